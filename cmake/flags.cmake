@@ -1,0 +1,35 @@
+set(CMAKE_CXX_STANDARD 20)
+set(VORN_GENERATED ${PROJECT_SOURCE_DIR}/build/generated)
+set(VORN_TOOLS ${PROJECT_SOURCE_DIR}/build/tools/bin)
+set(VORN_WARNINGS -Wall -Wextra -Werror -Wimplicit-fallthrough -Wnon-virtual-dtor
+    -Wno-missing-field-initializers)
+
+if(VORN_STAGE STREQUAL "firmware")
+  set(CMAKE_CXX_STANDARD_LIBRARIES "-lstdc++ -lmingwex -lgcc")
+  set(CMAKE_EXECUTABLE_SUFFIX .efi)
+  add_compile_definitions(_CRTIMP= __USE_MINGW_ANSI_STDIO=0)
+  add_compile_options(-Os -mno-ms-bitfields -fno-stack-protector -fno-asynchronous-unwind-tables
+    -fno-math-errno -ffunction-sections
+    "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>")
+  add_link_options(-nostdlib -static
+    LINKER:-e,EfiEntry,--gc-sections,--dynamicbase,--image-base,0,--strip-all,--no-insert-timestamp)
+  return()
+endif()
+
+add_link_options(-fuse-ld=lld-19)
+if(VORN_STAGE STREQUAL "tools")
+  add_compile_options(-O1)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VORN_TOOLS})
+elseif(VORN_STAGE STREQUAL "bench")
+  add_compile_options(-O2)
+else()
+  # The firmware's formats are packed, and the only processor we run on reads them unaligned.
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize=alignment,vptr -fno-sanitize-recover=all)
+  if(VORN_STAGE STREQUAL "fuzz")
+    list(APPEND sanitizers -fsanitize=fuzzer-no-link)
+  endif()
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_compile_options(${sanitizers} -gline-tables-only -fdebug-compilation-dir=.
+    -fno-omit-frame-pointer)
+  add_link_options(${sanitizers})
+endif()

@@ -1,0 +1,45 @@
+"""./dev bench
+
+A benchmark is tests/bench/<name>_bench.cpp (on the host) or <name>_bench.py (in QEMU). It prints
+each figure as a line: "figure", what, measured, at most; separated by tabs.
+"""
+
+import os
+import subprocess
+import sys
+
+import building
+from common import BUILD, ROOT, Failure, run, say
+
+
+def add_options(parser):
+    parser.add_argument("names", nargs="*", help="only these benchmarks")
+
+
+def _figures(source):
+    say(f"Measuring {source.stem}")
+    if source.suffix == ".cpp":
+        building.build("bench", targets=[source.stem])
+        command = [BUILD / "bench" / source.stem]
+    else:
+        building.build("firmware")
+        command = [sys.executable, source]
+    search_path = f"{ROOT / 'tools/dev'}:{ROOT / 'tests/machine'}"
+    output = run(*command, stdout=subprocess.PIPE, text=True, env={**os.environ, "PYTHONPATH": search_path}).stdout
+    rows = [line.split("\t") for line in output.splitlines() if line.startswith("figure\t")]
+    return [(what, float(measured), float(limit)) for _, what, measured, limit in rows]
+
+
+def main(options):
+    sources = [path for path in sorted((ROOT / "tests/bench").glob("*_bench.*"))
+               if not options.names or path.stem.removesuffix("_bench") in options.names]
+    if not sources:
+        raise Failure("no such benchmark in tests/bench")
+    figures = [figure for source in sources for figure in _figures(source)]
+
+    width = max(len(what) for what, _, _ in figures)
+    print(f"\n{'':{width}}  measured   at most")
+    for what, measured, limit in figures:
+        print(f"{what:{width}}  {measured:8.2f}  {limit:8.2f}{'  MISSED' * (measured > limit)}")
+    if any(measured > limit for _, measured, limit in figures):
+        raise Failure("a target was missed; measure again on a quiet machine, then profile")

@@ -1,0 +1,6 @@
+def add_options(parser):
+    pass
+
+
+def main(options):
+    pass
