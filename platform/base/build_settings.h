@@ -1,0 +1,22 @@
+// What a board's maker decides when the firmware is built. The values are in
+// driver/build_settings.cpp, and the driver's entry puts them in force.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/base/global.h"
+
+namespace vorn {
+
+struct BuildSettings {
+  // The running firmware's identity.
+  std::u16string_view major_version;
+  std::u16string_view minor_version;
+  std::u16string_view build_date;
+  std::u16string_view board_model;
+};
+
+inline const BuildSettings& Settings() { return Global<BuildSettings>(); }
+
+}  // namespace vorn

@@ -1,0 +1,63 @@
+#include "platform/uefi/protocol.h"
+
+#include "platform/uefi/pool.h"
+#include "platform/uefi/services.h"
+
+namespace vorn::uefi {
+namespace {
+
+std::vector<EFI_HANDLE> FindHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* protocol) {
+  size_t count = 0;
+  EFI_HANDLE* handles = nullptr;
+  if (IsError(Boot().LocateHandleBuffer(search, protocol, nullptr, &count, &handles))) return {};
+  const PoolPtr<EFI_HANDLE> owner(handles);
+  return {handles, handles + count};
+}
+
+}  // namespace
+
+void* LocateInterface(const EFI_GUID& protocol) {
+  void* interface = nullptr;
+  return IsError(Boot().LocateProtocol(&protocol, nullptr, &interface)) ? nullptr : interface;
+}
+
+void* InterfaceOn(EFI_HANDLE handle, const EFI_GUID& protocol) {
+  void* interface = nullptr;
+  return IsError(Boot().HandleProtocol(handle, &protocol, &interface)) ? nullptr : interface;
+}
+
+bool IsInstalled(const EFI_GUID& protocol) { return !HandlesWith(protocol).empty(); }
+
+std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& protocol) {
+  return FindHandles(ByProtocol, &protocol);
+}
+
+std::vector<EFI_HANDLE> EveryHandle() { return FindHandles(AllHandles, nullptr); }
+
+Result<Installation> Installation::Make(const EFI_GUID& protocol, const void* interface,
+                                        EFI_HANDLE handle) {
+  Installation made;
+  made.protocol_ = protocol;
+  made.interface_ = const_cast<void*>(interface);
+  TRY(Boot().InstallProtocolInterface(&handle, &protocol, EFI_NATIVE_INTERFACE, made.interface_));
+  made.handle_ = handle;
+  return made;
+}
+
+Installation& Installation::operator=(Installation&& other) noexcept {
+  Withdraw();
+  handle_ = std::exchange(other.handle_, nullptr);
+  protocol_ = other.protocol_;
+  interface_ = other.interface_;
+  return *this;
+}
+
+void Installation::Withdraw() {
+  if (const EFI_HANDLE handle = std::exchange(handle_, nullptr)) {
+    IgnoreError(Boot().UninstallProtocolInterface(handle, &protocol_, interface_));
+  }
+}
+
+void SignalProtocolGuid(const EFI_GUID& guid) { IgnoreError(Installation::Make(guid, nullptr)); }
+
+}  // namespace vorn::uefi
