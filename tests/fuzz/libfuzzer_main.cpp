@@ -1,0 +1,21 @@
+// Joins a fuzzer to libFuzzer. The seeds are put into the folder that VORN_FUZZ_CORPUS names.
+#include <cstdlib>
+
+#include "tests/fuzz/fuzzer.h"
+#include "tools/common/tool.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* corpus = std::getenv("VORN_FUZZ_CORPUS")) {
+    int number = 0;
+    for (const vorn::Bytes& seed : vorn::test::FuzzSeeds()) {
+      vorn::tools::WriteFile(std::filesystem::path(corpus) / ("seed-" + std::to_string(++number)),
+                             seed);
+    }
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vorn::test::FuzzOne({data, size});
+  return 0;
+}
