@@ -1,0 +1,39 @@
+// Offered by a driver that has a screen of its own to show, such as an on-screen keyboard, while
+// the graphical setup runs. Setup shows that screen in a floating window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/uefi/abi/console.h"
+#include "platform/uefi/abi/types.h"
+
+struct VendorPointerProtocol;
+
+enum class RedirectInputMode : uint32_t { kNone = 0, kDigits = 1, kText = 3 };
+
+struct ConsoleRedirectProtocol {
+  static constexpr EFI_GUID kGuid = "96FD60F3-0BC8-4A11-84F1-2EB1CB5BA5A3"_guid;
+  using Self = ConsoleRedirectProtocol;
+
+  EFI_STATUS (*Start)(Self* self);
+  void* reserved1[2];
+  EFI_STATUS (*Show)(Self* self);
+  EFI_STATUS (*Stop)(Self* self);
+  void* reserved2[2];
+  EFI_STATUS (*SetInputMode)(Self* self, RedirectInputMode mode);
+  EFI_STATUS (*GetSize)(Self* self, uint32_t* width, uint32_t* height);
+  // Both speak of the picture's top-left corner on the screen. `reserved` is 0.
+  EFI_STATUS (*Move)(Self* self, uint32_t reserved, uint32_t y, uint32_t x);
+  EFI_STATUS (*GetPosition)(Self* self, uint32_t reserved, uint32_t* y, uint32_t* x);
+  EFI_STATUS (*SetPointer)(Self* self, VendorPointerProtocol* pointer);
+  BOOLEAN active;
+  EFI_STATUS (*Release)(Self* self);
+  EFI_STATUS (*SetGraphics)(Self* self, EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, BOOLEAN enable);
+  void* reserved3;
+  // Fills the buffer with width x height pixels, or puts another buffer in its place.
+  EFI_STATUS (*CopyScreen)(Self* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL** pixels);
+};
+static_assert(offsetof(ConsoleRedirectProtocol, GetSize) == 0x40);
+static_assert(offsetof(ConsoleRedirectProtocol, active) == 0x60);
+static_assert(sizeof(ConsoleRedirectProtocol) == 0x88);

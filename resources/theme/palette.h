@@ -1,0 +1,51 @@
+// The colours of the graphical setup, as 0xAARRGGBB: calm, dark and flat, with one accent.
+//
+// The pointer makes a thing lighter; the keyboard focus brings in the accent. The two never look
+// alike, and both can show at once.
+#pragma once
+
+#include <cstdint>
+
+namespace vorn::theme {
+
+// Surfaces, from the lowest.
+inline constexpr uint32_t kBackdrop = 0xFF0E141B;
+inline constexpr uint32_t kPanel = 0xFF17212C;
+inline constexpr uint32_t kRaised = 0xFF223041;
+inline constexpr uint32_t kWell = 0xFF111922;   // The inside of a field or a chart.
+inline constexpr uint32_t kScrim = 0xB8070A0E;  // Laid over the page behind a dialog.
+
+inline constexpr uint32_t kLine = 0xFF2E3F52;
+inline constexpr uint32_t kStrongLine = 0xFF3C5068;  // The edge of something that can be used.
+
+inline constexpr uint32_t kText = 0xFFE8EEF4;
+inline constexpr uint32_t kSecondaryText = 0xFF93A4B7;
+inline constexpr uint32_t kDisabledText = 0xFF5B6B7C;
+inline constexpr uint32_t kBrightText = 0xFFFFFFFF;
+
+inline constexpr uint32_t kAccent = 0xFFF08040;
+inline constexpr uint32_t kBrightAccent = 0xFFFF9C63;
+inline constexpr uint32_t kTextOnAccent = kBackdrop;
+
+// What lies under the pointer, has the focus, or both.
+inline constexpr uint32_t kHoverSurface = 0xFF2C3E54;
+inline constexpr uint32_t kHoverLine = 0xFF62799A;
+inline constexpr uint32_t kFocusSurface = 0xFF3A2F2D;
+inline constexpr uint32_t kHoverFocusSurface = 0xFF4A3830;
+
+// The same for a whole row, which may lie on any surface.
+inline constexpr uint32_t kHoverWash = 0x1A93A4B7;
+inline constexpr uint32_t kFocusWash = 0x2EF08040;
+inline constexpr uint32_t kHoverFocusWash = 0x42F08040;
+
+inline constexpr uint32_t kDisabledSurface = 0xFF19232F;
+inline constexpr uint32_t kDisabledLine = 0xFF243242;
+
+inline constexpr uint32_t kGood = 0xFF5CC08A;
+inline constexpr uint32_t kWarning = 0xFFF2B700;
+inline constexpr uint32_t kDanger = 0xFFF0605A;
+
+// Nothing to see. In a control's state colours, 0 would mean "as in the state before".
+inline constexpr uint32_t kClear = 0x00FFFFFF;
+
+}  // namespace vorn::theme
