@@ -33,7 +33,7 @@ struct ChartMode {
 
 class Attribute {
  public:
-  constexpr Attribute() = default;
+  constexpr Attribute() : number_(0) {}
 
   template <typename Number>
     requires std::integral<Number> || std::is_enum_v<Number>
@@ -70,7 +70,7 @@ class Attribute {
  private:
   AttributeId id_{};
   union {
-    int32_t number_ = 0;
+    int32_t number_;
     EFI_GUID guid_;
     const FanCurveSet* curves_;
     ChartMode chart_mode_;
