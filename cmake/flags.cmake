@@ -8,8 +8,9 @@ if(VORN_STAGE STREQUAL "firmware")
   set(CMAKE_CXX_STANDARD_LIBRARIES "-lstdc++ -lmingwex -lgcc")
   set(CMAKE_EXECUTABLE_SUFFIX .efi)
   add_compile_definitions(_CRTIMP= __USE_MINGW_ANSI_STDIO=0)
+  # The two warnings are off because GCC 12 gives them inside std::optional and std::vector.
   add_compile_options(-Os -mno-ms-bitfields -fno-stack-protector -fno-asynchronous-unwind-tables
-    -fno-math-errno -ffunction-sections
+    -fno-math-errno -ffunction-sections -Wno-maybe-uninitialized -Wno-stringop-overflow
     "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>")
   add_link_options(-nostdlib -static
     LINKER:-e,EfiEntry,--gc-sections,--dynamicbase,--image-base,0,--strip-all,--no-insert-timestamp)
