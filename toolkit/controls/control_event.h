@@ -3,12 +3,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string_view>
 #include <variant>
 
 #include "platform/protocols/key_action.h"
-#include "platform/uefi/abi/types.h"
+#include "toolkit/text/typed_value.h"
 
 namespace vorn::toolkit {
 
@@ -57,10 +56,8 @@ struct TypedCharacter {
   char16_t character = 0;
 };
 
-using ItemOrder = std::span<const uint16_t>;
-
 // A number is an index, a position or an edited number (a negative one in two's complement). Texts
-// and orders last until the callback returns, whatever it does to the control.
+// last until the callback returns, whatever it does to the control.
 using EventValue = std::variant<std::monostate, uint64_t, std::u16string_view, EFI_TIME, ItemOrder,
                                 ControlOwner*, UnusedKey, TypedCharacter>;
 
