@@ -6,6 +6,9 @@
 #include "toolkit/images/jpeg_segments.h"
 
 namespace vorn::toolkit {
+
+using graphics::BltImage;
+
 namespace jpeg {
 namespace {
 

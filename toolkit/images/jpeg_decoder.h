@@ -1,7 +1,7 @@
 // Baseline, Huffman-coded JPEG files with three 8-bit components, sampled 4:4:4 or 4:2:0.
 #pragma once
 
-#include "toolkit/images/blt_image.h"
+#include "graphics/blt_image.h"
 
 namespace vorn::toolkit {
 
@@ -13,6 +13,6 @@ enum class JpegRules {
 
 // The visible pixels. EFI_UNSUPPORTED for every other file, and for one that is cut short or
 // damaged.
-Result<BltImage> DecodeJpegToBlt(ByteSpan file, JpegRules rules = JpegRules::kLogo);
+Result<graphics::BltImage> DecodeJpegToBlt(ByteSpan file, JpegRules rules = JpegRules::kLogo);
 
 }  // namespace vorn::toolkit

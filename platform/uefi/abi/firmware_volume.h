@@ -107,6 +107,20 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
   void* SetInfo;
 };
 
+struct EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "8F644FA9-E850-4DB1-9CE2-0B44698E8DA4"_guid;
+  using Self = EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL;
+
+  void* GetAttributes;
+  void* SetAttributes;
+  EFI_STATUS (*GetPhysicalAddress)(Self* This, uint64_t* Address);
+  EFI_STATUS (*GetBlockSize)(Self* This, EFI_LBA Lba, size_t* BlockSize, size_t* NumberOfBlocks);
+  void* Read;
+  void* Write;
+  void* EraseBlocks;
+  EFI_HANDLE ParentHandle;
+};
+
 // The part of the driver phase's own service table that dispatches a further volume.
 struct EFI_DXE_SERVICES {
   static constexpr EFI_GUID kGuid = "05AD34BA-6F02-4214-952E-4DA0398E2BB9"_guid;

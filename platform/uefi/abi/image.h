@@ -22,6 +22,14 @@ struct EFI_LOADED_IMAGE_PROTOCOL {
 };
 static_assert(sizeof(EFI_LOADED_IMAGE_PROTOCOL) == 96);
 
+struct EFI_LOAD_FILE_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "56EC3091-954C-11D2-8E3F-00A0C969723B"_guid;
+  using Self = EFI_LOAD_FILE_PROTOCOL;
+
+  EFI_STATUS (*LoadFile)(Self* This, const EFI_DEVICE_PATH_PROTOCOL* FilePath, BOOLEAN BootPolicy,
+                         size_t* BufferSize, void* Buffer);
+};
+
 struct EFI_COMPONENT_NAME2_PROTOCOL {
   static constexpr EFI_GUID kGuid = "6A7A5CFF-E8D9-4F70-BADA-75AB3025CE14"_guid;
   using Self = EFI_COMPONENT_NAME2_PROTOCOL;

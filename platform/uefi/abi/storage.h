@@ -29,6 +29,17 @@ struct EFI_BLOCK_IO_PROTOCOL {
   EFI_STATUS (*FlushBlocks)(Self* This);
 };
 
+struct EFI_DISK_IO_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "CE345171-BA0B-11D2-8E4F-00A0C969723B"_guid;
+  using Self = EFI_DISK_IO_PROTOCOL;
+
+  uint64_t Revision;
+  EFI_STATUS (*ReadDisk)(Self* This, uint32_t MediaId, uint64_t Offset, size_t BufferSize,
+                         void* Buffer);
+  EFI_STATUS (*WriteDisk)(Self* This, uint32_t MediaId, uint64_t Offset, size_t BufferSize,
+                          const void* Buffer);
+};
+
 struct EFI_DISK_INFO_PROTOCOL {
   static constexpr EFI_GUID kGuid = "D432A67F-14DC-484B-B3BB-3F0291849327"_guid;
   static constexpr EFI_GUID kIdeInterface = "5E948FE3-26D3-42B5-AF17-610287188DEC"_guid;

@@ -1,10 +1,11 @@
 // A decoded picture, ready for a Blt to the screen.
 #pragma once
 
+#include "graphics/bitmap.h"
 #include "platform/uefi/abi/console.h"
 #include "platform/uefi/pool.h"
 
-namespace vorn::toolkit {
+namespace vorn::graphics {
 
 class BltImage {
  public:
@@ -13,11 +14,7 @@ class BltImage {
   static constexpr uint64_t kPixelCountLimit = uint64_t{1} << 30;
 
   // All black. EFI_UNSUPPORTED from `kPixelCountLimit` pixels on.
-  static Result<BltImage> Allocate(uint32_t width, uint32_t height) {
-    const uint64_t count = uint64_t{width} * height;
-    if (count >= kPixelCountLimit) return EFI_UNSUPPORTED;
-    return BltImage(width, height, TRY(uefi::Buffer::Allocate(count * sizeof(Pixel))));
-  }
+  static Result<BltImage> Allocate(uint32_t width, uint32_t height);
 
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
@@ -28,6 +25,9 @@ class BltImage {
     return {reinterpret_cast<const Pixel*>(buffer_.data()), count()};
   }
   std::span<Pixel> Row(uint32_t y) { return pixels().subspan(size_t{y} * width_, width_); }
+
+  // An opaque copy for a canvas to draw.
+  Result<Bitmap> ToBitmap() const;
 
  private:
   BltImage(uint32_t width, uint32_t height, uefi::Buffer buffer)
@@ -40,4 +40,4 @@ class BltImage {
   uefi::Buffer buffer_;
 };
 
-}  // namespace vorn::toolkit
+}  // namespace vorn::graphics

@@ -1,14 +1,15 @@
-#include "toolkit/images/bmp_decoder.h"
+#include "graphics/bmp_decoder.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "graphics/image_decoder.h"
 #include "platform/base/byte_reader.h"
 
-namespace vorn::toolkit {
+namespace vorn::graphics {
 namespace {
 
-using Pixel = BltImage::Pixel;
+using BltPixel = BltImage::Pixel;
 
 constexpr unsigned kDeepestIndexed = 8;
 constexpr uint32_t kLongestSide = std::numeric_limits<int32_t>::max();  // Beyond lies top-down.
@@ -22,18 +23,18 @@ bool IsSupported(const BmpHeader& header) {
 }
 
 // As many colours as the depth can name and as lie between the header and the pixels.
-Result<std::vector<Pixel>> ReadColorTable(ByteReader& in, const BmpHeader& header) {
+Result<std::vector<BltPixel>> ReadColorTable(ByteReader& in, const BmpHeader& header) {
   if (header.bits_per_pixel > kDeepestIndexed || header.pixel_offset < sizeof(header)) {
-    return std::vector<Pixel>();
+    return std::vector<BltPixel>();
   }
-  const size_t room = (header.pixel_offset - sizeof(header)) / sizeof(Pixel);
-  auto colors = TRY(in.ReadArray<Pixel>(std::min(room, size_t{1} << header.bits_per_pixel)));
-  for (Pixel& color : colors) color.Reserved = 0;
+  const size_t room = (header.pixel_offset - sizeof(header)) / sizeof(BltPixel);
+  auto colors = TRY(in.ReadArray<BltPixel>(std::min(room, size_t{1} << header.bits_per_pixel)));
+  for (BltPixel& color : colors) color.Reserved = 0;
   return colors;
 }
 
-EFI_STATUS DecodeIndexedRow(ByteSpan row, unsigned depth, std::span<const Pixel> colors,
-                            std::span<Pixel> out) {
+EFI_STATUS DecodeIndexedRow(ByteSpan row, unsigned depth, std::span<const BltPixel> colors,
+                            std::span<BltPixel> out) {
   for (size_t x = 0; x < out.size(); ++x) {
     const size_t bit = x * depth;
     const size_t index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1U << depth) - 1);
@@ -43,9 +44,9 @@ EFI_STATUS DecodeIndexedRow(ByteSpan row, unsigned depth, std::span<const Pixel>
   return EFI_SUCCESS;
 }
 
-void DecodeTrueColorRow(ByteSpan row, unsigned depth, std::span<Pixel> out) {
+void DecodeTrueColorRow(ByteSpan row, unsigned depth, std::span<BltPixel> out) {
   size_t at = 0;
-  for (Pixel& pixel : out) {
+  for (BltPixel& pixel : out) {
     pixel = {row[at], row[at + 1], row[at + 2], 0};
     at += depth / 8;
   }
@@ -68,7 +69,7 @@ Result<BltImage> Decode(ByteReader in) {
   BltImage image = TRY(BltImage::Allocate(header.width, header.height));
   for (uint32_t i = 0; i < header.height; ++i) {
     const ByteSpan row = TRY(rows.Slice(i * header.RowSize(), row_data_size));
-    const std::span<Pixel> out = image.Row(header.height - 1 - i);
+    const std::span<BltPixel> out = image.Row(header.height - 1 - i);
     if (depth <= kDeepestIndexed) {
       TRY(DecodeIndexedRow(row, depth, colors, out));
     } else {
@@ -78,7 +79,19 @@ Result<BltImage> Decode(ByteReader in) {
   return image;
 }
 
+class BmpDecoder final : public ImageDecoder {
+ public:
+  ImageFormat Format() const override { return ImageFormat::kBmp; }
+
+  Result<Bitmap> Decode(Stream& stream) override {
+    const uefi::Buffer file = TRY(stream.ReadAll());
+    return TRY(DecodeBmpToBlt(file)).ToBitmap();
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<ImageDecoder> MakeBmpDecoder() { return std::make_unique<BmpDecoder>(); }
 
 Result<BltImage> DecodeBmpToBlt(ByteSpan file) {
   Result<BltImage> image = Decode(file);
@@ -86,4 +99,4 @@ Result<BltImage> DecodeBmpToBlt(ByteSpan file) {
   return image;
 }
 
-}  // namespace vorn::toolkit
+}  // namespace vorn::graphics

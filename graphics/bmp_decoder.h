@@ -1,9 +1,9 @@
 // Uncompressed bottom-up BMP files of 1, 4, 8, 24 or 32 bits per pixel.
 #pragma once
 
-#include "toolkit/images/blt_image.h"
+#include "graphics/blt_image.h"
 
-namespace vorn::toolkit {
+namespace vorn::graphics {
 
 // The file header and the information header. The colour table follows.
 struct [[gnu::packed]] BmpHeader {
@@ -35,4 +35,4 @@ static_assert(sizeof(BmpHeader) == 54);
 // EFI_UNSUPPORTED for every other file, and for one that is cut short or damaged.
 Result<BltImage> DecodeBmpToBlt(ByteSpan file);
 
-}  // namespace vorn::toolkit
+}  // namespace vorn::graphics
