@@ -17,6 +17,29 @@ inline constexpr size_t kTuningChoice = 453;
 inline constexpr size_t kNoPageSlides = 454;
 }  // namespace setup_offset
 
+// Which of the optional items this board has.
+struct SIBoardItemControl {
+  uint8_t reserved0;
+  uint8_t boot_override_key;  // F8 opens the boot menu in easy mode.
+  uint8_t reserved2[5];
+  uint8_t show_post_prompt;
+  uint8_t reserved8;
+  uint8_t board_item;  // Takes one picture off each of the main screens.
+  uint8_t reserved10[11];
+  uint8_t reports_master_password;  // 1: the drive page is told whether one is set.
+  uint8_t reserved22[2];
+  uint8_t internet_update;  // 0: not offered.
+  uint8_t reserved25[4];
+};
+static_assert(sizeof(SIBoardItemControl) == 29);
+
+inline constexpr uefi::VariableKey kBoardItemControlVariable{
+    u"SIBoardItemControl", "0024FD50-3BC1-436C-BDDD-2C92515C1285"_guid};
+
+inline Result<SIBoardItemControl> ReadBoardItemControl() {
+  return uefi::GetVariableAs<SIBoardItemControl>(kBoardItemControlVariable);
+}
+
 inline constexpr uefi::VariableKey kPlatformLangVariable{u"PlatformLang"};
 inline constexpr uefi::VariableKey kPlatformLangCodesVariable{u"PlatformLangCodes"};
 

@@ -68,6 +68,11 @@ bool DevicePath::StartsWith(const DevicePath& prefix) const {
   return start.size() <= Body().size() && std::ranges::equal(start, Body().first(start.size()));
 }
 
+bool DevicePath::BeginsWith(DevicePathKind kind) const {
+  ByteReader in(bytes_);
+  return ReadNode(in)->kind == kind;
+}
+
 DevicePath DevicePath::With(DevicePathKind kind, ByteSpan data) const {
   VORN_ASSERT(data.size() <= kMaxPathSize - sizeof(NodeHeader));
   ByteWriter out;
@@ -81,6 +86,17 @@ DevicePath DevicePath::WithFile(std::u16string_view path) const {
 
 DevicePath DevicePath::Joined(const DevicePath& tail) const {
   return DevicePath(ByteWriter().Write(Body()).Write(tail.bytes()).Take());
+}
+
+DevicePath DevicePath::WithoutFirstNode() const {
+  if (empty()) return {};
+  return DevicePath(ToBytes(bytes().subspan(sizeof(NodeHeader) + Nodes().front().data.size())));
+}
+
+DevicePath DevicePath::WithoutLastNode() const {
+  if (empty()) return {};
+  const size_t kept = Body().size() - sizeof(NodeHeader) - Nodes().back().data.size();
+  return DevicePath(ByteWriter().Write(Body().first(kept)).Write(kEndNode).Take());
 }
 
 std::u16string DevicePath::ToText() const {

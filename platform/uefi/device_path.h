@@ -42,10 +42,15 @@ class DevicePath {
   bool Has(DevicePathKind kind) const { return Find(kind).has_value(); }
   bool empty() const { return Body().empty(); }
   bool StartsWith(const DevicePath& prefix) const;
+  // Whether the first node is of that kind.
+  bool BeginsWith(DevicePathKind kind) const;
 
   DevicePath With(DevicePathKind kind, ByteSpan data) const;
   DevicePath WithFile(std::u16string_view path) const;
   DevicePath Joined(const DevicePath& tail) const;
+  // An empty path stays empty.
+  DevicePath WithoutFirstNode() const;
+  DevicePath WithoutLastNode() const;
 
   // The firmware's text form; empty when it has none to offer.
   std::u16string ToText() const;
