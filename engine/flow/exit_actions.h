@@ -1,0 +1,26 @@
+// The actions behind the exit menu and the hot keys. Those that take a prompt ask it first, unless
+// it is null. None of them leaves setup: the caller does that.
+#pragma once
+
+#include "engine/flow/confirm_prompt.h"
+#include "engine/variables/variable_cache.h"
+
+namespace vorn::engine {
+
+// False when the user declined.
+bool LoadPreviousValues(const ConfirmPrompt* prompt = nullptr);
+
+// Also the default of LoadOptimizedDefaultsHook.
+void LoadDefaults(const VariableCache& defaults, const ConfirmPrompt* prompt);
+// Runs that hook with the standard defaults.
+void LoadOptimizedDefaults(const ConfirmPrompt* prompt = nullptr);
+
+// True when everything was stored. The user is told why not, and setup should then stay open.
+bool SaveChanges(const ConfirmPrompt* prompt = nullptr);
+void ReportSaveFailure(EFI_STATUS status);
+
+// Both ask, and say whether to leave.
+bool SaveAndReset();
+bool ExitWithoutSaving();
+
+}  // namespace vorn::engine
