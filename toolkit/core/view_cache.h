@@ -1,0 +1,27 @@
+// What a view looked like when it was last rendered.
+//
+// Most views are containers that draw nothing, or only a background, or a line of text in a wide
+// row. So a cache keeps pixels only for the box in which something was drawn.
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "graphics/paint.h"
+
+namespace vorn::graphics {
+class Canvas;
+}
+
+namespace vorn::toolkit {
+
+class RenderScratch;
+
+struct ViewCache {
+  bool empty() const { return pixels.empty() && background == graphics::kTransparent; }
+
+  // Fills the view outside `box`; within it, it is part of the pixels.
+  graphics::Color background = graphics::kTransparent;
+  graphics::IntRect box;  // In the view's coordinates.
+  graphics::Bitmap pixels;
+};
+
+}  // namespace vorn::toolkit
