@@ -10,6 +10,11 @@ struct SetupTables {
   std::vector<std::shared_ptr<PageInfo>> pages;  // By PageId.
   std::vector<VariableInfo> variables;           // By VariableIndex.
   std::vector<FormSetGuidRecord> form_sets;      // By a page's form_set_index.
+
+  // The page whose rows lead to other drivers' form sets. The front end sets it.
+  PageId driver_forms_page_id = kRootPage;
+  // How many form sets were parsed from IFR.
+  uint64_t dynamic_page_count = 0;
 };
 
 SetupTables& Tables();
