@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "platform/base/byte_writer.h"
+#include "platform/hardware/registers.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/hob.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "tests/firmware/firmware_test.h"
+
+namespace vorn::uefi {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using Uefi = test::FirmwareTest;
+
+constexpr EFI_GUID kSomeGuid = "11111111-2222-3333-4444-555555555555"_guid;
+
+TEST_F(Uefi, ATimerMayCloseItselfAndWaitsWhileTheLevelIsRaised) {
+  Event timer;
+  const auto ticks = std::make_shared<int>();
+  timer = *Event::Every(100ms, [&timer, ticks] {
+    if (*ticks == 2) timer.Close();
+    ++*ticks;
+  });
+  {
+    const RaisedTpl quiet(TPL_CALLBACK);
+    firmware.Advance(350ms);
+    EXPECT_EQ(*ticks, 0);
+  }
+  EXPECT_EQ(*ticks, 1);
+  firmware.Advance(1s);
+  EXPECT_EQ(*ticks, 3);
+}
+
+TEST_F(Uefi, ASignalReachesItsWatchersAndLeavesNothingInstalled) {
+  volatile bool told = false;
+  const auto watcher = Event::OnProtocol(kSomeGuid, SetFlagCallback(told));
+  SignalProtocolGuid(kSomeGuid);
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(IsInstalled(kSomeGuid));
+}
+
+TEST_F(Uefi, VariablesAreListedAndOnlyThePersistentOnesSurvive) {
+  ASSERT_OK(SetVariable({u"Kept with a long name", kSomeGuid}, kPersistentBootTime,
+                        AsBytes(uint16_t{7})));
+  ASSERT_OK(SetVariable({u"Lost"}, kVolatileBootTime, AsBytes(uint16_t{8})));
+  EXPECT_EQ(ListVariables().size(), 2);
+  firmware.PowerCycle();
+
+  ASSERT_THAT(ListVariables(), ElementsAre(VariableName{u"Kept with a long name", kSomeGuid}));
+  const VariableName kept = ListVariables()[0];
+  EXPECT_EQ(*GetVariableAs<uint16_t>(kept), 7);
+  EXPECT_EQ(GetVariableAs<uint8_t>(kept).status(), EFI_BAD_BUFFER_SIZE);
+  firmware.pool().FailAfter(0);
+  EXPECT_EQ(GetVariableAlloc(kept).status(), EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(firmware.pool().live_blocks(), 0);
+}
+
+TEST_F(Uefi, MalformedDevicePathsAreRefused) {
+  const Bytes malformed[] = {
+      {},
+      {1, 1, 0, 0, 0x7F, 0xFF, 4, 0},  // A node without length.
+      {1, 1, 9, 0, 0x7F, 0xFF, 4, 0},  // A node beyond the data.
+      {1, 1, 6, 0, 0, 0},              // No end.
+  };
+  for (const Bytes& bytes : malformed) EXPECT_FALSE(DevicePath::Parse(bytes));
+}
+
+TEST_F(Uefi, AFileIsFoundByItsDevicePathAndCanBeReplaced) {
+  test::MemoryVolume& stick = firmware.AttachVolume(test::UsbDevicePath(1));
+  stick.Put(u"folder\\old.txt", AsBytes(std::string("long contents")));
+  const auto device =
+      LocateDevicePath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, stick.path().WithFile(u"\\x"));
+  ASSERT_OK(device);
+  EXPECT_EQ(device->remaining, DevicePath().WithFile(u"\\x"));
+  {
+    const auto root = File::OpenVolume(device->handle);
+    auto file = root->Open(u"FOLDER\\OLD.TXT", FileMode::kCreate);
+    ASSERT_OK(file->Resize(0));
+    ASSERT_OK(file->Write(Bytes{1, 2}));
+    ASSERT_OK(file->Rename(u"new.txt"));
+    EXPECT_EQ(root->Open(u"folder")->List()->back().name, u"new.txt");
+    stick.capacity = 3;
+    EXPECT_EQ(file->Write(Bytes{3, 4}), EFI_VOLUME_FULL);
+  }
+  EXPECT_THAT(*stick.Find(u"folder\\new.txt"), ElementsAre(1, 2));
+  EXPECT_EQ(stick.open_files(), 0);
+}
+
+TEST_F(Uefi, TheHobWalkStopsAtABlockWithoutLength) {
+  const EFI_HOB_GENERIC_HEADER capsule{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(capsule)};
+  const EFI_HOB_GENERIC_HEADER broken{EFI_HOB_TYPE_UEFI_CAPSULE, 0};
+  firmware.SetBootMode(BOOT_ON_FLASH_UPDATE, ByteWriter().Write(capsule).Write(broken).bytes());
+  EXPECT_EQ(BootMode(), BOOT_ON_FLASH_UPDATE);
+  EXPECT_EQ(FindHobsByType(EFI_HOB_TYPE_UEFI_CAPSULE).size(), 1);
+}
+
+TEST_F(Uefi, ABoardThatArrivesLaterTakesOnlyItsOwnRegisters) {
+  firmware.registers().at(RegisterSpace::kPort, 0x60) = 1;
+  firmware.registers().at(RegisterSpace::kPort, 0x64) = 2;
+  EXPECT_EQ(hardware::ReadPort(0x60), 1);
+
+  BoardRegisterProtocol board{
+      .Read = [](auto*, RegisterSpace, uint64_t address, uint32_t, uint64_t* value) -> BOOLEAN {
+        *value = 9;
+        return address == 0x60;
+      }};
+  firmware.Install(board);
+  EXPECT_EQ(hardware::ReadPort(0x60), 9);
+  EXPECT_EQ(hardware::ReadPort(0x64), 2);
+}
+
+TEST_F(Uefi, AHaltedMachineStaysHaltedAndAResetEndsTheProgram) {
+  firmware.processor().Start(hardware::Halt);
+  firmware.processor().RunFor(1h);
+  EXPECT_TRUE(firmware.processor().running());
+
+  firmware.PowerCycle();
+  firmware.processor().Start([] { ResetSystem(EfiResetWarm); });
+  firmware.processor().RunFor(1s);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetWarm);
+}
+
+}  // namespace
+}  // namespace vorn::uefi
