@@ -70,4 +70,34 @@ ParsedInt WideStrToInt(std::u16string_view text) {
   return {static_cast<int32_t>(negative ? -magnitude : magnitude), end};
 }
 
+uint64_t StringToNumber(std::u16string_view text, NumberBase base) {
+  if (base == NumberBase::kSignedDecimal) {
+    if (!text.starts_with(u'-')) return StringToNumber(text, NumberBase::kDecimal);
+    return 0 - StringToNumber(text.substr(1), NumberBase::kDecimal);
+  }
+  if (base != NumberBase::kDecimal && base != NumberBase::kHexadecimal) return 0;
+
+  const auto radix = static_cast<uint8_t>(base);
+  uint64_t number = 0;
+  for (const char16_t character : text) {
+    const auto digit = HexDigitValue(character);
+    if (!digit || *digit >= radix) break;
+    number = number * radix + *digit;
+  }
+  return number;
+}
+
+std::u16string StripColorEscapes(std::u16string_view text) {
+  std::u16string plain;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const std::u16string_view rest = text.substr(at);
+    if (rest.starts_with(u"\x1B[") || rest.starts_with(u"\\x1b[")) {
+      at = std::min(text.find(u'm', at), text.size());
+    } else {
+      plain += rest.front();
+    }
+  }
+  return plain;
+}
+
 }  // namespace vorn

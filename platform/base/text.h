@@ -69,4 +69,12 @@ struct ParsedInt {
 // A decimal number after any blanks and tabs. It saturates at the limits of 32 bits.
 ParsedInt WideStrToInt(std::u16string_view text);
 
+enum class NumberBase : uint8_t { kDecimal = 10, kHexadecimal = 16, kSignedDecimal = 32 };
+
+// The number that the text starts with, modulo 2^64; 0 when there is none.
+uint64_t StringToNumber(std::u16string_view text, NumberBase base);
+
+// Leaves out the colour sequences, also those whose ESC is spelled out as "\x1b".
+std::u16string StripColorEscapes(std::u16string_view text);
+
 }  // namespace vorn

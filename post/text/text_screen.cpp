@@ -1,0 +1,125 @@
+#include "post/text/text_screen.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/flow/post_flow_protocol.h"
+#include "platform/base/global.h"
+#include "platform/uefi/services.h"
+#include "post/text/console_writer.h"
+
+namespace vorn::post {
+namespace {
+
+// Differs from every cell that can be drawn, so a flush rewrites it.
+constexpr TextCell kUnknownCell{.character = 0, .attribute = 0};
+
+void MarkAllRowsDirty() { MarkRowsDirty(0, ScreenRows() - 1); }
+
+// The console's mode count, which no console accepts, when it has no mode of that size.
+size_t FindMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, size_t columns, size_t rows) {
+  const auto count = static_cast<size_t>(std::max(console.Mode->MaxMode, 0));
+  for (size_t mode = 0; mode < count; ++mode) {
+    size_t mode_columns = 0;
+    size_t mode_rows = 0;
+    if (IsError(console.QueryMode(&console, mode, &mode_columns, &mode_rows))) continue;
+    if (mode_columns == columns && mode_rows == rows) return mode;
+  }
+  return count;
+}
+
+}  // namespace
+
+TextScreenState& TextScreen() { return Global<TextScreenState>(); }
+
+size_t ScreenColumns() {
+  return std::clamp<size_t>(engine::PostFlowInterface().text_screen_columns, 1, kMaxScreenColumns);
+}
+
+size_t ScreenRows() {
+  return std::clamp<size_t>(engine::PostFlowInterface().text_screen_rows, 1, kMaxScreenRows);
+}
+
+void SetScreenSize(size_t columns, size_t rows) {
+  engine::PostFlowInterface().text_screen_columns = columns;
+  engine::PostFlowInterface().text_screen_rows = rows;
+}
+
+EFI_STATUS AllocateScreenBuffers() {
+  ClearScreenBuffer();
+  TextScreen().shadow.fill(kUnknownCell);
+  return EFI_SUCCESS;
+}
+
+void ClearScreenBuffer() { TextScreen().active.fill({}); }
+
+void ClearScreen() {
+  ClearScreenBuffer();
+  if (auto* console = uefi::SystemTable().ConOut) {
+    // A reset may drop the console to its first mode, in which our rows would wrap.
+    const int32_t mode = console->Mode->Mode;
+    IgnoreError(console->Reset(console, false));
+    if (console->Mode->Mode != mode) {
+      IgnoreError(console->SetMode(console, static_cast<size_t>(mode)));
+    }
+    IgnoreError(console->SetAttribute(console, TextCell().attribute));
+    IgnoreError(console->ClearScreen(console));
+    TextScreen().shadow.fill({});
+  }
+  MarkAllRowsDirty();
+}
+
+EFI_STATUS SetTextMode() {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return EFI_NOT_READY;
+  IgnoreError(console->Reset(console, false));
+  TextScreen().shadow.fill({});
+
+  const EFI_STATUS status =
+      console->SetMode(console, FindMode(*console, ScreenColumns(), ScreenRows()));
+  if (!IsError(status)) return status;
+  SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
+  return console->SetMode(console, 0);
+}
+
+void MarkRowsDirty(size_t first, size_t last) {
+  if (first > last) std::swap(first, last);
+  std::optional<RowRange>& dirty = TextScreen().dirty;
+  dirty = dirty ? RowRange{std::min(dirty->first, first), std::max(dirty->last, last)}
+                : RowRange{first, last};
+}
+
+void FlushScreen() {
+  TextScreenState& screen = TextScreen();
+  auto* console = uefi::SystemTable().ConOut;
+  if (!screen.dirty || !console || screen.dirty->first >= ScreenRows()) return;
+
+  // Taken first, so that rows which a timer marks meanwhile stay marked.
+  const RowRange rows = *std::exchange(screen.dirty, std::nullopt);
+  ConsoleWriter writer(*console);
+  const size_t columns = ScreenColumns();
+  for (size_t row = rows.first; row <= std::min(rows.last, ScreenRows() - 1); ++row) {
+    const auto wanted = std::span(screen.active).subspan(row * columns, columns);
+    const auto shown = std::span(screen.shadow).subspan(row * columns, columns);
+    if (std::equal(wanted.begin(), wanted.end(), shown.begin())) continue;
+
+    // Writing the bottom-right cell would scroll the console.
+    const size_t writable = row == ScreenRows() - 1 ? columns - 1 : columns;
+    writer.UpdateRow(row, wanted.first(writable), shown.first(writable));
+    std::copy(wanted.begin(), wanted.end(), shown.begin());
+  }
+}
+
+SavedScreen SaveScreen() {
+  return SavedScreen(new (std::nothrow) TextScreenBuffer(TextScreen().active));
+}
+
+void RestoreScreen(SavedScreen saved) {
+  if (!saved) return;
+  TextScreen().active = *saved;
+  TextScreen().shadow.fill(kUnknownCell);
+  MarkAllRowsDirty();
+  FlushScreen();
+}
+
+}  // namespace vorn::post
