@@ -26,8 +26,6 @@ class Bitmap {
 
   // Transparent. EFI_INVALID_PARAMETER for a side of 0 or less, else EFI_OUT_OF_RESOURCES.
   static Result<Bitmap> Allocate(int32_t width, int32_t height);
-  // An opaque picture from rows of red, green and blue bytes that lie `row_bytes` apart.
-  static Result<Bitmap> FromRgb(ByteSpan rgb, int32_t width, int32_t height, size_t row_bytes);
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }

@@ -13,6 +13,7 @@
 namespace vorn::graphics {
 
 class Blitter;
+class Brush;
 class Outline;
 
 class Canvas : Pinned {
@@ -59,19 +60,27 @@ class Canvas : Pinned {
   void DrawBitmap(const Bitmap& bitmap, const IntRect& part, const Rect& to,
                   const BitmapPaint& paint = {});
 
-  // Lines are stroked whatever the paint's style. A stroke one pixel wide runs through the pixels
-  // that its coordinates name (for a rectangle: its outermost ones), so that it stays sharp.
+  // Lines are stroked whatever the paint's style. They stay sharp: a level or upright one covers
+  // whole pixels, and a thin one runs through the middle of the pixels that its points name.
   void DrawLine(Point from, Point to, const Paint& paint);
   void DrawPolyline(std::span<const Point> points, const Paint& paint);
+
+  // A stroke lies half inside the edge and half outside.
   void DrawRect(const Rect& rect, const Paint& paint);
   void DrawRoundRect(const Rect& rect, float radius, const Paint& paint);
 
   // One run from the start of its baseline. Glyphs follow the matrix in place and size, upright.
-  void DrawText(std::u16string_view text, Point origin, const Paint& paint);
+  // Returns how far the pen moved.
+  float DrawText(std::u16string_view text, Point origin, const Paint& paint);
 
  private:
   void Transform(const Matrix& matrix);
+  bool KeepsAxes() const;
+  Rect ToTarget(const Rect& rect) const;
+  float PenWidth(const Paint& paint) const;
+  void ClipOutline(const Outline& outline);
   Blitter MakeBlitter() const;
+  Brush MakeBrush(const Paint& paint) const;
   void DrawOutline(const Outline& outline, const Paint& paint);
 
   Bitmap* target_ = nullptr;

@@ -94,6 +94,8 @@ struct Matrix {
   // The bounding box of the mapped corners.
   Rect Map(const Rect& rect) const;
 
+  // The factor on lengths, averaged over both axes.
+  float LengthScale() const;
   bool KeepsAxes() const { return xy == 0 && yx == 0 && xx > 0 && yy > 0; }
 };
 

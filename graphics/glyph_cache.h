@@ -54,7 +54,7 @@ class GlyphCache {
   int32_t text_size() const { return text_size_; }
   const FontMetrics& metrics() const { return metrics_; }
 
-  // A control character is blank and takes no room; any other that the font lacks is its box.
+  // A control character is a blank; any other that the font lacks is the font's box.
   const Glyph& GlyphOf(char32_t character);
 
  private:

@@ -28,6 +28,9 @@ class Mask {
   Mask Blurred(const Blur& blur) const;
   static int32_t ReachOf(const Blur& blur);
 
+  // Keeps only what the other covers too. Its bounds must include this one's.
+  void Multiply(const Mask& other);
+
  private:
   IntRect bounds_;
   std::unique_ptr<uint8_t[]> coverage_;

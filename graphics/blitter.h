@@ -1,0 +1,32 @@
+// The last step of all drawing: puts runs of pixels into the target, through the clip's mask.
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "graphics/mask.h"
+
+namespace vorn::graphics {
+
+// Every run must lie within `clip()`.
+class Blitter {
+ public:
+  Blitter(Bitmap* target, const IntRect& clip, const Mask* clip_mask)
+      : target_(target), clip_(clip), clip_mask_(clip_mask) {}
+
+  const IntRect& clip() const { return clip_; }
+
+  void Solid(int32_t x, int32_t y, size_t length, Pixel pixel) const;
+  void Solid(int32_t x, int32_t y, std::span<const uint8_t> coverage, Pixel pixel) const;
+  void Blend(int32_t x, int32_t y, std::span<const Pixel> pixels, uint8_t alpha) const;
+  void Copy(int32_t x, int32_t y, std::span<const Pixel> opaque_pixels) const;
+
+ private:
+  std::span<Pixel> Run(int32_t x, int32_t y, size_t length) const {
+    return target_->Row(y).subspan(x, length);
+  }
+
+  Bitmap* target_;
+  IntRect clip_;
+  const Mask* clip_mask_;
+};
+
+}  // namespace vorn::graphics

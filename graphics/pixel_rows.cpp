@@ -1,0 +1,107 @@
+#include "graphics/pixel_rows.h"
+
+namespace vorn::graphics {
+namespace {
+
+// Two pixels in one word, to be tested or moved together.
+using Pair [[gnu::aligned(4), gnu::may_alias]] = uint64_t;
+constexpr uint64_t kPairAlphas = 0xFF000000FF000000;
+constexpr size_t kGroup = 4;
+
+struct Group {
+  static Group At(const Pixel* pixels) {
+    const auto* pairs = reinterpret_cast<const Pair*>(pixels);
+    return {pairs[0], pairs[1]};
+  }
+
+  void StoreAt(Pixel* pixels) const {
+    auto* pairs = reinterpret_cast<Pair*>(pixels);
+    pairs[0] = first;
+    pairs[1] = second;
+  }
+
+  bool IsTransparent() const { return (first | second) == 0; }
+  bool IsOpaque() const { return (first & second & kPairAlphas) == kPairAlphas; }
+
+  uint64_t first;
+  uint64_t second;
+};
+
+// Flat colour over flat colour is the usual case, so the last result is nearly always the next.
+class RepeatingBlend {
+ public:
+  explicit RepeatingBlend(uint8_t alpha = kOpaqueAlpha) : alpha_(alpha) {}
+
+  void operator()(Pixel& to, Pixel from) {
+    if (from != from_ || to != to_) {
+      from_ = from;
+      to_ = to;
+      result_ = SourceOver(alpha_ == kOpaqueAlpha ? from : ScalePixel(from, alpha_), to);
+    }
+    to = result_;
+  }
+
+ private:
+  uint8_t alpha_;
+  Pixel from_ = kTransparent;
+  Pixel to_ = kTransparent;
+  Pixel result_ = kTransparent;
+};
+
+}  // namespace
+
+void SetPixels(std::span<Pixel> to, Pixel pixel) {
+  const uint64_t pair = uint64_t{pixel} << 32 | pixel;
+  Pixel* const pixels = to.data();
+  size_t i = 0;
+#pragma GCC unroll 4
+  for (; i + kGroup <= to.size(); i += kGroup) Group{pair, pair}.StoreAt(pixels + i);
+  for (; i < to.size(); ++i) pixels[i] = pixel;
+}
+
+void BlendSolid(std::span<Pixel> to, Pixel pixel) {
+  if (pixel == kTransparent) return;
+  if (AlphaOf(pixel) == kOpaqueAlpha) return SetPixels(to, pixel);
+  RepeatingBlend blend;
+  for (Pixel& below : to) blend(below, pixel);
+}
+
+void BlendSolid(std::span<Pixel> to, Pixel pixel, std::span<const uint8_t> coverage) {
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (coverage[i] != 0) to[i] = SourceOver(ScalePixel(pixel, coverage[i]), to[i]);
+  }
+}
+
+void BlendRow(std::span<Pixel> to, std::span<const Pixel> from) {
+  RepeatingBlend blend;
+  size_t i = 0;
+  for (; i + kGroup <= to.size(); i += kGroup) {
+    const Group group = Group::At(&from[i]);
+    if (group.IsTransparent()) continue;
+    if (group.IsOpaque()) {
+      group.StoreAt(&to[i]);
+      continue;
+    }
+#pragma GCC unroll 4
+    for (size_t k = 0; k < kGroup; ++k) blend(to[i + k], from[i + k]);
+  }
+  for (; i < to.size(); ++i) blend(to[i], from[i]);
+}
+
+void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, uint8_t alpha) {
+  if (alpha == kOpaqueAlpha) return BlendRow(to, from);
+  RepeatingBlend blend(alpha);
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (from[i] != kTransparent) blend(to[i], from[i]);
+  }
+}
+
+void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, std::span<const uint8_t> coverage,
+              uint8_t alpha) {
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (coverage[i] == 0) continue;
+    to[i] = SourceOver(ScalePixel(from[i], ScaleAlpha(coverage[i], alpha)), to[i]);
+  }
+}
+
+}  // namespace vorn::graphics
