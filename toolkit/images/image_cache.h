@@ -1,12 +1,12 @@
 // Every picture of the graphical setup, decoded once and kept for the whole run.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "graphics/bitmap.h"
 #include "platform/base/scope.h"
 #include "platform/protocols/image_resource.h"
+#include "toolkit/images/bitmap_table.h"
 
 namespace vorn::toolkit {
 
@@ -16,7 +16,6 @@ class CImageCache : Pinned {
  public:
   static CImageCache& GetInstance();
   CImageCache();
-  ~CImageCache();
 
   const graphics::Bitmap* LoadByPath(std::string_view path);
 
@@ -33,12 +32,10 @@ class CImageCache : Pinned {
   }
 
  private:
-  class Table;
-
   graphics::Bitmap placeholder_;
-  std::unique_ptr<Table> by_path_;
-  std::unique_ptr<Table> by_guid_;
-  std::unique_ptr<Table> by_id_;
+  BitmapTable by_path_;
+  BitmapTable by_guid_;
+  BitmapTable by_id_;
 };
 
 Result<graphics::Bitmap> LoadImageFile(std::string_view path);

@@ -1,0 +1,127 @@
+#include "toolkit/text/text_element.h"
+
+#include "toolkit/text/font_table.h"
+
+namespace vorn::toolkit {
+namespace {
+
+constexpr int32_t kExtraHeight = 4;
+constexpr int32_t kShadowInset = 2;
+
+}  // namespace
+
+CTextElement::CTextElement(CView& parent) : CElement(parent) { view().SetDrawsContent(true); }
+
+void CTextElement::SetText(std::u16string_view text) {
+  if (text.empty() && text_.empty()) return;
+  text_ = text;
+  layout_.SetLayoutText(text_);
+  FitView();
+  view().MarkDirty();
+}
+
+void CTextElement::Refresh() {
+  if (text_.empty()) return;
+  FitView();
+  view().MarkDirty();
+}
+
+graphics::Paint CTextElement::MakePaint() const {
+  graphics::Paint paint{.color = view().GetForeground(),
+                        .typeface = &GuiFontTable().Find(style_.font_key)};
+  if (style_.font_size > 0) paint.text_size = style_.font_size;
+  return paint;
+}
+
+int32_t CTextElement::MeasureWidth() const {
+  return MeasureTextWidth(layout_.text.plain, MakePaint());
+}
+
+float CTextElement::LineHeight() const {
+  return TextLayout{
+      .paint = MakePaint(), .line_spacing = style_.line_spacing, .line_gap = style_.line_gap}
+      .LineHeight();
+}
+
+void CTextElement::PrepareLayout() {
+  layout_.paint = MakePaint();
+  layout_.line_spacing = style_.line_spacing;
+  layout_.line_gap = style_.line_gap;
+}
+
+void CTextElement::FitView() {
+  CView& own = view();
+  const bool both = own.GetAutoSize();
+  const int32_t shadow = own.HasShadow() ? 2 * style_.shadow_size : 0;
+  if (both || own.GetAutoHeight()) {
+    PrepareLayout();
+    layout_.vertical_placement = VerticalPlacement::kBottom;
+    layout_.box = BoxWithin(own.GetParent() ? *own.GetParent() : own);
+    if (!both) {
+      layout_.wrap_mode = ChosenWrapMode();
+      layout_.box.right = BoxWithin(own).right;
+    }
+    own.SetHeight(static_cast<int32_t>(layout_.MeasureTextHeight()) + 2 * style_.margin_y +
+                  kExtraHeight + shadow);
+  }
+  if (both || (own.GetAutoWidth() && !own.GetAutoHeight())) {
+    own.SetWidth(MeasureWidth() + 2 * style_.margin_x - style_.right_inset + shadow);
+  }
+}
+
+WrapMode CTextElement::ChosenWrapMode() const {
+  if (style_.multi_line) return style_.word_wrap ? WrapMode::kWords : WrapMode::kCharacters;
+  return style_.word_wrap ? WrapMode::kOneLineOfWords : WrapMode::kOneLineOfCharacters;
+}
+
+graphics::Rect CTextElement::BoxWithin(const CView& area) const {
+  return graphics::Rect::FromSize(style_.left_offset + style_.margin_x, style_.margin_y,
+                                  area.GetWidth() - 2 * style_.margin_x - style_.right_inset,
+                                  area.GetHeight() - 2 * style_.margin_y);
+}
+
+void CTextElement::AlignVertically(TextLayout& layout) const {
+  graphics::Rect& box = layout.box;
+  switch (style_.vertical_align) {
+    case VerticalAlign::kTop: layout.vertical_placement = VerticalPlacement::kTop; break;
+    case VerticalAlign::kMiddle:
+      layout.vertical_placement = VerticalPlacement::kBottom;
+      box.top += (box.height() - layout.MeasureTextHeight()) / 2;
+      break;
+    case VerticalAlign::kBottom: box.top = box.bottom - layout.MeasureTextHeight(); break;
+  }
+}
+
+void CTextElement::Paint(graphics::Canvas& canvas) {
+  if (text_.empty()) return;
+  PrepareLayout();
+  layout_.box = BoxWithin(view());
+  if (view().HasShadow()) PaintShadow(canvas);
+
+  if (style_.blur_enabled) layout_.paint.blur = {style_.blur_radius, view().GetShadowStyle()};
+  layout_.wrap_mode = ChosenWrapMode();
+  AlignVertically(layout_);
+
+  const int32_t width = view().GetWidth();
+  if (style_.horizontal_align == HorizontalAlign::kCenter) {
+    const int32_t middle = width / 2;
+    layout_.box.left = static_cast<float>(middle) - static_cast<float>(MeasureWidth()) / 2;
+  } else if (style_.horizontal_align == HorizontalAlign::kRight) {
+    layout_.box.left = static_cast<float>(width - MeasureWidth());
+  }
+  layout_.DrawTextLines(canvas);
+}
+
+void CTextElement::PaintShadow(graphics::Canvas& canvas) const {
+  const int32_t distance = style_.shadow_size - kShadowInset;
+  TextLayout shadow = layout_;
+  shadow.paint.color = style_.shadow_color;
+  shadow.paint.blur = {.radius = distance};
+  shadow.box = shadow.box.Offset(static_cast<float>(distance), static_cast<float>(distance));
+  shadow.wrap_mode = style_.multi_line ? WrapMode::kWords : WrapMode::kOneLineOfWords;
+  shadow.vertical_placement = VerticalPlacement::kTop;
+  AlignVertically(shadow);
+  shadow.DrawTextLines(canvas);
+}
+
+}  // namespace vorn::toolkit
