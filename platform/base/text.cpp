@@ -87,15 +87,23 @@ uint64_t StringToNumber(std::u16string_view text, NumberBase base) {
   return number;
 }
 
+std::optional<ColorEscape> LeadingColorEscape(std::u16string_view text) {
+  static constexpr std::u16string_view kOpenings[] = {u"\x1B[", u"\\x1b["};
+  for (const std::u16string_view opening : kOpenings) {
+    if (!text.starts_with(opening)) continue;
+    const size_t end = text.find(u'm');
+    if (end == std::u16string_view::npos) return ColorEscape{text.size(), {}};
+    return ColorEscape{end + 1, text.substr(opening.size(), end - opening.size())};
+  }
+  return std::nullopt;
+}
+
 std::u16string StripColorEscapes(std::u16string_view text) {
   std::u16string plain;
-  for (size_t at = 0; at < text.size(); ++at) {
-    const std::u16string_view rest = text.substr(at);
-    if (rest.starts_with(u"\x1B[") || rest.starts_with(u"\\x1b[")) {
-      at = std::min(text.find(u'm', at), text.size());
-    } else {
-      plain += rest.front();
-    }
+  while (!text.empty()) {
+    const auto escape = LeadingColorEscape(text);
+    if (!escape) plain += text.front();
+    text.remove_prefix(escape ? escape->length : 1);
   }
   return plain;
 }

@@ -74,7 +74,15 @@ enum class NumberBase : uint8_t { kDecimal = 10, kHexadecimal = 16, kSignedDecim
 // The number that the text starts with, modulo 2^64; 0 when there is none.
 uint64_t StringToNumber(std::u16string_view text, NumberBase base);
 
-// Leaves out the colour sequences, also those whose ESC is spelled out as "\x1b".
+struct ColorEscape {
+  size_t length;
+  std::u16string_view parameters;
+};
+
+// The colour sequence that a text begins with. It runs from ESC '[', or from "\x1b[" spelled out,
+// up to and including the next 'm'; without one, to the end of the text.
+std::optional<ColorEscape> LeadingColorEscape(std::u16string_view text);
+
 std::u16string StripColorEscapes(std::u16string_view text);
 
 }  // namespace vorn

@@ -2,13 +2,10 @@
 #pragma once
 
 #include "platform/protocols/image_resource.h"
+#include "resources/theme/art.h"
 #include "toolkit/core/element.h"
 
 namespace vorn::toolkit {
-
-// Ids in the GUI's image set.
-inline constexpr uint32_t kArrowCursorImage = 2560;
-inline constexpr uint32_t kHandCursorImage = 2561;
 
 class CCursorElement final : public CElement {
  public:
@@ -16,7 +13,7 @@ class CCursorElement final : public CElement {
 
   explicit CCursorElement(CView& parent) : CElement(parent) {
     view().SetSize(kSide, kSide);
-    view().SetImageByResource(kGuiImageSet, kArrowCursorImage);
+    view().SetImageByResource(kGuiImageSet, theme::art::kArrowCursor);
     view().SetImageOn(true);
   }
 };

@@ -7,20 +7,12 @@
 namespace vorn::toolkit {
 namespace {
 
-constexpr std::u16string_view kOpenings[] = {u"\x1b[", u"\\x1b["};
 constexpr size_t kExaminedUnits = 8;
 
 constexpr size_t kFirstColorCode = 30;
 constexpr graphics::Color kTextColorTable[] = {
     0xFF000000, 0xFFFF0037, 0xFF178918, 0xFFFFF100, 0xFF5BEBE5, 0xFFF421CC, 0xFF08E0E0, 0xFF9E9E9E,
     0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, 0xFFFFFFFF};
-
-size_t OpeningLength(std::u16string_view text) {
-  for (const std::u16string_view opening : kOpenings) {
-    if (text.starts_with(opening)) return opening.size();
-  }
-  return 0;
-}
 
 std::optional<graphics::Color> ColorOf(std::u16string_view parameters) {
   size_t number = 0;
@@ -44,22 +36,15 @@ ColoredText ParseColorEscapes(std::u16string_view text) {
   ColoredText parsed;
   parsed.plain.reserve(text.size());
   while (!text.empty()) {
-    const size_t opening = OpeningLength(text);
-    if (opening == 0) {
-      parsed.plain.push_back(text.front());
-      text.remove_prefix(1);
-      continue;
-    }
-    const size_t end = text.find(u'm');
-    if (end == std::u16string_view::npos) break;
-    if (const auto color = ColorOf(text.substr(opening, end - opening))) {
+    const auto escape = LeadingColorEscape(text);
+    if (!escape) {
+      parsed.plain += text.front();
+    } else if (const auto color = ColorOf(escape->parameters)) {
       parsed.changes.push_back({parsed.plain.size(), *color});
     }
-    text.remove_prefix(end + 1);
+    text.remove_prefix(escape ? escape->length : 1);
   }
   return parsed;
 }
-
-std::u16string StripColorEscapes(std::u16string_view text) { return ParseColorEscapes(text).plain; }
 
 }  // namespace vorn::toolkit

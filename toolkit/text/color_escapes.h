@@ -1,5 +1,4 @@
-// Colours inside a text. An escape runs from ESC '[', or from the five characters \x1b[ written
-// out, up to and including the next 'm'; without one, to the end of the text.
+// The colours that escapes inside a text ask for.
 #pragma once
 
 #include <string>
@@ -22,7 +21,5 @@ struct ColoredText {
 
 // An escape sets a colour only in the form "attribute;colour;", as in ESC "[1;31;40m".
 ColoredText ParseColorEscapes(std::u16string_view text);
-
-std::u16string StripColorEscapes(std::u16string_view text);
 
 }  // namespace vorn::toolkit
