@@ -17,6 +17,7 @@ if(VORN_STAGE STREQUAL "firmware")
   return()
 endif()
 
+list(APPEND VORN_WARNINGS -Wno-deprecated-declarations)  # libstdc++ 12 warns in std::stable_sort.
 add_link_options(-fuse-ld=lld-19)
 if(VORN_STAGE STREQUAL "tools")
   add_compile_options(-O1)

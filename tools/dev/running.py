@@ -1,6 +1,63 @@
+"""./dev run"""
+
+import os
+import socket
+from pathlib import Path
+
+import building
+import qemu
+from common import BUILD, Failure, say
+from disks import Disk
+
+FIRST_VNC_PORT = 5900
+
+
 def add_options(parser):
-    pass
+    parser.add_argument("--no-build", action="store_true", help="start what was built last")
+    parser.add_argument("--headless", action="store_true", help="no window and no VNC")
+    parser.add_argument("--state", metavar="DIR", type=Path, default=BUILD / "state",
+                        help="variables, disks, flash and serial.log (default: build/state)")
+    parser.add_argument("--qmp", metavar="SOCKET", type=Path, help="serve QEMU's QMP there")
+    parser.add_argument("--usb", metavar="DIR", type=Path, help="fill the stick afresh from there")
+    parser.add_argument("--disk", metavar="IMAGE", type=Path,
+                        help="a raw image in place of the demonstration disk")
+    parser.add_argument("qemu_arguments", nargs="*", metavar="-- QEMU ARGUMENT")
+
+
+def _free_vnc_display():
+    for display in range(100):
+        with socket.socket() as probe:
+            try:
+                probe.bind(("127.0.0.1", FIRST_VNC_PORT + display))
+            except OSError:
+                continue
+            return display
+    raise Failure("no VNC port is free: use --headless")
+
+
+def _display(headless):
+    if headless:
+        return ["-display", "none"]
+    if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
+        return ["-display", "gtk"]
+    display = _free_vnc_display()
+    say(f"There is no display: connect a VNC viewer to 127.0.0.1:{FIRST_VNC_PORT + display}")
+    return ["-display", "none", "-vnc", f"127.0.0.1:{display}"]
 
 
 def main(options):
-    pass
+    if options.usb and not options.usb.is_dir():
+        raise Failure(f"--usb: {options.usb} is not a folder")
+    if options.disk and not options.disk.is_file():
+        raise Failure(f"--disk: {options.disk} is not a file")
+    if not options.no_build:
+        building.build("firmware")
+
+    state = qemu.State(options.state)
+    if options.usb:
+        Disk.create(state.stick.path, "USB STICK").write_tree(options.usb)
+    command = qemu.command(state, disks=[options.disk or state.disk.path], sticks=[state.stick.path],
+                           qmp=options.qmp)
+    command += _display(options.headless) + options.qemu_arguments
+    say("Starting the machine. Press DEL or F2 at the logo to enter setup.")
+    os.execvp(command[0], command)

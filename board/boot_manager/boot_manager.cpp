@@ -1,0 +1,39 @@
+// The board's boot manager: it brings up every device, sees that the boot options fit the disks,
+// and leaves the rest to the setup driver.
+#include "board/boot_manager/disk_options.h"
+#include "board/common/board.h"
+#include "platform/base/global.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+
+namespace vorn::board {
+namespace {
+
+void ConnectAllDevices() {
+  for (const EFI_HANDLE handle : uefi::EveryHandle()) {
+    IgnoreError(uefi::Boot().ConnectController(handle, nullptr, nullptr, true));
+  }
+}
+
+EFI_STATUS Run() {
+  ConnectAllDevices();
+  UpdateDiskOptions();
+  return TRY(uefi::Require<PostFlowProtocol>())->RunPostFlow();
+}
+
+struct BootManager {
+  BootManagerProtocol protocol{Run};
+  uefi::Installation installation;
+};
+
+}  // namespace
+
+EFI_STATUS StartBootManager(EFI_HANDLE) {
+  RemoveMachineMenu();  // Before the setup driver starts and reads the hot keys.
+  BootManager& manager = Global<BootManager>();
+  manager.installation = TRY(uefi::Install(manager.protocol));
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::board

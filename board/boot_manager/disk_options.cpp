@@ -1,0 +1,151 @@
+#include "board/boot_manager/disk_options.h"
+
+#include <algorithm>
+
+#include "board/common/board.h"
+#include "platform/base/byte_writer.h"
+#include "platform/base/format.h"
+#include "platform/base/text.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/file.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/variable.h"
+
+namespace vorn::board {
+namespace {
+
+using Numbers = std::vector<uint16_t>;
+
+constexpr std::u16string_view kRemovableLoader = u"\\EFI\\BOOT\\BOOTX64.EFI";
+constexpr uefi::VariableKey kBootOrder{u"BootOrder"};
+constexpr uefi::VariableKey kOwnOptions{u"DiskOptions", kBoardGuid};
+constexpr uint32_t kActive = 0x01;
+constexpr uint32_t kApplicationCategory = 0x100;
+
+struct Option {
+  uint32_t attributes;
+  uefi::DevicePath path;
+};
+
+uefi::VariableName OptionName(uint16_t number) {
+  return {WideSPrint(u"Boot%04X", number), EFI_GLOBAL_VARIABLE};
+}
+
+Result<Option> ReadOption(uint16_t number) {
+  const uefi::Variable variable = TRY(uefi::GetVariableAlloc(OptionName(number)));
+  ByteReader in(variable.data);
+  const auto attributes = TRY(in.Read<uint32_t>());
+  const auto path_size = TRY(in.Read<uint16_t>());
+  TRY(in.ReadUcs2String());
+  return Option{attributes, TRY(uefi::DevicePath::Parse(TRY(in.Take(path_size))))};
+}
+
+Numbers ReadNumbers(const uefi::VariableKey& key) {
+  const auto variable = uefi::GetVariableAlloc(key);
+  if (!variable) return {};
+  return *ByteReader(variable->data).ReadArray<uint16_t>(variable->data.size() / sizeof(uint16_t));
+}
+
+void WriteNumbers(const uefi::VariableKey& key, const Numbers& numbers) {
+  if (numbers != ReadNumbers(key))
+    IgnoreError(uefi::SetVariable(key, uefi::kPersistentRunTime, AsBytes(numbers)));
+}
+
+void RemoveOption(uint16_t number) {
+  IgnoreError(uefi::DeleteVariable(OptionName(number)));
+  Numbers order = ReadNumbers(kBootOrder);
+  std::erase(order, number);
+  WriteNumbers(kBootOrder, order);
+}
+
+Result<uint16_t> AddOption(std::u16string_view description, const uefi::DevicePath& path) {
+  uint16_t number = 1;  // OVMF takes the lowest free number for its menu.
+  while (uefi::VariableExists(OptionName(number))) ++number;
+  ByteWriter value;
+  value.Write(kActive)
+      .Write(static_cast<uint16_t>(path.bytes().size()))
+      .WriteUcs2String(description)
+      .Write(path.bytes());
+  TRY(uefi::SetVariable(OptionName(number), uefi::kPersistentRunTime, value.bytes()));
+
+  Numbers order = ReadNumbers(kBootOrder);
+  std::erase(order, number);
+  order.push_back(number);
+  WriteNumbers(kBootOrder, order);
+  return number;
+}
+
+struct BootableVolume {
+  std::u16string description;
+  uefi::DevicePath loader;
+};
+
+Result<BootableVolume> AsBootable(EFI_HANDLE volume) {
+  const uefi::File root = TRY(uefi::File::OpenVolume(volume));
+  TRY(root.Open(kRemovableLoader));
+  const auto path = TRY(uefi::DevicePath::Of(volume));
+  std::u16string name = TRY(root.Volume()).label;
+  if (name.empty()) name = path.Has(DevicePathKind::kUsb) ? u"USB drive" : u"Hard drive";
+  return BootableVolume{u"UEFI: " + name, path.WithFile(kRemovableLoader)};
+}
+
+std::vector<BootableVolume> FindBootableVolumes() {
+  std::vector<BootableVolume> found;
+  for (const EFI_HANDLE volume : uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    if (auto bootable = AsBootable(volume)) found.push_back(*std::move(bootable));
+  }
+  // A machine that is set up for the first time should not prefer a stick to its own disk.
+  std::ranges::stable_sort(found, {}, [](const BootableVolume& volume) {
+    return volume.loader.Has(DevicePathKind::kUsb);
+  });
+  return found;
+}
+
+bool StartsRemovableLoader(const Option& option) {
+  const auto file = option.path.Find(DevicePathKind::kFilePath);
+  return file && Ucs2FromBytes(file->data) == kRemovableLoader;
+}
+
+Result<uint16_t> TargetOfKey(const uefi::VariableKey& key) {
+  constexpr size_t kOptionNumberOffset = 8;
+  return ByteReader(TRY(uefi::GetVariableAlloc(key)).data).ReadAt<uint16_t>(kOptionNumberOffset);
+}
+
+}  // namespace
+
+void RemoveMachineMenu() {
+  for (const uint16_t number : ReadNumbers(kBootOrder)) {
+    const auto option = ReadOption(number);
+    if (!option || (option->attributes & kApplicationCategory) == 0 ||
+        !option->path.Has(DevicePathKind::kFirmwareFile))
+      continue;
+    RemoveOption(number);
+    for (const uefi::VariableName& variable : uefi::ListVariables()) {
+      if (variable.vendor != EFI_GLOBAL_VARIABLE || !variable.name.starts_with(u"Key")) continue;
+      if (const auto target = TargetOfKey(variable); target && *target == number)
+        IgnoreError(uefi::DeleteVariable(variable));
+    }
+  }
+}
+
+void UpdateDiskOptions() {
+  std::vector<BootableVolume> unlisted = FindBootableVolumes();
+  Numbers own;
+  for (const uint16_t number : ReadNumbers(kOwnOptions)) {
+    const auto option = ReadOption(number);
+    if (!option || !StartsRemovableLoader(*option)) continue;  // The number has a new owner.
+    if (std::erase_if(unlisted, [&](const BootableVolume& volume) {
+          return volume.loader == option->path;
+        }) != 0) {
+      own.push_back(number);
+    } else {
+      RemoveOption(number);
+    }
+  }
+  for (const BootableVolume& volume : unlisted) {
+    if (const auto number = AddOption(volume.description, volume.loader)) own.push_back(*number);
+  }
+  WriteNumbers(kOwnOptions, own);
+}
+
+}  // namespace vorn::board

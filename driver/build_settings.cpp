@@ -1,0 +1,14 @@
+#include "driver/configuration.h"
+
+namespace vorn::driver {
+
+BuildSettings MakeBuildSettings() {
+  return {
+      .major_version = u"42",
+      .minor_version = u"07",
+      .build_date = u"12/07/2018",
+      .board_model = u"ZELTA Q9-ULTRA",
+  };
+}
+
+}  // namespace vorn::driver

@@ -1,0 +1,8 @@
+#include "driver/configuration.h"
+#include "platform/base/port.h"
+
+namespace vorn::driver {
+
+void BindPorts() {}
+
+}  // namespace vorn::driver

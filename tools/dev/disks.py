@@ -1,0 +1,54 @@
+"""Disk images with one FAT partition, made and read with mtools."""
+
+import os
+import struct
+import subprocess
+from pathlib import Path
+
+from common import run
+
+SECTOR = 512
+PARTITION_START = 2048  # In sectors.
+FAT_PARTITION_TYPE = 0x0E
+REMOVABLE_LOADER = "EFI/BOOT/BOOTX64.EFI"
+
+
+class Disk:
+    def __init__(self, path):
+        self.path = Path(path)
+
+    @classmethod
+    def create(cls, path, label, megabytes=64):
+        sectors = megabytes * 1024 * 1024 // SECTOR - PARTITION_START
+        signature = os.urandom(4)
+        partition = struct.pack("<B3xB3xII", 0, FAT_PARTITION_TYPE, PARTITION_START, sectors)
+        with open(path, "wb") as image:
+            image.write((bytes(440) + signature + bytes(2) + partition).ljust(510, b"\0") + b"\x55\xAA")
+            image.truncate((PARTITION_START + sectors) * SECTOR)
+        disk = cls(path)
+        disk._tool("mformat", "-v", label, "-T", sectors, "-H", PARTITION_START, "::")
+        return disk
+
+    def _tool(self, name, *arguments, **options):
+        return run(name, "-i", f"{self.path}@@{PARTITION_START * SECTOR}", *arguments,
+                   stdout=subprocess.PIPE, **options).stdout
+
+    def names(self):
+        """The path of every file and folder; those of folders end with a slash."""
+        listing = subprocess.run(["mdir", "-i", f"{self.path}@@{PARTITION_START * SECTOR}", "-/b", "::"],
+                                 capture_output=True, text=True).stdout  # It fails on an empty disk.
+        return [line.removeprefix("::/") for line in listing.splitlines()]
+
+    def write(self, name, contents):
+        existing = {path.upper() for path in self.names()}
+        for folder in reversed(Path(name).parents[:-1]):
+            if f"{folder}/".upper() not in existing:
+                self._tool("mmd", f"::/{folder}")
+        self._tool("mcopy", "-o", "-", f"::/{name}", input=contents)
+
+    def write_tree(self, folder):
+        for file in sorted(path for path in Path(folder).rglob("*") if path.is_file()):
+            self.write(file.relative_to(folder), file.read_bytes())
+
+    def read(self, name):
+        return self._tool("mtype", f"::/{name}")
