@@ -23,7 +23,10 @@ inline constexpr int32_t kValueWidth = 240;  // A drop-down or a text input in a
 inline constexpr int32_t kValueHeight = 30;
 inline constexpr int32_t kSwitchWidth = 112;
 inline constexpr int32_t kSwitchHeight = 30;
+inline constexpr int32_t kFaceWidth = 88;  // A button whose face is a picture.
+inline constexpr int32_t kDialSize = 200;
 inline constexpr int32_t kSmallIcon = 20;
+inline constexpr int32_t kFanIcon = 32;
 inline constexpr int32_t kLargeIcon = 48;
 
 }  // namespace vorn::theme

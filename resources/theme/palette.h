@@ -25,6 +25,7 @@ inline constexpr uint32_t kBrightText = 0xFFFFFFFF;
 
 inline constexpr uint32_t kAccent = 0xFFF08040;
 inline constexpr uint32_t kBrightAccent = 0xFFFF9C63;
+inline constexpr uint32_t kMutedAccent = 0xFFDB7338;
 inline constexpr uint32_t kTextOnAccent = kBackdrop;
 
 // What lies under the pointer, has the focus, or both.
