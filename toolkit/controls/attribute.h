@@ -97,12 +97,12 @@ constexpr std::array<Attribute, N> Attributes(const Attribute (&list)[N]) {
   return std::to_array(list);
 }
 
-// One constant list with more behind it: `Extend(theme::kLabel, {{kX, 8}, {kY, 8}})`.
-template <size_t N, size_t M>
-constexpr std::array<Attribute, N + M> Extend(const std::array<Attribute, N>& base,
-                                              const std::array<Attribute, M>& more) {
-  std::array<Attribute, N + M> joined;
-  std::copy(more.begin(), more.end(), std::copy(base.begin(), base.end(), joined.begin()));
+// Constant lists one behind the other: `Extend(theme::kLabel, {{kX, 8}, {kY, 8}})`.
+template <size_t... N>
+constexpr std::array<Attribute, (N + ...)> Extend(const std::array<Attribute, N>&... lists) {
+  std::array<Attribute, (N + ...)> joined;
+  auto end = joined.begin();
+  ((end = std::copy(lists.begin(), lists.end(), end)), ...);
   return joined;
 }
 

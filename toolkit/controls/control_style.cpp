@@ -8,18 +8,6 @@ namespace {
 
 using enum AttributeId;
 
-constexpr Look kLooks[] = {Look::kNormal, Look::kFocused, Look::kGreyed, Look::kHover,
-                           Look::kHoverFocused};
-
-constexpr ByLook<AttributeId> kTextIds = {kTextColor, kFocusedTextColor, kGreyedTextColor,
-                                          kHoverTextColor, kHoverFocusedTextColor};
-constexpr ByLook<AttributeId> kBackgroundIds = {kBackground, kFocusedBackground, kGreyedBackground,
-                                                kHoverBackground, kHoverFocusedBackground};
-constexpr ByLook<AttributeId> kFrameIds = {kFrameColor, kFocusedFrameColor, kGreyedFrameColor,
-                                           kHoverFrameColor, kHoverFocusedFrameColor};
-constexpr ByLook<AttributeId> kFillIds = {kFillColor, kFocusedFillColor, kGreyedFillColor,
-                                          kHoverFillColor, kHoverFocusedFillColor};
-
 constexpr ByLook<ImageAttributeIds> kFaceIds = {
     {kNormalSet, kNormalImage, kNormalFile},
     {kFocusedSet, kFocusedImage, kFocusedFile},
@@ -87,7 +75,7 @@ void ControlStyle::Take(const Attribute& attribute) {
     case kLayoutSpacing: layout.spacing = attribute.AsInt(); return;
     default: break;
   }
-  for (const Look look : kLooks) {
+  for (const Look look : kAllLooks) {
     if (attribute.Id() == kTextIds[look]) text[look] = attribute.AsColor();
     if (attribute.Id() == kBackgroundIds[look]) background[look] = attribute.AsColor();
     if (attribute.Id() == kFrameIds[look]) frame[look] = attribute.AsColor();
@@ -97,7 +85,7 @@ void ControlStyle::Take(const Attribute& attribute) {
 }
 
 ControlImageRef* ControlStyle::TakeFace(const Attribute& attribute) {
-  for (const Look look : kLooks) {
+  for (const Look look : kAllLooks) {
     if (face[look].Take(attribute, kFaceIds[look])) return &face[look];
   }
   return nullptr;
@@ -105,7 +93,7 @@ ControlImageRef* ControlStyle::TakeFace(const Attribute& attribute) {
 
 void ControlStyle::ForgetFiles() {
   font.reset();
-  for (const Look look : kLooks) face[look].file.reset();
+  for (const Look look : kAllLooks) face[look].file.reset();
 }
 
 void ApplyForeground(CView& view, graphics::Color color) {

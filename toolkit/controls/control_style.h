@@ -13,6 +13,9 @@ class CView;
 
 enum class Look : uint8_t { kNormal, kFocused, kGreyed, kHover, kHoverFocused };
 
+inline constexpr Look kAllLooks[] = {Look::kNormal, Look::kFocused, Look::kGreyed, Look::kHover,
+                                     Look::kHoverFocused};
+
 template <typename T>
 struct ByLook {
   constexpr T& operator[](Look look) { return Pick(*this, look); }
@@ -35,6 +38,19 @@ struct ByLook {
   T hover = {};
   T hover_focused = {};
 };
+
+inline constexpr ByLook<AttributeId> kTextIds = {
+    AttributeId::kTextColor, AttributeId::kFocusedTextColor, AttributeId::kGreyedTextColor,
+    AttributeId::kHoverTextColor, AttributeId::kHoverFocusedTextColor};
+inline constexpr ByLook<AttributeId> kBackgroundIds = {
+    AttributeId::kBackground, AttributeId::kFocusedBackground, AttributeId::kGreyedBackground,
+    AttributeId::kHoverBackground, AttributeId::kHoverFocusedBackground};
+inline constexpr ByLook<AttributeId> kFrameIds = {
+    AttributeId::kFrameColor, AttributeId::kFocusedFrameColor, AttributeId::kGreyedFrameColor,
+    AttributeId::kHoverFrameColor, AttributeId::kHoverFocusedFrameColor};
+inline constexpr ByLook<AttributeId> kFillIds = {
+    AttributeId::kFillColor, AttributeId::kFocusedFillColor, AttributeId::kGreyedFillColor,
+    AttributeId::kHoverFillColor, AttributeId::kHoverFocusedFillColor};
 
 // The attributes that name one image.
 struct ImageAttributeIds {

@@ -34,7 +34,6 @@ class CImageValueItem : public CImageItem {
 
   void ApplyAttributes(AttributeList attributes) override;
   void SetValue(Value value) override;
-  void SetState(ControlState state) override;
 
  private:
   static constexpr Position kCentered = {-1, -1};

@@ -6,6 +6,7 @@ namespace vorn::toolkit {
 namespace {
 
 constexpr Position kDefaultInset = {30, 30};
+constexpr float kBorderWidth = 1;
 constexpr int32_t kShadowClearance = 2;  // Keeps the blur inside the view.
 
 // A view that follows its children must get the inner frame's far edge back as its own size.
@@ -41,21 +42,24 @@ void CStyledElement::SetFrameColors(graphics::Color border, graphics::Color fill
 void CStyledElement::Paint(graphics::Canvas& canvas) {
   const auto bounds = graphics::Rect::FromSize(0, 0, view().GetWidth(), view().GetHeight())
                           .Grown(static_cast<float>(-frame_.margin));
-  const auto draw = [&](const graphics::Paint& paint) {
+  const auto draw = [&](float inset, const graphics::Paint& paint) {
     if (frame_.corner_radius > 0) {
-      canvas.DrawRoundRect(bounds, static_cast<float>(frame_.corner_radius), paint);
+      const float radius = static_cast<float>(frame_.corner_radius) - inset;
+      canvas.DrawRoundRect(bounds.Grown(-inset), radius, paint);
     } else {
-      canvas.DrawRect(bounds, paint);
+      canvas.DrawRect(bounds.Grown(-inset), paint);
     }
   };
   if (view().HasShadow() && frame_.margin > kShadowClearance) {
-    draw({.color = frame_.shadow,
-          .blur = {frame_.margin - kShadowClearance, graphics::BlurStyle::kOuter}});
+    draw(0, {.color = frame_.shadow,
+             .blur = {frame_.margin - kShadowClearance, graphics::BlurStyle::kOuter}});
   }
-  if (view().HasFill()) draw({.color = frame_.fill});
-  // Last, because the line lies on the fill's outermost pixels.
+  if (view().HasFill()) draw(0, {.color = frame_.fill});
+  // On the fill's outermost pixels, where it is sharp.
   if (view().HasBorder()) {
-    draw({.color = frame_.border, .style = graphics::PaintStyle::kStroke, .stroke_width = 1});
+    draw(kBorderWidth / 2, {.color = frame_.border,
+                            .style = graphics::PaintStyle::kStroke,
+                            .stroke_width = kBorderWidth});
   }
 }
 

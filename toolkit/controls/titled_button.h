@@ -28,7 +28,7 @@ class CTitledButton : public CReactiveControl {
     Look icon;
     graphics::Color text;
     graphics::Color background;
-    uint8_t title_alpha;
+    uint8_t title_alpha = graphics::kOpaqueAlpha;
   };
 
   explicit CTitledButton(CView& parent);
@@ -57,7 +57,6 @@ class CTitledButton : public CReactiveControl {
   int32_t title_width_ = 200;
   graphics::Color title_background_ = 0;
   graphics::Color highlighted_title_background_ = 0;
-  uint8_t title_alpha_ = graphics::kOpaqueAlpha;
 };
 
 }  // namespace vorn::toolkit

@@ -1,0 +1,120 @@
+#include "toolkit/controls/floating_window.h"
+
+#include "platform/uefi/pool.h"
+#include "resources/theme/palette.h"
+#include "toolkit/core/render_manager.h"
+
+namespace vorn::toolkit {
+namespace {
+
+using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
+
+constexpr graphics::Color kEmptyPictureColor = 0xFFEFEFEF;
+constexpr int32_t kRim = 2;
+constexpr int32_t kPictureToTitle = 5;  // The ratio of their heights.
+
+// The far edge wins when the window is larger than the screen.
+int32_t KeepWithin(int32_t place, int32_t length, int32_t room) {
+  return std::min(std::max(place, 0), room - length);
+}
+
+}  // namespace
+
+CFloatingWindow::CFloatingWindow(CView& parent, ConsoleRedirectProtocol* redirect)
+    : CControl(parent), redirect_(redirect), picture_(inner_frame().AddChild()) {
+  view().SetBackground(theme::kAccent);
+  view().SetFocusable(true);
+  picture_.SetBackground(kEmptyPictureColor);
+  picture_.SetFocusable(true);
+  picture_.SetPointerEnabled(true);
+}
+
+EFI_STATUS CFloatingWindow::RefreshFromRedirect(ByteSpan pixels) {
+  TRY(FollowRedirect());
+  return pixels.empty() ? EFI_SUCCESS : ShowPixels(pixels);
+}
+
+EFI_STATUS CFloatingWindow::CopyFromRedirect() {
+  if (!redirect_) return EFI_NOT_FOUND;
+  TRY(FollowRedirect());
+  uefi::Buffer buffer = TRY(uefi::Buffer::Allocate(PictureBytes()));
+  auto* pixels = reinterpret_cast<BltPixel*>(buffer.data());
+  TRY(redirect_->CopyScreen(redirect_, &pixels));
+  if (!pixels) return EFI_DEVICE_ERROR;
+  return ShowPixels(AsBytes(std::span(pixels, buffer.size() / sizeof(BltPixel))));
+}
+
+EFI_STATUS CFloatingWindow::FollowRedirect() {
+  if (!redirect_) return EFI_SUCCESS;
+  uint32_t x = 0, y = 0, width = 0, height = 0;
+  TRY(redirect_->GetPosition(redirect_, 0, &y, &x));
+  TRY(redirect_->GetSize(redirect_, &width, &height));
+  if (std::max({x, y, width, height}) > graphics::Bitmap::kMaxSide) return EFI_DEVICE_ERROR;
+
+  const auto picture = graphics::IntRect::FromSize(x, y, width, height);
+  if (height != 0) title_height_ = picture.height() / kPictureToTitle;
+  const graphics::IntRect window = {picture.left - kRim, picture.top - title_height_,
+                                    picture.right + kRim, picture.bottom + kRim};
+  if (view().GetX() != window.left) view().SetX(window.left);
+  if (view().GetY() != window.top) view().SetY(window.top);
+  if (view().GetWidth() != window.width()) view().SetWidth(window.width());
+  if (view().GetHeight() != window.height()) view().SetHeight(window.height());
+  return EFI_SUCCESS;
+}
+
+size_t CFloatingWindow::PictureBytes() const {
+  return static_cast<size_t>(picture_.GetWidth()) * picture_.GetHeight() * sizeof(BltPixel);
+}
+
+// The fourth byte of such a pixel means nothing, while a picture would take it for the alpha.
+EFI_STATUS CFloatingWindow::ShowPixels(ByteSpan pixels) {
+  uefi::Buffer opaque =
+      TRY(uefi::Buffer::CopyOf(pixels.first(std::min(pixels.size(), PictureBytes()))));
+  for (size_t i = offsetof(BltPixel, Reserved); i < opaque.size(); i += sizeof(BltPixel)) {
+    opaque.data()[i] = graphics::kOpaqueAlpha;
+  }
+  picture_.SetImageOn(true);
+  picture_.SetImageFromMemory(opaque, ConsoleRedirectProtocol::kGuid);
+  return EFI_SUCCESS;
+}
+
+void CFloatingWindow::OnPress(const PointerEvent& event) {
+  SetDragBehavior(event.hit == &view() ? DragBehavior::kTrack : DragBehavior::kNone);
+  CControl::OnPress(event);
+  pressed_ = true;
+}
+
+void CFloatingWindow::OnRelease(const PointerEvent& event) {
+  CControl::OnRelease(event);
+  pressed_ = false;
+  SetDragBehavior(DragBehavior::kNone);
+  KeepOnScreen();
+  if (!redirect_) return;
+  // The window is where it is, whether or not the driver follows.
+  IgnoreError(redirect_->Move(redirect_, 0, picture_.GetAbsY(), picture_.GetAbsX()));
+}
+
+void CFloatingWindow::KeepOnScreen() {
+  const graphics::IntRect screen = CRenderManager::GetInstance().GetScreenRect();
+  if (screen.IsEmpty()) return;
+  view().SetPosition({KeepWithin(view().GetAbsX(), view().GetWidth(), screen.width()),
+                      KeepWithin(view().GetAbsY(), view().GetHeight(), screen.height())});
+}
+
+void CFloatingWindow::OnWidthChanged() {
+  CControl::OnWidthChanged();
+  PlacePicture();
+}
+
+void CFloatingWindow::OnHeightChanged() {
+  CControl::OnHeightChanged();
+  PlacePicture();
+}
+
+void CFloatingWindow::PlacePicture() {
+  picture_.SetPosition({kRim, title_height_});
+  picture_.SetSize(std::max(inner_frame().GetWidth() - 2 * kRim, 0),
+                   std::max(inner_frame().GetHeight() - title_height_ - kRim, 0));
+}
+
+}  // namespace vorn::toolkit
