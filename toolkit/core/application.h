@@ -113,8 +113,6 @@ class CApplication : Pinned {
 
   void PollKeys();
   std::optional<KeyRecord> ReadKey();
-  template <typename Operation, typename... Arguments>
-  void TellFocusGroups(Operation operation, Arguments&&... arguments);
 
   void PollPointer();
   void DispatchButton(Button down);

@@ -65,6 +65,7 @@ class CElement : public WeakTarget {
  private:
   template <typename T, typename... Arguments>
   friend T& Create(CView& parent, Arguments&&... arguments);
+  friend class CView;
 
   static void HandToView(std::unique_ptr<CElement> element);
 

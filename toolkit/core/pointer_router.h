@@ -32,7 +32,7 @@ class CPointerRouter final : public CPointerListener {
   void CancelCapture() override;
 
  private:
-  CView* HitTest(Position at) const;
+  Ref<CView> HitTest(Position at) const;
 
   std::vector<Weak<CView>> roots_;
   Weak<CView> pressed_;

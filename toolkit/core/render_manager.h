@@ -41,7 +41,6 @@ class CRenderManager final : public CMessageHandler {
  private:
   friend class CView;
 
-  void Render();
   void Paint();
 
   Weak<CView> screen_root_;
@@ -53,6 +52,7 @@ class CRenderManager final : public CMessageHandler {
   std::unique_ptr<RenderScratch> scratch_;
   DirtyRegion dirty_;
   bool blur_in_use_ = false;
+  bool blur_shown_ = false;
 };
 
 }  // namespace vorn::toolkit

@@ -189,7 +189,7 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
   // After any of these changes `run` is called at the end of the pass, for as long as both this
   // view and `owner` are there. The owner is the view of the element that `run` works on.
   void AddListener(ViewChanges changes, CView& owner, std::function<void()> run);
-  void RemoveListeners(const CView& owner);
+  void RemoveListeners(const CView* owner);
   void Notify(ViewChanges changes);
 
   // The focus.
@@ -205,6 +205,7 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
  private:
   friend class CElement;
   friend class Compositor;
+  friend class CRenderManager;
 
   struct Listener {
     ViewChanges changes;
@@ -224,13 +225,17 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
 
   template <typename T>
   void SetAndRepaint(T& property, T value);
-  void SetFramePart(bool& part, bool on);
+  void SwitchContent(bool& part, bool on);
+  uint8_t GetAlphaBelow(const CView* ancestor) const;
   void RenderToCache(RenderScratch& scratch);
+  void RenderContent(RenderScratch& scratch);
   void DropCache();
   void InvalidateComposites();
-  void InvalidateArea(graphics::IntRect area);
+  void InvalidateBounds();
+  bool IsShown() const;
   graphics::IntRect GetExtent() const;
-  graphics::IntRect AsShown(graphics::IntRect area) const;
+  graphics::IntRect Transformed(graphics::IntRect area) const;
+  void RequestPaint(graphics::IntRect area) const;
 
   template <typename... Arguments>
   void Tell(void (CElement::*handler)(Arguments...), std::type_identity_t<Arguments>... arguments);
@@ -280,6 +285,11 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
   std::unique_ptr<graphics::Bitmap> composite_image_;  // Null when it is out of date.
   bool dirty_ = false;
   bool rendered_ = false;  // There may be caches in this part of the tree.
+
+  // What the children asked for while the layout was moving them.
+  bool laying_out_ = false;
+  bool relayout_due_ = false;
+  bool auto_size_due_ = false;
 };
 
 // Removing the child at hand ends the walk.

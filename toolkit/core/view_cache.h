@@ -5,7 +5,6 @@
 #pragma once
 
 #include "graphics/bitmap.h"
-#include "graphics/paint.h"
 
 namespace vorn::graphics {
 class Canvas;
@@ -18,7 +17,11 @@ class RenderScratch;
 struct ViewCache {
   bool empty() const { return pixels.empty() && background == graphics::kTransparent; }
 
-  // Fills the view outside `box`; within it, it is part of the pixels.
+  // Makes `area` the box, filled with the colour; with `keep`, over the pixels that are there.
+  // Without memory the box is empty.
+  void Reset(const graphics::IntRect& area, graphics::Color color, bool keep = false);
+
+  // Fills the view outside the box; within it, it is part of the pixels.
   graphics::Color background = graphics::kTransparent;
   graphics::IntRect box;  // In the view's coordinates.
   graphics::Bitmap pixels;

@@ -1,0 +1,125 @@
+#include "toolkit/core/compositor.h"
+
+#include "toolkit/core/surface.h"
+
+namespace vorn::toolkit {
+
+using graphics::IntRect;
+using graphics::kOpaqueAlpha;
+
+Compositor::Compositor(graphics::Bitmap& target, const IntRect& bounds, const CView* flattened)
+    : target_(target), canvas_(target), bounds_(bounds), flattened_(flattened) {}
+
+void Compositor::PaintScreen(CView& root, graphics::Bitmap& back_buffer, const IntRect& area) {
+  Compositor compositor(back_buffer, back_buffer.bounds(), nullptr);
+  compositor.canvas_.ClipRect(ToRect(area));
+  compositor.cover_ = compositor.FindCover(root, area);
+  if (!compositor.cover_) compositor.canvas_.Fill(graphics::kBlack);
+  compositor.Paint(root, {.area = area});
+}
+
+bool Compositor::ShowsBlur(const CView& view) {
+  if (!view.visible_) return false;
+  for (const CView* child = view.first_child_; child; child = child->next_sibling_) {
+    if (ShowsBlur(*child)) return true;
+  }
+  return view.blur_behind_;
+}
+
+// The front view that is opaque all over the area. Pages lie on top of each other, so this spares
+// most of the work.
+const CView* Compositor::FindCover(const CView& view, const IntRect& area) const {
+  if (!view.visible_ || view.alpha_ != kOpaqueAlpha || view.rotation_ != 0) return nullptr;
+  const IntRect bounds = view.GetBounds();
+  const bool spans_area = bounds.Contains(area);
+  if (!spans_area && (view.clip_ || !bounds.Intersects(bounds_))) return nullptr;
+
+  if (!view.composite_) {
+    for (const CView* child = view.last_child_; child; child = child->previous_sibling_) {
+      if (const CView* cover = FindCover(*child, area)) return cover;
+    }
+  }
+  if (!spans_area || view.color_matrix_) return nullptr;
+  const ViewCache& cache = view.cache_;
+  const bool opaque =
+      graphics::AlphaOf(cache.background) == kOpaqueAlpha ||
+      (cache.pixels.opaque() && cache.box.Offset(bounds.left, bounds.top).Contains(area));
+  return opaque ? &view : nullptr;
+}
+
+void Compositor::Paint(CView& view, Context context) {
+  if (!view.visible_ || (cover_ && !cover_->IsInside(view))) return;
+  if (view.blur_behind_ && !cover_ && !flattened_) BoxBlur(target_);
+  if (cover_ == &view) cover_ = nullptr;
+
+  const IntRect bounds = view.GetBounds();
+  if (!bounds.Intersects(bounds_) || view.alpha_ == 0) return;
+  if (view.clip_ && !context.rotated && !context.area.Intersect(bounds)) return;
+
+  const auto saved = canvas_.Save();
+  if (view.clip_) canvas_.ClipRect(OnCanvas(bounds));
+  if (view.rotation_ != 0) {
+    const graphics::Rect pivot = OnCanvas(bounds.Offset(view.pivot_.x, view.pivot_.y));
+    canvas_.Rotate(static_cast<float>(view.rotation_), {pivot.left, pivot.top});
+    context.rotated = true;
+  }
+  context.translucent |= view.alpha_ != kOpaqueAlpha;
+
+  if (!cover_ && (context.rotated || bounds.Intersects(context.area))) {
+    const uint8_t alpha = context.translucent ? view.GetAlphaBelow(flattened_) : kOpaqueAlpha;
+    if (view.composite_) {
+      DrawPicture(Flatten(view), bounds, {.alpha = alpha});
+    } else {
+      DrawCache(view, alpha);
+    }
+  }
+  if (!view.composite_) PaintChildren(view, context);
+}
+
+void Compositor::PaintChildren(const CView& view, const Context& context) {
+  for (CView* child = view.first_child_; child; child = child->next_sibling_) Paint(*child, context);
+}
+
+void Compositor::DrawCache(const CView& view, uint8_t alpha) {
+  const ViewCache& cache = view.cache_;
+  const IntRect all = view.GetBounds();
+  const IntRect box = cache.box.Offset(all.left, all.top);
+  if (cache.background != graphics::kTransparent) {
+    const graphics::Color color = graphics::WithAlpha(
+        cache.background,
+        static_cast<uint8_t>(graphics::AlphaOf(cache.background) * alpha / kOpaqueAlpha));
+    Fill({all.left, all.top, all.right, box.top}, color);
+    Fill({all.left, box.top, box.left, box.bottom}, color);
+    Fill({box.right, box.top, all.right, box.bottom}, color);
+    Fill({all.left, box.bottom, all.right, all.bottom}, color);
+  }
+  DrawPicture(cache.pixels, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
+}
+
+void Compositor::DrawPicture(const graphics::Bitmap& picture, const IntRect& place,
+                             const graphics::BitmapPaint& paint) {
+  if (picture.empty()) return;
+  const graphics::Rect to = OnCanvas(place);
+  canvas_.DrawBitmap(picture, graphics::Point{to.left, to.top}, paint);
+}
+
+void Compositor::Fill(const IntRect& area, graphics::Color color) {
+  if (!area.IsEmpty()) canvas_.DrawRect(OnCanvas(area), {.color = color});
+}
+
+const graphics::Bitmap& Compositor::Flatten(CView& view) {
+  if (!view.composite_image_) {
+    view.composite_image_ = std::make_unique<graphics::Bitmap>(
+        graphics::Bitmap::Allocate(view.width_, view.height_).ValueOr({}));
+    Compositor inner(*view.composite_image_, view.GetBounds(), &view);
+    inner.DrawCache(view, kOpaqueAlpha);
+    inner.PaintChildren(view, {.area = view.GetBounds()});
+  }
+  return *view.composite_image_;
+}
+
+graphics::Rect Compositor::OnCanvas(const IntRect& area) const {
+  return ToRect(area.Offset(-bounds_.left, -bounds_.top));
+}
+
+}  // namespace vorn::toolkit

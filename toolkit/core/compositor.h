@@ -1,0 +1,47 @@
+// Puts a part of a picture together from the views' caches.
+#pragma once
+
+#include "graphics/canvas.h"
+#include "toolkit/core/view.h"
+
+namespace vorn::toolkit {
+
+class Compositor : Pinned {
+ public:
+  // Nothing of what the area held before is left in it.
+  static void PaintScreen(CView& root, graphics::Bitmap& back_buffer,
+                          const graphics::IntRect& area);
+
+  // Whether some view blurs what is behind it, which only works on the whole screen.
+  static bool ShowsBlur(const CView& view);
+
+ private:
+  // What the ancestors hand down.
+  struct Context {
+    graphics::IntRect area;  // Nothing outside it can show, unless `rotated`.
+    bool rotated = false;
+    bool translucent = false;
+  };
+
+  // `bounds` is the part of the screen that the target stands for.
+  Compositor(graphics::Bitmap& target, const graphics::IntRect& bounds, const CView* flattened);
+
+  const CView* FindCover(const CView& view, const graphics::IntRect& area) const;
+  void Paint(CView& view, Context context);
+  void PaintChildren(const CView& view, const Context& context);
+  void DrawCache(const CView& view, uint8_t alpha);
+  void DrawPicture(const graphics::Bitmap& picture, const graphics::IntRect& place,
+                   const graphics::BitmapPaint& paint);
+  void Fill(const graphics::IntRect& area, graphics::Color color);
+  static const graphics::Bitmap& Flatten(CView& view);
+
+  graphics::Rect OnCanvas(const graphics::IntRect& area) const;
+
+  graphics::Bitmap& target_;
+  graphics::Canvas canvas_;
+  graphics::IntRect bounds_;
+  const CView* flattened_;        // The composite view that the target is the picture of.
+  const CView* cover_ = nullptr;  // Nothing is drawn before this view: it would not show.
+};
+
+}  // namespace vorn::toolkit

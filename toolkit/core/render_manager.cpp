@@ -1,0 +1,60 @@
+#include "toolkit/core/render_manager.h"
+
+#include "platform/base/global.h"
+#include "toolkit/core/compositor.h"
+#include "toolkit/core/render_scratch.h"
+#include "toolkit/core/screen_buffer.h"
+
+namespace vorn::toolkit {
+
+CRenderManager& CRenderManager::GetInstance() { return Global<CRenderManager>(); }
+
+CRenderManager::CRenderManager() {
+  App().AddMessageHandler(*this, ApplicationMessage::kRender, 0);
+  App().AddMessageHandler(*this, ApplicationMessage::kPaint, 1);
+}
+
+CRenderManager::~CRenderManager() = default;
+
+EFI_STATUS CRenderManager::SetScreenRoot(CView* root) {
+  screen_root_ = nullptr;
+  screen_rect_ = {};
+  dirty_ = {};
+  back_buffer_ = {};
+  scratch_.reset();
+  if (!root) return EFI_SUCCESS;
+
+  back_buffer_ = TRY(graphics::Bitmap::Allocate(root->GetWidth(), root->GetHeight()));
+  screen_rect_ = back_buffer_.bounds();
+  scratch_ = std::make_unique<RenderScratch>(screen_rect_);
+  screen_root_ = root;
+  App().PostMessage(ApplicationMessage::kRender);
+  return EFI_SUCCESS;
+}
+
+void CRenderManager::RequestPaint(const graphics::IntRect& area) {
+  if (!area.Intersects(screen_rect_)) return;
+  dirty_.Add(area, screen_rect_);
+  App().PostMessage(ApplicationMessage::kPaint);
+}
+
+void CRenderManager::OnMessage(ApplicationMessage message, uint32_t /*parameter*/) {
+  if (!screen_root_) return;
+  if (message == ApplicationMessage::kRender) screen_root_->RenderToCache(*scratch_);
+  if (message == ApplicationMessage::kPaint) Paint();
+}
+
+void CRenderManager::Paint() {
+  if (blur_in_use_) {
+    // Also when the blurring view has just gone: its blur is still on the screen.
+    const bool blurred = std::exchange(blur_shown_, Compositor::ShowsBlur(*screen_root_));
+    if (blurred || blur_shown_) dirty_.Add(screen_rect_, screen_rect_);
+  }
+  const DirtyRegion region = std::exchange(dirty_, {});
+  for (const graphics::IntRect& area : region.rects()) {
+    Compositor::PaintScreen(*screen_root_, back_buffer_, area);
+  }
+  CScreenBuffer::GetInstance().FlushRects(region.rects(), back_buffer_);
+}
+
+}  // namespace vorn::toolkit

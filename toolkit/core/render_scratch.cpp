@@ -1,0 +1,29 @@
+#include "toolkit/core/render_scratch.h"
+
+namespace vorn::toolkit {
+
+graphics::Canvas& RenderScratch::Begin(const graphics::IntRect& size) {
+  if (!screen_sized_.bitmap().bounds().Contains(size)) {
+    oversized_.emplace(size.width(), size.height());
+  }
+  graphics::Canvas& canvas = surface().canvas();
+  canvas.Bind(surface().bitmap());
+  canvas.ClipRect(ToRect(size));
+  return canvas;
+}
+
+void RenderScratch::MoveInto(ViewCache& cache, graphics::Color background) {
+  graphics::Bitmap& sheet = surface().bitmap();
+  const graphics::IntRect drawn = surface().canvas().drawn_bounds();
+  cache.Reset(drawn, background);
+  const graphics::Point origin{static_cast<float>(-drawn.left), static_cast<float>(-drawn.top)};
+  graphics::Canvas(cache.pixels).DrawBitmap(sheet, origin);
+
+  for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
+    const std::span<graphics::Pixel> row = sheet.Row(y).subspan(drawn.left, drawn.width());
+    __builtin_memset(row.data(), 0, row.size_bytes());
+  }
+  oversized_.reset();
+}
+
+}  // namespace vorn::toolkit
