@@ -7,6 +7,7 @@
 namespace vorn::graphics {
 
 void Blitter::Solid(int32_t x, int32_t y, size_t length, Pixel pixel) const {
+  if (pixel == kTransparent) return;
   if (clip_mask_) return BlendSolid(Run(x, y, length), pixel, clip_mask_->Row(x, y));
   BlendSolid(Run(x, y, length), pixel);
 }

@@ -9,8 +9,8 @@ namespace vorn::graphics {
 // Every run must lie within `clip()`.
 class Blitter {
  public:
-  Blitter(Bitmap* target, const IntRect& clip, const Mask* clip_mask)
-      : target_(target), clip_(clip), clip_mask_(clip_mask) {}
+  Blitter(Bitmap* target, const IntRect& clip, const Mask* clip_mask, IntRect& drawn)
+      : target_(target), clip_(clip), clip_mask_(clip_mask), drawn_(drawn) {}
 
   const IntRect& clip() const { return clip_; }
 
@@ -21,12 +21,14 @@ class Blitter {
 
  private:
   std::span<Pixel> Run(int32_t x, int32_t y, size_t length) const {
+    drawn_.Join({x, y, x + static_cast<int32_t>(length), y + 1});
     return target_->Row(y).subspan(x, length);
   }
 
   Bitmap* target_;
   IntRect clip_;
   const Mask* clip_mask_;
+  IntRect& drawn_;
 };
 
 }  // namespace vorn::graphics

@@ -21,6 +21,7 @@ void Canvas::Bind(Bitmap& target) {
   target_ = &target;
   state_ = {.clip = target.bounds()};
   clip_masks_.clear();
+  drawn_ = {};
 }
 
 void Canvas::Scale(float x, float y) { Transform(Matrix::Scaling(x, y)); }
@@ -58,7 +59,7 @@ void Canvas::ClipOutline(const Outline& outline) {
 }
 
 Blitter Canvas::MakeBlitter() const {
-  return {target_, state_.clip, clip_masks_.empty() ? nullptr : &clip_masks_.back()};
+  return {target_, state_.clip, clip_masks_.empty() ? nullptr : &clip_masks_.back(), drawn_};
 }
 
 Brush Canvas::MakeBrush(const Paint& paint) const { return {MakeBlitter(), paint, state_.matrix}; }

@@ -43,6 +43,9 @@ class Canvas : Pinned {
   // Starts afresh on a bitmap, which must stay where it is.
   void Bind(Bitmap& target);
 
+  // The box around every pixel that was drawn since then.
+  const IntRect& drawn_bounds() const { return drawn_; }
+
   SavedState Save() { return SavedState(*this); }
   void Scale(float x, float y);
   void Rotate(float degrees, Point pivot);
@@ -85,6 +88,7 @@ class Canvas : Pinned {
 
   Bitmap* target_ = nullptr;
   State state_;
+  mutable IntRect drawn_;
   std::vector<Mask> clip_masks_;  // The last is in force; it includes those before it.
 };
 

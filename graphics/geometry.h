@@ -36,6 +36,8 @@ struct BasicRect {
 
   constexpr bool Intersects(const BasicRect& other) const { return !Intersection(other).IsEmpty(); }
 
+  constexpr bool Contains(const BasicRect& other) const { return Intersection(other) == other; }
+
   // Becomes the common part; without one it stays as it is and returns false.
   constexpr bool Intersect(const BasicRect& other) {
     const BasicRect common = Intersection(other);
