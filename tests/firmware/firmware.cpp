@@ -47,6 +47,7 @@ struct Firmware::Powered {
   Images images;
   Registers registers;
   Keyboard keyboard;
+  Pointer pointer;
   TextConsole console;
   Display display;
   HiiDatabase hii;
@@ -90,6 +91,7 @@ void Firmware::PowerOn() {
 
   Install<BoardRegisterProtocol>(parts.registers);
   parts.keyboard.Connect(parts.system);
+  Install<VendorPointerProtocol>(parts.pointer);
   parts.console.Connect(parts.system);
   parts.display.Connect();
   parts.hii.Connect();
@@ -122,6 +124,7 @@ Handles& Firmware::handles() { return powered_->handles; }
 Images& Firmware::images() { return powered_->images; }
 Registers& Firmware::registers() { return powered_->registers; }
 Keyboard& Firmware::keyboard() { return powered_->keyboard; }
+Pointer& Firmware::pointer() { return powered_->pointer; }
 TextConsole& Firmware::console() { return powered_->console; }
 Display& Firmware::display() { return powered_->display; }
 HiiDatabase& Firmware::hii() { return powered_->hii; }

@@ -16,6 +16,7 @@
 #include "tests/firmware/hii_font.h"
 #include "tests/firmware/images.h"
 #include "tests/firmware/keyboard.h"
+#include "tests/firmware/pointer.h"
 #include "tests/firmware/pool.h"
 #include "tests/firmware/processor.h"
 #include "tests/firmware/real_time_clock.h"
@@ -48,6 +49,7 @@ class Firmware : Pinned {
   Images& images();
   Registers& registers();
   Keyboard& keyboard();
+  Pointer& pointer();
   TextConsole& console();
   Display& display();
   HiiDatabase& hii();

@@ -77,7 +77,8 @@ void Compositor::Paint(CView& view, Context context) {
 }
 
 void Compositor::PaintChildren(const CView& view, const Context& context) {
-  for (CView* child = view.first_child_; child; child = child->next_sibling_) Paint(*child, context);
+  for (CView* child = view.first_child_; child; child = child->next_sibling_)
+    Paint(*child, context);
 }
 
 void Compositor::DrawCache(const CView& view, uint8_t alpha) {

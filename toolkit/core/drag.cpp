@@ -84,9 +84,8 @@ void CDragTracker::OnMove(Position at) {
   Sample(at);
   const CView* const view = settings_.view.get();
   if (!view || !view->GetParent()) return;
-  const int32_t y = proportional_
-                        ? start_.y + view->GetHeight() * (start_.y - at.y) / kProportionalTravel
-                        : at.y;
+  const int32_t y =
+      proportional_ ? start_.y + view->GetHeight() * (start_.y - at.y) / kProportionalTravel : at.y;
   const CView& parent = *view->GetParent();
   MoveWithin(settings_, {at.x + offset_.x - parent.GetAbsX(), y + offset_.y - parent.GetAbsY()});
 }
@@ -135,8 +134,8 @@ void CFlingAnimation::End() {
   const auto x = static_cast<int32_t>(velocity.x);
   const auto y = static_cast<int32_t>(velocity.y);
   const DragSettings& drag = settings();
-  const bool moving =
-      (x != 0 && drag.mode != DragMode::kVertical) || (y != 0 && drag.mode != DragMode::kHorizontal);
+  const bool moving = (x != 0 && drag.mode != DragMode::kVertical) ||
+                      (y != 0 && drag.mode != DragMode::kHorizontal);
   if (!moving || !drag.view) return;
 
   start_ = drag.view->GetPosition();
@@ -147,6 +146,8 @@ void CFlingAnimation::End() {
   animation_.Start();
 }
 
-void CFlingAnimation::Step(double eased) { MoveWithin(settings(), Interpolate(start_, stop_, eased)); }
+void CFlingAnimation::Step(double eased) {
+  MoveWithin(settings(), Interpolate(start_, stop_, eased));
+}
 
 }  // namespace vorn::toolkit

@@ -29,7 +29,8 @@ bool CFocusGroup::IsEnabled(const CView* view) {
 
 CView* CFocusGroup::KeyTarget(CView& focused) {
   const auto member = focused.GetKeyForward() ? Locate(&focused) : members_.end();
-  CView* const next = member == members_.end() ? nullptr : FirstOf(member + 1, members_.end(), false);
+  CView* const next =
+      member == members_.end() ? nullptr : FirstOf(member + 1, members_.end(), false);
   return next ? next : &focused;
 }
 
@@ -121,24 +122,23 @@ void CFocusGroup::EnsureFocus() {
 }
 
 CView* CFocusGroup::Find(FocusSearch search) const {
-  const auto is_current = [&](const Member& member) { return current_ && member.view == current_.get(); };
+  const auto is_current = [&](const Member& member) {
+    return current_ && member.view == current_.get();
+  };
   const auto after_current = [&](auto first, auto end) {
     const auto current = std::find_if(first, end, is_current);
     return current == end ? nullptr : FirstOf(current + 1, end, true);
   };
   switch (search) {
-    case FocusSearch::kPreviousEnabled:
-      return after_current(members_.rbegin(), members_.rend());
-    case FocusSearch::kNextEnabled:
-      return after_current(members_.begin(), members_.end());
+    case FocusSearch::kPreviousEnabled: return after_current(members_.rbegin(), members_.rend());
+    case FocusSearch::kNextEnabled: return after_current(members_.begin(), members_.end());
     case FocusSearch::kFirst:
     case FocusSearch::kFirstEnabled:
       return FirstOf(members_.begin(), members_.end(), search == FocusSearch::kFirstEnabled);
     case FocusSearch::kLast:
     case FocusSearch::kLastEnabled:
       return FirstOf(members_.rbegin(), members_.rend(), search == FocusSearch::kLastEnabled);
-    case FocusSearch::kCurrent:
-      return current_.get();
+    case FocusSearch::kCurrent: return current_.get();
   }
   return nullptr;
 }

@@ -29,14 +29,10 @@ void CShape::Paint(graphics::Canvas& canvas) {
     case ShapeStyle::kLine:
       return canvas.DrawRect({vertical_ ? width - 1 : 0, vertical_ ? 0 : height - 1, width, height},
                              {.color = color});
-    case ShapeStyle::kBand:
-      return canvas.DrawRect(band, {.color = color});
-    case ShapeStyle::kGlowFromRight:
-      return glow(width, width, graphics::kTransparent);
-    case ShapeStyle::kGlowFromLeft:
-      return glow(0, width, graphics::WithAlpha(color, 0));
-    case ShapeStyle::kGlowFromCenter:
-      return glow(width / 2, width / 2, graphics::kTransparent);
+    case ShapeStyle::kBand: return canvas.DrawRect(band, {.color = color});
+    case ShapeStyle::kGlowFromRight: return glow(width, width, graphics::kTransparent);
+    case ShapeStyle::kGlowFromLeft: return glow(0, width, graphics::WithAlpha(color, 0));
+    case ShapeStyle::kGlowFromCenter: return glow(width / 2, width / 2, graphics::kTransparent);
   }
 }
 
