@@ -7,6 +7,7 @@ from common import BUILD, Failure
 from disks import REMOVABLE_LOADER, Disk
 
 FIRMWARE = BUILD / "firmware"
+PLACEHOLDER_IMAGE = BUILD / "generated/resources/images/invalid.png"
 OVMF_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 OVMF_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 ISOLATED_NETWORK = "user,restrict=on"
@@ -36,6 +37,7 @@ class State:
         if not self.disk.path.exists():
             demonstration = built("demo_system.efi").read_bytes()
             Disk.create(self.disk.path, "DEMO DISK").write(REMOVABLE_LOADER, demonstration)
+            self.disk.write(PLACEHOLDER_IMAGE.name, PLACEHOLDER_IMAGE.read_bytes())
         if not self.stick.path.exists():
             Disk.create(self.stick.path, "USB STICK")
 
