@@ -1,6 +1,7 @@
 // The fonts and pictures that the build puts on the board.
 #include "resources/theme/art.h"
 
+#include "board/common/board.h"
 #include "graphics/canvas.h"
 #include "platform/uefi/firmware_volume.h"
 #include "tests/firmware/firmware_test.h"
@@ -14,7 +15,12 @@ namespace {
 
 class ArtTest : public test::FirmwareTest {
  protected:
-  ArtTest() { test::StartBoard(); }
+  ArtTest() {
+    firmware.AddFirmwareVolume(board::Volume());
+    for (const test::BoardDriver& driver : test::BoardDrivers()) {
+      if (driver.name == "images") EXPECT_OK(driver.entry(nullptr));
+    }
+  }
 };
 
 graphics::Bitmap DrawCharacter(char16_t character) {
