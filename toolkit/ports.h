@@ -2,10 +2,13 @@
 #pragma once
 
 #include "platform/base/port.h"
+#include "platform/protocols/console_redirect.h"
 #include "platform/protocols/key_action.h"
 #include "platform/protocols/vendor_key_code.h"
 
 namespace vorn::toolkit {
+
+class ControlOwner;
 
 class EnginePort {
  public:
@@ -25,6 +28,23 @@ class FrontEndPort {
 
   // Shows the page that was asked for with SharedState::page_switch_request.
   virtual void SwitchPage() {}
+};
+
+// The front end's part in editing a text or a number.
+class TextInputPort {
+ public:
+  virtual ~TextInputPort() = default;
+
+  // Shows "Invalid Input Range" in a modal box, then the tree again with the owner focused.
+  virtual void ShowInvalidRange(ControlOwner* /*owner*/) {}
+  // Whether Enter reports the whole password. Other owners only hear of each key.
+  virtual bool WantsWholePassword(ControlOwner* /*owner*/) { return false; }
+
+  // A field was clicked: opens the redirect window, passes the mode on unless it is kNone, and
+  // brings the window up.
+  virtual void ShowRedirectWindowForInput(RedirectInputMode /*mode*/) {}
+  virtual void HideRedirectWindow() {}
+  virtual bool IsRedirectWindowPressed() { return false; }
 };
 
 }  // namespace vorn::toolkit

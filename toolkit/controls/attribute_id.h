@@ -192,7 +192,7 @@ enum class AttributeId : uint16_t {
   kListAutoHeight = 390,
   kFlipAbove = 391,
   kCancelOnReleaseElsewhere = 408,
-  kButtonHeight = 512,
+  kButtonHeight = 512,  // Also of the date and time editors' up and down buttons.
   kButtonWidth = 513,
   kListTextColor = 1010,
   kListBackground = 1011,
@@ -208,6 +208,9 @@ enum class AttributeId : uint16_t {
   kOptionHoverBackground = 1021,
   kOptionHoverFocusedTextColor = 1022,
   kOptionHoverFocusedBackground = 1023,
+  kListFrameColor = 1120,
+  kListFillColor = 1121,
+  kLinePadding = 1122,  // Above and below the text of an option, or of a closed date editor.
 
   // The date and time editors: the fields, and the up, down, Set ("Ok") and Cancel buttons.
   kFieldWidth = 527,
@@ -293,6 +296,7 @@ constexpr AttributeType TypeOf(AttributeId id) {
     case kButtonHeight:
     case kFieldHeight:
     case kOkCancelHeight:
+    case kLinePadding:
     case kCornerRadius: return AttributeType::kLengthY;
     case kFanCurves: return AttributeType::kFanCurves;
     case kChartMode: return AttributeType::kChartMode;

@@ -6,6 +6,10 @@
 
 namespace vorn::toolkit {
 
+// Which key made a text input commit. Board code reads it while it is told of the new text.
+inline constexpr uint64_t kKeyStepPlus = 1;
+inline constexpr uint64_t kKeyStepMinus = 2;
+
 struct SharedState {
   // Layouts are written for 1024x768 and multiplied by these.
   float layout_scale_x = 1;
@@ -22,6 +26,8 @@ struct SharedState {
   bool popup_modal_active = false;
   bool popup_chosen_flag = false;
   uint16_t popup_chosen_index = 0;
+
+  uint64_t key_step_flags = 0;
 
   // The view that took the focus last, or the container that passed the news on last.
   Weak<CView> last_focused_view;
