@@ -8,6 +8,7 @@ BuildSettings MakeBuildSettings() {
       .minor_version = u"07",
       .build_date = u"12/07/2018",
       .board_model = u"ZELTA Q9-ULTRA",
+      .password_multiplier = 0x6D2B,
   };
 }
 

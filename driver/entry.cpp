@@ -5,6 +5,7 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/common.h"
 
@@ -32,6 +33,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE image) {
   IgnoreError(engine::RegisterOwnStrings(image));  // Without texts the machine can still boot.
   TRY(engine::LocateHiiProtocols());
   TRY(UseOwnSetupData(image));
+  TRY(engine::InitVariableCache());
   engine::Flow().post_flow_state = engine::PostFlowState::kInitial;
   return EFI_SUCCESS;
 }

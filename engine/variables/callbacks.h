@@ -6,6 +6,7 @@
 
 #include "engine/forms/records.h"
 #include "platform/base/result.h"
+#include "platform/base/secret.h"
 #include "platform/uefi/abi/hii.h"
 
 namespace vorn::engine {
@@ -29,6 +30,9 @@ EFI_STATUS CallControlCallbackWithPrompt(const ControlInfo& control, EFI_QUESTIO
 EFI_STATUS CallDriverCallbackChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id,
                                      uint64_t value);
 
+// Sends the configuration string of an ACTION question, if it has one.
+EFI_STATUS RouteActionConfig(const ControlInfo& control);
+
 // One call, and then whatever the driver asks for in return.
 EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id,
                                     EFI_IFR_TYPE type, EFI_IFR_TYPE_VALUE* value,
@@ -40,6 +44,19 @@ void SendActionToInteractiveControls(EngineAction action);
 void SavePreviousValue(const ControlInfo* control);
 // `text` is a password as just typed, which the driver gets in place of the stored form.
 void SavePreviousString(const ControlInfo* control, std::u16string_view text = {});
+
+// What those two have kept.
+struct PreviousValues {
+  template <typename Value>
+  struct Kept {
+    const uint8_t* opcode = nullptr;  // Tells the control, and also the copies that are made of it.
+    Value value;
+  };
+
+  Kept<SecretBytes> value;
+  Kept<SecretText> string;
+};
+PreviousValues& KeptPreviousValues();
 
 // How many entries of the ordered list that is being committed count. 0 means all it can hold.
 uint16_t& OrderedListEntryCount();

@@ -3,6 +3,7 @@
 
 #include "engine/forms/records.h"
 #include "platform/base/result.h"
+#include "platform/uefi/abi/hii.h"
 
 namespace vorn::engine {
 
@@ -13,7 +14,10 @@ EFI_STATUS RouteVariableConfig(const VariableInfo& variable, ByteSpan value);
 // The header that names the variable on the driver that owns its package list.
 Result<std::u16string> MakeConfigHeader(const VariableInfo& variable);
 
-// Sends the configuration string of an ACTION question, if it has one.
-EFI_STATUS RouteActionConfig(const ControlInfo& control);
+EFI_STATUS RouteConfig(const std::u16string& configuration);
+
+Result<EFI_HII_CONFIG_ROUTING_PROTOCOL*> LocateConfigRouting();
+// That of the driver which owns the package list.
+Result<EFI_HII_CONFIG_ACCESS_PROTOCOL*> LocateConfigAccess(EFI_HII_HANDLE handle);
 
 }  // namespace vorn::engine

@@ -11,7 +11,6 @@ uint16_t GetControlValueWidth(const ControlInfo& control);
 // The bytes that the question takes up in its variable, also for an ordered list.
 size_t GetControlStorageWidth(const ControlInfo& control);
 
-ControlType GetCheckboxControlType(const ControlInfo& control);
 bool IsPasswordVariableControl(const ControlInfo& control);
 
 // From and to the clock, the wake-up time or the cache, as the question says. A value from the
@@ -26,6 +25,11 @@ EFI_STATUS ReloadControlValue(const ControlInfo& control);
 Result<size_t> FindControlByQuestionId(PageId page, EFI_QUESTION_ID question_id);
 Result<std::shared_ptr<ControlInfo>> GetPageControl(PageId page, size_t position);
 size_t GetPageControlCount(PageId page);
+
+// The pages whose package list is there, and their controls. Being copies, these lists can be
+// walked while drivers are called.
+std::vector<std::shared_ptr<PageInfo>> LivePages();
+std::vector<std::shared_ptr<ControlInfo>> LiveControls();
 
 // Gives the control IFR of its own: its conditions, its opcode, and then `scope`, which holds the
 // new options and the END. Returns that opcode, for patching.

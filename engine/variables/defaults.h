@@ -12,6 +12,11 @@ EFI_STATUS BuildDefaultsCaches();
 // yet, and start from their standard defaults.
 void ApplyPageDefaults(const PageInfo& page, std::span<const VariableIndex> unstored);
 
+enum class DefaultSet { kStandard, kManufacturing };
+
+// The stored values, with the controls' own defaults in the variables that drivers keep.
+VariableCache FillDefaultsFromControls(DefaultSet set);
+
 // The user's own defaults: a copy of the current values, kept in a setup variable.
 EFI_STATUS SaveUserDefaults();
 void RestoreUserDefaults();

@@ -2,9 +2,8 @@
 // of anything, so they are queued, and the main loops apply them later.
 #pragma once
 
-#include <memory>
+#include <vector>
 
-#include "platform/base/bytes.h"
 #include "platform/uefi/abi/hii.h"
 
 namespace vorn::engine {
@@ -12,7 +11,8 @@ namespace vorn::engine {
 struct HiiNotifyNode {
   EFI_HII_HANDLE handle;
   EFI_HII_DATABASE_NOTIFY_TYPE type;
-  std::shared_ptr<const Bytes> package;  // The forms as they were then; null for a removal.
+
+  bool operator==(const HiiNotifyNode&) const = default;
 };
 
 // The function to register with the database.

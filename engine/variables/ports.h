@@ -14,7 +14,7 @@ namespace vorn::engine {
 struct ConfirmPrompt;
 enum class AccessLevel : uint32_t;
 
-enum class OptionList { kBoot, kDriver };
+enum class LoadOptionList { kBoot, kDriver };
 
 struct ListedLegacyGroup {
   size_t offset = 0;  // Of its group in LegacyDevOrder.
@@ -34,11 +34,11 @@ class LoadOptionsPort {
   virtual ~LoadOptionsPort() = default;
 
   // In list order. Empty before the options are enumerated.
-  virtual std::vector<ListedOption> Options(OptionList) { return {}; }
+  virtual std::vector<ListedOption> Options(LoadOptionList) { return {}; }
   // Only the list changes; the engine writes the option's variable itself.
-  virtual void SetActive(OptionList, uint16_t /*number*/, bool /*active*/) {}
+  virtual void SetActive(LoadOptionList, uint16_t /*number*/, bool /*active*/) {}
   // The number that stands for a disabled entry in the cached orders.
-  virtual uint16_t DisabledMarker(OptionList) { return 0xFFFF; }
+  virtual uint16_t DisabledMarker(LoadOptionList) { return 0xFFFF; }
 
   // The whole cached order once `number` is chosen for the place at that byte offset.
   virtual Result<Bytes> SetBootOrderItem(uint16_t /*number*/, size_t /*offset*/) {
@@ -78,6 +78,15 @@ class PromptPort {
   // Records the level that it returns. A refusal is AccessLevel::kNone.
   virtual AccessLevel PromptSystemPassword(uint32_t /*attempts*/) { return {}; }
   virtual void SetSystemAccess(AccessLevel) {}
+};
+
+// The graphical setup's pages.
+class SetupPagesPort {
+ public:
+  virtual ~SetupPagesPort() = default;
+
+  virtual void BuildSetupPageNodes(PageId) {}
+  virtual void ShowSetupPage(PageId) {}
 };
 
 class TextApplicationPort {

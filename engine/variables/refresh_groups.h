@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/forms/records.h"
+#include "engine/variables/refresh_hold.h"
 #include "platform/base/result.h"
-#include "platform/base/scope.h"
 
 namespace vorn::engine {
 
@@ -11,13 +11,5 @@ namespace vorn::engine {
 EFI_STATUS AddRefreshEvent(const ControlInfo& control, const EFI_GUID& group);
 void CloseRefreshEvents(EFI_HII_HANDLE handle);
 void CloseAllRefreshEvents();
-
-// A signal can interrupt the main code anywhere. While one of these lives the refresh waits, and
-// it runs when the last one goes. Whatever changes the cache or the tables holds one.
-class [[nodiscard]] RefreshHold : Pinned {
- public:
-  RefreshHold();
-  ~RefreshHold();
-};
 
 }  // namespace vorn::engine

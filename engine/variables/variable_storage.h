@@ -1,14 +1,10 @@
-// Where a setup variable is kept: in the cache alone, in a UEFI variable, or by its driver.
+// Reads and writes a setup variable where it is kept.
 #pragma once
 
-#include "engine/forms/records.h"
+#include "engine/variables/storage_route.h"
 #include "platform/base/result.h"
 
 namespace vorn::engine {
-
-bool IsDirectNvramVariable(VariableIndex index, const VariableInfo& variable);
-// Whether its driver keeps it, and hands it over in configuration strings.
-bool IsRoutedVariable(VariableIndex index, const VariableInfo& variable);
 
 // The stored value, which is never empty.
 Result<Bytes> ReadVariableByIndex(VariableIndex index);

@@ -15,6 +15,9 @@ struct BuildSettings {
   std::u16string_view minor_version;
   std::u16string_view build_date;
   std::u16string_view board_model;
+
+  // Stored passwords can be checked only with the multiplier that they were encoded with.
+  uint16_t password_multiplier = 0;
 };
 
 inline const BuildSettings& Settings() { return Global<BuildSettings>(); }

@@ -1,6 +1,7 @@
 #include "platform/uefi/hii.h"
 
 #include "platform/base/byte_writer.h"
+#include "platform/base/secret.h"
 #include "platform/base/text.h"
 #include "platform/uefi/protocol.h"
 
@@ -74,10 +75,15 @@ Result<EFI_HANDLE> DriverOfPackageList(EFI_HII_HANDLE handle) {
 Result<std::u16string> ReadHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                      const std::string& language) {
   auto* strings = TRY(Require<EFI_HII_STRING_PROTOCOL>());
-  return Ucs2FromBytes(TRY(ReadSized([&](size_t* size, void* data) {
+  Buffer buffer = TRY(ReadSized([&](size_t* size, void* data) {
     return strings->GetString(strings, language.c_str(), handle, id, static_cast<char16_t*>(data),
                               size, nullptr);
-  })));
+  }));
+  // Passwords travel as strings too, so the result is to be the only copy.
+  std::u16string text(UpToTerminator(std::u16string_view(
+      reinterpret_cast<const char16_t*>(buffer.data()), buffer.size() / sizeof(char16_t))));
+  Wipe(buffer);
+  return text;
 }
 
 Result<std::vector<std::string>> LanguagesOf(EFI_HII_HANDLE handle) {

@@ -21,13 +21,21 @@ enum class DevicePathKind : uint16_t {
   kAcpi = 0x0201,
   kAtapi = 0x0301,
   kScsi = 0x0302,
+  kFibreChannel = 0x0303,
+  kIeee1394 = 0x0304,
   kUsb = 0x0305,
+  kI2o = 0x0306,
+  kInfiniBand = 0x0309,
   kMessagingVendor = 0x030A,
   kMacAddress = 0x030B,
   kIpv4 = 0x030C,
   kIpv6 = 0x030D,
+  kUart = 0x030E,
   kUsbClass = 0x030F,
+  kUsbWwid = 0x0310,
+  kLogicalUnit = 0x0311,
   kSata = 0x0312,
+  kIscsi = 0x0313,
   kNvme = 0x0317,
   kHardDrive = 0x0401,
   kCdRom = 0x0402,
@@ -40,6 +48,8 @@ enum class DevicePathKind : uint16_t {
   kEnd = 0x7FFF,
 };
 
+inline constexpr uint8_t MESSAGING_DEVICE_PATH = 0x03;
+
 // What follows the header in some kinds of node.
 
 struct [[gnu::packed]] PciNodeData {
@@ -50,6 +60,27 @@ struct [[gnu::packed]] PciNodeData {
 struct [[gnu::packed]] AcpiNodeData {
   uint32_t HID;
   uint32_t UID;
+};
+
+struct [[gnu::packed]] AtapiNodeData {
+  uint8_t PrimarySecondary;
+  uint8_t SlaveMaster;
+  uint16_t Lun;
+};
+
+struct [[gnu::packed]] UsbClassNodeData {
+  uint16_t VendorId;
+  uint16_t ProductId;
+  uint8_t DeviceClass;
+  uint8_t DeviceSubClass;
+  uint8_t DeviceProtocol;
+};
+
+// The serial number follows, as UCS-2 without a terminator.
+struct [[gnu::packed]] UsbWwidNodeData {
+  uint16_t InterfaceNumber;
+  uint16_t VendorId;
+  uint16_t ProductId;
 };
 
 struct [[gnu::packed]] SataNodeData {

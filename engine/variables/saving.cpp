@@ -1,0 +1,58 @@
+#include "engine/variables/saving.h"
+
+#include "engine/flow/hooks.h"
+#include "engine/forms/tables.h"
+#include "engine/variables/cached_orders.h"
+#include "engine/variables/conditions.h"
+#include "engine/variables/refresh_hold.h"
+#include "platform/protocols/setup_events.h"
+#include "platform/uefi/protocol.h"
+
+namespace vorn::engine {
+namespace {
+
+// Read-only variables, and those of drivers that keep none or are gone, refuse every save. That
+// must not hold the user in setup, so a refusal counts only when it loses something.
+bool LosesAnEdit(VariableIndex index, ByteSpan value, EFI_STATUS refusal) {
+  if (const auto stored = ReadVariableByIndex(index)) return !std::ranges::equal(*stored, value);
+  const bool no_such_storage =
+      refusal == EFI_NOT_FOUND || refusal == EFI_UNSUPPORTED || refusal == EFI_INVALID_PARAMETER;
+  return !(no_such_storage && IsRoutedVariable(index, *GetVariableInfo(index)));
+}
+
+EFI_STATUS SaveVariable(VariableIndex index) {
+  if (index == VariableIndex::kBootOrder) return SaveOptionOrder(LoadOptionList::kBoot);
+  if (index == VariableIndex::kDriverOrder) return SaveOptionOrder(LoadOptionList::kDriver);
+  if (index == VariableIndex::kLegacyDevOrder) return SaveBootOrderVariables();
+
+  const Bytes value = GetCachedVariable(index);
+  if (value.empty()) return EFI_SUCCESS;
+  const EFI_STATUS status = WriteVariableByIndex(index, value);
+  return IsError(status) && LosesAnEdit(index, value, status) ? status : EFI_SUCCESS;
+}
+
+void NoteDefaultsLoaded() {
+  const auto index = FindDefaultsLoadedVariable();
+  if (!index || !Variables().defaults_loaded_flag) return;
+  IgnoreError(SetVariableValue(*index, 0, AsBytes(uint16_t{1})));
+}
+
+}  // namespace
+
+EFI_STATUS SaveSetupVariables() {
+  if (CheckNoSubmitIf()) return kSaveRefused;
+  const RefreshHold hold;
+  uefi::SignalProtocolGuid(kSaveChangesEventGuid);
+  NoteDefaultsLoaded();
+
+  FirstError error;
+  for (const VariableIndex index : AllVariables()) error.Note(SaveVariable(index));
+  Variables().setup_start_language = ReadVariableByIndex(VariableIndex::kLanguage).ValueOr({});
+
+  RunHook(SaveChangesHook);
+  uefi::SignalProtocolGuid(kDriverOrderSavedEventGuid);
+  // A driver's own EFI_ABORTED must not pass for a refusal that the user has been told of.
+  return error.status() == kSaveRefused ? EFI_DEVICE_ERROR : error.status();
+}
+
+}  // namespace vorn::engine
