@@ -19,7 +19,9 @@ EFI_STATUS Answer(ByteSpan data, void** buffer, size_t* size) {
 
 FirmwareVolume::FirmwareVolume(ByteReader volume)
     : EFI_FIRMWARE_VOLUME2_PROTOCOL{.ReadFile = uefi::Method<&FirmwareVolume::WholeFile>,
-                                    .ReadSection = uefi::Method<&FirmwareVolume::Section>} {
+                                    .ReadSection = uefi::Method<&FirmwareVolume::Section>,
+                                    .GetNextFile = uefi::Method<&FirmwareVolume::NextFile>,
+                                    .KeySize = sizeof(size_t)} {
   size_t offset = volume.Peek<EFI_FIRMWARE_VOLUME_HEADER>()->HeaderLength;
   while (const auto header = volume.ReadAt<EFI_FFS_FILE_HEADER>(offset)) {
     const size_t size = header->Size.value();
@@ -55,6 +57,20 @@ EFI_STATUS FirmwareVolume::Section(const EFI_GUID* name, EFI_SECTION_TYPE type, 
         TRY(file.Slice(offset + sizeof(*header), header->Size.value() - sizeof(*header)));
     if (header->Type == type && instance-- == 0) return Answer(data, buffer, size);
     offset = AlignUp(offset + header->Size.value(), EFI_COMMON_SECTION_HEADER::kAlignment);
+  }
+  return EFI_NOT_FOUND;
+}
+
+// The key counts the files that the walk has passed.
+EFI_STATUS FirmwareVolume::NextFile(void* key, EFI_FV_FILETYPE* type, EFI_GUID* name, uint32_t*,
+                                    size_t* size) {
+  for (size_t& passed = *static_cast<size_t*>(key); passed < files_.size();) {
+    const auto& [file_name, file] = *std::next(files_.begin(), static_cast<ptrdiff_t>(passed++));
+    if (*type != EFI_FV_FILETYPE_ALL && *type != file.type) continue;
+    *type = file.type;
+    *name = file_name;
+    *size = file.contents.size();
+    return EFI_SUCCESS;
   }
   return EFI_NOT_FOUND;
 }

@@ -24,6 +24,7 @@ class FirmwareVolume : public EFI_FIRMWARE_VOLUME2_PROTOCOL {
                        uint32_t*, uint32_t*);
   EFI_STATUS Section(const EFI_GUID* name, EFI_SECTION_TYPE type, size_t instance, void** buffer,
                      size_t* size, uint32_t*);
+  EFI_STATUS NextFile(void* key, EFI_FV_FILETYPE* type, EFI_GUID* name, uint32_t*, size_t* size);
 
   std::map<EFI_GUID, File> files_;
 };
