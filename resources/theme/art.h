@@ -66,4 +66,10 @@ inline constexpr uint16_t kSpinDownHover = 3045;
 inline constexpr uint16_t kDialFace = 3050;  // 200x200
 inline constexpr uint16_t kDialNeedle = 3051;
 
+// 20x20. It marks an item that can be dragged.
+inline constexpr uint16_t kGrip = 3060;
+inline constexpr uint16_t kGripFocused = 3061;
+inline constexpr uint16_t kGripGreyed = 3062;
+inline constexpr uint16_t kGripHover = 3063;
+
 }  // namespace vorn::theme::art

@@ -13,7 +13,8 @@ inline constexpr int32_t kHeadingSize = 18;
 inline constexpr int32_t kTitleSize = 24;
 
 inline constexpr int32_t kRowHeight = 36;
-inline constexpr int32_t kTextPadding = 12;  // From the edge of a field or row to its text.
+inline constexpr int32_t kSettingRowHeight = 42;  // Its highlight is as high as a plain row.
+inline constexpr int32_t kTextPadding = 12;       // From the edge of a field or row to its text.
 inline constexpr int32_t kRadius = 4;
 inline constexpr int32_t kPanelRadius = 8;
 

@@ -2,6 +2,12 @@
 
 namespace vorn::toolkit {
 
+// A container's frame is the same in every state, so this is the one time to colour it.
+void CContainer::ApplyAttributes(AttributeList attributes) {
+  CControl::ApplyAttributes(attributes);
+  UpdateStateStyle();
+}
+
 void CContainer::NoteFocusGained() {
   view().SetActiveChild(Shared().last_focused_view.get());
   Shared().last_focused_view = &view();

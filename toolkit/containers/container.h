@@ -12,6 +12,8 @@ class CContainer : public CControl {
   virtual CView& content() const = 0;
   CView* GetContentView() final { return &content(); }
 
+  void ApplyAttributes(AttributeList attributes) override;
+
  protected:
   using CControl::CControl;
 

@@ -25,7 +25,7 @@ void DragLayout::ChildAdded(CView& view, CView& child) {
                     [this, &view, item = Weak<CView>(&child)] {
                       if (item) OnItemMoved(view, *item);
                     });
-  Relayout(view);
+  view.Relayout();
 }
 
 bool DragLayout::IsDragging() const { return std::ranges::any_of(items_, IsDragged); }
@@ -36,7 +36,7 @@ void DragLayout::Drop(CView& view) {
     const ScopedValue dropping(dropping_, item);
     SwapPastNeighbors(view, *item);
   }
-  Relayout(view);
+  view.Relayout();
   view.ReorderChildren(items_);
   App().ReorderFocus(items_);
 }
@@ -59,7 +59,7 @@ void DragLayout::OnItemMoved(CView& view, CView& item) {
   if (IsDragged(&item)) {
     SwapPastNeighbors(view, item);
   } else {
-    Relayout(view);
+    view.Relayout();
   }
 }
 
@@ -94,7 +94,7 @@ bool DragLayout::SwapPastNeighbor(CView& view, CView& item, Direction direction)
               : neighbor < home && start + length / 2 <= home && start <= middle;
   if (!passed) return false;
   std::swap(items_[own], items_[other]);
-  Relayout(view);
+  view.Relayout();
   return true;
 }
 

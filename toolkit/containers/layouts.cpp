@@ -16,12 +16,8 @@ graphics::IntRect AreaAt(Position position, const CView& view) {
 }  // namespace
 
 void ItemLayout::Relayout(CView& view) {
-  if (placing_) return;  // Every item that is moved asks for this again.
-  {
-    const ScopedValue placing(placing_, true);
-    AdoptNewChildren(view);
-    extent_ = Place(view);
-  }
+  AdoptNewChildren(view);
+  extent_ = Place(view);
   Fit(view);
 }
 
@@ -34,11 +30,11 @@ void ItemLayout::Fit(CView& view) {
 
 void ItemLayout::ChildRemoved(CView& view, CView& child) {
   std::erase(items_, &child);
-  Relayout(view);
+  view.Relayout();
 }
 
 void ItemLayout::RelinkItems(CView& view) {
-  Relayout(view);
+  view.Relayout();
   view.ReorderChildren(items_);
 }
 

@@ -12,6 +12,7 @@ namespace vorn::toolkit {
 class ItemLayout : public CLayout {
  public:
   void Relayout(CView& view) final;
+  void ChildAdded(CView& view, CView& /*child*/) override { view.Relayout(); }
   void ChildRemoved(CView& view, CView& child) override;
   void RelinkItems(CView& view) override;
 
@@ -34,7 +35,6 @@ class ItemLayout : public CLayout {
   void AdoptNewChildren(const CView& view);
 
   int32_t extent_ = 0;
-  bool placing_ = false;
   bool fits_height_ = false;
 };
 

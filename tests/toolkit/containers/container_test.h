@@ -12,7 +12,9 @@ class ContainerTest : public test::ToolkitTest, public ControlOwner {
 
   // Notes the keys that the containers in it pass up.
   struct Outside final : CElement {
-    Outside(CView& parent, Messages& heard) : CElement(parent), heard(heard) {}
+    Outside(CView& parent, Messages& heard) : CElement(parent), heard(heard) {
+      view().SetSize(parent.GetWidth(), parent.GetHeight());
+    }
     void OnMessage(ViewMessage message) override {
       if (message < ViewMessage::kFocusGained) heard.push_back(message);
     }

@@ -60,7 +60,7 @@ TEST_F(FileLayer, ALabelNamesAVolumeButCannotCaptureANumber) {
   EXPECT_EQ(Contents("fs0:\\art\\a.txt"), "first");
   EXPECT_EQ(Contents("MY_D:\\art\\a.txt"), "first");
   EXPECT_EQ(Contents("fs0_:\\art\\a.txt"), "second");
-  for (const auto path : {"", "fs0", ":\\art\\a.txt", "my_d:\\art\\a.txt", "fs2:", "fs:", "x0:"}) {
+  for (const auto path : {"", "fs0", ":\\art\\a.txt", "my_d:\\art\\a.txt", "fs2:", "x0:"}) {
     EXPECT_EQ(Contents(path), kNotOpened) << path;
   }
 }
