@@ -158,6 +158,14 @@ struct [[gnu::packed]] ControlRecord {
 };
 static_assert(sizeof(ControlRecord) == 64);
 
+// The root page's links have no package. The engine makes a REF for each top page, and a link names
+// it by the offset that it would have behind the headers of a package and its form set.
+constexpr uint64_t RootLinkOffset(size_t link) {
+  constexpr size_t kFirst = 27;
+  constexpr size_t kRefLength = 15;
+  return kFirst + link * kRefLength;
+}
+
 struct [[gnu::packed]] VariableRecord {
   static constexpr size_t kMaxNameLength = 39;
 

@@ -23,7 +23,7 @@ LAYERS = {
     "update": ["utilities", "update/net"],
     "frontend/screens": ["update"],
     "driver": ["frontend/screens"],
-    "tools": ["platform"],
+    "tools": ["engine"],
     "board": ["resources"],
 }
 

@@ -12,6 +12,13 @@ namespace {
 
 constexpr uint32_t kLastUsableId = 0xFFFE;
 
+std::set<std::filesystem::path> SortedEntries(const std::filesystem::path& folder) {
+  const std::filesystem::directory_iterator entries(folder);
+  return {begin(entries), end(entries)};
+}
+
+}  // namespace
+
 std::u16string Unescape(std::u16string_view text) {
   constexpr std::u16string_view kLetters = u"nrte\"\\";
   constexpr std::u16string_view kMeanings = u"\n\r\t\x1B\"\\";
@@ -33,7 +40,6 @@ std::u16string Unescape(std::u16string_view text) {
   return plain;
 }
 
-// The conversions of a print format, without their widths: "%02d of %s" gives "ds".
 std::u16string ConversionsOf(std::u16string_view format) {
   constexpr std::u16string_view kLetters = u"dixXpsSacgGr";
   std::u16string conversions;
@@ -44,13 +50,6 @@ std::u16string ConversionsOf(std::u16string_view format) {
   }
   return conversions;
 }
-
-std::set<std::filesystem::path> SortedEntries(const std::filesystem::path& folder) {
-  const std::filesystem::directory_iterator entries(folder);
-  return {begin(entries), end(entries)};
-}
-
-}  // namespace
 
 struct StringCatalog::Line {
   static Line Parse(const std::string& source) {

@@ -16,6 +16,12 @@
 
 namespace vorn::tools {
 
+// A text as it stands between the quotes, with its escapes resolved.
+std::u16string Unescape(std::u16string_view text);
+
+// The conversions of a print format, without their widths: "%02d of %s" gives "ds".
+std::u16string ConversionsOf(std::u16string_view format);
+
 class StringCatalog {
  public:
   static constexpr std::string_view kBaseLanguage = "en-US";

@@ -1,0 +1,26 @@
+// The board's own form set, as far as the driver knows it.
+#pragma once
+
+#include "platform/uefi/abi/types.h"
+
+namespace vorn {
+
+inline constexpr EFI_GUID kBoardFormSetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+inline constexpr uint16_t kBoardFormSetClass = 1;
+
+namespace board_form {
+inline constexpr EFI_FORM_ID kTop = 10001;  // Never shown. It leads to the tabs.
+inline constexpr EFI_FORM_ID kFavorites = 10003;
+inline constexpr EFI_FORM_ID kMain = 10004;
+inline constexpr EFI_FORM_ID kTuning = 10009;
+inline constexpr EFI_FORM_ID kAdvanced = 10010;
+inline constexpr EFI_FORM_ID kMonitor = 10013;
+inline constexpr EFI_FORM_ID kBoot = 10015;
+inline constexpr EFI_FORM_ID kTools = 10017;
+inline constexpr EFI_FORM_ID kExit = 10018;
+
+inline constexpr EFI_FORM_ID kTabs[] = {kFavorites, kMain, kTuning, kAdvanced,
+                                        kMonitor,   kBoot, kTools,  kExit};
+}  // namespace board_form
+
+}  // namespace vorn
