@@ -1,0 +1,16 @@
+// make_board_forms <folder of translations> <output folder>
+// Writes the package list, the setup data, and the English texts for translators to start from.
+#include "board/forms/assets/board_forms.h"
+#include "tools/common/tool.h"
+#include "tools/forms/setup_data_writer.h"
+
+int main(int argc, char** argv) {
+  using namespace vorn::tools;
+  return RunTool(argc, argv, [](const Arguments& arguments) {
+    const std::filesystem::path output = arguments.at(1);
+    const forms::CompiledFormSet board = forms::Compile(vorn::board::BoardFormSet());
+    WriteFile(output / "forms.hii", board.PackageList(forms::Translations::Load(arguments.at(0))));
+    WriteFile(output / "setup_data.bin", forms::MakeSetupData({board}));
+    WriteFile(output / "texts.txt", vorn::AsBytes(forms::Translations::Template(board.strings)));
+  });
+}
