@@ -9,6 +9,7 @@ namespace {
 constexpr int32_t kValueTextSize = 9;
 constexpr int32_t kValueTextWidth = 50;
 constexpr int32_t kValueTextShift = 3;  // The middle of the picture is this much less wide.
+constexpr uint8_t kGreyedFaceAlpha = 100;
 
 void SwitchOff(CView& view) {
   if (view.IsImageOn()) view.SetImageOn(false);
@@ -83,6 +84,8 @@ void CImageButton::SetAlternateFaces(bool on) {
 void CImageButton::UpdateStateStyle() {
   // A frame, where the attributes ask for one, is all that tells the focus from the pointer.
   CControl::UpdateStateStyle();
+  // There is no greyed face.
+  image_view().SetAlpha(IsEnabled() ? graphics::kOpaqueAlpha : kGreyedFaceAlpha);
   const ByLook<ControlImageRef>& faces = style().face;
   const ControlImageRef at_rest =
       faces.normal.Sibling(alternate_faces_ ? faces.hover.id : faces.normal.id);

@@ -128,8 +128,8 @@ inline constexpr auto kBusySpinner = Size(kLargeIcon, kLargeIcon);
 inline constexpr auto kDial =
     Extend(Size(kDialSize, kDialSize), {
                                            {kTextColor, kSecondaryText},
-                                           {kStartAngle, 135},
-                                           {kEndAngle, 405},
+                                           {kStartAngle, 90},
+                                           {kEndAngle, 360},
                                            {kDialFaceImage, art::kDialFace},
                                            {kNeedleImage, art::kDialNeedle},
                                        });
