@@ -12,6 +12,7 @@
 namespace vorn::toolkit {
 namespace {
 
+using namespace std::chrono_literals;
 using enum AttributeId;
 using test::Art;
 using test::MakeControl;

@@ -13,6 +13,7 @@
 namespace vorn::toolkit {
 namespace {
 
+using namespace std::chrono_literals;
 using enum AttributeId;
 using test::Art;
 namespace art = theme::art;
@@ -91,12 +92,12 @@ TEST_F(DisplayTest, ASpinnerGoesThroughItsFrames) {
   } kRuns[] = {{SpinnerSpeed::kSixFrames, 1844, 6}, {SpinnerSpeed::kTenFrames, 1854, 10}};
   for (const auto& run : kRuns) {
     auto& spinner = Add<CBusySpinner>({theme::kFanSpinner});
+    spinner.SetSpeed(run.speed);
     std::vector<uint16_t> shown = {spinner.GetShownImage()};
     spinner.SetTickCallback([&](uint64_t ticks) {
       shown.push_back(spinner.GetShownImage());
       if (ticks == run.count) spinner.SetRunning(false);
     });
-    spinner.SetSpeed(run.speed);
     spinner.SetRunning(true);
     Advance(1000ms);
     ASSERT_EQ(shown.size(), run.count + 1);

@@ -39,9 +39,9 @@ class Sheet {
     graphics::Canvas canvas(sheet);
     for (const auto& [at, caption, picture] : cards_) {
       const Point corner = {static_cast<float>(at.x), static_cast<float>(at.y)};
+      canvas.DrawBitmap(picture, Point{corner.x, corner.y + kCaptionHeight});
       canvas.DrawText(caption, {corner.x + theme::kGrid, corner.y + kCaptionHeight},
                       {.color = theme::kDisabledText, .text_size = 12});
-      canvas.DrawBitmap(picture, Point{corner.x, corner.y + kCaptionHeight});
     }
     return sheet;
   }
@@ -67,7 +67,7 @@ class EveryControlTest : public test::ThemedTest {
   static constexpr Position kAway = {1020, 764};
 
   // A bare view, because some controls take their width from it.
-  CView& AddStage(Position at) { return AddBox(desktop(), at, 220, 0, 0); }
+  CView& AddStage(Position at) { return AddBox(desktop(), at, 220, 400, 0); }
 
   Bitmap PictureOf(const Specimen& specimen, Look look) {
     CView& stage = AddStage({theme::kGrid, theme::kGrid});
