@@ -134,7 +134,8 @@ class Pointer : public VendorPointerProtocol {
     const Sample sample{std::min<int32_t>(report.x, TabletReport::kSide - 1),
                         std::min<int32_t>(report.y, TabletReport::kSide - 1),
                         HeldButton(report.buttons)};
-    const auto notch = report.wheel > 0 ? PointerButtonCode::kWheelUp : PointerButtonCode::kWheelDown;
+    const auto notch =
+        report.wheel > 0 ? PointerButtonCode::kWheelUp : PointerButtonCode::kWheelDown;
     queue_.Add(sample);
     for (int notches = std::abs(report.wheel); notches > 0; --notches) {
       queue_.Add({sample.x, sample.y, notch});

@@ -1,5 +1,4 @@
 // A desktop with one box that can be dragged, and that reports what reaches it.
-// Links: toolkit
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "tests/machine/guests/report.h"
