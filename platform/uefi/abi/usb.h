@@ -1,4 +1,4 @@
-// One interface of a USB device, as far as reading an interrupt endpoint takes.
+// One interface of a USB device.
 #pragma once
 
 #include "platform/uefi/abi/status.h"
@@ -69,7 +69,8 @@ struct EFI_USB_IO_PROTOCOL {
                                           EFI_USB_INTERFACE_DESCRIPTOR* InterfaceDescriptor);
   EFI_STATUS (*UsbGetEndpointDescriptor)(Self* This, uint8_t EndpointIndex,
                                          EFI_USB_ENDPOINT_DESCRIPTOR* EndpointDescriptor);
-  void* UsbGetStringDescriptor;
-  void* UsbGetSupportedLanguages;
+  EFI_STATUS (*UsbGetStringDescriptor)(Self* This, uint16_t LangID, uint8_t StringID,
+                                       char16_t** String);
+  EFI_STATUS (*UsbGetSupportedLanguages)(Self* This, uint16_t** LangIDTable, uint16_t* TableSize);
   void* UsbPortReset;
 };
