@@ -11,13 +11,18 @@ namespace vorn::toolkit {
 namespace {
 
 struct Clock {
+  // An interrupt can only lengthen a stall, and would slow every timer for good: the shortest of
+  // a few counts.
   Clock() {
+    constexpr int kMeasurements = 3;
     constexpr std::chrono::milliseconds kSpan{1};
-    hardware::ReadTimeStampCounter();  // The first read is slow, and must not count.
-    const uint64_t before = hardware::ReadTimeStampCounter();
-    uefi::Stall(kSpan);
-    const uint64_t ticks = std::max<uint64_t>(hardware::ReadTimeStampCounter() - before, 1);
-    frequency = ticks * (std::chrono::seconds(1) / kSpan);
+    uint64_t ticks = UINT64_MAX;
+    for (int measurement = 0; measurement < kMeasurements; ++measurement) {
+      const uint64_t before = hardware::ReadTimeStampCounter();
+      uefi::Stall(kSpan);
+      ticks = std::min(ticks, hardware::ReadTimeStampCounter() - before);
+    }
+    frequency = std::max<uint64_t>(ticks, 1) * (std::chrono::seconds(1) / kSpan);
   }
 
   uint64_t frequency;

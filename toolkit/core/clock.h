@@ -6,7 +6,7 @@
 
 namespace vorn::toolkit {
 
-// Ticks a second. The first call measures it, which takes a millisecond.
+// Ticks a second. The first call measures it, which takes a few milliseconds.
 uint64_t ClockFrequency();
 
 std::chrono::milliseconds TicksToMilliseconds(uint64_t ticks);

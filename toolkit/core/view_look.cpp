@@ -14,9 +14,7 @@ void CView::SetAndRepaint(T& property, T value) {
 
 void CView::SetVisible(bool visible) {
   SetAndRepaint(visible_, visible);
-  // What it has in its cache is still good, but it or its children may have none.
-  Notify(ViewChange::kRenderRequested);
-  App().PostMessage(ApplicationMessage::kRender);
+  MarkDirty();
   Relayout();
   if (parent_) parent_->Relayout();
 }

@@ -69,7 +69,11 @@ class Box : public CElement {
 
 EFI_STATUS Main(EFI_HANDLE) {
   CDesktop& desktop = CDesktop::GetInstance();
-  TRY(desktop.Open(*TRY(uefi::Require<EFI_GRAPHICS_OUTPUT_PROTOCOL>())));
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* const output = TRY(uefi::Require<EFI_GRAPHICS_OUTPUT_PROTOCOL>());
+  for (uint32_t mode = 0; output->Mode->Info->HorizontalResolution != 1024; ++mode) {
+    TRY(output->SetMode(output, mode));
+  }
+  TRY(desktop.Open(*output));
   desktop.GetView().SetBackground(0xFF0E141B);
   CRenderManager& screen = CRenderManager::GetInstance();
   screen.SetDefaultKeyView(&Create<Box>(desktop.GetView()).view());
