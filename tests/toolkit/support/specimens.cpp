@@ -16,6 +16,7 @@ std::vector<Specimen> AllSpecimens() {
   std::vector<Specimen> all;
   for (const auto& family : {
            ControlSpecimens(),
+           ContainerSpecimens(),
        }) {
     all.insert(all.end(), family.begin(), family.end());
   }

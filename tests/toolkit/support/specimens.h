@@ -22,6 +22,7 @@ struct Specimen {
 };
 
 std::vector<Specimen> ControlSpecimens();
+std::vector<Specimen> ContainerSpecimens();
 std::vector<Specimen> AllSpecimens();
 
 // Starts the board's image store, and gives the desktop its colour and a cursor.
