@@ -108,7 +108,7 @@ void CTreeNodeContainer::ApplyOwnAttribute(const Attribute& attribute) {
 
 void CTreeNodeContainer::SetValue(Value value) {
   CFramedContainer::SetValue(std::move(value));
-  title_.SetText(GetValueText().value_or(u""));
+  if (const auto text = GetValueText()) title_.SetText(*text);
 }
 
 void CTreeNodeContainer::SetState(ControlState state) {

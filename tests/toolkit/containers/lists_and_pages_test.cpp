@@ -1,7 +1,7 @@
 #include "tests/toolkit/containers/container_test.h"
 #include "toolkit/containers/combo_list.h"
 #include "toolkit/containers/list_containers.h"
-#include "toolkit/controls/button.h"
+#include "toolkit/editors/drop_down.h"
 
 namespace vorn::toolkit {
 namespace {
@@ -126,6 +126,29 @@ TEST_F(VerticalList, ARowBroughtToTheFrontKeepsItsPlaceAndGetsItsOrderBack) {
   for (CView& child : list.content().Children()) children.push_back(&child);
   EXPECT_EQ(children, std::vector(rows.begin() + 1, rows.end()));
   EXPECT_TRUE(list.OnKey(kDown));  // Its active child is gone.
+}
+
+TEST_F(VerticalList, ADropDownOpensOverTheNextRowsAndLeavesThemInOrder) {
+  std::vector<CDropDown*> values;
+  for (int i = 0; i < 3; ++i) {
+    auto& row = Add<CComboList>(list.content(), Bounds(0, 0, 280, 40));
+    AddItems(row, 1, 100, 30)[0]->SetFocusable(false);
+    auto& value = Add<CDropDown>(row.content(), Bounds(0, 0, 150, 30));
+    value.BindData(OneOfList{{u"a", u"b", u"c", u"d"}});
+    value.SetValue(uint64_t{0});
+    MakeFocusable(value);
+    values.push_back(&value);
+  }
+  const graphics::IntRect place = values[0]->view().GetBounds();
+  Focus(&values[0]->view());
+  PressKey(kEnter);
+  list.content().Relayout();
+  EXPECT_EQ(values[0]->view().GetBounds(), place);
+
+  Click(values[1]->view());
+  EXPECT_EQ(TakeEvents(EventCode::kCommitted).size(), 1U);
+  EXPECT_FALSE(values[0]->IsOpen() || values[1]->IsOpen());
+  EXPECT_EQ(FocusAfter(kDown), &values[1]->view());
 }
 
 using HorizontalList = ContainerTest;

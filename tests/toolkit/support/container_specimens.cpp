@@ -4,7 +4,9 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/switch.h"
+#include "toolkit/editors/drop_down.h"
 #include "toolkit/theme/containers.h"
+#include "toolkit/theme/editors.h"
 
 namespace vorn::test {
 namespace {
@@ -33,13 +35,25 @@ auto Pose(size_t focused, std::optional<size_t> hovered = {}) {
   };
 }
 
+void AddSwitch(CComboList& row, bool on) {
+  constexpr Attribute kTexts[] = {{kSwitchTexts, SwitchTexts::kOnOff}};
+  MakeControl<CSwitch>(row.content(), {theme::kSwitch, kTakesFocus, kTexts}).SetValue(uint64_t{on});
+}
+
+void AddDropDown(CComboList& row) {
+  auto& choice = MakeControl<CDropDown>(
+      row.content(), {theme::kDropDown, kTakesFocus, Width(theme::kSwitchWidth)});
+  choice.BindData(OneOfList{{u"Auto", u"Always", u"Once", u"Never"}});
+  choice.SetValue(uint64_t{0});
+}
+
 CControl& MakeSettingsList(CView& parent) {
   constexpr int32_t kListWidth = 440;
   constexpr int32_t kRowWidth = kListWidth - theme::kScrollBarRoom;
   constexpr int32_t kPromptWidth =
       kRowWidth - theme::kSwitchWidth - 2 * theme::kTextPadding - theme::kGrid;
   auto& list = MakeControl<CVerticalListContainer>(
-      parent, {theme::kList, theme::Size(kListWidth, 5 * theme::kSettingRowHeight)});
+      parent, {theme::kList, theme::Size(kListWidth, 4 * theme::kSettingRowHeight)});
   uint64_t count = 0;
   for (const auto* prompt : {u"Fast Boot", u"Network Stack", u"Wake on LAN", u"Secure Boot",
                              u"Keep the USB ports powered while the computer is switched off",
@@ -47,10 +61,11 @@ CControl& MakeSettingsList(CView& parent) {
     auto& row = MakeControl<CComboList>(list.content(), {theme::kRow, Width(kRowWidth)});
     auto& label = MakeControl<CLabel>(row.content(), {Width(kPromptWidth), theme::kRowPrompt});
     WithText(label, prompt);
-    auto& value = MakeControl<CSwitch>(
-        row.content(),
-        {theme::kSwitch, kTakesFocus, Attributes({{kSwitchTexts, SwitchTexts::kOnOff}})});
-    value.SetValue(++count % 2);
+    if (++count % 4 == 0) {
+      AddDropDown(row);
+    } else {
+      AddSwitch(row, count % 2 == 0);
+    }
     if (count == 3) {
       for (CControl* part : ControlsIn(row.view())) part->SetState(ControlState::kGreyed);
     }
@@ -139,7 +154,7 @@ std::vector<Specimen> ContainerSpecimens() {
     return Specimen{.name = name, .make = make, .has_looks = false, .pose = pose};
   };
   return {
-      posed(u"List of rows", MakeSettingsList, Pose(1, 3)),
+      posed(u"List of rows", MakeSettingsList, Pose(0, 1)),
       posed(u"Tabs and a page", MakeSetupFrame,
             [](CControl& frame) {
               Pose(1)(frame);
