@@ -11,6 +11,9 @@ namespace vorn::engine {
 struct ExpressionValue {
   static ExpressionValue Number(uint64_t number) { return {EFI_IFR_TYPE_NUM_SIZE_64, number}; }
   static ExpressionValue Boolean(bool truth) { return {EFI_IFR_TYPE_BOOLEAN, truth}; }
+  static ExpressionValue String(std::u16string text) {
+    return {EFI_IFR_TYPE_STRING, 0, std::move(text)};
+  }
 
   bool IsInteger() const { return type <= EFI_IFR_TYPE_NUM_SIZE_64; }
   // Arithmetic also takes booleans, times and dates.

@@ -18,6 +18,7 @@ FormsPackage GetFormPackage(EFI_HII_HANDLE handle);
 
 // The device path of the driver that owns the list, as text.
 Result<std::u16string> GetHandleDevicePathText(EFI_HII_HANDLE handle);
+bool IsListOfDevice(EFI_HII_HANDLE handle, const std::u16string& device_path);
 
 // Of the RAID driver's package lists, the one that `ordinal` others come before.
 // NoRaidHiiHandle() when there is none.

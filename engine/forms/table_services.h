@@ -8,6 +8,9 @@ namespace vorn::engine {
 // What a reset button does: gives every question of its page the default with that id.
 EFI_STATUS ApplyDefaultIdToPage(const ControlInfo& control, uint16_t default_id);
 
+EFI_GUID FormSetGuidOf(const PageInfo& page);
+
+// Among the pages that have a handle.
 Result<PageId> FindPageOfFormSetForm(const EFI_GUID& form_set, EFI_FORM_ID form_id);
 Result<PageId> FindFormSetFirstPage(const EFI_GUID& form_set);
 

@@ -1,0 +1,47 @@
+#include "engine/forms/forms_package.h"
+
+#include "engine/forms/ifr/form_set_header.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/hii.h"
+
+namespace vorn::engine {
+namespace {
+
+constexpr EFI_GUID kRaidPackageListGuid = "D37BCD57-ABA1-44E6-A92C-898B158F2F59"_guid;
+
+Result<Bytes> ExportFirstFormsPackage(EFI_HII_HANDLE handle) {
+  const uefi::Buffer list = TRY(uefi::ExportPackageList(handle));
+  for (const uefi::HiiPackage& package : TRY(uefi::SplitPackageList(list))) {
+    if (package.type == EFI_HII_PACKAGE_FORMS) return ToBytes(package.bytes);
+  }
+  return EFI_NOT_FOUND;
+}
+
+}  // namespace
+
+FormsPackage GetFormPackage(EFI_HII_HANDLE handle) {
+  // To the database, no handle means every list.
+  if (!handle) return nullptr;
+  auto package = ExportFirstFormsPackage(handle);
+  if (!package || !ReadFormSetHeader(*package)) return nullptr;
+  return std::make_shared<const Bytes>(*std::move(package));
+}
+
+Result<std::u16string> GetHandleDevicePathText(EFI_HII_HANDLE handle) {
+  return TRY(uefi::DevicePath::Of(TRY(uefi::DriverOfPackageList(handle)))).ToText();
+}
+
+bool IsListOfDevice(EFI_HII_HANDLE handle, const std::u16string& device_path) {
+  return !device_path.empty() && GetHandleDevicePathText(handle).ValueOr({}) == device_path;
+}
+
+EFI_HII_HANDLE FindRaidHiiHandle(size_t ordinal) {
+  for (const EFI_HII_HANDLE handle : uefi::ListPackageLists()) {
+    const auto list = uefi::ExportPackageList(handle);
+    if (!list || ByteReader(*list).Read<EFI_GUID>().ValueOr({}) != kRaidPackageListGuid) continue;
+    if (ordinal-- == 0) return handle;
+  }
+  return NoRaidHiiHandle();
+}
+
+}  // namespace vorn::engine

@@ -1,0 +1,85 @@
+#include "engine/forms/table_builder.h"
+
+#include "engine/forms/dynamic_pages.h"
+#include "engine/forms/form_set_table.h"
+#include "engine/forms/ready_made_pages.h"
+#include "engine/forms/ref_targets.h"
+#include "engine/strings/hii_protocols.h"
+#include "engine/variables/hii_notifications.h"
+#include "engine/variables/refresh_groups.h"
+#include "engine/variables/refresh_hold.h"
+#include "platform/base/global.h"
+#include "platform/uefi/hii.h"
+
+namespace vorn::engine {
+namespace {
+
+// The engine's standing requests to be told of forms that come and go.
+class PackageNotifications : Pinned {
+ public:
+  ~PackageNotifications() { Unregister(); }
+
+  EFI_STATUS Register() {
+    database_ = TRY(LocateHiiProtocols()).database;
+    for (const auto type : {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
+                            EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
+      EFI_HANDLE handle = nullptr;
+      TRY(database_->RegisterPackageNotify(database_, EFI_HII_PACKAGE_FORMS, nullptr,
+                                           HiiPackageNotify, type, &handle));
+      handles_.push_back(handle);
+    }
+    return EFI_SUCCESS;
+  }
+
+  void Unregister() {
+    for (const EFI_HANDLE handle : std::exchange(handles_, {})) {
+      IgnoreError(database_->UnregisterPackageNotify(database_, handle));
+    }
+  }
+
+ private:
+  EFI_HII_DATABASE_PROTOCOL* database_ = nullptr;
+  std::vector<EFI_HANDLE> handles_;
+};
+
+std::vector<EFI_HII_HANDLE> ListFormHandles() {
+  const auto& requested = CurrentFormRequest().handles;
+  return requested.empty() ? uefi::ListPackageLists(EFI_HII_PACKAGE_FORMS) : requested;
+}
+
+}  // namespace
+
+FormRequest& CurrentFormRequest() { return Global<FormRequest>(); }
+
+EFI_STATUS BuildSetupTables() {
+  const RefreshHold hold;
+  FreeSetupTables();
+  TRY(Global<PackageNotifications>().Register());
+
+  FormSetTable& form_sets = FormSets();
+  form_sets.built = true;
+  for (const EFI_HII_HANDLE handle : ListFormHandles()) {
+    IgnoreError(form_sets.Enter(handle, GetFormPackage(handle)));
+  }
+  Tables() = {.variables = TheSetupData().variables, .form_sets = TheSetupData().form_sets};
+  AddReadyMadePages();
+  for (FormSetInfo& form_set : form_sets.entries) {
+    if (!form_set.built) IgnoreError(ParseAndCountFormSet(form_set));
+  }
+  ResolveRefTargets();
+  for (const FormSetInfo& form_set : form_sets.entries) JoinRefreshGroups(form_set.handle);
+  StoreDynamicPageCount();
+  return EFI_SUCCESS;
+}
+
+void FreeSetupTables() {
+  const RefreshHold hold;
+  Global<PackageNotifications>().Unregister();
+  if (!FormSets().built) return;
+  CloseAllRefreshEvents();
+  TakeRemovedCurrentPage();
+  FormSets() = {};
+  RestoreSetupDataTables();
+}
+
+}  // namespace vorn::engine
