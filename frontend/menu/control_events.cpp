@@ -29,7 +29,8 @@ bool HandleUnusedKey(MenuItemDescriptor& descriptor, KeyAction action) {
 }
 
 void RememberFocus(MenuNode& tree, const toolkit::ControlOwner* focused) {
-  if (const MenuNode* node = tree.FindNodeByDescriptor(focused)) Menus().focus_descriptor = &node->descriptor();
+  if (const MenuNode* node = tree.FindNodeByDescriptor(focused))
+    Menus().focus_descriptor = &node->descriptor();
 }
 
 }  // namespace

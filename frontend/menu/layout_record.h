@@ -36,7 +36,7 @@ struct LayoutRecord {
   Place place = {};
   toolkit::AttributeList style = {};
   EFI_STRING_ID text = 0;
-  void (*handler)() = nullptr;  // Runs when the widget is activated.
+  void (*handler)() = nullptr;       // Runs when the widget is activated.
   toolkit::AttributeList more = {};  // Wins over the style.
 };
 

@@ -44,7 +44,9 @@ class FrontEndItem final : public MenuItemDescriptor {
  public:
   toolkit::Value GetDescriptorValue() override;
   toolkit::BoundData BuildBoundData() override { return read_data ? read_data() : data; }
-  toolkit::ControlState GetDescriptorCondition() override { return read_state ? read_state() : state; }
+  toolkit::ControlState GetDescriptorCondition() override {
+    return read_state ? read_state() : state;
+  }
   bool IsFocusable() const override;
   void OnEvent(toolkit::ControlEvent& event) override;
   bool OnUnusedKey(KeyAction action, const KeyRecord& key) override;

@@ -25,7 +25,10 @@ toolkit::ValueKind UsualValueKind(toolkit::FactoryType type) {
 }  // namespace
 
 MenuNode::MenuNode(const LayoutRecord& record, std::shared_ptr<MenuItemDescriptor> descriptor)
-    : value_kind(UsualValueKind(record.type)), id_(record.id), factory_type_(record.type), descriptor_(std::move(descriptor)) {
+    : value_kind(UsualValueKind(record.type)),
+      id_(record.id),
+      factory_type_(record.type),
+      descriptor_(std::move(descriptor)) {
   if (!descriptor_) {
     auto item = std::make_shared<FrontEndItem>();
     item->string_id = record.text;
@@ -66,7 +69,8 @@ MenuNode& MenuNode::AppendChildNode(std::unique_ptr<MenuNode> child) {
   return *children_.emplace_back(std::move(child));
 }
 
-MenuNode& MenuNode::Add(const LayoutRecord& record, std::shared_ptr<MenuItemDescriptor> descriptor) {
+MenuNode& MenuNode::Add(const LayoutRecord& record,
+                        std::shared_ptr<MenuItemDescriptor> descriptor) {
   return AppendChildNode(std::make_unique<MenuNode>(record, std::move(descriptor)));
 }
 
@@ -74,8 +78,12 @@ void MenuNode::Add(std::span<const LayoutRecord> records) {
   // Parents are looked for among the new nodes first, so that one table can be added many times.
   std::vector<MenuNode*> added;
   for (const LayoutRecord& record : records) {
-    const auto fresh = std::find_if(added.rbegin(), added.rend(), [&](const MenuNode* node) { return node->id_ == record.parent; });
-    MenuNode& parent = record.parent == kNoItem ? *this : fresh != added.rend() ? **fresh : (*this)[record.parent];
+    const auto fresh = std::find_if(added.rbegin(), added.rend(), [&](const MenuNode* node) {
+      return node->id_ == record.parent;
+    });
+    MenuNode& parent = record.parent == kNoItem ? *this
+                       : fresh != added.rend()  ? **fresh
+                                                : (*this)[record.parent];
     added.push_back(&parent.Add(record));
   }
 }
@@ -83,7 +91,8 @@ void MenuNode::Add(std::span<const LayoutRecord> records) {
 void MenuNode::RemoveChildNode(const MenuNode& child) {
   const auto found = std::ranges::find(children_, &child, &std::unique_ptr<MenuNode>::get);
   if (found == children_.end()) return;
-  const std::unique_ptr<MenuNode> removed = std::move(*found);  // Dies with the list in order again.
+  const std::unique_ptr<MenuNode> removed =
+      std::move(*found);  // Dies with the list in order again.
   children_.erase(found);
 }
 
@@ -128,7 +137,8 @@ void MenuNode::ForEachNode(const std::function<void(MenuNode&)>& visit) {
 
 void MenuNode::AddAttributes(toolkit::AttributeList more) {
   for (const toolkit::Attribute& attribute : more) {
-    std::erase_if(attributes_, [&](const toolkit::Attribute& old) { return old.Id() == attribute.Id(); });
+    std::erase_if(attributes_,
+                  [&](const toolkit::Attribute& old) { return old.Id() == attribute.Id(); });
     attributes_.push_back(attribute);
   }
   if (!widget_) return;
@@ -169,9 +179,13 @@ void MenuNode::SetState(ControlState state) {
   RaiseRefresh(Refresh::kState);
 }
 
-void MenuNode::SetShown(bool shown) { SetState(shown ? ControlState::kNormal : ControlState::kHidden); }
+void MenuNode::SetShown(bool shown) {
+  SetState(shown ? ControlState::kNormal : ControlState::kHidden);
+}
 
-void MenuNode::SetEnabled(bool enabled) { SetState(enabled ? ControlState::kNormal : ControlState::kGreyed); }
+void MenuNode::SetEnabled(bool enabled) {
+  SetState(enabled ? ControlState::kNormal : ControlState::kGreyed);
+}
 
 MenuTree BuildMenuTree(std::span<const LayoutRecord> layout) {
   auto root = std::make_unique<MenuNode>(layout.front());

@@ -23,7 +23,8 @@ enum class Refresh : uint8_t {
 class MenuNode final : public toolkit::WeakTarget {
  public:
   // With a FrontEndItem, unless it is given another descriptor. The record's parent is not read.
-  explicit MenuNode(const LayoutRecord& record, std::shared_ptr<MenuItemDescriptor> descriptor = {});
+  explicit MenuNode(const LayoutRecord& record,
+                    std::shared_ptr<MenuItemDescriptor> descriptor = {});
   ~MenuNode();
 
   ItemId id() const { return id_; }

@@ -64,7 +64,8 @@ class ModalScope : Pinned {
  public:
   enum Length : bool { kUntilEnded, kOnePass };
 
-  ModalScope(MenuNode* tree, Length length) : one_pass_(toolkit::Shared().modal_single_pass_flag, length == kOnePass) {
+  ModalScope(MenuNode* tree, Length length)
+      : one_pass_(toolkit::Shared().modal_single_pass_flag, length == kOnePass) {
     loops_.push_back({tree});
     App().QuitModal(false);
   }

@@ -19,13 +19,15 @@ toolkit::CView* ViewToJoin(const MenuNode& node) {
 // An editor may show what was typed into it; any other widget shows the value that it was given.
 bool MayHaveDrifted(FactoryType type) {
   using enum FactoryType;
-  return type == kTextInput || type == kDropDown || type == kOptionList || type == kStack || type == kFlow;
+  return type == kTextInput || type == kDropDown || type == kOptionList || type == kStack ||
+         type == kFlow;
 }
 
 void RefreshNodeText(const MenuNode& node, CControl& widget, bool rebound) {
   toolkit::Value value = node.descriptor().GetDescriptorValue();
   if (!toolkit::HasValue(value)) return;
-  const bool known = widget.GetValueKind() == node.value_kind && toolkit::SameValue(widget.GetValue(), value);
+  const bool known =
+      widget.GetValueKind() == node.value_kind && toolkit::SameValue(widget.GetValue(), value);
   if (known && !rebound && !MayHaveDrifted(node.factory_type())) return;
   widget.SetValueKind(node.value_kind);
   widget.SetValue(std::move(value));
@@ -52,16 +54,19 @@ bool NodeWidgets::Create(MenuNode& node) {
     return true;
   }
 
-  CControl* widget = node.make_widget ? &node.make_widget(*parent) : CreateNodeWidget(node.factory_type(), *parent);
+  CControl* widget = node.make_widget ? &node.make_widget(*parent)
+                                      : CreateNodeWidget(node.factory_type(), *parent);
   if (!widget) return false;
   node.widget_ = widget;
   node.view_ = &widget->view();
   widget->SetOwner(&node.descriptor());
   widget->ApplyAttributes(toolkit::ScaleAttributes({node.attributes_}));
-  widget->SetCallback([owner = std::weak_ptr(node.descriptor_)](auto*, toolkit::ControlEvent& event) {
-    // The share keeps the descriptor while its handler destroys the tree.
-    if (const auto descriptor = owner.lock(); descriptor && descriptor->node()) HandleControlEvent(*descriptor, event);
-  });
+  widget->SetCallback(
+      [owner = std::weak_ptr(node.descriptor_)](auto*, toolkit::ControlEvent& event) {
+        // The share keeps the descriptor while its handler destroys the tree.
+        if (const auto descriptor = owner.lock(); descriptor && descriptor->node())
+          HandleControlEvent(*descriptor, event);
+      });
   return true;
 }
 

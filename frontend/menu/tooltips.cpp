@@ -18,7 +18,8 @@ constexpr int32_t kMostWidth = 295;
 constexpr int32_t kWidthStep = 20;
 
 toolkit::CTooltip* Tooltip() {
-  return toolkit::ControllerAs<toolkit::CTooltip>(toolkit::CRenderManager::GetInstance().GetTooltipView());
+  return toolkit::ControllerAs<toolkit::CTooltip>(
+      toolkit::CRenderManager::GetInstance().GetTooltipView());
 }
 
 int32_t HeightAt(toolkit::CTooltip& tooltip, std::u16string_view text, int32_t width) {
@@ -35,7 +36,8 @@ void ShowTooltip(std::u16string_view text, toolkit::Position at, int32_t width) 
   const toolkit::CDesktop& desktop = toolkit::CDesktop::GetInstance();
   toolkit::CView& view = tooltip->view();
   const int32_t height = HeightAt(*tooltip, text, width);
-  if (at.x + view.GetWidth() > desktop.GetWidth()) at.x = desktop.GetWidth() - view.GetWidth() - kEdgeDistance;
+  if (at.x + view.GetWidth() > desktop.GetWidth())
+    at.x = desktop.GetWidth() - view.GetWidth() - kEdgeDistance;
   if (at.y + height > desktop.GetHeight()) at.y -= height + 2 * kBelowCursor - kEdgeDistance;
   view.SetPosition({std::max(at.x, 0), std::max(at.y, 0)});
   view.SetVisible(true);

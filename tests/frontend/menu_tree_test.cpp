@@ -34,7 +34,9 @@ class MenuTrees : public test::ToolkitTest {
  protected:
   MenuTrees() { SwitchToTree(*page); }
 
-  static bool HasFocus(const MenuNode& node) { return toolkit::App().GetFocusedView() == node.view(); }
+  static bool HasFocus(const MenuNode& node) {
+    return toolkit::App().GetFocusedView() == node.view();
+  }
 
   HotKeys& hot_keys = BindPort<HotKeyPort, HotKeys>();
   MenuTree page = BuildMenuTree(kLayout);
@@ -66,7 +68,8 @@ TEST_F(MenuTrees, TheFocusStaysInADialogAndGoesBackWhenItIsDismissed) {
 
 TEST_F(MenuTrees, AHotKeyFiresOnceAndInAModalDialogOnlyF12Does) {
   PressKey(test::ScanKey(SCAN_F5));
-  for (const uint16_t key : {SCAN_F10, SCAN_F12, SCAN_ESC}) firmware.keyboard().Press(test::ScanKey(key));
+  for (const uint16_t key : {SCAN_F10, SCAN_F12, SCAN_ESC})
+    firmware.keyboard().Press(test::ScanKey(key));
   RunModalTree(*dialog);
   EXPECT_THAT(hot_keys.pressed, ElementsAre(SCAN_F5, SCAN_F12));
   EXPECT_TRUE(IsShown(page.get()));
@@ -79,7 +82,8 @@ TEST_F(MenuTrees, ABoxOverAModalDialogReturnsToThatDialog) {
     RunModalTree(*box);
     back_in_dialog = IsShown(dialog.get()) && IsModalRunning();
   };
-  for (const KeyRecord& key : {test::kEnterKey, test::kEscapeKey, test::kEscapeKey}) firmware.keyboard().Press(key);
+  for (const KeyRecord& key : {test::kEnterKey, test::kEscapeKey, test::kEscapeKey})
+    firmware.keyboard().Press(key);
   RunModalTree(*dialog);
   EXPECT_TRUE(back_in_dialog);
   EXPECT_EQ(firmware.keyboard().unread(), 0);
