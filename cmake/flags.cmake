@@ -10,8 +10,8 @@ if(VORN_STAGE STREQUAL "firmware")
   add_compile_definitions(_CRTIMP= __USE_MINGW_ANSI_STDIO=0)
   # The two warnings are off because GCC 12 gives them inside std::optional and std::vector.
   add_compile_options(-Os -mno-ms-bitfields -fno-stack-protector -fno-asynchronous-unwind-tables
-    -fno-math-errno -ffunction-sections -Wno-maybe-uninitialized -Wno-stringop-overflow
-    "$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti;-fno-threadsafe-statics>")
+    -fno-math-errno -ffunction-sections -Wno-maybe-uninitialized -Wno-stringop-overflow)
+  set(VORN_CXX_DIALECT -fno-exceptions -fno-rtti -fno-threadsafe-statics)
   add_link_options(-nostdlib -static
     LINKER:-e,EfiEntry,--gc-sections,--dynamicbase,--image-base,0,--strip-all,--no-insert-timestamp)
   return()

@@ -2,7 +2,9 @@
 
 # Our own code: strict warnings, and includes that start at the repository's root.
 function(vorn_own_code target)
-  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${VORN_WARNINGS}>")
+  foreach(option ${VORN_WARNINGS} ${VORN_CXX_DIALECT} ${VORN_USE_PRECOMPILED})
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${option}>")
+  endforeach()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${VORN_GENERATED})
 endfunction()
 

@@ -10,8 +10,16 @@ STAGES = ["tools", "firmware", "host", "fuzz", "bench"]
 
 
 def _environment():
-    # With paths made relative, all checkouts on a machine share one compiler cache.
-    return {**os.environ, "CCACHE_BASEDIR": str(ROOT), "CCACHE_NOHASHDIR": "1"}
+    return {
+        **os.environ,
+        # With paths made relative, all checkouts on a machine share one compiler cache.
+        "CCACHE_BASEDIR": str(ROOT),
+        "CCACHE_NOHASHDIR": "1",
+        # For the precompiled header.
+        "CCACHE_SLOPPINESS": "pch_defines,time_macros",
+        "CCACHE_PCH_EXTSUM": "1",
+        "CCACHE_DEPEND": "1",
+    }
 
 
 def _build_stage(stage, targets=()):
