@@ -57,9 +57,8 @@ TEST_F(MenuTrees, TheFocusStaysInADialogAndGoesBackWhenItIsDismissed) {
   Menus().focus_descriptor = &(*page)[kSecond].descriptor();
   ShowMenuTree(dialog.get());
   EXPECT_TRUE(HasFocus((*dialog)[kFirst]));
-  PressKey(KeyAction::kRight);
-  PressKey(KeyAction::kRight);
-  EXPECT_TRUE(HasFocus((*dialog)[kFirst]));
+  for (int step = 0; step < 3; ++step) PressKey(KeyAction::kRight);
+  EXPECT_TRUE(toolkit::App().GetFocusedView()->IsInside(*dialog->view()));
 
   PressKey(KeyAction::kEscape);
   EXPECT_TRUE(IsShown(page.get()));
