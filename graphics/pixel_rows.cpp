@@ -14,12 +14,20 @@ struct Group {
     return {pairs[0], pairs[1]};
   }
 
+  static Group Of(Pixel pixel) {
+    const uint64_t pair = uint64_t{pixel} << 32 | pixel;
+    return {pair, pair};
+  }
+
   void StoreAt(Pixel* pixels) const {
     auto* pairs = reinterpret_cast<Pair*>(pixels);
     pairs[0] = first;
     pairs[1] = second;
   }
 
+  bool operator==(Group other) const {
+    return ((first ^ other.first) | (second ^ other.second)) == 0;
+  }
   bool IsTransparent() const { return (first | second) == 0; }
   bool IsOpaque() const { return (first & second & kPairAlphas) == kPairAlphas; }
 
@@ -51,19 +59,32 @@ class RepeatingBlend {
 }  // namespace
 
 void SetPixels(std::span<Pixel> to, Pixel pixel) {
-  const uint64_t pair = uint64_t{pixel} << 32 | pixel;
+  const Group group = Group::Of(pixel);
   Pixel* const pixels = to.data();
   size_t i = 0;
 #pragma GCC unroll 4
-  for (; i + kGroup <= to.size(); i += kGroup) Group{pair, pair}.StoreAt(pixels + i);
+  for (; i + kGroup <= to.size(); i += kGroup) group.StoreAt(pixels + i);
   for (; i < to.size(); ++i) pixels[i] = pixel;
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel) {
   if (pixel == kTransparent) return;
   if (AlphaOf(pixel) == kOpaqueAlpha) return SetPixels(to, pixel);
-  RepeatingBlend blend;
-  for (Pixel& below : to) blend(below, pixel);
+  // Panels lie on flat colour, so one blend serves as long as the colour below stays the same.
+  Pixel* next = to.data();
+  for (const Pixel* const end = next + to.size(); next != end;) {
+    const Pixel below = *next;
+    const Pixel blended = SourceOver(pixel, below);
+    const Group same = Group::Of(below);
+    const Group result = Group::Of(blended);
+#pragma GCC unroll 4
+    for (size_t groups = (end - next) / kGroup; groups > 0; --groups) {
+      if (Group::At(next) != same) break;
+      result.StoreAt(next);
+      next += kGroup;
+    }
+    while (next != end && *next == below) *next++ = blended;
+  }
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel, std::span<const uint8_t> coverage) {
