@@ -12,6 +12,10 @@ inline constexpr size_t kSetupVariableSize = 467;
 
 // The bytes of `Setup` that the driver itself reads or writes. The rest are the board's.
 namespace setup_offset {
+inline constexpr size_t kFastBoot = 4;
+inline constexpr size_t kFastBootMode = 5;
+inline constexpr size_t kPostNotice = 366;
+inline constexpr size_t kPostNoticePending = 367;
 inline constexpr size_t kStartInEasyMode = 452;
 inline constexpr size_t kTuningChoice = 453;
 inline constexpr size_t kNoPageSlides = 454;

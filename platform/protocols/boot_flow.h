@@ -35,6 +35,7 @@ inline constexpr EFI_GUID SetupExitEventGuid = "03CCB061-CDA8-4C45-9609-ECDBCFD9
 inline constexpr EFI_GUID BootReturnEventGuid = "C48D651C-9D0E-4CE7-AD39-EDD1AB836B30"_guid;
 inline constexpr EFI_GUID BeforeLaunchEventGuid = "3677770F-EFB2-43B2-B8AE-B302E9604882"_guid;
 inline constexpr EFI_GUID AfterLaunchEventGuid = "8C12A959-70BC-4362-B437-B80514A1916E"_guid;
+inline constexpr EFI_GUID ShellLaunchEventGuid = "6F1D3A84-92C7-4B5E-A013-7D48E2B9C651"_guid;
 // Installed for as long as an entry that the user picked is being launched.
 inline constexpr EFI_GUID BootNowMarkerGuid = "C8AC3A9A-3AEA-4526-A2A3-B57E7F68C37E"_guid;
 

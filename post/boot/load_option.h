@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/flags.h"
+#include "platform/protocols/legacy_bios.h"
+#include "platform/protocols/load_options.h"
 #include "platform/uefi/device_path.h"
 
 namespace vorn::post {
-
-enum class LoadOptionFlag : uint32_t { kActive = 0x01, kHidden = 0x08 };
-
-enum class BbsDeviceType : uint16_t {
-  kFloppy = 1,
-  kHardDisk = 2,
-  kCdRom = 3,
-  kPcmcia = 4,
-  kUsb = 5,
-  kNetwork = 6,
-  kBootEntryVector = 0x80,
-};
 
 struct LegacyDevice {
   uint16_t bbs_index = 0;

@@ -1,0 +1,117 @@
+#include "engine/flow/boot_phase.h"
+
+#include <algorithm>
+
+#include "engine/flow/boot_flow_table.h"
+#include "engine/flow/flow_state.h"
+#include "engine/flow/hooks.h"
+#include "engine/flow/ports.h"
+#include "engine/flow/post_flow.h"
+#include "engine/flow/teardown.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/setup_values.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/protocols/load_options.h"
+#include "platform/protocols/password_variable.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "resources/strings/post.h"
+
+namespace vorn::engine {
+namespace {
+
+BootOptionsPort& Options() { return Port<BootOptionsPort>(); }
+
+bool IsFastBoot() { return Flow().boot_flow_request == BootFlow::kFastBoot; }
+
+// At a machine's first start, so that the next one knows whether to show the logo.
+void EnsurePasswordVariable() {
+  if (GetVariableByIndex(VariableIndex::kPasswords).size() >= sizeof(PasswordVariable)) return;
+  IgnoreError(PrepareSetupRun());
+  TeardownSetup();
+}
+
+std::optional<uint16_t> TakeBootNext() {
+  const auto number = uefi::GetVariableAs<uint16_t>(kBootNextVariable);
+  if (!number) return std::nullopt;
+  IgnoreError(uefi::DeleteVariable(kBootNextVariable));
+  return *number;
+}
+
+OptionOrder LeadingActiveOptions() {
+  OptionOrder order = ReadOptionOrder(kBootOrderVariable);
+  const auto is_active = [](uint16_t number) { return Options().IsActive(number); };
+  order.erase(std::ranges::find_if_not(order, is_active), order.end());
+  return order;
+}
+
+void PrintNoOptionAndWait() {
+  const EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+  if (auto* output = system.ConOut) {
+    IgnoreError(output->OutputString(output, OwnText(strings::kNoOptionToBoot).c_str()));
+  }
+  if (auto* input = system.ConIn) {
+    size_t index = 0;
+    IgnoreError(uefi::Boot().WaitForEvent(1, &input->WaitForKey, &index));
+  }
+}
+
+}  // namespace
+
+BootPhase::Outcome BootPhase::Run() {
+  EnsurePasswordVariable();
+  Flow().post_flow_state = PostFlowState::kBooting;
+  RunHook(BeforeBootHook);
+
+  if (const auto next = TakeBootNext()) {
+    if (IsFastBoot()) return Outcome::kFastBootOver;
+    IgnoreError(Options().LaunchBootOption(*next, {}));
+  }
+
+  const OptionOrder options = LeadingActiveOptions();
+  if (options.empty() && FallbackAsksToRetry() && WaitForSetupKey()) return Outcome::kEnterSetup;
+
+  PassEnd end = PassEnd::kTryAgain;
+  while (end == PassEnd::kTryAgain) end = RunPass(options);
+  if (end == PassEnd::kFastBootOver) return Outcome::kFastBootOver;
+  if (end == PassEnd::kExhausted && Flow().access_level == AccessLevel::kUser) {
+    Options().LaunchLegacyDefault();
+  }
+  return Outcome::kEnterSetup;
+}
+
+BootPhase::PassEnd BootPhase::RunPass(std::span<const uint16_t> options) {
+  for (; !options.empty(); options = options.subspan(1)) {
+    const uint16_t number = options.front();
+    if (!Options().IsActive(number) || Options().IsEmptyLegacyGroup(number)) continue;
+
+    result_ = Options().LaunchBootOption(number, options);
+    if (!std::exchange(has_launched_, true)) {
+      uefi::SignalProtocolGuid(BootReturnEventGuid);
+      if (IsFastBoot()) return PassEnd::kFastBootOver;
+    }
+    if (options.size() == 1 && FallbackAsksToRetry()) {
+      RunPostTick();
+      return Flow().enter_setup_request ? PassEnd::kSetupAsked : PassEnd::kTryAgain;
+    }
+  }
+  return PassEnd::kExhausted;
+}
+
+bool BootPhase::WaitForSetupKey() {
+  for (bool retry = true; retry;) {
+    PrintNoOptionAndWait();
+    RunPostTick();
+    if (Flow().enter_setup_request) return true;
+    retry = FallbackAsksToRetry();
+    Flow().boot_flow_request = BootFlow::kNormal;
+  }
+  return false;
+}
+
+bool BootPhase::FallbackAsksToRetry() {
+  result_ = RunBootFlowFallback();
+  return result_ == EFI_NOT_STARTED;
+}
+
+}  // namespace vorn::engine

@@ -1,0 +1,206 @@
+#include "engine/flow/post_flow.h"
+
+#include <algorithm>
+
+#include "engine/flow/board_status.h"
+#include "engine/flow/boot_flow_table.h"
+#include "engine/flow/boot_phase.h"
+#include "engine/flow/flow_state.h"
+#include "engine/flow/hooks.h"
+#include "engine/flow/passwords.h"
+#include "engine/flow/ports.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/hardware/registers.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+
+namespace vorn::engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Nothing stands for a wait without end.
+using Timeout = std::optional<std::chrono::milliseconds>;
+
+constexpr uint16_t kDefaultTimeoutSeconds = 10;
+constexpr uint16_t kEndlessTimeout = 0xFFFF;
+// The wait is counted in tenths of a second, in 16 bits.
+constexpr auto kLongestCountedTimeout = 6552s;
+constexpr auto kLongestTimeout = 6553400ms;
+
+constexpr uint16_t kKeyboardStatusPort = 0x64;
+constexpr uint8_t kKeyboardOutputFull = 0x01;
+constexpr uint16_t kPostCodePort = 0x80;
+
+struct PostFlowRun {
+  size_t nesting_count = 0;
+  uefi::Event timeout_timer;
+  volatile bool wait_over = false;
+};
+
+bool HasRequest() {
+  return Flow().enter_setup_request || Flow().boot_flow_request != BootFlow::kNormal;
+}
+
+// A fast boot leaves no time for keys, unless one is already on its way.
+void CatchKeyBeforeFastBoot() {
+  if (Flow().enter_setup_request || StoredBootFlow() != BootFlow::kFastBoot) return;
+  if ((hardware::ReadPort(kKeyboardStatusPort) & kKeyboardOutputFull) == 0) return;
+
+  uefi::Event timer;
+  timer = uefi::Event::Every(100ms, [&timer] { RunPostTick(timer.handle()); }).ValueOr({});
+  hardware::WritePort(kPostCodePort, hardware::ReadPort(kKeyboardStatusPort));
+  uefi::Stall(1s);
+  RunPostTick();
+}
+
+void PreparePost() {
+  Port<FrontEndPort>().ReadStartPageFlags();
+  RunHook(PostFlowStartHook);
+  Port<PostScreenPort>().EnsurePostScreen();
+  IgnoreError(EnsureVariableCache());
+  Port<PostScreenPort>().StopPostKeyTimer();
+  CatchKeyBeforeFastBoot();
+
+  uefi::Boot().RaiseTPL(TPL_HIGH_LEVEL);
+  uefi::Boot().RestoreTPL(TPL_APPLICATION);
+
+  Port<BootOptionsPort>().EnumerateLoadOptions();
+  Port<PostScreenPort>().PrepareLanguages();
+  Flow().post_flow_state = PostFlowState::kFlowRunning;
+}
+
+Timeout ReadTimeout() {
+  const Bytes value = GetVariableByIndex(VariableIndex::kTimeout);
+  const auto stored = ByteReader(value).Read<uint16_t>();
+  if (!stored) {
+    IgnoreError(WriteVariableByIndex(VariableIndex::kTimeout, AsBytes(kDefaultTimeoutSeconds)));
+  }
+  const std::chrono::seconds seconds(stored.ValueOr(kDefaultTimeoutSeconds));
+  if (seconds.count() == kEndlessTimeout) return std::nullopt;
+  return seconds <= kLongestCountedTimeout ? seconds : kLongestTimeout;
+}
+
+// Settles between what a key has asked for and what the variable says. False when a key has
+// broken off a fast boot.
+bool ReconcileRequest() {
+  if (!HasRequest()) return true;
+  const BootFlow stored = StoredBootFlow();
+  if (stored == BootFlow::kNormal) {
+    StoreBootFlow(Flow().boot_flow_request);
+    return true;
+  }
+  const BootFlow asked = std::exchange(Flow().boot_flow_request, BootFlow::kNormal);
+  return stored != BootFlow::kFastBoot ||
+         (asked == BootFlow::kFastBoot && !Flow().enter_setup_request);
+}
+
+// Gives the row's status, and the timeout as the row wants it.
+EFI_STATUS ApplyBootFlowRow(Timeout& timeout) {
+  const EFI_STATUS status = RunBootFlowEntry();
+  if (status == EFI_NOT_STARTED) timeout = 0ms;
+  if (status == EFI_UNSUPPORTED) {
+    timeout.reset();
+    Flow().setup_only_mode = true;
+  }
+  if (Flow().boot_flow_request != BootFlow::kFastBoot) Flow().boot_flow_request = BootFlow::kNormal;
+  return status;
+}
+
+bool FastBootWouldSkipPassword() {
+  return Flow().boot_flow_request == BootFlow::kFastBoot &&
+         Flow().access_level == AccessLevel::kNone &&
+         GetPasswordsInstalled().Has(InstalledPassword::kUser);
+}
+
+void WaitForKeys(Timeout timeout) {
+  auto& run = Global<PostFlowRun>();
+  run.wait_over = timeout == 0ms;
+  if (timeout > 0ms) {
+    run.timeout_timer =
+        uefi::Event::After(*timeout, uefi::SetFlagCallback(run.wait_over)).ValueOr({});
+    if (!run.timeout_timer) run.wait_over = true;  // Better no wait than an endless one.
+  }
+  uefi::SignalProtocolGuid(PostKeyWaitEventGuid);
+  while (!run.wait_over && !HasRequest()) {
+    RunPostTick();
+    RunHook(PostIdleHook);
+  }
+  uefi::SignalProtocolGuid(PostTimeoutEventGuid);
+  CancelPostTimeout();
+
+  if (!Flow().setup_only_mode && Flow().boot_flow_request != BootFlow::kNormal) {
+    StoreBootFlow(Flow().boot_flow_request);
+    IgnoreError(RunBootFlowEntry());
+  }
+}
+
+// `result` becomes setup's status, if setup runs.
+void OfferSetup(bool wanted, EFI_STATUS& result) {
+  FlowState& flow = Flow();
+  flow.enter_setup_request = wanted && flow.access_level != AccessLevel::kUser;
+  if (!flow.enter_setup_request) return;
+
+  flow.post_screen_active = false;
+  if (flow.post_flow_state != PostFlowState::kBootMenu) {
+    flow.post_flow_state = PostFlowState::kInSetup;
+  }
+  if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
+  result = RunSetupUi();
+  uefi::SignalProtocolGuid(SetupExitEventGuid);
+  flow.post_screen_active = true;
+}
+
+// The caller starts the machine again in full, and calls once more.
+EFI_STATUS ClearBootFlowAndLeave(EFI_STATUS result) {
+  ClearBootFlow();
+  return result;
+}
+
+EFI_STATUS AlternateSetupAndBoot(EFI_STATUS result) {
+  BootPhase boot(result);
+  OfferSetup(Flow().enter_setup_request, result);
+  while (Flow().setup_only_mode || boot.Run() == BootPhase::Outcome::kEnterSetup) {
+    OfferSetup(true, result);
+  }
+  return ClearBootFlowAndLeave(result);
+}
+
+}  // namespace
+
+EFI_STATUS RunPostFlow() {
+  size_t& nesting_count = Global<PostFlowRun>().nesting_count;
+  const ScopedValue nested(nesting_count, nesting_count + 1);
+  if (nesting_count > 1) {
+    EFI_STATUS result = EFI_UNSUPPORTED;
+    OfferSetup(true, result);
+    return result;
+  }
+
+  PreparePost();
+  Timeout timeout = ReadTimeout();
+  RunPostTick();
+  if (!ReconcileRequest()) return ClearBootFlowAndLeave(EFI_UNSUPPORTED);
+  uefi::SignalProtocolGuid(PostFlowEarlyEventGuid);
+  ConsultBoardStatus();
+  const EFI_STATUS result = ApplyBootFlowRow(timeout);
+  if (FastBootWouldSkipPassword()) return ClearBootFlowAndLeave(EFI_UNSUPPORTED);
+  WaitForKeys(timeout);
+  return AlternateSetupAndBoot(result);
+}
+
+EFI_STATUS RunSetupUi() {
+  const ScopedValue in_setup(Flow().in_setup_flag, true);
+  Port<PostScreenPort>().PatchVersionString();
+  return Port<FrontEndPort>().RunGraphicalSetup();
+}
+
+void RunPostTick(EFI_EVENT timer) {
+  RunHookWithArgs(
+      PostTickHook, [](EFI_EVENT) { Port<PostScreenPort>().PollPostKeys(); }, timer);
+}
+
+void CancelPostTimeout() { Global<PostFlowRun>().timeout_timer.Close(); }
+
+}  // namespace vorn::engine
