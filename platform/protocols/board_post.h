@@ -78,6 +78,18 @@ struct VersionRecordProtocol {
   EFI_STATUS (*GetRecord)(uint8_t number, const char** record, uint8_t* size);
 };
 
+// Of a platform module that may ask for the user's password before we do.
+struct PlatformSecurityData {
+  static constexpr EFI_GUID kGuid = "0302CB4F-AF05-4A16-99A9-31ADCF870890"_guid;
+
+  uint8_t password_checked;
+  uint8_t reserved[0x44];
+  uint8_t check_again;
+};
+// One byte. Unless it is 0, we ask all the same.
+inline constexpr vorn::uefi::VariableKey kCheckUserPasswordVariable{
+    u"CheckUserPSW", "EF08280A-BC68-491B-AB3B-592562DAE583"_guid};
+
 // Files of the firmware volume, each a raw section with a BMP or JPEG picture.
 inline constexpr EFI_GUID kLogoFileGuid = "7BB28B99-61BB-11D5-9A5D-0090273FC14D"_guid;
 inline constexpr EFI_GUID kSmallLogoFileGuid = "63819805-67BB-46EF-AA8D-1524A19A01E4"_guid;

@@ -10,6 +10,7 @@ namespace vorn::post {
 struct OptionList {
   // Null when no option has the number.
   BootOption* Find(uint16_t number);
+  bool IsHidden(uint16_t number);
 
   // In the order of the firmware's variables. They stay in place until the next enumeration.
   std::vector<BootOption> options;
@@ -30,6 +31,9 @@ EFI_STATUS EnumerateLoadOptions();
 void RefreshBootOrder();
 void RefreshDriverOrder();
 void MoveHiddenOptionsLast(OptionList& list, std::span<uint16_t> order);
+
+// Writes one of the count variables.
+void PublishCount(const uefi::VariableKey& key, size_t count);
 
 // The group that the legacy-order question edits; null until one is selected.
 BootOption* CurrentLegacyGroup();

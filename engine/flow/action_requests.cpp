@@ -1,0 +1,38 @@
+#include "engine/flow/action_requests.h"
+
+#include "engine/flow/flow_state.h"
+#include "engine/flow/ports.h"
+#include "engine/variables/control_values.h"
+#include "engine/variables/driver_call.h"
+
+namespace vorn::engine {
+namespace {
+
+void SubmitShownPage() { IgnoreError(SubmitPageValues(Flow().shown_page_index)); }
+
+void DiscardShownPage() {
+  DriverCalls().callback_discard_flag = true;
+  IgnoreError(DiscardPageValues(Flow().shown_page_index));
+}
+
+}  // namespace
+
+void DispatchDriverActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
+  auto& front_end = Port<FrontEndPort>();
+  switch (request) {
+    case EFI_BROWSER_ACTION_REQUEST_RESET: return front_end.ConfirmResetWithoutSaving();
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return front_end.ConfirmSaveAndExit();
+    case EFI_BROWSER_ACTION_REQUEST_EXIT: return front_end.ConfirmExitWithoutSaving();
+    case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
+      SubmitShownPage();
+      return front_end.ExitCurrentForm();
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
+      DiscardShownPage();
+      return front_end.ExitCurrentForm();
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: return SubmitShownPage();
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: return DiscardShownPage();
+    default: return;
+  }
+}
+
+}  // namespace vorn::engine

@@ -1,0 +1,171 @@
+#include "post/boot/boot_image.h"
+
+#include "engine/flow/flow_state.h"
+#include "engine/flow/post_flow_protocol.h"
+#include "engine/strings/hii_strings.h"
+#include "platform/base/text.h"
+#include "platform/uefi/abi/storage.h"
+#include "platform/uefi/abi/usb.h"
+#include "platform/uefi/pool.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "post/boot/disks.h"
+#include "post/boot/launch.h"
+#include "post/boot/ports.h"
+#include "post/screen/bgrt.h"
+#include "post/text/text_screen.h"
+#include "resources/strings/common.h"
+#include "resources/strings/post.h"
+
+namespace vorn::post {
+namespace {
+
+using uefi::DevicePath;
+
+Result<EFI_HANDLE> LoadImage(const DevicePath& path) {
+  EFI_HANDLE image = nullptr;
+  const EFI_STATUS status =
+      uefi::Boot().LoadImage(true, uefi::ImageHandle(), path.get(), nullptr, 0, &image);
+  // An image that may not run is loaded all the same.
+  if (status == EFI_SECURITY_VIOLATION && image) IgnoreError(uefi::Boot().UnloadImage(image));
+  TRY(status);
+  return image;
+}
+
+Result<EFI_HANDLE> LoadOrComplain(const DevicePath& path) {
+  auto image = LoadImage(path);
+  ShowSecureBootViolation(image.status());
+  return image;
+}
+
+Result<DevicePath> LoaderOn(EFI_HANDLE volume) {
+  return TRY(DevicePath::Of(volume)).WithFile(kRemovableMediaLoader);
+}
+
+template <typename T>
+bool MatchesOrIsWildcard(T wanted, T found) {
+  return wanted == found || wanted == static_cast<T>(-1);
+}
+
+bool IsOfClass(EFI_USB_IO_PROTOCOL& usb, const EFI_USB_DEVICE_DESCRIPTOR& device,
+               const UsbClassNodeData& wanted) {
+  UsbClassNodeData found{device.IdVendor, device.IdProduct, device.DeviceClass,
+                         device.DeviceSubClass, device.DeviceProtocol};
+  // Drives leave the device's class 0 and state it in the interface.
+  EFI_USB_INTERFACE_DESCRIPTOR interface{};
+  if (device.DeviceClass == 0 && wanted.DeviceClass != 0 &&
+      !IsError(usb.UsbGetInterfaceDescriptor(&usb, &interface))) {
+    found.DeviceClass = interface.InterfaceClass;
+    found.DeviceSubClass = interface.InterfaceSubClass;
+    found.DeviceProtocol = interface.InterfaceProtocol;
+  }
+  return MatchesOrIsWildcard(wanted.VendorId, found.VendorId) &&
+         MatchesOrIsWildcard(wanted.ProductId, found.ProductId) &&
+         MatchesOrIsWildcard(wanted.DeviceClass, found.DeviceClass) &&
+         MatchesOrIsWildcard(wanted.DeviceSubClass, found.DeviceSubClass) &&
+         MatchesOrIsWildcard(wanted.DeviceProtocol, found.DeviceProtocol);
+}
+
+std::u16string SerialNumber(EFI_USB_IO_PROTOCOL& usb, uint8_t string_index) {
+  uint16_t* languages = nullptr;
+  uint16_t size = 0;
+  if (string_index == 0 || IsError(usb.UsbGetSupportedLanguages(&usb, &languages, &size)) ||
+      size == 0) {
+    return {};
+  }
+  char16_t* text = nullptr;
+  if (IsError(usb.UsbGetStringDescriptor(&usb, languages[0], string_index, &text))) return {};
+  return std::u16string(TextOrEmpty(uefi::PoolPtr<char16_t>(text).get()));
+}
+
+bool IsDescribedBy(EFI_USB_IO_PROTOCOL& usb, const uefi::DevicePathNode& node) {
+  EFI_USB_DEVICE_DESCRIPTOR device{};
+  if (IsError(usb.UsbGetDeviceDescriptor(&usb, &device))) return false;
+  if (node.kind == DevicePathKind::kUsbClass) {
+    const auto wanted = node.As<UsbClassNodeData>();
+    return wanted && IsOfClass(usb, device, *wanted);
+  }
+  ByteReader in(node.data);
+  const auto wanted = in.Read<UsbWwidNodeData>();
+  return wanted && wanted->VendorId == device.IdVendor && wanted->ProductId == device.IdProduct &&
+         Ucs2FromBytes(in.Rest()) == SerialNumber(usb, device.StrSerialNumber);
+}
+
+bool HasLoader(EFI_HANDLE volume) {
+  if (!uefi::ProtocolOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume)) return false;
+  const auto image = LoadImage(LoaderOn(volume).ValueOr({}));
+  if (image) IgnoreError(uefi::Boot().UnloadImage(*image));
+  return static_cast<bool>(image);
+}
+
+Result<EFI_HANDLE> VolumeNamedBy(const DevicePath& path) {
+  if (const auto usb_volume = FindUsbBootVolume(path)) return usb_volume;
+  const auto volume = uefi::LocateDevicePath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path);
+  if (!volume || !volume->remaining.empty()) return EFI_NOT_FOUND;
+  return volume->handle;
+}
+
+// A read makes the drive notice a medium that was changed.
+void TouchMedium(EFI_HANDLE volume) {
+  auto* drive = uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(volume);
+  if (!drive) return;
+  if (auto block = uefi::Buffer::Allocate(drive->Media->BlockSize)) {
+    IgnoreError(drive->ReadBlocks(drive, drive->Media->MediaId, 0, block->size(), block->data()));
+  }
+}
+
+void ShowViolationBox() {
+  IgnoreError(SetTextMode());
+  ClearScreen();
+  const EFI_STRING_ID label = strings::kOk;
+  uint8_t answer = kNoButtonChosen;
+  IgnoreError(engine::PostFlowInterface().DisplayPostMessageBoxWithButtons(
+      engine::OwnText(strings::kSecureBootViolationTitle).c_str(),
+      engine::OwnText(strings::kSecureBootViolationMessage).c_str(), nullptr,
+      MessageBoxKind::kCritical, MessageBoxButtons::kCustom, &label, 1, nullptr, 0, &answer,
+      nullptr));
+}
+
+}  // namespace
+
+Result<EFI_HANDLE> LoadBootImage(const DevicePath& option_path) {
+  const DevicePath path = ExpandHdDevicePath(option_path).ValueOr(option_path);
+  if (const auto image = LoadOrComplain(path)) return image;
+  if (!IsError(Port<DriverHealthPort>().RepairBootDeviceHealth(path))) {
+    if (const auto image = LoadOrComplain(path)) return image;
+  }
+  const EFI_HANDLE volume = TRY(VolumeNamedBy(path));
+  const DevicePath loader = TRY(LoaderOn(volume));
+  TouchMedium(volume);
+  return LoadOrComplain(loader);
+}
+
+Result<EFI_HANDLE> FindUsbBootVolume(const DevicePath& path) {
+  if (!path.BeginsWith(DevicePathKind::kUsbClass) && !path.BeginsWith(DevicePathKind::kUsbWwid)) {
+    return EFI_NOT_FOUND;
+  }
+  for (EFI_HANDLE device : uefi::HandlesWith<EFI_USB_IO_PROTOCOL>()) {
+    auto* usb = uefi::ProtocolOn<EFI_USB_IO_PROTOCOL>(device);
+    if (!usb || !IsDescribedBy(*usb, path.Nodes().front())) continue;
+    for (const auto& opening : uefi::OpeningsOf(device, EFI_DISK_IO_PROTOCOL::kGuid)) {
+      if (HasLoader(opening.ControllerHandle)) return opening.ControllerHandle;
+    }
+  }
+  return EFI_NOT_FOUND;
+}
+
+void ShowSecureBootViolation(EFI_STATUS status) {
+  if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
+  {
+    // In this state the box puts the screen back when it closes.
+    const ScopedValue state(engine::Flow().post_flow_state, engine::PostFlowState::kGraphicalSetup);
+    ShowViolationBox();
+  }
+  ClearBgrtDisplayedStatus();
+}
+
+void ShowSecureBootViolationLegacy(EFI_STATUS status) {
+  if (status == EFI_SECURITY_VIOLATION) ShowViolationBox();
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,195 @@
+#include "post/engine_ports.h"
+
+#include "engine/flow/ports.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/ports.h"
+#include "platform/protocols/boot_flow.h"
+#include "post/boot/languages.h"
+#include "post/boot/launch.h"
+#include "post/boot/legacy_bios.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/option_lists.h"
+#include "post/boot/order_edits.h"
+#include "post/screen/bgrt.h"
+#include "post/screen/images.h"
+#include "post/screen/logo.h"
+#include "post/screen/post_keys.h"
+#include "post/screen/post_screen.h"
+#include "post/screen/progress_bar.h"
+#include "post/screen/text_post_screen.h"
+#include "post/screen/version_strings.h"
+#include "post/text/added_strings.h"
+#include "post/text/message_window.h"
+
+namespace vorn::post {
+namespace {
+
+class TextConsole final : public engine::TextConsolePort {
+  void PrintMessage(std::u16string_view text) override {
+    PrintPostMessage(text, PrintMode::kMessage);
+  }
+  void PrintAtCursor(std::u16string_view text) override {
+    PrintPostMessage(text, PrintMode::kAtCursor);
+  }
+  engine::PostCursor Cursor() override {
+    return {MessageWindow().cursor_column, MessageWindow().cursor_row};
+  }
+  void SetCursor(engine::PostCursor cursor) override {
+    MessageWindow().cursor_column = cursor.column;
+    MessageWindow().cursor_row = cursor.row;
+  }
+  uint8_t TextAttribute() override { return MessageWindow().attribute; }
+  void SetTextAttribute(uint8_t attribute) override { MessageWindow().attribute = attribute; }
+  void ResetWindow() override { MessageWindow() = {}; }
+  void ClearScreen() override { post::ClearScreen(); }
+  void StartOverInTextMode() override { post::StartOverInTextMode(); }
+};
+
+class PostScreen final : public engine::PostScreenPort {
+  void EnsurePostScreen() override { post::EnsurePostScreen(); }
+  void StopPostKeyTimer() override { post::StopPostKeyTimer(); }
+  void PollPostKeys() override { post::PollPostKeys(); }
+  void PrepareLanguages() override {
+    BuildLanguageList();
+    FormatVersionStrings();
+  }
+  void PatchVersionString() override { post::PatchVersionString(); }
+  void EraseLogo() override { post::EraseLogo(); }
+  EFI_STATUS SwitchToPostScreen() override { return post::SwitchToPostScreen(); }
+  EFI_STATUS DisplayQuietBootMessage(std::u16string_view text, int64_t x, int64_t y,
+                                     ImagePlacement placement, BltPixel foreground,
+                                     BltPixel background) override {
+    return post::DisplayQuietBootMessage(text, {placement, x, y}, foreground, background);
+  }
+  EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t* title, const char16_t* text,
+                                          MessageBoxType type, uint8_t* answer) override {
+    return post::ShowMessageBoxOverPostScreen(title, text, type, answer);
+  }
+  EFI_STATUS InitProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+                             uint64_t step_count) override {
+    return post::InitProgressBar({static_cast<int64_t>(x), static_cast<int64_t>(y),
+                                  static_cast<int64_t>(width), static_cast<int64_t>(height)},
+                                 step_count);
+  }
+  EFI_STATUS UpdateProgressBar() override { return post::UpdateProgressBar(); }
+  EFI_STATUS ShowBootFlowImage() override { return post::ShowBootFlowImage(); }
+
+  engine::PostSharedData SharedData() override {
+    return {.languages = static_cast<void*>(&TheLanguageList().lent_data),
+            .language_count = &TheLanguageList().lent_count,
+            .graphics_output = static_cast<void*>(&Screen().graphics),
+            .quiet_boot = &Screen().quiet_boot,
+            .disabled_boot_marker = &BootOptions().disabled_marker,
+            .disabled_driver_marker = &DriverOptions().disabled_marker,
+            .boot_logo_table = static_cast<void*>(&TheBootLogoTable().installed),
+            .boot_logo_table_key = &TheBootLogoTable().key};
+  }
+};
+
+class Booting final : public engine::BootOptionsPort {
+  void EnumerateLoadOptions() override { IgnoreError(post::EnumerateLoadOptions()); }
+  bool IsActive(uint16_t number) override {
+    const BootOption* option = FindBootOption(number);
+    return option && option->IsActive();
+  }
+  bool IsEmptyLegacyGroup(uint16_t number) override {
+    const BootOption* option = FindBootOption(number);
+    return option && post::IsEmptyLegacyGroup(*option);
+  }
+  EFI_STATUS LaunchBootOption(uint16_t number, std::span<const uint16_t> order) override {
+    return post::LaunchBootOption(number, order);
+  }
+  void LaunchRemovableMediaLoader() override {
+    IgnoreError(LaunchFileFromAnyVolume(kRemovableMediaLoader));
+  }
+  void LaunchShell() override { IgnoreError(LaunchFirmwareVolumeFile(kShellFileGuid)); }
+  void LaunchLegacyDefault() override {
+    if (const auto bios = LocateLegacyBios()) {
+      IgnoreError((*bios)->LegacyBoot(*bios, nullptr, 0, nullptr));
+    }
+  }
+  std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() override {
+    std::vector<std::optional<EFI_STRING_ID>> ids(BootNow().entries.size());
+    for (size_t index = 0; index < ids.size(); ++index) {
+      const auto name = GetBootEntryName(index);
+      if (!name || IsBootEntryDisabled(index)) continue;
+      ids[index] = AddStringToAllLanguages(engine::EngineHiiHandle(), *name);
+    }
+    return ids;
+  }
+  void SelectBootNowEntry(uint16_t index) override { BootNow().selected = index; }
+};
+
+class LoadOptions final : public engine::LoadOptionsPort {
+  static OptionList& ListOf(engine::OptionList list) {
+    return list == engine::OptionList::kBoot ? BootOptions() : DriverOptions();
+  }
+
+  std::vector<engine::ListedOption> Options(engine::OptionList list) override {
+    std::vector<engine::ListedOption> listed;
+    for (const BootOption& option : ListOf(list).options) {
+      listed.push_back({option.number, option.IsActive(), option.IsHidden()});
+      if (!option.IsLegacyGroup()) continue;
+      engine::ListedLegacyGroup group{.offset = option.legacy_group_offset};
+      for (const LegacyDevice& device : option.legacy_devices) {
+        group.bbs_indexes.push_back(device.bbs_index);
+      }
+      listed.back().legacy_group = std::move(group);
+    }
+    return listed;
+  }
+  void SetActive(engine::OptionList list, uint16_t number, bool active) override {
+    if (BootOption* option = ListOf(list).Find(number)) {
+      option->attributes.Set(LoadOptionFlag::kActive, active);
+    }
+  }
+  uint16_t DisabledMarker(engine::OptionList list) override { return ListOf(list).disabled_marker; }
+
+  Result<Bytes> SetBootOrderItem(uint16_t number, size_t offset) override {
+    return post::SetBootOrderItem(number, offset);
+  }
+  Result<Bytes> SetDriverOrderItem(uint16_t number, size_t offset) override {
+    return post::SetDriverOrderItem(number, offset);
+  }
+  Result<Bytes> SetLegacyOrderItem(uint16_t number, size_t offset) override {
+    return post::SetLegacyOrderItem(number, offset);
+  }
+
+  std::optional<uint16_t> CurrentLegacyGroup() override {
+    const BootOption* group = post::CurrentLegacyGroup();
+    return group ? std::optional(group->number) : std::nullopt;
+  }
+  void SetLegacyGroupOffset(uint16_t number, size_t offset) override {
+    if (BootOption* option = FindBootOption(number)) option->legacy_group_offset = offset;
+  }
+  Result<Bytes> SortLegacyDevOrder(ByteSpan defaults) override {
+    return post::SortLegacyDevOrder(defaults);
+  }
+  Result<std::vector<EFI_HANDLE>> BbsDeviceHandles() override {
+    std::vector<EFI_HANDLE> handles;
+    for (const BbsEntry& device : TRY(GetBbsInfo()).devices) {
+      handles.push_back(EFI_HANDLE{device.handle});
+    }
+    return handles;
+  }
+};
+
+class LanguageCodeList final : public engine::LanguageListPort {
+  std::vector<std::string> LanguageCodes() override {
+    std::vector<std::string> codes;
+    for (const LanguageInfo& language : Languages()) codes.push_back(language.code);
+    return codes;
+  }
+};
+
+}  // namespace
+
+void BindEnginePorts() {
+  BindPort<engine::TextConsolePort, TextConsole>();
+  BindPort<engine::PostScreenPort, PostScreen>();
+  BindPort<engine::BootOptionsPort, Booting>();
+  BindPort<engine::LoadOptionsPort, LoadOptions>();
+  BindPort<engine::LanguageListPort, LanguageCodeList>();
+}
+
+}  // namespace vorn::post

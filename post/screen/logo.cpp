@@ -1,0 +1,151 @@
+#include "post/screen/logo.h"
+
+#include <algorithm>
+
+#include "engine/flow/post_flow_protocol.h"
+#include "graphics/bmp_decoder.h"
+#include "platform/protocols/board_post.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/protocol.h"
+#include "post/screen/bgrt.h"
+#include "post/screen/images.h"
+
+namespace vorn::post {
+namespace {
+
+constexpr char16_t kPrompt[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
+constexpr size_t kPromptBandLength = 50;
+constexpr int64_t kPromptBottomMargin = 60;
+constexpr BltPixel kPromptColor{0x98, 0x98, 0x98, 0};
+constexpr ScreenSize kUhd{3840, 2160};
+
+ScreenRect Union(ScreenRect a, ScreenRect b) {
+  const int64_t left = std::min(a.x, b.x);
+  const int64_t top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
+          std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+// Draws the pictures of one logo screen and keeps track of what they cover.
+class LogoRecording {
+ public:
+  explicit LogoRecording(bool scaling) : scaling_(scaling) {}
+
+  // Only the first may change the mode, which would wipe out the others.
+  void Draw(ByteSpan file, ImagePosition position) {
+    const LogoFit unscaled = std::exchange(is_first_, false) ? LogoFit::kAdjustMode
+                                                             : LogoFit::kAsItIs;
+    const auto area = DrawLogoImage(file, position, scaling_ ? LogoFit::kScale : unscaled);
+    failed_ |= !area;
+    if (area && *area) bounding_box_ = Union(bounding_box_.value_or(**area), **area);
+  }
+
+  bool failed() const { return failed_; }
+  std::optional<ScreenRect> bounding_box() const { return bounding_box_; }
+
+ private:
+  bool scaling_;
+  bool is_first_ = true;
+  bool failed_ = false;
+  std::optional<ScreenRect> bounding_box_;
+};
+
+void DrawBadges(EFI_OEM_BADGING_PROTOCOL& badging, LogoRecording& recording) {
+  for (uint32_t next = 0;; ++next) {
+    uint32_t instance = next;
+    uint32_t format = 0;
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    auto placement = ImagePlacement::kCenter;
+    size_t x = 0;
+    size_t y = 0;
+    if (IsError(badging.GetImage(&badging, &instance, &format, &data, &size, &placement, &x, &y))) {
+      return;
+    }
+    recording.Draw(uefi::Buffer::Adopt(data, data ? size : 0),
+                   {placement, static_cast<int64_t>(x), static_cast<int64_t>(y)});
+  }
+}
+
+bool IsUhdScreen() {
+  const ScreenSize screen = GetScreenResolution();
+  return screen.width >= kUhd.width || screen.height >= kUhd.height;
+}
+
+bool BoardHidesPrompt() {
+  const auto items = ReadBoardItemControl();
+  return items && !items->show_post_prompt;
+}
+
+void DrawPromptLine(const char16_t* text) {
+  if (IsUhdScreen()) return;
+  IgnoreError(engine::PostFlowInterface().DisplayQuietBootMessage(
+      text, 0, kPromptBottomMargin, ImagePlacement::kCenterBottom, kPromptColor, {}));
+}
+
+Result<uefi::Buffer> ReadUhdPrompt() {
+  if (!IsUhdScreen()) return EFI_UNSUPPORTED;
+  return uefi::ReadFvRawSection(kUhdPromptFileGuid);
+}
+
+void DrawPromptPicture(ByteSpan file) {
+  IgnoreError(DrawLogoImage(file, {ImagePlacement::kCenterBottom}, LogoFit::kAdjustMode));
+}
+
+}  // namespace
+
+void DrawPostLogo() {
+  const auto logo = uefi::ReadFvRawSection(kLogoFileGuid);
+  const bool native = StoredQuietBoot() == QuietBoot::kNativeMode;
+  LogoRecording recording(/*scaling=*/native || !logo);
+  if (logo) {
+    if (native) SetNativeGraphicsMode();
+    recording.Draw(*logo, {native ? ImagePlacement::kCenterTop : ImagePlacement::kCenter});
+  }
+  for (EFI_HANDLE handle : uefi::HandlesWith<EFI_OEM_BADGING_PROTOCOL>()) {
+    DrawBadges(*uefi::ProtocolOn<EFI_OEM_BADGING_PROTOCOL>(handle), recording);
+  }
+
+  if (!recording.failed()) {
+    if (const auto box = recording.bounding_box(); box && native) IgnoreError(InstallBgrtTable(*box));
+    DrawPromptLine(kPrompt);
+  }
+  RememberLogoScreenMode();
+}
+
+void HidePostPrompt() {
+  if (BoardHidesPrompt()) DrawPromptLine(std::u16string(kPromptBandLength, u' ').c_str());
+}
+
+void DrawUhdPostPrompt() {
+  if (const auto file = ReadUhdPrompt()) DrawPromptPicture(*file);
+}
+
+void HideUhdPostPrompt() {
+  if (!BoardHidesPrompt()) return;
+  auto file = ReadUhdPrompt();
+  if (!file || file->size() < sizeof(graphics::BmpHeader)) return;
+  std::ranges::fill(MutableByteSpan(*file).subspan(sizeof(graphics::BmpHeader)), 0);
+  DrawPromptPicture(*file);
+}
+
+EFI_STATUS ShowBootFlowImage() {
+  const auto* module = TRY(uefi::Require<BootFlowImageProtocol>());
+  size_t x = 0;
+  size_t y = 0;
+  const uint8_t* data = nullptr;
+  TRY(module->GetImage(&x, &y, &data));
+
+  // Nothing but the file itself says how long it is.
+  using graphics::BmpHeader;
+  const ByteReader head(ByteSpan(data, data ? sizeof(BmpHeader) : 0));
+  if (head.Peek<uint16_t>().ValueOr(0) == BmpHeader::kSignature) {
+    if (const auto image = graphics::DecodeBmpToBlt({data, head.Peek<BmpHeader>()->file_size})) {
+      DrawImageAtPosition(*image, {.x = static_cast<int64_t>(x), .y = static_cast<int64_t>(y)});
+    }
+  }
+  return module->Proceed();
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,38 @@
+// The POST screen without the big logo: a small one, and the drivers' messages below it.
+#pragma once
+
+#include <optional>
+
+#include "platform/protocols/post_flow.h"
+
+namespace vorn::post {
+
+struct ConsoleSize {
+  size_t columns = 0;
+  size_t rows = 0;
+};
+
+// Of the console's current mode. When it will not say, the text screen takes the fallback size.
+std::optional<ConsoleSize> QueryConsoleSize();
+
+// Makes the text screen and the console agree, where one is the larger both ways.
+void ShrinkTextScreenToConsole();
+void ShrinkConsoleToTextScreen();
+
+// Clears the console, but not what the text screen holds, and hides the cursor.
+void ClearConsole(uint8_t attribute);
+
+void InitPostMessageScreen();
+
+// Blacks out the graphics screen, and tells the operating system that the logo is gone.
+void EraseLogo();
+// EFI_UNSUPPORTED unless the logo is showing.
+EFI_STATUS SwitchToPostScreen();
+
+// For a message on an empty screen.
+void StartOverInTextMode();
+
+EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t* title, const char16_t* text,
+                                        MessageBoxType type, uint8_t* answer);
+
+}  // namespace vorn::post
