@@ -121,11 +121,11 @@ class Booting final : public engine::BootOptionsPort {
 };
 
 class LoadOptions final : public engine::LoadOptionsPort {
-  static OptionList& ListOf(engine::OptionList list) {
-    return list == engine::OptionList::kBoot ? BootOptions() : DriverOptions();
+  static OptionList& ListOf(engine::LoadOptionList list) {
+    return list == engine::LoadOptionList::kBoot ? BootOptions() : DriverOptions();
   }
 
-  std::vector<engine::ListedOption> Options(engine::OptionList list) override {
+  std::vector<engine::ListedOption> Options(engine::LoadOptionList list) override {
     std::vector<engine::ListedOption> listed;
     for (const BootOption& option : ListOf(list).options) {
       listed.push_back({option.number, option.IsActive(), option.IsHidden()});
@@ -138,12 +138,14 @@ class LoadOptions final : public engine::LoadOptionsPort {
     }
     return listed;
   }
-  void SetActive(engine::OptionList list, uint16_t number, bool active) override {
+  void SetActive(engine::LoadOptionList list, uint16_t number, bool active) override {
     if (BootOption* option = ListOf(list).Find(number)) {
       option->attributes.Set(LoadOptionFlag::kActive, active);
     }
   }
-  uint16_t DisabledMarker(engine::OptionList list) override { return ListOf(list).disabled_marker; }
+  uint16_t DisabledMarker(engine::LoadOptionList list) override {
+    return ListOf(list).disabled_marker;
+  }
 
   Result<Bytes> SetBootOrderItem(uint16_t number, size_t offset) override {
     return post::SetBootOrderItem(number, offset);

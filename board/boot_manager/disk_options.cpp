@@ -6,7 +6,7 @@
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
-#include "platform/uefi/device_path.h"
+#include "platform/protocols/load_options.h"
 #include "platform/uefi/file.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"
@@ -17,7 +17,6 @@ namespace {
 using Numbers = std::vector<uint16_t>;
 
 constexpr std::u16string_view kRemovableLoader = u"\\EFI\\BOOT\\BOOTX64.EFI";
-constexpr uefi::VariableKey kBootOrder{u"BootOrder"};
 constexpr uefi::VariableKey kOwnOptions{u"DiskOptions", kBoardGuid};
 constexpr uint32_t kActive = 0x01;
 constexpr uint32_t kApplicationCategory = 0x100;
@@ -40,39 +39,16 @@ Result<Option> ReadOption(uint16_t number) {
   return Option{attributes, TRY(uefi::DevicePath::Parse(TRY(in.Take(path_size))))};
 }
 
-Numbers ReadNumbers(const uefi::VariableKey& key) {
-  const auto variable = uefi::GetVariableAlloc(key);
-  if (!variable) return {};
-  return *ByteReader(variable->data).ReadArray<uint16_t>(variable->data.size() / sizeof(uint16_t));
-}
-
 void WriteNumbers(const uefi::VariableKey& key, const Numbers& numbers) {
-  if (numbers != ReadNumbers(key))
+  if (numbers != ReadOptionOrder(key))
     IgnoreError(uefi::SetVariable(key, uefi::kPersistentRunTime, AsBytes(numbers)));
 }
 
 void RemoveOption(uint16_t number) {
   IgnoreError(uefi::DeleteVariable(OptionName(number)));
-  Numbers order = ReadNumbers(kBootOrder);
+  Numbers order = ReadOptionOrder(kBootOrderVariable);
   std::erase(order, number);
-  WriteNumbers(kBootOrder, order);
-}
-
-Result<uint16_t> AddOption(std::u16string_view description, const uefi::DevicePath& path) {
-  uint16_t number = 1;  // OVMF takes the lowest free number for its menu.
-  while (uefi::VariableExists(OptionName(number))) ++number;
-  ByteWriter value;
-  value.Write(kActive)
-      .Write(static_cast<uint16_t>(path.bytes().size()))
-      .WriteUcs2String(description)
-      .Write(path.bytes());
-  TRY(uefi::SetVariable(OptionName(number), uefi::kPersistentRunTime, value.bytes()));
-
-  Numbers order = ReadNumbers(kBootOrder);
-  std::erase(order, number);
-  order.push_back(number);
-  WriteNumbers(kBootOrder, order);
-  return number;
+  WriteNumbers(kBootOrderVariable, order);
 }
 
 struct BootableVolume {
@@ -113,8 +89,25 @@ Result<uint16_t> TargetOfKey(const uefi::VariableKey& key) {
 
 }  // namespace
 
+Result<uint16_t> AddOption(std::u16string_view description, const uefi::DevicePath& path) {
+  uint16_t number = 1;  // OVMF takes the lowest free number for its menu.
+  while (uefi::VariableExists(OptionName(number))) ++number;
+  ByteWriter value;
+  value.Write(kActive)
+      .Write(static_cast<uint16_t>(path.bytes().size()))
+      .WriteUcs2String(description)
+      .Write(path.bytes());
+  TRY(uefi::SetVariable(OptionName(number), uefi::kPersistentRunTime, value.bytes()));
+
+  Numbers order = ReadOptionOrder(kBootOrderVariable);
+  std::erase(order, number);
+  order.push_back(number);
+  WriteNumbers(kBootOrderVariable, order);
+  return number;
+}
+
 void RemoveMachineMenu() {
-  for (const uint16_t number : ReadNumbers(kBootOrder)) {
+  for (const uint16_t number : ReadOptionOrder(kBootOrderVariable)) {
     const auto option = ReadOption(number);
     if (!option || (option->attributes & kApplicationCategory) == 0 ||
         !option->path.Has(DevicePathKind::kFirmwareFile))
@@ -131,7 +124,7 @@ void RemoveMachineMenu() {
 void UpdateDiskOptions() {
   std::vector<BootableVolume> unlisted = FindBootableVolumes();
   Numbers own;
-  for (const uint16_t number : ReadNumbers(kOwnOptions)) {
+  for (const uint16_t number : ReadOptionOrder(kOwnOptions)) {
     const auto option = ReadOption(number);
     if (!option || !StartsRemovableLoader(*option)) continue;  // The number has a new owner.
     if (std::erase_if(unlisted, [&](const BootableVolume& volume) {

@@ -197,8 +197,7 @@ EFI_STATUS RunSetupUi() {
 }
 
 void RunPostTick(EFI_EVENT timer) {
-  RunHookWithArgs(
-      PostTickHook, [](EFI_EVENT) { Port<PostScreenPort>().PollPostKeys(); }, timer);
+  RunHookWithArgs(PostTickHook, [](EFI_EVENT) { Port<PostScreenPort>().PollPostKeys(); }, timer);
 }
 
 void CancelPostTimeout() { Global<PostFlowRun>().timeout_timer.Close(); }

@@ -124,7 +124,6 @@ struct PublishedInterface {
   using Override = PostUiOverrideProtocol;
 
   PostFlowProtocol protocol{
-      .RunPostFlow = RunPostFlow,
       .DisplayPostMessage = DisplayPostMessage,
       .DisplayPostTextAtCursor = DisplayPostTextAtCursor,
       .DisplayQuietBootMessage = DisplayQuietBootMessage,

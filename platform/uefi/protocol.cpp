@@ -34,6 +34,25 @@ std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& protocol) {
 
 std::vector<EFI_HANDLE> EveryHandle() { return FindHandles(AllHandles, nullptr); }
 
+std::vector<EFI_GUID> ProtocolsOn(EFI_HANDLE handle) {
+  EFI_GUID** list = nullptr;
+  size_t count = 0;
+  if (IsError(Boot().ProtocolsPerHandle(handle, &list, &count))) return {};
+  const PoolPtr<EFI_GUID*> owner(list);
+  std::vector<EFI_GUID> protocols;
+  for (const EFI_GUID* protocol : std::span(list, count)) protocols.push_back(*protocol);
+  return protocols;
+}
+
+std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpeningsOf(EFI_HANDLE handle,
+                                                            const EFI_GUID& protocol) {
+  EFI_OPEN_PROTOCOL_INFORMATION_ENTRY* entries = nullptr;
+  size_t count = 0;
+  if (IsError(Boot().OpenProtocolInformation(handle, &protocol, &entries, &count))) return {};
+  const PoolPtr<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> owner(entries);
+  return {entries, entries + count};
+}
+
 Result<Installation> Installation::Make(const EFI_GUID& protocol, const void* interface,
                                         EFI_HANDLE handle) {
   Installation made;

@@ -47,6 +47,11 @@ std::vector<EFI_HANDLE> HandlesWith() {
   return HandlesWith(Protocol::kGuid);
 }
 
+std::vector<EFI_GUID> ProtocolsOn(EFI_HANDLE handle);
+// Who has that protocol of the handle open, and for what.
+std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpeningsOf(EFI_HANDLE handle,
+                                                            const EFI_GUID& protocol);
+
 // An installed protocol, which is withdrawn when this object goes.
 class [[nodiscard]] Installation {
  public:

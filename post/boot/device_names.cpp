@@ -53,7 +53,8 @@ SataPortCode PortFrom(const PortTable& table, uint64_t index) {
 }
 
 Result<PciIdentity> ControllerIdentity(const uefi::DevicePath& disk) {
-  const EFI_HANDLE controller = TRY(uefi::LocateDevicePath(EFI_PCI_IO_PROTOCOL::kGuid, disk)).handle;
+  const EFI_HANDLE controller =
+      TRY(uefi::LocateDevicePath(EFI_PCI_IO_PROTOCOL::kGuid, disk)).handle;
   auto* pci = TRY(uefi::RequireOn<EFI_PCI_IO_PROTOCOL>(controller));
   alignas(uint32_t) PciIdentity identity{};
   TRY(pci->Pci.Read(pci, EfiPciIoWidthUint32, 0, 1, &identity));

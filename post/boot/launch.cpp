@@ -101,14 +101,16 @@ EFI_STATUS LaunchLegacy(const DevicePath& path) {
   }
   PrepareForLegacyBios();
   const auto bios = LocateLegacyBios();
-  const EFI_STATUS status = bios ? (*bios)->LegacyBoot(*bios, path.get(), 0, nullptr) : bios.status();
+  const EFI_STATUS status =
+      bios ? (*bios)->LegacyBoot(*bios, path.get(), 0, nullptr) : bios.status();
   ShowSecureBootViolationLegacy(status);
   RunHook(engine::BeforeLoadImageHook);
   return status;
 }
 
 EFI_STATUS StartImage(EFI_HANDLE image, ByteSpan optional_data) {
-  if (auto* console = uefi::SystemTable().ConOut) IgnoreError(console->EnableCursor(console, false));
+  if (auto* console = uefi::SystemTable().ConOut)
+    IgnoreError(console->EnableCursor(console, false));
   if (auto* loaded = uefi::ProtocolOn<EFI_LOADED_IMAGE_PROTOCOL>(image)) {
     loaded->LoadOptions = optional_data.empty() ? nullptr : optional_data.data();
     loaded->LoadOptionsSize = static_cast<uint32_t>(optional_data.size());
@@ -148,7 +150,8 @@ EFI_STATUS LaunchImage(const DevicePath& path, ByteSpan optional_data, ReportFai
 EFI_STATUS LaunchAsBootCurrent(BootOption option) {
   IgnoreError(
       uefi::SetVariable(kBootCurrentVariable, uefi::kVolatileRunTime, AsBytes(option.number)));
-  const EFI_STATUS status = LaunchLoadOption(option.path, option.optional_data, ReportFailure::kYes);
+  const EFI_STATUS status =
+      LaunchLoadOption(option.path, option.optional_data, ReportFailure::kYes);
   IgnoreError(uefi::DeleteVariable(kBootCurrentVariable));
   return status;
 }

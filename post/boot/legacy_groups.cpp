@@ -149,7 +149,8 @@ Result<Bytes> SortLegacyDevOrder(ByteSpan source) {
     const auto group = std::ranges::find_if(unsorted, [&](const Group& candidate) {
       return IsGroupFor(candidate, *option) && HoldsFirstDeviceOf(candidate, *option);
     });
-    if (group == unsorted.end() && TotalSize(unsorted) != source.size()) return EFI_VOLUME_CORRUPTED;
+    if (group == unsorted.end() && TotalSize(unsorted) != source.size())
+      return EFI_VOLUME_CORRUPTED;
     if (group == unsorted.end()) continue;
     groups.push_back(*group);
     owners.push_back(option);

@@ -5,6 +5,7 @@
 #include "engine/flow/boot_flow_table.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/global.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/boot_keys.h"
 #include "post/boot/disks.h"

@@ -5,6 +5,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
+#include "platform/base/global.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/languages.h"
 #include "post/boot/option_lists.h"
@@ -64,7 +65,8 @@ EFI_STRING_ID NameOption(OptionStrings& known, EFI_HII_HANDLE package, size_t po
 
   if (id != kNoString && !engine::Variables().values_changed_flag) {
     if (const auto text = engine::GetHiiString(package, id)) {
-      if (*text != name) id = engine::SetHiiStringAllLanguages(package, id, name.c_str()).ValueOr(id);
+      if (*text != name)
+        id = engine::SetHiiStringAllLanguages(package, id, name.c_str()).ValueOr(id);
       return id;
     }
   }
@@ -118,9 +120,10 @@ EFI_STATUS BuildLegacyOrderOptions(ControlInfo& control, size_t selected) {
 EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
   const EFI_HII_HANDLE own = engine::EngineHiiHandle();
   OptionWriter writer;
-  for (uint16_t index = 0; LanguageInfo& language : Languages()) {
-    language.name_id = engine::SetHiiStringAllLanguages(own, language.name_id, language.name.c_str())
-                           .ValueOr(language.name_id);
+  for (uint16_t index = 0; LanguageInfo & language : Languages()) {
+    language.name_id =
+        engine::SetHiiStringAllLanguages(own, language.name_id, language.name.c_str())
+            .ValueOr(language.name_id);
     writer.Add(language.name_id, index++);
   }
   const MutableByteSpan opcode = TRY(writer.GiveTo(control));

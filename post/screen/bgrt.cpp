@@ -76,7 +76,8 @@ void ClearBgrtDisplayedStatus() {
   SetChecksum(*logo.installed);
   auto* acpi = uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>();
   if (!acpi || IsError(acpi->UninstallAcpiTable(acpi, logo.key))) return;
-  if (IsError(acpi->InstallAcpiTable(acpi, logo.installed, sizeof(BgrtTable), &logo.key))) logo = {};
+  if (IsError(acpi->InstallAcpiTable(acpi, logo.installed, sizeof(BgrtTable), &logo.key)))
+    logo = {};
 }
 
 void RemoveBootLogoTable() {

@@ -4,6 +4,7 @@
 
 #include "engine/strings/hii_protocols.h"
 #include "graphics/bmp_decoder.h"
+#include "platform/base/byte_reader.h"
 #include "platform/base/global.h"
 #include "toolkit/core/surface.h"
 #include "toolkit/images/jpeg_decoder.h"

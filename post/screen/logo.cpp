@@ -34,8 +34,8 @@ class LogoRecording {
 
   // Only the first may change the mode, which would wipe out the others.
   void Draw(ByteSpan file, ImagePosition position) {
-    const LogoFit unscaled = std::exchange(is_first_, false) ? LogoFit::kAdjustMode
-                                                             : LogoFit::kAsItIs;
+    const LogoFit unscaled =
+        std::exchange(is_first_, false) ? LogoFit::kAdjustMode : LogoFit::kAsItIs;
     const auto area = DrawLogoImage(file, position, scaling_ ? LogoFit::kScale : unscaled);
     failed_ |= !area;
     if (area && *area) bounding_box_ = Union(bounding_box_.value_or(**area), **area);
@@ -108,7 +108,8 @@ void DrawPostLogo() {
   }
 
   if (!recording.failed()) {
-    if (const auto box = recording.bounding_box(); box && native) IgnoreError(InstallBgrtTable(*box));
+    if (const auto box = recording.bounding_box(); box && native)
+      IgnoreError(InstallBgrtTable(*box));
     DrawPromptLine(kPrompt);
   }
   RememberLogoScreenMode();

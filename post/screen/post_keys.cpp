@@ -99,7 +99,8 @@ void PollPostKeys(EFI_EVENT) {
 }
 
 void PlatformTick(EFI_EVENT) {
-  if (auto* platform = uefi::Locate<PlatformTickProtocol>()) IgnoreError(platform->Tick(platform, 0));
+  if (auto* platform = uefi::Locate<PlatformTickProtocol>())
+    IgnoreError(platform->Tick(platform, 0));
 }
 
 void InstallPostKeyQuery() {

@@ -28,8 +28,9 @@ constexpr size_t kShortestLine = 37;
 constexpr size_t kRecordLength = 14;
 
 uint32_t BuildYearAsBcd() {
+  const std::u16string_view date = Settings().build_date;
   uint32_t year = 0;
-  for (const char16_t digit : Settings().build_year) year = year << 4 | (digit - u'0');
+  for (const char16_t digit : date.substr(date.rfind(u'/') + 1)) year = year << 4 | (digit - u'0');
   return year;
 }
 
@@ -49,7 +50,8 @@ std::u16string ReadVersionRecord() {
   const char* record = nullptr;
   uint8_t size = 0;
   if (!records ||
-      IsError(records->GetRecord(VersionRecordProtocol::kSetupVersion, &record, &size)) || !record) {
+      IsError(records->GetRecord(VersionRecordProtocol::kSetupVersion, &record, &size)) ||
+      !record) {
     return {};
   }
   std::u16string text;

@@ -1,0 +1,27 @@
+// Progress and error codes for the board's display and logs.
+#pragma once
+
+#include "platform/uefi/protocol.h"
+
+enum EFI_STATUS_CODE_TYPE : uint32_t {
+  EFI_PROGRESS_CODE = 1,
+  EFI_DEBUG_CODE = 3,
+  EFI_MAJOR_ERROR_CODE = 0x80000002,
+};
+
+struct EFI_STATUS_CODE_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "D2B2B828-0826-48A7-B3DF-983C006024F0"_guid;
+
+  EFI_STATUS (*ReportStatusCode)(EFI_STATUS_CODE_TYPE Type, uint32_t Value, uint32_t Instance,
+                                 const EFI_GUID* CallerId, const void* Data);
+};
+
+namespace vorn::uefi {
+
+inline void ReportStatusCode(EFI_STATUS_CODE_TYPE type, uint32_t value) {
+  if (const auto* reporter = Locate<EFI_STATUS_CODE_PROTOCOL>()) {
+    IgnoreError(reporter->ReportStatusCode(type, value, 0, nullptr, nullptr));
+  }
+}
+
+}  // namespace vorn::uefi
