@@ -5,9 +5,8 @@
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/control_values.h"
-#include "engine/variables/nvar_store.h"
 #include "engine/variables/refresh_hold.h"
-#include "platform/base/byte_writer.h"
+#include "platform/protocols/default_stores.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/password_variable.h"
 
@@ -26,7 +25,8 @@ void WriteControlDefault(VariableCache& cache, const ControlInfo& control, Defau
   IgnoreError(cache.Write(control.variable_index, GetQuestionOffset(control), value));
 }
 
-void ReadDefaultVariable(VariableIndex index, ByteSpan store, VariableCache& cache) {
+void ReadDefaultVariable(VariableIndex index, std::span<const NvarVariable> store,
+                         VariableCache& cache) {
   const VariableInfo& variable = *GetVariableInfo(index);
   const ByteSpan data = NvarGetVariable(store, {variable.name, variable.guid}).ValueOr({});
   const bool keeps_passwords = index == VariableIndex::kPasswords &&
@@ -37,9 +37,10 @@ void ReadDefaultVariable(VariableIndex index, ByteSpan store, VariableCache& cac
 }
 
 void ApplyDefaultStore(const uefi::VariableKey& key, VariableCache& cache) {
-  const auto store = uefi::GetVariableAlloc(key);
-  if (!store) return;
-  for (const VariableIndex index : AllVariables()) ReadDefaultVariable(index, store->data, cache);
+  const auto image = uefi::GetVariableAlloc(key);
+  if (!image) return;
+  const std::vector<NvarVariable> store = ListNvarVariables(image->data);
+  for (const VariableIndex index : AllVariables()) ReadDefaultVariable(index, store, cache);
 }
 
 void LoadNvarDefaults() {

@@ -40,4 +40,13 @@ struct [[gnu::packed]] NvarRecord {
 };
 static_assert(sizeof(NvarRecord) == 10);
 
+struct NvarVariable {
+  uefi::VariableName name;
+  ByteSpan data;  // Its last version, as a part of the image.
+};
+
+// Records that are not well-formed are passed over for as long as their sizes allow.
+std::vector<NvarVariable> ListNvarVariables(ByteSpan image);
+Result<ByteSpan> NvarGetVariable(std::span<const NvarVariable> store, const uefi::VariableKey& key);
+
 }  // namespace vorn

@@ -3,11 +3,17 @@
 #include "platform/base/byte_writer.h"
 #include "platform/base/config_hex.h"
 #include "platform/base/format.h"
+#include "platform/base/text.h"
 
 namespace vorn::uefi {
 namespace {
 
 using Text = std::u16string_view;
+
+std::u16string HeaderUpToPath(const EFI_GUID& guid, Text name) {
+  return u"GUID=" + BlockToConfigHex(AsBytes(guid)) + u"&NAME=" + UnicodeToConfigHex(name) +
+         u"&PATH=";
+}
 
 // What follows the keywords, each of which must come after the one before it.
 Result<Text> After(Text text, std::initializer_list<Text> keywords) {
@@ -60,8 +66,12 @@ Result<uint64_t> TakeNumber(Text& rest, Text keyword) {
 }  // namespace
 
 std::u16string BuildConfigHeader(const EFI_GUID& guid, Text name, const DevicePath& path) {
-  return u"GUID=" + BlockToConfigHex(AsBytes(guid)) + u"&NAME=" + UnicodeToConfigHex(name) +
-         u"&PATH=" + BlockToConfigHex(path.bytes());
+  return HeaderUpToPath(guid, name) + BlockToConfigHex(path.bytes());
+}
+
+bool IsConfigFor(Text text, const EFI_GUID& guid, Text name) {
+  const std::u16string start = HeaderUpToPath(guid, name);
+  return EqualsIgnoringCase(text.substr(0, start.size()), start);
 }
 
 std::u16string OffsetWidthElement(size_t offset, size_t width) {

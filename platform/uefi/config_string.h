@@ -10,6 +10,8 @@ namespace vorn::uefi {
 // "GUID=...&NAME=...&PATH=..."
 std::u16string BuildConfigHeader(const EFI_GUID& guid, std::u16string_view name,
                                  const DevicePath& path);
+// Whether the header of a request or a configuration names that variable, on whatever path.
+bool IsConfigFor(std::u16string_view text, const EFI_GUID& guid, std::u16string_view name);
 // "&OFFSET=...&WIDTH=..."
 std::u16string OffsetWidthElement(size_t offset, size_t width);
 

@@ -1,7 +1,9 @@
 // make_board_forms <folder of translations> <output folder>
-// Writes the package list, the setup data, and the English texts for translators to start from.
+// Writes the package list, the setup data, the default stores, and the English texts for
+// translators to start from.
 #include "board/forms/assets/board_forms.h"
 #include "tools/common/tool.h"
+#include "tools/forms/default_stores.h"
 #include "tools/forms/setup_data_writer.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
     const forms::CompiledFormSet board = forms::Compile(vorn::board::BoardFormSet());
     WriteFile(output / "forms.hii", board.PackageList(forms::Translations::Load(arguments.at(0))));
     WriteFile(output / "setup_data.bin", forms::MakeSetupData({board}));
+    const forms::DefaultStores defaults = forms::MakeDefaultStores(board);
+    WriteFile(output / "std_defaults.bin", defaults.standard);
+    WriteFile(output / "mfg_defaults.bin", defaults.manufacturing);
     WriteFile(output / "texts.txt", vorn::AsBytes(forms::Translations::Template(board.strings)));
   });
 }

@@ -1,8 +1,8 @@
-#include "engine/variables/nvar_store.h"
+#include "platform/protocols/default_stores.h"
 
 #include "platform/base/text.h"
 
-namespace vorn::engine {
+namespace vorn {
 namespace {
 
 constexpr EFI_STATUS kMalformed = EFI_VOLUME_CORRUPTED;
@@ -78,17 +78,24 @@ ByteSpan LastVersion(ByteSpan image, Record record) {
 
 }  // namespace
 
-Result<ByteSpan> NvarGetVariable(ByteSpan image, const uefi::VariableKey& key) {
+std::vector<NvarVariable> ListNvarVariables(ByteSpan image) {
+  std::vector<NvarVariable> variables;
   size_t offset = 0;
   while (const auto header = ReadHeader(image, offset)) {
     const auto record = ReadRecord(image, offset);
-    if (record && record->IsHead() && record->name.name == key.name &&
-        record->name.vendor == key.vendor) {
-      return LastVersion(image, *record);
-    }
+    if (record && record->IsHead())
+      variables.push_back({record->name, LastVersion(image, *record)});
     offset += header->size;
+  }
+  return variables;
+}
+
+Result<ByteSpan> NvarGetVariable(std::span<const NvarVariable> store,
+                                 const uefi::VariableKey& key) {
+  for (const auto& [name, data] : store) {
+    if (name.name == key.name && name.vendor == key.vendor) return data;
   }
   return EFI_NOT_FOUND;
 }
 
-}  // namespace vorn::engine
+}  // namespace vorn

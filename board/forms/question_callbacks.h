@@ -1,0 +1,19 @@
+// What the board does when the browser calls about one of its interactive questions.
+#pragma once
+
+#include "platform/uefi/abi/hii.h"
+
+namespace vorn::board {
+
+struct QuestionCall {
+  EFI_HII_HANDLE forms;
+  EFI_BROWSER_ACTION action;
+  EFI_QUESTION_ID question_id;
+  EFI_IFR_TYPE_VALUE& value;
+  EFI_BROWSER_ACTION_REQUEST& request;
+};
+
+// An error in answer to CHANGING refuses the value.
+EFI_STATUS AnswerQuestionCall(const QuestionCall& call);
+
+}  // namespace vorn::board
