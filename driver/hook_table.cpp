@@ -1,6 +1,8 @@
 // The functions of each hook, in the order in which they run: the engine's default first, then the
 // board's and the platform's.
 #include "driver/configuration.h"
+#include "engine/flow/exit_actions.h"
+#include "engine/flow/passwords.h"
 #include "engine/flow/setup_reset.h"
 
 namespace vorn::driver {
@@ -10,7 +12,7 @@ engine::HookTable MakeHookTable() {
   return {
       {PostScreenDrawHook, {}},
       {PostPasswordHook, {}},
-      {EnterSetupHook, {}},
+      {EnterSetupHook, {CheckSetupPassword}},
       {BeforeBootHook, {}},
       {DriverInitHook, {}},
       {PostFlowStartHook, {}},
@@ -27,7 +29,7 @@ engine::HookTable MakeHookTable() {
       {UnusedHook11, {}},
       {UnusedHook12, {}},
       {UnusedHook13, {}},
-      {PasswordEncodeHook, {}},
+      {PasswordEncodeHook, {ScramblePassword}},
       {ColorAttributesHook, {}},
       {TextEditHook, {}},
       {RestoreUserDefaultsHook, {}},
@@ -36,7 +38,7 @@ engine::HookTable MakeHookTable() {
       {ValueChangedHook, {}},
       {BootMenuHook, {}},
       {BbsPopupHook, {}},
-      {LoadOptimizedDefaultsHook, {}},
+      {LoadOptimizedDefaultsHook, {LoadDefaults}},
       {SetupResetHook, {ClearCmosResetBit, DisableDriveSettingsPreservation}},
       {MouseActionHook, {}},
       {BootNowHook, {}},
