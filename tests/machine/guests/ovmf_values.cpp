@@ -1,0 +1,102 @@
+// Edits and saves the settings of OVMF's own drivers through the engine, as a user would.
+#include "engine/flow/form_browser.h"
+#include "engine/flow/teardown.h"
+#include "engine/forms/questions.h"
+#include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/callbacks.h"
+#include "engine/variables/conditions.h"
+#include "engine/variables/control_values.h"
+#include "engine/variables/hii_notifications.h"
+#include "engine/variables/saving.h"
+#include "engine/variables/setup_values.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "tests/machine/guests/report.h"
+
+namespace vorn::guest {
+
+ByteSpan BoardSetupData();
+
+namespace {
+
+using namespace engine;
+
+Result<std::shared_ptr<ControlInfo>> Find(std::u16string_view prompt) {
+  for (const auto& control : LiveControls()) {
+    if (HiiText(control->handle, control->prompt_id).starts_with(prompt)) return control;
+  }
+  Report(u"no control %s", prompt);
+  return EFI_NOT_FOUND;
+}
+
+EFI_STATUS Change(std::u16string_view prompt, uint64_t value) {
+  const auto control = TRY(Find(prompt));
+  SavePreviousValue(control.get());
+  TRY(SetVariableValue(control->variable_index, GetQuestionOffset(*control),
+                       AsBytes(value).first(GetControlStorageWidth(*control))));
+  if (control->flags.Has(ControlFlag::kInteractive)) {
+    Report(u"%s: %r", prompt, CallControlCallback(*control, EngineAction::kChange));
+  }
+  ApplyHiiNotifications();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ReportShown(std::u16string_view when) {
+  const auto shown = [](const auto& control) {
+    return EvaluateControlCondition(*control) != ConditionCode::kSuppressed;
+  };
+  const bool dhcp = shown(TRY(Find(u"Enable DHCP")));
+  Report(u"%s: dhcp %d address %d", when, dhcp, shown(TRY(Find(u"Local IP Address"))));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS WalkThroughIpv4() {
+  TRY(ReportShown(u"unconfigured"));
+  TRY(Change(u"Configured", true));
+  TRY(ReportShown(u"configured"));
+  TRY(Change(u"Enable DHCP", true));
+  return ReportShown(u"automatic");
+}
+
+EFI_STATUS ChooseResolution() {
+  const auto current = TRY(Find(u"Preferred Resolution at Next Boot"));
+  std::array<char16_t, 32> text{};
+  TRY(GetVariableValue(current->variable_index, GetQuestionOffset(*current),
+                       AsWritableBytes(text)));
+  Report(u"resolution: [%s]", text.data());
+
+  const OptionList list = GetOptionList(*TRY(Find(u"Change Preferred Resolution")));
+  if (list.options.empty()) return EFI_NOT_FOUND;
+  Report(u"choosing: [%s]", HiiText(list.handle, list.options.back().string_id));
+  return Change(u"Change Preferred Resolution", list.options.back().value);
+}
+
+EFI_STATUS Run() {
+  UseSetupData(TRY(ParseSetupData(BoardSetupData())));
+  UninstallOtherFormBrowser();
+  const uefi::Installation browser = TRY(uefi::Install(FormBrowser()));
+  TRY(OpenSetupValues());
+  const ScopeExit teardown(TeardownSetup);
+  ApplyHiiNotifications();
+  Report(u"unchanged save: %r", SaveSetupVariables());
+
+  const Bytes setup = GetCachedVariable(VariableIndex::kSetup);
+  TRY(Change(u"Size (Hex)", 0x12345));
+  Report(u"setup intact: %d", !setup.empty() && setup == GetCachedVariable(VariableIndex::kSetup));
+
+  TRY(WalkThroughIpv4());
+  TRY(ChooseResolution());
+  return SaveSetupVariables();
+}
+
+}  // namespace
+
+EFI_STATUS Main(EFI_HANDLE) {
+  Report(u"saved: %r.", Run());
+  uefi::ResetSystem(EfiResetCold);
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::guest
