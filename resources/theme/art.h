@@ -1,4 +1,6 @@
-// The ids of the controls' pictures in the setup's image set.
+// The ids of the controls' pictures in the setup's image set. The sizes are those at which they
+// are shown on a 1024x768 screen; what is stretched over a view is drawn twice as large, so that it
+// stays sharp on larger ones.
 #pragma once
 
 #include <cstdint>
