@@ -117,6 +117,11 @@ void CControl::ApplyFont(CTextElement& text) const {
   text.view().MarkDirty();
 }
 
+void CControl::AdoptViewBackground() {
+  const bool at_rest = GetLook() == Look::kNormal && !dimmed_ && !view().IsActive();
+  if (at_rest && !style_.background.normal) style_.background.normal = view().GetBackground();
+}
+
 Look CControl::GetLook() const {
   if (state_ == ControlState::kGreyed) return Look::kGreyed;
   if (pointer_over_) return focused_ ? Look::kHoverFocused : Look::kHover;

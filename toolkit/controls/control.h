@@ -100,14 +100,17 @@ class CControl : public CStyledElement, public ControlOwner {
   Look GetLookOrDimmed() const { return dimmed_ ? Look::kGreyed : GetLook(); }
   void MarkFocused(bool focused) { focused_ = focused; }
   void ForgetPointer() { pointer_over_ = false; }
+  // If this control has made a hand of it.
+  void RestoreCursor();
 
   std::optional<std::u16string> GetValueText() const { return ValueToText(value_, value_kind_); }
+  // Without a normal background of the style's, the view's present one becomes that.
+  void AdoptViewBackground();
   // Gives a text the style's font and size, as far as it has them.
   void ApplyFont(CTextElement& text) const;
 
  private:
   void ApplyToView(const Attribute& attribute);
-  void RestoreCursor();
 
   ControlState state_ = ControlState::kNormal;
   bool pointer_over_ = false;

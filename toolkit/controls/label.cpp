@@ -37,7 +37,7 @@ void CLabel::ApplyAttributes(AttributeList attributes) {
   }
   ApplyFont(text_);
   ApplyBackground(text_view, style().background.normal);
-  if (!style().background.normal) style().background.normal = view().GetBackground();
+  AdoptViewBackground();
   text_view.SetAutoHeight(view().GetAutoHeight());
   text_view.SetAutoWidth(view().GetAutoWidth());
   if (!text_view.GetAutoHeight()) fixed_height_ = view().GetHeight();

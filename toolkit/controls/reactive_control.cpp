@@ -18,6 +18,7 @@ void CReactiveControl::OnLeave(const PointerEvent& event) {
   if (!IsEnabled()) {
     // Greyed while under the pointer: neither the mark nor the hand may outlast the visit.
     if (IsPointerOver()) CControl::OnLeave(event);
+    RestoreCursor();
     return;
   }
   CControl::OnLeave(event);

@@ -51,6 +51,7 @@ void CTitledButton::ApplyAttributes(AttributeList attributes) {
     }
   }
   ApplyFont(text_);
+  AdoptViewBackground();
   text_view.SetSize(view().GetWidth(), view().GetHeight());
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "graphics/canvas.h"
+#include "resources/theme/art.h"
 #include "resources/theme/metrics.h"
 #include "resources/theme/palette.h"
 #include "tests/graphics/support/pictures.h"
@@ -120,6 +121,45 @@ TEST_F(EveryControlTest, EachLookIsItsOwnOnTheSheet) {
     if (specimen.has_looks) sheet.NewRow();
   }
   test::SavePicture(sheet.Draw(), "controls");
+}
+
+// Views that follow their children, and children that follow their views, must come to rest.
+TEST_F(EveryControlTest, EveryMixOfSizingAttributesSettles) {
+  using enum AttributeId;
+  constexpr Attribute kChoices[] = {{kAutoHeight, true},
+                                    {kAutoWidth, true},
+                                    {kAutoSize, true},
+                                    {kTitleAutoSize, true},
+                                    {kWrapTitle, true},
+                                    {kMarginX, 7},
+                                    {kMarginY, 5},
+                                    {kTextX, 12},
+                                    {kTextAlign, 1},
+                                    {kTextAlign, 2},
+                                    {kTextVerticalAlign, 1},
+                                    {kTextVerticalAlign, 2},
+                                    {kIconMode, 1},
+                                    {kIconMode, 2},
+                                    {kIconMode, 3},
+                                    {kIconSize, 21},
+                                    {kIconImage, theme::art::kSubmenuArrow},
+                                    {kWidth, 91},
+                                    {kHeight, 13},
+                                    {kFixedHeight, 41}};
+  std::mt19937 random(1);
+  for (const Specimen& specimen : test::ControlSpecimens()) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<Attribute> mix(6);
+      for (Attribute& attribute : mix) attribute = kChoices[random() % std::size(kChoices)];
+      CView& stage = AddStage({0, 0});
+      CControl& control = specimen.make(stage);
+      control.ApplyAttributes(mix);
+      test::WithText(control, u"A text that is too long for one line");
+      EXPECT_LT(std::abs(control.view().GetWidth()), 1000) << Narrow(specimen.name);
+      EXPECT_LT(std::abs(control.view().GetHeight()), 2000) << Narrow(specimen.name);
+      stage.Remove();
+    }
+  }
 }
 
 // A user without a plan, and an owner that answers events by taking away what they came from.
