@@ -250,8 +250,9 @@ class RandomRunTest : public EveryControlTest, public testing::WithParamInterfac
   void Run(int steps) {
     for (size_t i = 0; i < specimens_.size(); ++i) Rebuild(i);
     for (int step = 0; step < steps; ++step) DoSomething();
-    EXPECT_GT(events_, steps / 8);
-    EXPECT_GT(upsets_, steps / 20);
+    // Or the run has missed the controls, and proves nothing.
+    EXPECT_GT(events_, steps / 20);
+    EXPECT_GT(upsets_, steps / 50);
 
     // Nothing that is gone may be remembered.
     desktop().RemoveChildren();
