@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/port.h"
+#include "platform/protocols/setup_data.h"
 #include "platform/protocols/vendor_key_code.h"
 
 namespace vorn::frontend {
@@ -11,6 +12,17 @@ class HotKeyPort {
   virtual ~HotKeyPort() = default;
 
   virtual void DispatchSetupHotKey(const KeyRecord& /*key*/) {}
+};
+
+// What the control rows set going.
+class PagesPort {
+ public:
+  virtual ~PagesPort() = default;
+
+  virtual void ShowSetupPage(PageId /*page*/) {}
+  // The entry of the table of exit actions.
+  virtual void RunExitAction(uint16_t /*id*/) {}
+  virtual void RefreshMainTrees() {}
 };
 
 }  // namespace vorn::frontend

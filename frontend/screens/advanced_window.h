@@ -1,0 +1,24 @@
+// The advanced mode: one window with a tab for each of the board's top-level forms.
+#pragma once
+
+#include "frontend/menu/menu_node.h"
+
+namespace vorn::frontend {
+
+// Once in a setup run, when the engine's tables stand.
+void BuildAdvancedModeWindow();
+
+// Null until it is built.
+MenuNode* AdvancedModeTree();
+
+// Makes it the current tree and shows it on the start page, with that page's tab selected.
+void OpenAdvancedModeWindow();
+
+// Makes it the current tree and shows it as it was left, with its values read again and the focus
+// where it was.
+void ShowAdvancedMode();
+
+// What had the focus when the window was last in front. May be null.
+MenuItemDescriptor* AdvancedModeFocus();
+
+}  // namespace vorn::frontend

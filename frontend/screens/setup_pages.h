@@ -1,0 +1,34 @@
+// The engine's pages inside the advanced-mode window, and the ways from one to another.
+#pragma once
+
+#include "frontend/menu/menu_node.h"
+#include "frontend/menu/page_lookup.h"
+
+namespace vorn::frontend {
+
+// Null while no page is shown.
+MenuNode* CurrentPageNode();
+
+// Within the window, which stays where it is among the trees. A page that cannot be shown leaves
+// the current one.
+void ShowSetupPage(PageId page);
+
+// The same, and the window becomes the current tree and is shown.
+void SelectPageById(PageId page);
+
+// Shows the window on the control's page, with the focus on the control.
+void GoToQuestion(const engine::ControlInfo& control);
+
+// As if the user had chosen the tab of that board form.
+void SelectMenuTab(EFI_FORM_ID form_id);
+
+// Goes to the parent page; at the top it asks whether to leave without saving.
+void ExitCurrentForm();
+
+// Gives the favourites tab these rows.
+void SetFavouritesTabControls(std::vector<ControlPtr> controls);
+
+// Binds the ports through which the engine, the toolkit and the rows reach the pages.
+void BindPagePorts();
+
+}  // namespace vorn::frontend
