@@ -1,16 +1,30 @@
 #include "driver/entry.h"
 
 #include "driver/configuration.h"
+#include "engine/flow/boot_flow_table.h"
 #include "engine/flow/flow_state.h"
+#include "engine/flow/form_browser.h"
+#include "engine/flow/post_flow_protocol.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/protocols/bgrt_invalidate.h"
+#include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "post/screen/bgrt.h"
+#include "post/screen/post_screen.h"
+#include "post/text/text_screen.h"
 #include "resources/strings/common.h"
+#include "resources/strings/post.h"
 
 namespace vorn::driver {
 namespace {
+
+struct PublishedProtocols {
+  BgrtInvalidateProtocol bgrt_invalidate{post::ClearBgrtDisplayedStatus};
+  std::vector<uefi::Installation> installations;
+};
 
 void Configure() {
   Global<BuildSettings>() = MakeBuildSettings();
@@ -21,7 +35,19 @@ void Configure() {
 EFI_STATUS UseOwnSetupData(EFI_HANDLE image) {
   engine::SetupData data = TRY(engine::LoadSetupData(image));
   data.settings.title_string_id = strings::kSetupTitle;
+  data.settings.version_string_id = strings::kVersionLine;
   engine::UseSetupData(std::move(data));
+  return EFI_SUCCESS;
+}
+
+// All on one handle. The machine can start without the last two.
+EFI_STATUS PublishProtocols() {
+  auto& [bgrt_invalidate, installations] = Global<PublishedProtocols>();
+  installations.push_back(TRY(uefi::Install(engine::PostFlowInterface())));
+  const EFI_HANDLE handle = installations.back().handle();
+  engine::UninstallOtherFormBrowser();
+  installations.push_back(uefi::Install(engine::FormBrowser(), handle).ValueOr({}));
+  installations.push_back(uefi::Install(bgrt_invalidate, handle).ValueOr({}));
   return EFI_SUCCESS;
 }
 
@@ -32,10 +58,13 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE image) {
   Configure();
   IgnoreError(engine::RegisterOwnStrings(image));  // Without texts the machine can still boot.
   TRY(engine::LocateHiiProtocols());
+  IgnoreError(post::AllocateScreenBuffers());
   TRY(UseOwnSetupData(image));
   TRY(engine::InitVariableCache());
+  engine::RunHook(engine::DriverInitHook, engine::ResetPostWindow);
   engine::Flow().post_flow_state = engine::PostFlowState::kInitial;
-  return EFI_SUCCESS;
+  TRY(PublishProtocols());
+  return post::RegisterConsoleNotifications();
 }
 
 }  // namespace vorn::driver

@@ -1,26 +1,36 @@
 // The functions of each hook, in the order in which they run: the engine's default first, then the
 // board's and the platform's.
 #include "driver/configuration.h"
+#include "engine/flow/board_pages.h"
+#include "engine/flow/boot_flow_table.h"
 #include "engine/flow/exit_actions.h"
 #include "engine/flow/passwords.h"
+#include "engine/flow/post_flow.h"
 #include "engine/flow/setup_reset.h"
+#include "post/boot/device_names.h"
+#include "post/boot/legacy_priorities.h"
+#include "post/screen/graphics_screen.h"
+#include "post/screen/key_actions.h"
+#include "post/screen/logo.h"
+#include "post/screen/post_keys.h"
 
 namespace vorn::driver {
 
 engine::HookTable MakeHookTable() {
   using namespace engine;
+  using namespace post;
   return {
-      {PostScreenDrawHook, {}},
-      {PostPasswordHook, {}},
-      {EnterSetupHook, {CheckSetupPassword}},
+      {PostScreenDrawHook, {DrawPostLogo, HidePostPrompt, DrawUhdPostPrompt, HideUhdPostPrompt}},
+      {PostPasswordHook, {CheckPostPassword}},
+      {EnterSetupHook, {CheckSetupPassword, RenameHardDriveBootOptions}},
       {BeforeBootHook, {}},
-      {DriverInitHook, {}},
+      {DriverInitHook, {ResetPostWindow, InstallPostKeyQuery}},
       {PostFlowStartHook, {}},
-      {KeyActionHook, {}},
-      {PostTickHook, {}},
-      {BootLaunchHook, {}},
-      {BeforeLoadImageHook, {}},
-      {BeforeStartImageHook, {}},
+      {KeyActionHook, {MapKeyToAction}},
+      {PostTickHook, {PollPostKeys, PlatformTick}},
+      {BootLaunchHook, {SetNativeGraphicsMode}},
+      {BeforeLoadImageHook, {RetryLegacyGroupBoot}},
+      {BeforeStartImageHook, {CancelPostTimeout, SetNativeGraphicsMode}},
       {AfterStartImageHook, {}},
       {SaveChangesHook, {}},
       {LoadDefaultsHook, {}},
@@ -30,20 +40,20 @@ engine::HookTable MakeHookTable() {
       {UnusedHook12, {}},
       {UnusedHook13, {}},
       {PasswordEncodeHook, {ScramblePassword}},
-      {ColorAttributesHook, {}},
+      {ColorAttributesHook, {GetColorAttributes}},
       {TextEditHook, {}},
       {RestoreUserDefaultsHook, {}},
       {BuildDefaultsHook, {}},
       {LoadPreviousValuesHook, {}},
       {ValueChangedHook, {}},
-      {BootMenuHook, {}},
+      {BootMenuHook, {ShowSetupBootMenu}},
       {BbsPopupHook, {}},
       {LoadOptimizedDefaultsHook, {LoadDefaults}},
       {SetupResetHook, {ClearCmosResetBit, DisableDriveSettingsPreservation}},
-      {MouseActionHook, {}},
+      {MouseActionHook, {MapMouseToAction}},
       {BootNowHook, {}},
       {PostScreenDoneHook, {}},
-      {SetupUiStartHook, {}},
+      {SetupUiStartHook, {PromoteBoardPages}},
       {PostMessageHook, {}},
       {UnusedHook24, {}},
       {QuietBootExitHook, {}},

@@ -1,8 +1,9 @@
 #include "driver/configuration.h"
 #include "platform/base/port.h"
+#include "post/engine_ports.h"
 
 namespace vorn::driver {
 
-void BindPorts() {}
+void BindPorts() { post::BindEnginePorts(); }
 
 }  // namespace vorn::driver

@@ -18,8 +18,13 @@ void ConnectAllDevices() {
 
 EFI_STATUS Run() {
   ConnectAllDevices();
-  UpdateDiskOptions();
-  return TRY(uefi::Require<PostFlowProtocol>())->RunPostFlow();
+  const auto* post = TRY(uefi::Require<PostFlowProtocol>());
+  IgnoreError(
+      post->DisplayPostMessage(u"Press DEL or F2 to enter setup, or F8 for the boot menu."));
+  for (const std::u16string& name : UpdateDiskOptions()) {
+    IgnoreError(post->DisplayPostMessage((u"Found " + name).c_str()));
+  }
+  return post->RunPostFlow();
 }
 
 struct BootManager {

@@ -121,8 +121,10 @@ void RemoveMachineMenu() {
   }
 }
 
-void UpdateDiskOptions() {
+std::vector<std::u16string> UpdateDiskOptions() {
   std::vector<BootableVolume> unlisted = FindBootableVolumes();
+  std::vector<std::u16string> names;
+  for (const BootableVolume& volume : unlisted) names.push_back(volume.description);
   Numbers own;
   for (const uint16_t number : ReadOptionOrder(kOwnOptions)) {
     const auto option = ReadOption(number);
@@ -139,6 +141,7 @@ void UpdateDiskOptions() {
     if (const auto number = AddOption(volume.description, volume.loader)) own.push_back(*number);
   }
   WriteNumbers(kOwnOptions, own);
+  return names;
 }
 
 }  // namespace vorn::board

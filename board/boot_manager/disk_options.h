@@ -13,6 +13,7 @@ void RemoveMachineMenu();
 
 // Adds an option for each volume that has the standard's removable-media loader, at the end of the
 // boot order, and removes those of volumes that are gone. Other options are left alone.
-void UpdateDiskOptions();
+// Gives the names of the volumes that it found.
+std::vector<std::u16string> UpdateDiskOptions();
 
 }  // namespace vorn::board

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/tables.h"
+#include "platform/protocols/board_forms.h"
 
 namespace vorn::engine {
 namespace {
@@ -14,17 +15,11 @@ struct BoardForm {
   constexpr bool operator==(const BoardForm&) const = default;
 };
 
-constexpr EFI_GUID kBoardFormSet = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 constexpr EFI_GUID kHelperFormSet = "941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid;
 
-constexpr BoardForm kTopPages[] = {
-    {kBoardFormSet, 10003}, {kBoardFormSet, 10004}, {kBoardFormSet, 10009}, {kBoardFormSet, 10010},
-    {kBoardFormSet, 10013}, {kBoardFormSet, 10015}, {kBoardFormSet, 10017}, {kBoardFormSet, 10018},
-};
-
 constexpr BoardForm kPagesWithoutTab[] = {
-    {kBoardFormSet, 10001},
-    {kBoardFormSet, 10019},
+    {kBoardFormSetGuid, board_form::kTop},
+    {kBoardFormSetGuid, board_form::kWithoutTab},
     {kHelperFormSet, 0},
 };
 
@@ -35,7 +30,10 @@ void PromoteBoardPages() {
   for (const auto& page : tables.pages) {
     if (page->form_set_index >= tables.form_sets.size()) continue;
     const BoardForm form{tables.form_sets[page->form_set_index].guid, page->form_id};
-    if (std::ranges::count(kTopPages, form) != 0) page->parent_page_id = kRootPage;
+    if (form.form_set == kBoardFormSetGuid &&
+        std::ranges::count(board_form::kTabs, form.form_id) != 0) {
+      page->parent_page_id = kRootPage;
+    }
     if (std::ranges::count(kPagesWithoutTab, form) != 0) {
       page->flags.Set(PageFlag::kLink);
       page->flags.Clear(PageFlag::kOtherDriver);

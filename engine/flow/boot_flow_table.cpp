@@ -9,6 +9,7 @@
 #include "engine/flow/ports.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/protocols/board_forms.h"
 #include "platform/protocols/load_options.h"
 #include "platform/uefi/protocol.h"
 #include "resources/strings/post.h"
@@ -42,7 +43,8 @@ EFI_STATUS SetBootFlowSevenFlow() {
 
 EFI_STATUS ShowBootFlowImage() { return Port<PostScreenPort>().ShowBootFlowImage(); }
 
-constexpr BootFlowEntry::Page kMainPage{.form_class = 1, .form_id = 10004};
+constexpr BootFlowEntry::Page kMainPage{.form_class = kBoardFormSetClass,
+                                        .form_id = board_form::kMain};
 constexpr BootFlowEntry::Page kErrorPage{.form_class = 0xF00C, .form_id = 1};
 constexpr BootFlowEntry::Page kRecoveryPage{.form_class = 0x40, .form_id = 1};
 constexpr BootFlowEntry::Page kUpdatePage{.form_class = 0x79, .form_id = 1};

@@ -124,6 +124,7 @@ struct PublishedInterface {
   using Override = PostUiOverrideProtocol;
 
   PostFlowProtocol protocol{
+      .RunPostFlow = RunPostFlow,
       .DisplayPostMessage = DisplayPostMessage,
       .DisplayPostTextAtCursor = DisplayPostTextAtCursor,
       .DisplayQuietBootMessage = DisplayQuietBootMessage,
