@@ -9,7 +9,7 @@ namespace vorn::graphics {
 Bitmap::Bitmap(std::span<Pixel> pixels, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
   VORN_ASSERT(pixels.size() >= size_t(width) * height);
-  pixels_ = pixels.first(size_t(width) * height);
+  pixels_ = pixels.first(static_cast<size_t>(width) * height);
   width_ = width;
   height_ = height;
 }
@@ -25,7 +25,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 
 Result<Bitmap> Bitmap::Allocate(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return EFI_INVALID_PARAMETER;
-  const size_t count = size_t(width) * height;
+  const size_t count = static_cast<size_t>(width) * height;
   if (width > kMaxSide || height > kMaxSide || count > kMaxPixels) return EFI_OUT_OF_RESOURCES;
   std::unique_ptr<Pixel[]> pixels(new (std::nothrow) Pixel[count]);
   if (!pixels) return EFI_OUT_OF_RESOURCES;

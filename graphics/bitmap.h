@@ -35,9 +35,11 @@ class Bitmap {
 
   std::span<Pixel> pixels() { return pixels_; }
   std::span<const Pixel> pixels() const { return pixels_; }
-  std::span<Pixel> Row(int32_t y) { return pixels_.subspan(size_t(y) * width_, width_); }
+  std::span<Pixel> Row(int32_t y) {
+    return pixels_.subspan(static_cast<size_t>(y) * width_, width_);
+  }
   std::span<const Pixel> Row(int32_t y) const {
-    return pixels_.subspan(size_t(y) * width_, width_);
+    return pixels_.subspan(static_cast<size_t>(y) * width_, width_);
   }
   Pixel At(int32_t x, int32_t y) const { return Row(y)[x]; }
 

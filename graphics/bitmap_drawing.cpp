@@ -40,8 +40,10 @@ Pixel AverageOf(const Bitmap& bitmap, const IntRect& block) {
       blue += BlueOf(pixel);
     }
   }
-  const uint64_t count = uint64_t(block.width()) * block.height();
-  const auto mean = [count](uint64_t sum) { return uint8_t((sum + count / 2) / count); };
+  const uint64_t count = static_cast<uint64_t>(block.width()) * block.height();
+  const auto mean = [count](uint64_t sum) {
+    return static_cast<uint8_t>((sum + count / 2) / count);
+  };
   return MakeColor(mean(alpha), mean(red), mean(green), mean(blue));
 }
 

@@ -87,7 +87,7 @@ void Overlay(const Mask& mask, const Mask& other, Change change) {
 
 Mask::Mask(const IntRect& bounds) {
   if (bounds.IsEmpty()) return;
-  const size_t size = size_t(bounds.width()) * bounds.height();
+  const size_t size = static_cast<size_t>(bounds.width()) * bounds.height();
   if (size <= Bitmap::kMaxPixels) coverage_.reset(new (std::nothrow) uint8_t[size]());
   if (coverage_) bounds_ = bounds;
 }

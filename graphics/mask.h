@@ -20,8 +20,8 @@ class Mask {
 
   // Row y from column x to the right edge, both within the bounds.
   std::span<uint8_t> Row(int32_t x, int32_t y) const {
-    const size_t row_start = size_t(y - bounds_.top) * bounds_.width();
-    return {&coverage_[row_start + (x - bounds_.left)], size_t(bounds_.right - x)};
+    const size_t row_start = static_cast<size_t>(y - bounds_.top) * bounds_.width();
+    return {&coverage_[row_start + (x - bounds_.left)], static_cast<size_t>(bounds_.right - x)};
   }
 
   // A copy that is larger by the blur's reach on every side.
