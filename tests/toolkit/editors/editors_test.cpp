@@ -5,6 +5,7 @@
 #include "platform/base/text.h"
 #include "tests/toolkit/support/themed_test.h"
 #include "toolkit/core/shared_state.h"
+#include "toolkit/editors/calendar.h"
 #include "toolkit/editors/date_time_editor.h"
 #include "toolkit/editors/drop_down.h"
 #include "toolkit/editors/text_input.h"
@@ -464,6 +465,32 @@ TEST_F(DateEditorTest, DaysFollowTheMonthAndTheLeapYears) {
   }
   std::erase_if(events, [](const Heard& event) { return event.code != EventCode::kCommitted; });
   EXPECT_EQ(events.size(), std::size(cases));
+}
+
+using CalendarTest = EditorTest;
+
+TEST_F(CalendarTest, FollowsTheClockAndReportsUnlessGreyed) {
+  ASSERT_OK(firmware.real_time_clock().Set(
+      {.Year = 2013, .Month = 1, .Day = 1, .Hour = 23, .Minute = 59, .Second = 59}));
+  auto& clock = AddIn<CCalendar>(desktop(), {theme::kCalendar, Bounds(20, 20, 170, 36)});
+  EXPECT_EQ(clock.date_text(), u"20130101");
+  EXPECT_EQ(clock.weekday_text(), u"Tuesday");
+  EXPECT_EQ(clock.time_text(), u"23:59");
+  Advance(1500ms);
+  EXPECT_EQ(clock.date_text(), u"01/02/2013");
+  EXPECT_EQ(clock.weekday_text(), u"Wednesday");
+  EXPECT_EQ(clock.time_text(), u"00:00");
+
+  Click(clock.view());
+  Click(clock.button().view());
+  App().SetFocus(&clock.view());
+  PressKey(kEnter);
+  EXPECT_EQ(TakeCodes(), (std::vector<EventCode>(3, EventCode::kCommitted)));
+  clock.SetState(ControlState::kGreyed);
+  Click(clock.view());
+  Click(clock.button().view());
+  EXPECT_EQ(TakeCodes(), std::vector<EventCode>{});
+  EXPECT_EQ(clock.button().GetState(), ControlState::kGreyed);
 }
 
 }  // namespace
