@@ -95,7 +95,9 @@ OneOfList Options(int count) {
 
 using DropDownTest = EditorTest;
 
-CDropDown& Choose(CDropDown& choice, OneOfList options, uint64_t index) {
+// A drop-down or an option list, in the order in which the front end sets them up.
+template <typename T>
+T& Choose(T& choice, OneOfList options, uint64_t index) {
   choice.BindData(std::move(options));
   choice.SetValueKind(ValueKind::kOneOf);
   choice.SetValue(index);
@@ -227,16 +229,9 @@ TEST_F(DropDownTest, AnIndexOutOfRangeLeavesTheLabel) {
 
 using OptionListTest = EditorTest;
 
-COptionList& Listing(COptionList& list, OneOfList options, uint64_t index) {
-  list.BindData(std::move(options));
-  list.SetValueKind(ValueKind::kOneOf);
-  list.SetValue(index);
-  return list;
-}
-
 TEST_F(OptionListTest, EscReportsACancelAndPutsTheHighlightBack) {
-  auto& list = Listing(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
-                       Options(5), 1);
+  auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
+                      Options(5), 1);
   App().SetFocus(&list.view());
   PressKey(kDown);
   PressKey(kDown);
@@ -253,9 +248,9 @@ TEST_F(OptionListTest, EscReportsACancelAndPutsTheHighlightBack) {
 }
 
 TEST_F(OptionListTest, AShorterRecordTakesTheSurplusItemsAway) {
-  auto& list = Listing(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
-                       Options(6), 5);
-  Listing(list, Options(2), 0);
+  auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
+                      Options(6), 5);
+  Choose(list, Options(2), 0);
   EXPECT_EQ(list.items().size(), 2U);
   int children = 0;
   for ([[maybe_unused]] const CView& child : list.GetContentView()->Children()) ++children;
@@ -271,10 +266,10 @@ TEST_F(OptionListTest, AShorterRecordTakesTheSurplusItemsAway) {
 TEST_F(OptionListTest, AFixedHeightGetsItsPaddingOnce) {
   auto& list = AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 100),
                                               Attributes({{kListAutoHeight, 0}})});
-  Listing(list, Options(3), 0);
+  Choose(list, Options(3), 0);
   const int32_t height = list.view().GetHeight();
   EXPECT_GT(height, 100);
-  for (int i = 4; i < 7; ++i) Listing(list, Options(i), 0);
+  for (int i = 4; i < 7; ++i) Choose(list, Options(i), 0);
   EXPECT_EQ(list.view().GetHeight(), height);
 }
 
