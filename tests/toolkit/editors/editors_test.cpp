@@ -31,11 +31,17 @@ class Holder : public CElement {
 // Writes down what the front end would be asked to do.
 class FrontEnd : public TextInputPort {
  public:
-  explicit FrontEnd(int& boxes) : boxes_(boxes) {}
-  void ShowInvalidRange(ControlOwner* /*owner*/) override { ++boxes_; }
+  FrontEnd(int& boxes, std::function<void()>& while_shown)
+      : boxes_(boxes), while_shown_(while_shown) {}
+
+  void ShowInvalidRange(ControlOwner* /*owner*/) override {
+    ++boxes_;
+    if (while_shown_) while_shown_();
+  }
 
  private:
   int& boxes_;
+  std::function<void()>& while_shown_;
 };
 
 // What a control reported, kept beyond the callback.
@@ -54,7 +60,7 @@ struct Heard {
 
 class EditorTest : public test::ThemedTest {
  protected:
-  EditorTest() { BindPort<TextInputPort, FrontEnd>(invalid_range_boxes); }
+  EditorTest() { BindPort<TextInputPort, FrontEnd>(invalid_range_boxes, while_box_shown); }
 
   template <typename T>
   T& AddIn(CView& parent, std::initializer_list<AttributeList> attributes) {
@@ -83,6 +89,7 @@ class EditorTest : public test::ThemedTest {
 
   std::vector<Heard> events;
   int invalid_range_boxes = 0;
+  std::function<void()> while_box_shown;  // A box takes the focus while it is open.
 };
 
 // Options "Option A", "Option B" and so on.
@@ -393,7 +400,7 @@ TEST_F(TextInputTest, ATextOfTheWrongLengthIsRestoredSilently) {
   EXPECT_EQ(invalid_range_boxes, 0);
 }
 
-TEST_F(TextInputTest, ALiveCommitThatTakesTheFocusAwayCommitsOnce) {
+TEST_F(TextInputTest, ALiveCommitThatTakesTheFocusAwayCommitsOrComplainsOnce) {
   auto& field = Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 200, 30),
                                                     Attributes({{kLiveCommit, true}})}),
                       NumberRange{.minimum = 0, .maximum = 50}, ValueKind::kUint8, uint64_t{5});
@@ -408,6 +415,14 @@ TEST_F(TextInputTest, ALiveCommitThatTakesTheFocusAwayCommitsOnce) {
   App().SetFocus(&other.view());
   EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{42});
   EXPECT_FALSE(field.IsEditing());
+
+  while_box_shown = [&] { App().SetFocus(&other.view()); };
+  App().SetFocus(&field.view());
+  Type(u"99");
+  PressKey(kEnter);
+  EXPECT_EQ(invalid_range_boxes, 1);
+  EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{});
+  EXPECT_EQ(field.text_element().GetText(), u"42");
 }
 
 using DateEditorTest = EditorTest;
