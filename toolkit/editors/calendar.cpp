@@ -89,6 +89,7 @@ void CCalendar::SetState(ControlState state) {
 }
 
 void CCalendar::UpdateStateStyle() {
+  CControl::UpdateStateStyle();
   Look look = IsFocused() ? Look::kFocused : Look::kNormal;
   if (IsPointerOver()) look = Look::kHover;
   if (!IsEnabled() && style().text.greyed) look = Look::kGreyed;

@@ -64,6 +64,8 @@ CDateTimeEditor::CDateTimeEditor(CView& parent, graphics::Color title_color)
   for (CTextElement*& field : fields_) {
     field = &TextLine(panel_, VerticalAlign::kMiddle).element();
     field->style().horizontal_align = HorizontalAlign::kCenter;
+    // The focused field is marked by its colour. Its shadow would not be centred under it.
+    field->style().shadow_color = graphics::kTransparent;
     field->view().SetPointerEnabled(true);
   }
   for (size_t i = 0; i < kFields; ++i) {

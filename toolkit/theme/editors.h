@@ -76,8 +76,10 @@ inline constexpr auto kDateTimeEditor = Extend(
                 {kCancelHoverImage, art::kButtonFaceHover},
                 {kCancelFocusedImage, art::kButtonFaceFocused}}));
 
-inline constexpr auto kCalendar = Extend(
-    Size(170, kRowHeight), TextColors({kText, kAccent, kDisabledText, kBrightText, kBrightAccent}),
-    Attributes({{kIconImage, art::kClockEdit}, {kHoverIconImage, art::kClockEditHover}}));
+// Its frame shows only the focus and the pointer.
+inline constexpr auto kCalendar =
+    Extend(Size(170, kRowHeight), kFlatFrame,
+           TextColors({kText, kAccent, kDisabledText, kBrightText, kBrightAccent}),
+           Attributes({{kIconImage, art::kClockEdit}, {kHoverIconImage, art::kClockEditHover}}));
 
 }  // namespace vorn::theme

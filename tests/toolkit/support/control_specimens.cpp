@@ -64,9 +64,32 @@ CControl& MakeImageButton(CView& parent) {
                                                         {kHoverImage, art::kFanStill}})});
 }
 
+// What another driver might show in it: the keys of a number pad.
+std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> KeypadScreen(int32_t width, int32_t height) {
+  constexpr int32_t kColumns = 6;
+  constexpr int32_t kRows = 3;
+  constexpr int32_t kGap = 4;
+  constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kScreen = {.Blue = 0x1B, .Green = 0x14, .Red = 0x0E};
+  constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kKey = {.Blue = 0x41, .Green = 0x30, .Red = 0x22};
+  const int32_t key_width = (width - kGap) / kColumns;
+  const int32_t key_height = (height - kGap) / kRows;
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> screen(static_cast<size_t>(width) * height, kScreen);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const bool in_gap = (x % key_width) < kGap || (y % key_height) < kGap;
+      const bool inside = x < kColumns * key_width && y < kRows * key_height;
+      if (inside && !in_gap) screen[static_cast<size_t>(y) * width + x] = kKey;
+    }
+  }
+  return screen;
+}
+
 CControl& MakeFloatingWindow(CView& parent) {
   auto& window = Create<CFloatingWindow>(parent, nullptr);
   window.view().SetSize(220, 96);
+  const CView& picture = *window.GetContentView();
+  const auto screen = KeypadScreen(picture.GetWidth(), picture.GetHeight());
+  VORN_ASSERT(!IsError(window.RefreshFromRedirect(AsBytes(std::span(screen)))));
   return window;
 }
 

@@ -17,6 +17,7 @@ std::vector<Specimen> AllSpecimens() {
   for (const auto& family : {
            ControlSpecimens(),
            ContainerSpecimens(),
+           EditorSpecimens(),
        }) {
     all.insert(all.end(), family.begin(), family.end());
   }

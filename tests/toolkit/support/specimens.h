@@ -23,6 +23,7 @@ struct Specimen {
 
 std::vector<Specimen> ControlSpecimens();
 std::vector<Specimen> ContainerSpecimens();
+std::vector<Specimen> EditorSpecimens();
 std::vector<Specimen> AllSpecimens();
 
 // Starts the board's image store, and gives the desktop its colour and a cursor.
