@@ -4,17 +4,13 @@
 #include "engine/flow/board_pages.h"
 #include "engine/flow/hooks.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/hardware/processor.h"
 #include "post/hooks/processor_settings.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
 namespace vorn::test {
 namespace {
-
-constexpr uint32_t kVersionLeaf = 1;
-constexpr uint32_t kHighestExtendedLeaf = 0x80000000;
-constexpr uint32_t kExtendedFeaturesLeaf = 0x80000001;
-constexpr unsigned kPackageTypeShift = 28;
 
 using HookTable = FirmwareTest;
 
@@ -34,10 +30,10 @@ TEST_F(HookTable, OnlyTheirProcessorsGiveTheCpuPagesACopyOfSetupAsSetupStarts) {
   for (const auto& [processor, version, package_type, has_copy] : cases) {
     firmware.PowerCycle();
     auto& leaves = firmware.registers().cpuid_leaves;
-    leaves[kVersionLeaf].eax = version;
+    leaves[hardware::kCpuidVersion].eax = version;
     if (package_type) {
-      leaves[kHighestExtendedLeaf].eax = kExtendedFeaturesLeaf;
-      leaves[kExtendedFeaturesLeaf].ebx = *package_type << kPackageTypeShift;
+      leaves[hardware::kCpuidHighestExtended].eax = hardware::kCpuidExtendedFeatures;
+      leaves[hardware::kCpuidExtendedFeatures].ebx = *package_type << hardware::kPackageTypeShift;
     }
     StartBoard();
     engine::RunHook(engine::SetupUiStartHook, engine::PromoteBoardPages);
