@@ -59,6 +59,7 @@ TEST_F(DriverEntry, PublishesItsProtocolsOnOneHandleInPlaceOfAnyOtherBrowser) {
 }
 
 TEST_F(DriverEntry, FindsItsSetupDataBehindAnotherSectionAndRegistersItsStrings) {
+  firmware.Remove<EFI_HII_CONFIG_ROUTING_PROTOCOL>();  // It may come later.
   const EFI_HANDLE image = LoadSetupImage(board::Volume());
   const auto first = uefi::ReadSection(SetupFileOf(image), EFI_SECTION_FREEFORM_SUBTYPE_GUID);
   ASSERT_OK(first);
