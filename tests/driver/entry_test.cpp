@@ -76,8 +76,34 @@ TEST_F(DriverEntry, FindsItsSetupDataBehindAnotherSectionAndRegistersItsStrings)
   }
 }
 
+// Boot services that refuse one thing, as a firmware short of memory would.
+struct RefusingServices {
+  static EFI_STATUS RefuseWatching(const EFI_GUID*, EFI_EVENT, void**) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  static EFI_STATUS RefusePostFlow(EFI_HANDLE* handle, const EFI_GUID* protocol,
+                                   EFI_INTERFACE_TYPE type, void* interface) {
+    if (*protocol == PostFlowProtocol::kGuid) return EFI_OUT_OF_RESOURCES;
+    return installing(handle, protocol, type, interface);
+  }
+
+  enum Refusal { kNothing, kWatching, kPostFlow };
+
+  explicit RefusingServices(Refusal refusal) : boot(uefi::Boot()), saved(boot) {
+    installing = boot.InstallProtocolInterface;
+    if (refusal == kWatching) boot.RegisterProtocolNotify = RefuseWatching;
+    if (refusal == kPostFlow) boot.InstallProtocolInterface = RefusePostFlow;
+  }
+  ~RefusingServices() { boot = saved; }
+
+  static inline decltype(EFI_BOOT_SERVICES::InstallProtocolInterface) installing = nullptr;
+  EFI_BOOT_SERVICES& boot;
+  const EFI_BOOT_SERVICES saved;
+};
+
 // The firmware unloads a driver whose entry fails, so the entry must take back all that it gave:
-// without its setup data, and when it cannot watch for the consoles, its last step.
+// without its setup data, when it cannot publish its protocol, and when it cannot watch for the
+// consoles, its last step.
 TEST_F(DriverEntry, AFailedEntryLeavesNothingBehind) {
   const EFI_HANDLE board_image = LoadSetupImage(board::Volume());
   const Bytes setup_data =
@@ -95,29 +121,34 @@ TEST_F(DriverEntry, AFailedEntryLeavesNothingBehind) {
   const Bytes with_setup_data =
       volume_with({tools::MakeSection(EFI_SECTION_FREEFORM_SUBTYPE_GUID, setup_data)});
 
-  const auto refuse_watching = [](const EFI_GUID*, EFI_EVENT, void**) -> EFI_STATUS {
-    return EFI_OUT_OF_RESOURCES;
-  };
   const struct {
     const char* what;
     const Bytes& volume;
-    bool consoles_watchable;
+    RefusingServices::Refusal refusal;
     EFI_STATUS status;
-  } cases[] = {{"no setup data", without_setup_data, true, EFI_NOT_FOUND},
-               {"no console notifications", with_setup_data, false, EFI_OUT_OF_RESOURCES}};
+  } cases[] = {
+      {"no setup data", without_setup_data, RefusingServices::kNothing, EFI_NOT_FOUND},
+      {"no post flow protocol", with_setup_data, RefusingServices::kPostFlow, EFI_OUT_OF_RESOURCES},
+      {"no console notifications", with_setup_data, RefusingServices::kWatching,
+       EFI_OUT_OF_RESOURCES}};
 
-  for (const auto& [what, volume, consoles_watchable, status] : cases) {
+  for (const auto& [what, volume, refusal, status] : cases) {
+    firmware.Install(other_browser);
     const EFI_HANDLE image = LoadSetupImage(volume);
-    auto& boot = uefi::Boot();
-    const auto register_notify = boot.RegisterProtocolNotify;
-    if (!consoles_watchable) boot.RegisterProtocolNotify = refuse_watching;
     const Holdings before = Holdings::Of(firmware);
-
-    EXPECT_EQ(StartSetupDriver(image), status) << what;
-    boot.RegisterProtocolNotify = register_notify;
-    EXPECT_EQ(Holdings::Of(firmware), before) << what;
+    {
+      const RefusingServices services(refusal);
+      EXPECT_EQ(StartSetupDriver(image), status) << what;
+    }
     EXPECT_FALSE(uefi::Locate<PostFlowProtocol>()) << what;
     EXPECT_FALSE(uefi::Locate<PostKeyQueryProtocol>()) << what;
+    EXPECT_FALSE(uefi::Locate<BgrtInvalidateProtocol>()) << what;
+    // Past the protocol, the other browser has made way, and stays away.
+    const bool browser_stays = refusal != RefusingServices::kWatching;
+    Holdings expected = before;
+    if (!browser_stays) --expected.protocols;
+    EXPECT_EQ(Holdings::Of(firmware), expected) << what;
+    EXPECT_EQ(uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>() == &other_browser, browser_stays) << what;
     firmware.PowerCycle();
   }
 }
