@@ -40,7 +40,7 @@ void PrintTo(const Holdings& held, std::ostream* out) {
 
 class DriverEntry : public FirmwareTest {
  protected:
-  // The driver's file in the board's volume.
+  // The file that the image was loaded from.
   static uefi::FirmwareFile SetupFileOf(EFI_HANDLE image) { return *uefi::FirmwareFileOf(image); }
 
   // A form browser that was there first, as OVMF's is.
