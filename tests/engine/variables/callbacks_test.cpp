@@ -4,6 +4,7 @@
 
 #include "engine/flow/flow_state.h"
 #include "engine/flow/form_browser.h"
+#include "engine/flow/passwords.h"
 #include "engine/forms/form_set_table.h"
 #include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
@@ -13,9 +14,11 @@
 #include "engine/variables/driver_call.h"
 #include "engine/variables/hii_notifications.h"
 #include "engine/variables/saving.h"
+#include "platform/protocols/password_variable.h"
 #include "platform/uefi/event.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/engine/variables/fake_ports.h"
+#include "tools/forms/engine_variables.h"
 
 namespace vorn::engine {
 namespace {
@@ -58,7 +61,8 @@ class Callbacks : public test::EngineTest {
   static Result<std::u16string> Retrieve(const EFI_GUID* guid = nullptr,
                                          const char16_t* name = nullptr) {
     size_t size = 0;
-    const EFI_STATUS probe = Browser().BrowserCallback(&Browser(), &size, nullptr, true, guid, name);
+    const EFI_STATUS probe =
+        Browser().BrowserCallback(&Browser(), &size, nullptr, true, guid, name);
     if (probe != EFI_BUFFER_TOO_SMALL) return IsError(probe) ? probe : EFI_PROTOCOL_ERROR;
     std::u16string results(size / sizeof(char16_t), u'\0');
     TRY(Browser().BrowserCallback(&Browser(), &size, results.data(), true, guid, name));
@@ -110,8 +114,8 @@ TEST_F(Callbacks, TheBrowserServesOnlyTheDriverThatIsBeingCalled) {
     retrieved = Retrieve(&kKnobsGuid, u"Knobs");
     std::u16string blocks = u"OFFSET=2&WIDTH=1&VALUE=09&OFFSET=3&WIDTH=1&VALUE=0a";
     size_t blocks_size = (blocks.size() + 1) * sizeof(char16_t);
-    stored = Browser().BrowserCallback(&Browser(), &blocks_size, blocks.data(), false, nullptr,
-                                       nullptr);
+    stored =
+        Browser().BrowserCallback(&Browser(), &blocks_size, blocks.data(), false, nullptr, nullptr);
     return EFI_SUCCESS;
   };
   EXPECT_OK(Change(u"A", 5));
@@ -135,8 +139,10 @@ TEST_F(Callbacks, TheBrowserRefusesWhatItCannotServe) {
     answers.push_back(Retrieve(&kKnobsGuid, u"Other").status());
     answers.push_back(Retrieve(&kKnobsGuid, nullptr).status());
     size_t size = 4;
-    answers.push_back(Browser().BrowserCallback(&Browser(), &size, nullptr, true, nullptr, nullptr));
-    answers.push_back(Browser().BrowserCallback(&Browser(), nullptr, nullptr, true, nullptr, nullptr));
+    answers.push_back(
+        Browser().BrowserCallback(&Browser(), &size, nullptr, true, nullptr, nullptr));
+    answers.push_back(
+        Browser().BrowserCallback(&Browser(), nullptr, nullptr, true, nullptr, nullptr));
     for (const char16_t* bad : {u"OFFSET=3&WIDTH=2&VALUE=0101", u"OFFSET=0&WIDTH=1", u"junk"}) {
       std::u16string blocks = bad;
       size = (blocks.size() + 1) * sizeof(char16_t);
@@ -205,7 +211,8 @@ TEST_F(Callbacks, ARefreshGroupReloadsItsQuestionAndTellsTheDriver) {
                .storage = kKnobs[&Knobs::a],
                .flags = kInteractive,
                .with = {RefreshGroup(kRefreshGroup)}},
-       Numeric{.prompt = "B", .storage = kKnobs[&Knobs::b], .with = {RefreshGroup(kRefreshGroup)}}});
+       Numeric{
+           .prompt = "B", .storage = kKnobs[&Knobs::b], .with = {RefreshGroup(kRefreshGroup)}}});
   driver.buffers[u"Knobs"] = {40, 50, 3, 4};
   driver.on_call = [](const test::DriverCall&) { return EFI_ACCESS_DENIED; };
   uefi::SignalEventGroup(kRefreshGroup);
@@ -216,31 +223,60 @@ TEST_F(Callbacks, ARefreshGroupReloadsItsQuestionAndTellsTheDriver) {
 }
 
 TEST_F(Callbacks, AStoredPasswordIsNeitherEncodedAgainNorLeftInTheDatabase) {
-  const Store<std::array<char16_t, 8>> secret{{.name = u"Secret", .guid = kKnobsGuid}};
-  test::TestDriver& driver = AddDriver(FormSetOf(
-      {Password{.prompt = "Key", .storage = secret.At<char16_t[8]>(0), .flags = kInteractive}}));
-  const std::u16string_view stored = u"hunter2";
-  driver.buffers[u"Secret"] = ToBytes(AsBytes(stored));
-  driver.buffers[u"Secret"].resize(16);
+  const Store<PasswordVariable> passwords{EngineVariable(VariableIndex::kPasswords)};
+  test::TestDriver& driver = AddBoardDriver(FormSetOf({Password{
+      .prompt = "User", .storage = passwords[&PasswordVariable::user], .flags = kInteractive}}));
   std::vector<EFI_STRING_ID> lent;
   driver.on_call = [&](const test::DriverCall& call) {
     if (call.type == EFI_IFR_TYPE_STRING) lent.push_back(call.value->string);
     return EFI_SUCCESS;
   };
+  SecretBytes encoded = EncodePassword(u"old", PasswordVariable::kFieldSize);
+  Bytes stored(encoded.begin(), encoded.end());
+  stored.resize(sizeof(PasswordVariable));
+  const VariableInfo& variable = *GetVariableInfo(VariableIndex::kPasswords);
+  firmware.variables().Put({variable.name, variable.guid}, stored);
   OpenSetup();
-  const ControlInfo& key = Control(u"Key");
-  EXPECT_EQ(GetCachedVariable(key.variable_index), driver.buffers[u"Secret"]);
+  const ControlInfo& user = Control(u"User");
+  EXPECT_TRUE(CheckPasswordMatch(user, u"old")) << "what the driver retrieved is stored already";
 
-  SavePreviousString(&key, u"sesame");
-  EXPECT_OK(CallControlCallback(key, EngineAction::kChange));
+  SavePreviousString(&user, u"sesame");
+  EXPECT_OK(CallControlCallback(user, EngineAction::kChange));
   EXPECT_EQ(driver.calls.back().text, u"sesame");
+  EXPECT_TRUE(CheckPasswordMatch(user, u"sesame"));
   ASSERT_FALSE(lent.empty());
   for (const EFI_STRING_ID id : lent) {
     for (const char* language : {"en-US", "fr-FR"}) {
-      const std::u16string left = GetHiiString(key.handle, id, language).ValueOr(u"");
-      EXPECT_THAT(left, testing::Not(testing::AnyOf(u"hunter2", u"sesame")));
+      const std::u16string left = GetHiiString(user.handle, id, language).ValueOr(u"");
+      EXPECT_EQ(left.find(u"sesame"), std::u16string::npos);
     }
   }
+}
+
+TEST_F(Callbacks, ALateDriverKeepsItsStoredValuesAndTheOthersStartAsDefaults) {
+  OpenSetup();
+  const Store<Knobs> fresh{{.name = u"Fresh", .guid = kKnobsGuid}};
+  const Store<Knobs> kept{{.name = u"Kept", .guid = kKnobsGuid}};
+  test::TestDriver& driver =
+      AddDriver(FormSetOf({Numeric{.prompt = "New", .storage = fresh[&Knobs::a], .standard = 80},
+                           Numeric{.prompt = "Old", .storage = kept[&Knobs::a], .standard = 70}}));
+  driver.buffers.erase(u"Fresh");
+  driver.buffers[u"Kept"] = {5, 6, 7, 8};
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_EQ(Value(u"New"), 80);
+  EXPECT_EQ(Value(u"Old"), 5);
+  EXPECT_EQ(Variables().std_defaults_cache[Control(u"Old").variable_index][0], 70);
+}
+
+TEST_F(Callbacks, ADriverMayAnswerForItsVariableUnderAnotherName) {
+  test::TestDriver& driver = AddDriver(FormSetOf(KnobItems(0)));
+  driver.answers_as[u"Knobs"] = u"Stored";
+  driver.buffers[u"Knobs"] = {1, 2, 3, 4};
+  OpenSetup();
+  EXPECT_EQ(Value(u"B"), 2);
+  EXPECT_OK(Change(u"B", 9));
+  EXPECT_OK(SaveSetupVariables());
+  EXPECT_THAT(driver.buffers[u"Knobs"], ElementsAre(1, 9, 3, 4));
 }
 
 TEST_F(Callbacks, AKeptPreviousValueServesOnlyItsOwnControl) {
