@@ -18,6 +18,7 @@
 #include "platform/uefi/event.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/engine/variables/fake_ports.h"
+#include "tests/engine/variables/knobs.h"
 #include "tools/forms/engine_variables.h"
 
 namespace vorn::engine {
@@ -27,12 +28,7 @@ using namespace tools::forms;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct Knobs {
-  uint8_t a;
-  uint8_t b;
-  uint8_t c;
-  uint8_t d;
-};
+using test::Knobs;
 
 constexpr EFI_GUID kKnobsGuid = "9C2F41D8-06B3-4E7A-8F15-C4A0D7E3B926"_guid;
 const Store<Knobs> kKnobs{{.name = u"Knobs", .guid = kKnobsGuid}};
