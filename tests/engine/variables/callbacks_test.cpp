@@ -154,6 +154,31 @@ TEST_F(Callbacks, TheBrowserRefusesWhatItCannotServe) {
   EXPECT_THAT(GetCachedVariable(Control(u"A").variable_index), ElementsAre(5, 2, 3, 4));
 }
 
+TEST_F(Callbacks, OfTwoDriversWithOneVarstoreTheCalledOneIsServed) {
+  test::TestDriver& first = AddDriver(FormSetOf(KnobItems()));
+  test::TestDriver& second = AddDriver(
+      FormSetOf({Numeric{.prompt = "Z", .storage = kKnobs[&Knobs::a], .flags = kInteractive}}));
+  const Store<Knobs> elsewhere{{.name = u"Elsewhere", .guid = kKnobsGuid}};
+  test::TestDriver& other = AddDriver(
+      FormSetOf({Numeric{.prompt = "O", .storage = elsewhere[&Knobs::a], .flags = kInteractive}}));
+  first.buffers[u"Knobs"] = {1, 2, 3, 4};
+  second.buffers[u"Knobs"] = {5, 6, 7, 8};
+  OpenSetup();
+  std::vector<std::string> seen;
+  const auto retrieve = [&](const test::DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    seen.push_back(Narrow(Retrieve(&kKnobsGuid, u"Knobs").ValueOr(u"none")));
+    return EFI_ACCESS_DENIED;
+  };
+  first.on_call = second.on_call = other.on_call = retrieve;
+  for (const char16_t* prompt : {u"A", u"Z", u"O"}) {
+    EXPECT_EQ(Change(prompt, 0), EFI_ACCESS_DENIED);
+  }
+  // A driver that has no such varstore gets the later one.
+  EXPECT_THAT(seen, ElementsAre(testing::EndsWith("04030201"), testing::EndsWith("08070605"),
+                                testing::EndsWith("08070605")));
+}
+
 TEST_F(Callbacks, SendFormIsRefusedWhileSetupRuns) {
   test::TestDriver& driver = OpenKnobs();
   EXPECT_EQ(Browser().SendForm(&Browser(), nullptr, 0, nullptr, 0, nullptr, nullptr),
