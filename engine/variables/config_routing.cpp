@@ -47,14 +47,19 @@ struct AnsweredNames {
 
 std::vector<AnsweredName>& Answered() { return Global<AnsweredNames>().names; }
 
-std::u16string_view NameToAsk(const VariableInfo& variable) {
-  for (const AnsweredName& entry : Answered()) {
+AnsweredName* FindAnswered(const VariableInfo& variable) {
+  for (AnsweredName& entry : Answered()) {
     if (entry.handle == variable.handle && entry.guid == variable.guid &&
         entry.name == variable.name) {
-      return entry.answered;
+      return &entry;
     }
   }
-  return variable.name;
+  return nullptr;
+}
+
+std::u16string_view NameToAsk(const VariableInfo& variable) {
+  const AnsweredName* const entry = FindAnswered(variable);
+  return entry ? std::u16string_view(entry->answered) : variable.name;
 }
 
 // The names of the configurations in `answer` that have the variable's GUID and driver path.
@@ -83,11 +88,13 @@ std::vector<std::u16string> NamesIn(std::u16string_view answer, const std::u16st
   return names;
 }
 
-// Whether the driver turned out to answer to another name, which is then asked from now on.
+// Whether the driver turned out to answer to another name, which is then asked from now on. A
+// driver is asked so only once for each variable, as the answer can be long.
 bool LearnAnsweredName(const VariableInfo& variable) {
   auto* driver = LocateConfigAccess(variable.handle).ValueOr(nullptr);
   const auto header = MakeConfigHeader(variable);
-  if (!driver || !header) return false;
+  if (!driver || !header || FindAnswered(variable)) return false;
+  Answered().push_back({variable.handle, variable.guid, variable.name, variable.name});
   const ScopedValue calling(DriverCalls().driver_call_flag, true);
   const char16_t* progress = nullptr;
   char16_t* results = nullptr;
@@ -102,8 +109,10 @@ bool LearnAnsweredName(const VariableInfo& variable) {
     }
   }
   // Two other names could each be meant, and a guess could write into the wrong one.
-  if (names.size() != 1) return false;
-  Answered().push_back({variable.handle, variable.guid, variable.name, names.front()});
+  // The driver may have called back in the meantime, and so have changed the list.
+  AnsweredName* const entry = FindAnswered(variable);
+  if (names.size() != 1 || !entry) return false;
+  entry->answered = names.front();
   return true;
 }
 
@@ -157,6 +166,8 @@ EFI_STATUS RouteVariableConfig(const VariableInfo& variable, ByteSpan value) {
   }
   return RouteConfig(configuration);
 }
+
+void ForgetAnsweredNames() { Answered().clear(); }
 
 EFI_STATUS RouteConfig(const std::u16string& configuration) {
   auto* routing = TRY(LocateConfigRouting());
