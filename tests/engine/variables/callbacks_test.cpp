@@ -14,6 +14,7 @@
 #include "engine/variables/driver_call.h"
 #include "engine/variables/hii_notifications.h"
 #include "engine/variables/saving.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/uefi/event.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -224,6 +225,25 @@ TEST_F(Callbacks, APageRequestTouchesOnlyThatPagesBytes) {
   EXPECT_OK(Change(u"B", 21));
   EXPECT_EQ(Value(u"B"), 20) << "a discard also undoes the change that asked for it";
   EXPECT_EQ(Value(u"C"), 30);
+}
+
+TEST_F(Callbacks, APageSubmitLeavesTheOrdersToTheSave) {
+  test::TestDriver& driver = AddBoardDriver(
+      FormSetOf({Numeric{.prompt = "First", .storage = FirstWordOf(VariableIndex::kBootOrder)},
+                 Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a], .flags = kInteractive}}));
+  firmware.variables().Put(kBootOrderVariable, Bytes{1, 0, 2, 0});
+  OpenSetup();
+  Flow().shown_page_index = Control(u"A").page_id;
+  driver.on_call = [](const test::DriverCall& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED)
+      *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+    return EFI_SUCCESS;
+  };
+  // The cached form of an order has markers, which storage must never see.
+  Variables().cache.Replace(VariableIndex::kBootOrder, {0xFF, 0xFF, 2, 0});
+  EXPECT_OK(Change(u"A", 10));
+  EXPECT_EQ(driver.buffers[u"Knobs"][0], 10);
+  EXPECT_THAT(firmware.variables().Get(kBootOrderVariable), ElementsAre(1, 0, 2, 0));
 }
 
 TEST_F(Callbacks, ARefreshGroupReloadsItsQuestionAndTellsTheDriver) {
