@@ -1,5 +1,7 @@
 #include "graphics/pixel_rows.h"
 
+#include <functional>
+
 namespace vorn::graphics {
 namespace {
 
@@ -65,6 +67,21 @@ void SetPixels(std::span<Pixel> to, Pixel pixel) {
 #pragma GCC unroll 4
   for (; i + kGroup <= to.size(); i += kGroup) group.StoreAt(pixels + i);
   for (; i < to.size(); ++i) pixels[i] = pixel;
+}
+
+void CopyPixels(std::span<Pixel> to, std::span<const Pixel> from) {
+  Pixel* const target = to.data();
+  const Pixel* const source = from.data();
+  const size_t count = to.size();
+  if (std::greater<>()(target, source) && std::less<>()(target, source + count)) {
+    // Overlapping from below, so from the end.
+    for (size_t i = count; i > 0; --i) target[i - 1] = source[i - 1];
+    return;
+  }
+  size_t i = 0;
+#pragma GCC unroll 4
+  for (; i + kGroup <= count; i += kGroup) Group::At(source + i).StoreAt(target + i);
+  for (; i < count; ++i) target[i] = source[i];
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel) {

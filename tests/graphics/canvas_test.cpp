@@ -1,5 +1,6 @@
 #include "graphics/canvas.h"
 
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,23 @@ TEST(Pixels, ScalingIsRoundedExactlyAndMixingNeverSpills) {
       const Pixel grey = value * 0x01010101U;
       ASSERT_EQ(ScalePixel(grey, factor), (value * factor + 127) / 255 * 0x01010101U);
       ASSERT_EQ(AlphaOf(Mix(grey | kBlack, kWhite, factor)), kOpaqueAlpha);
+    }
+  }
+}
+
+// Copies go by groups of pixels, so lengths and shifts that are not multiples of a group matter.
+TEST(Pixels, CopiesMoveOverlappingRowsAsMemmoveDoes) {
+  constexpr size_t kStart = 9;
+  for (const size_t length : {0, 1, 7, 8, 13}) {
+    for (const ptrdiff_t shift : {-5, -1, 1, 3, 9}) {
+      std::vector<Pixel> row(length + 2 * kStart);
+      for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<Pixel>(i * 0x01020304U);
+      std::vector<Pixel> expected = row;
+      Pixel* const from = row.data() + kStart;
+      std::memmove(expected.data() + kStart + shift, expected.data() + kStart,
+                   length * sizeof(Pixel));
+      CopyPixels({from + shift, length}, {from, length});
+      EXPECT_EQ(row, expected) << length << " by " << shift;
     }
   }
 }
