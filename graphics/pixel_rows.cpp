@@ -1,5 +1,6 @@
 #include "graphics/pixel_rows.h"
 
+#include <array>
 #include <functional>
 
 namespace vorn::graphics {
@@ -37,6 +38,35 @@ struct Group {
   uint64_t second;
 };
 
+// What shows through a pixel of some alpha, by the alpha: antialiased edges and text take only a
+// few values over a background that rarely changes, so this spares most multiplications. A zeroed
+// entry is right, for nothing shows through of black.
+class ShowThrough {
+ public:
+  Pixel operator()(Pixel below, uint8_t alpha) {
+    Entry& entry = entries_[alpha];
+    if (entry.below != below) entry = {below, ScalePixel(below, kOpaqueAlpha - alpha)};
+    return entry.shown;
+  }
+
+ private:
+  struct Entry {
+    Pixel below;
+    Pixel shown;
+  };
+  std::array<Entry, kOpaqueAlpha + 1> entries_{};
+};
+
+ShowThrough& SharedShowThrough() {
+  static ShowThrough memo;
+  return memo;
+}
+
+// Over one pixel, whatever it is.
+void BlendPixel(Pixel& below, Pixel above, ShowThrough& show_through) {
+  below = above + show_through(below, AlphaOf(above));
+}
+
 // Flat colour over flat colour is the usual case, so the last result is nearly always the next.
 class RepeatingBlend {
  public:
@@ -46,12 +76,14 @@ class RepeatingBlend {
     if (from != from_ || to != to_) {
       from_ = from;
       to_ = to;
-      result_ = SourceOver(alpha_ == kOpaqueAlpha ? from : ScalePixel(from, alpha_), to);
+      result_ = to;
+      BlendPixel(result_, alpha_ == kOpaqueAlpha ? from : ScalePixel(from, alpha_), show_through_);
     }
     to = result_;
   }
 
  private:
+  ShowThrough& show_through_ = SharedShowThrough();
   uint8_t alpha_;
   Pixel from_ = kTransparent;
   Pixel to_ = kTransparent;
@@ -105,13 +137,15 @@ void BlendSolid(std::span<Pixel> to, Pixel pixel) {
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel, std::span<const uint8_t> coverage) {
+  ShowThrough& show_through = SharedShowThrough();
   for (size_t i = 0; i < to.size(); ++i) {
-    if (coverage[i] != 0) to[i] = SourceOver(ScalePixel(pixel, coverage[i]), to[i]);
+    if (coverage[i] != 0) BlendPixel(to[i], ScalePixel(pixel, coverage[i]), show_through);
   }
 }
 
 void BlendRow(std::span<Pixel> to, std::span<const Pixel> from) {
-  RepeatingBlend blend;
+  ShowThrough& show_through = SharedShowThrough();
+  const auto blend = [&](Pixel& below, Pixel above) { BlendPixel(below, above, show_through); };
   size_t i = 0;
   for (; i + kGroup <= to.size(); i += kGroup) {
     const Group group = Group::At(&from[i]);
@@ -136,9 +170,10 @@ void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, uint8_t alpha) {
 
 void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, std::span<const uint8_t> coverage,
               uint8_t alpha) {
+  ShowThrough& show_through = SharedShowThrough();
   for (size_t i = 0; i < to.size(); ++i) {
     if (coverage[i] == 0) continue;
-    to[i] = SourceOver(ScalePixel(from[i], ScaleAlpha(coverage[i], alpha)), to[i]);
+    BlendPixel(to[i], ScalePixel(from[i], ScaleAlpha(coverage[i], alpha)), show_through);
   }
 }
 

@@ -94,20 +94,24 @@ TEST(Bitmaps, ImpossibleSizesAreRefused) {
   EXPECT_EQ(Bitmap::Allocate(30000, 30000).status(), EFI_OUT_OF_RESOURCES);
 }
 
+// Over noise every pixel is new, over a flat colour the remembered results serve.
 TEST_F(CanvasTest, FastPathsBlendAsThePlainFormulaDoes) {
-  for (const uint8_t alpha : {255, 128, 1}) {
-    const Bitmap source = Noise(61, 48, random);
-    target = Noise(64, 48, random);
-    Bitmap expected = FilledBitmap(64, 48);
-    std::copy(target.pixels().begin(), target.pixels().end(), expected.pixels().begin());
-    for (int y = 0; y < 45; ++y) {
-      for (int x = 5; x < 64; ++x) {
-        expected.Row(y)[x] =
-            SourceOver(ScalePixel(source.At(x - 5, y + 3), alpha), target.At(x, y));
+  for (const bool flat : {false, true}) {
+    for (const uint8_t alpha : {255, 128, 1}) {
+      SCOPED_TRACE(testing::Message() << "alpha " << int{alpha} << (flat ? " over flat" : ""));
+      const Bitmap source = Noise(61, 48, random);
+      target = flat ? FilledBitmap(64, 48, 0x80402010) : Noise(64, 48, random);
+      Bitmap expected = FilledBitmap(64, 48);
+      std::copy(target.pixels().begin(), target.pixels().end(), expected.pixels().begin());
+      for (int y = 0; y < 45; ++y) {
+        for (int x = 5; x < 64; ++x) {
+          expected.Row(y)[x] =
+              SourceOver(ScalePixel(source.At(x - 5, y + 3), alpha), target.At(x, y));
+        }
       }
+      canvas.DrawBitmap(source, Point{5, -3}, {.alpha = alpha});
+      EXPECT_EQ(PixelDifference(target, expected), "");
     }
-    canvas.DrawBitmap(source, Point{5, -3}, {.alpha = alpha});
-    EXPECT_EQ(PixelDifference(target, expected), "") << int{alpha};
   }
 }
 
