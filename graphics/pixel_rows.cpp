@@ -31,6 +31,10 @@ struct Group {
   bool operator==(Group other) const {
     return ((first ^ other.first) | (second ^ other.second)) == 0;
   }
+  // Both are this one, tested with one branch.
+  bool BothEqual(Group a, Group b) const {
+    return ((a.first ^ first) | (a.second ^ second) | (b.first ^ first) | (b.second ^ second)) == 0;
+  }
   bool IsTransparent() const { return (first | second) == 0; }
   bool IsOpaque() const { return (first & second & kPairAlphas) == kPairAlphas; }
 
@@ -126,7 +130,12 @@ void BlendSolid(std::span<Pixel> to, Pixel pixel) {
     const Pixel blended = SourceOver(pixel, below);
     const Group same = Group::Of(below);
     const Group result = Group::Of(blended);
-#pragma GCC unroll 4
+    for (size_t pairs = (end - next) / (2 * kGroup); pairs > 0; --pairs) {
+      if (!same.BothEqual(Group::At(next), Group::At(next + kGroup))) break;
+      result.StoreAt(next);
+      result.StoreAt(next + kGroup);
+      next += 2 * kGroup;
+    }
     for (size_t groups = (end - next) / kGroup; groups > 0; --groups) {
       if (Group::At(next) != same) break;
       result.StoreAt(next);

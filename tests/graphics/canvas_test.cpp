@@ -88,6 +88,18 @@ TEST(Pixels, CopiesMoveOverlappingRowsAsMemmoveDoes) {
   }
 }
 
+// A flat colour is blended a run of equal pixels at a time; runs of every length end somewhere
+// else in a group.
+TEST(Pixels, AFlatColourBlendsOverRunsAsOverSinglePixels) {
+  std::vector<Pixel> row;
+  for (uint32_t run = 1; run <= 19; ++run) row.insert(row.end(), run, run * 0x0D0B0907U);
+  constexpr Pixel kOver = 0x80402010;
+  std::vector<Pixel> expected = row;
+  for (Pixel& pixel : expected) pixel = SourceOver(kOver, pixel);
+  BlendSolid(row, kOver);
+  EXPECT_EQ(row, expected);
+}
+
 TEST(Bitmaps, ImpossibleSizesAreRefused) {
   EXPECT_EQ(Bitmap::Allocate(0, 5).status(), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Bitmap::Allocate(5, -1).status(), EFI_INVALID_PARAMETER);
