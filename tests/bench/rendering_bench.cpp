@@ -29,7 +29,7 @@ namespace {
 
 using namespace toolkit;
 
-constexpr int kRuns = 60;
+constexpr int kRuns = 200;
 
 void Measure() {
   Firmware firmware;
