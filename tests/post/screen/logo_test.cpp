@@ -121,6 +121,44 @@ TEST_F(LogoTest, ANativeModeLogoIsScaledAndHandedToTheSystem) {
   }
 }
 
+// The first detailed timing of a panel's description gives its size.
+Bytes Edid(uint16_t width, uint16_t height) {
+  Bytes block(128);
+  block[24] = 0x02;  // That timing is the panel's own.
+  block[56] = uint8_t(width);
+  block[58] = uint8_t(width >> 8 << 4);
+  block[59] = uint8_t(height);
+  block[61] = uint8_t(height >> 8 << 4);
+  return block;
+}
+
+TEST_F(LogoTest, ThePanelsOwnModeIsTakenOnlyWhenItIsWantedAndKnown) {
+  const struct {
+    QuietBoot quiet_boot;
+    std::optional<Bytes> edid;
+    uint32_t width;
+  } cases[] = {
+      {QuietBoot::kNativeMode, Edid(1280, 1024), 1280},
+      {QuietBoot::kNativeMode, Edid(1600, 900), 1920},  // The same shape.
+      {QuietBoot::kNativeMode, Edid(1600, 1000), 1024},
+      {QuietBoot::kNativeMode, Bytes{}, 1024},
+      {QuietBoot::kNativeMode, ToBytes(ByteSpan(Edid(1280, 1024)).first(127)), 1024},
+      {QuietBoot::kNativeMode, std::nullopt, 1024},
+      {QuietBoot::kOn, Edid(1280, 1024), 640},
+  };
+  for (const auto& [quiet_boot, edid, width] : cases) {
+    firmware.display().SetModes({{640, 480}, {1920, 1080}, {1280, 1024}, {1024, 768}});
+    EFI_EDID_ACTIVE_PROTOCOL active{};
+    if (edid) {
+      active = {static_cast<uint32_t>(edid->size()), edid->data()};
+      firmware.Install(active, firmware.display().handle());
+    }
+    ShowLogo(quiet_boot, Logo(kLogoWidth, kLogoHeight));
+    EXPECT_EQ(firmware.display().width(), width) << (edid ? edid->size() : 0);
+    firmware.handles().RemoveEverywhere(EFI_EDID_ACTIVE_PROTOCOL::kGuid);
+  }
+}
+
 TEST_F(LogoTest, ABadLogoIsNotDrawnAndTakesThePromptWithIt) {
   Bytes wrong_size = Logo(kLogoWidth, kLogoHeight);
   wrong_size.resize(wrong_size.size() / 2);
