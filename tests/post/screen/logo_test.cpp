@@ -1,4 +1,6 @@
 // The logo screen as a 1920x1080 panel shows it, and the table that hands it to the system.
+#include "post/screen/logo.h"
+
 #include <numeric>
 
 #include "graphics/bmp_decoder.h"
@@ -6,10 +8,9 @@
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/method.h"
+#include "post/engine_ports.h"
 #include "post/screen/bgrt.h"
 #include "post/screen/images.h"
-#include "post/screen/logo.h"
-#include "post/engine_ports.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/toolkit/images/picture_files.h"
 #include "tools/volume/volume_writer.h"
@@ -63,9 +64,8 @@ class LogoTest : public test::EngineTest {
 
   void ShowLogo(QuietBoot quiet_boot, ByteSpan logo) {
     using namespace tools;
-    firmware.AddFirmwareVolume(
-        MakeVolume({MakeFile(kLogoFileGuid, EFI_FV_FILETYPE_FREEFORM,
-                             MakeSection(EFI_SECTION_RAW, logo))}));
+    firmware.AddFirmwareVolume(MakeVolume(
+        {MakeFile(kLogoFileGuid, EFI_FV_FILETYPE_FREEFORM, MakeSection(EFI_SECTION_RAW, logo))}));
     PasswordVariable passwords{};
     passwords.quiet_boot = quiet_boot;
     firmware.variables().Put(kPasswordVariable, AsBytes(passwords));
@@ -162,8 +162,8 @@ TEST_F(LogoTest, ThePanelsOwnModeIsTakenOnlyWhenItIsWantedAndKnown) {
 TEST_F(LogoTest, ABadLogoIsNotDrawnAndTakesThePromptWithIt) {
   Bytes wrong_size = Logo(kLogoWidth, kLogoHeight);
   wrong_size.resize(wrong_size.size() / 2);
-  for (const Bytes& logo : {Bytes{'B', 'M', 1, 2}, Bytes{0xFF, 0xD8, 0xFF}, wrong_size,
-                            Bytes{'G', 'I', 'F'}}) {
+  for (const Bytes& logo :
+       {Bytes{'B', 'M', 1, 2}, Bytes{0xFF, 0xD8, 0xFF}, wrong_size, Bytes{'G', 'I', 'F'}}) {
     for (const QuietBoot quiet_boot : {QuietBoot::kOn, QuietBoot::kNativeMode}) {
       ShowLogo(quiet_boot, logo);
       EXPECT_EQ(firmware.display().drawn, std::vector<Area>{});

@@ -1,8 +1,9 @@
 // The display side of PostFlowProtocol: the progress bar, the cursor, and a module that takes over.
+#include "engine/flow/post_flow_protocol.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/flow/flow_state.h"
-#include "engine/flow/post_flow_protocol.h"
 #include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -32,7 +33,8 @@ TEST_F(PostFlowProtocolTest, TheProgressBarGrowsByWholeStepsWithinItsFrame) {
   EXPECT_OK(post.UpdatePostProgressBar());
   EXPECT_EQ(firmware.display().drawn, std::vector<Area>{});
   ShowProgressBar();
-  const std::vector<Area> frame = {{10, 20, 400, 2}, {10, 26, 400, 2}, {10, 20, 2, 8}, {408, 20, 2, 8}};
+  const std::vector<Area> frame = {
+      {10, 20, 400, 2}, {10, 26, 400, 2}, {10, 20, 2, 8}, {408, 20, 2, 8}};
   EXPECT_THAT(firmware.display().drawn, testing::IsSupersetOf(frame));
   EXPECT_THAT(firmware.display().drawn, testing::Contains(Area{10, 20, 8, 8}));
   EXPECT_EQ(firmware.display().Pixel(12, 23), 0xC0C0C0U);
@@ -81,18 +83,21 @@ struct OverrideModule {
   static OverrideModule& Get() { return Global<OverrideModule>(); }
 
   PostUiOverrideProtocol protocol{
-      .InitProgressBar = [](uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) {
-        Get().calls.push_back(u"bar");
-        return EFI_ABORTED;
-      },
-      .Initialize = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-        Get().calls.push_back(u"init");
-        return EFI_SUCCESS;
-      },
-      .Exchange = [](PostUiExchangeItem item, uint8_t direction, void*, void*) {
-        Get().calls.push_back(WideSPrint(u"%d:%d", ToUnderlying(item), direction));
-        return EFI_SUCCESS;
-      },
+      .InitProgressBar =
+          [](uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) {
+            Get().calls.push_back(u"bar");
+            return EFI_ABORTED;
+          },
+      .Initialize =
+          [](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+            Get().calls.push_back(u"init");
+            return EFI_SUCCESS;
+          },
+      .Exchange =
+          [](PostUiExchangeItem item, uint8_t direction, void*, void*) {
+            Get().calls.push_back(WideSPrint(u"%d:%d", ToUnderlying(item), direction));
+            return EFI_SUCCESS;
+          },
   };
   std::vector<std::u16string> calls;
 };
@@ -102,9 +107,9 @@ TEST_F(PostFlowProtocolTest, AModuleThatTakesOverIsLentTheDataBeforeEachCall) {
   for (int round = 0; round < 2; ++round) {
     OverrideModule::Get().calls.clear();
     EXPECT_EQ(post.InitPostProgressBar(0, 0, 100, 10, 0), EFI_ABORTED);
-    const std::vector<std::u16string> expected = {u"0:1",  u"3:1",  u"4:1", u"5:1",  u"6:1", u"7:1",
-                                                  u"8:1",  u"9:1",  u"12:1", u"13:1", u"init",
-                                                  u"bar"};
+    const std::vector<std::u16string> expected = {u"0:1",  u"3:1",  u"4:1",  u"5:1",
+                                                  u"6:1",  u"7:1",  u"8:1",  u"9:1",
+                                                  u"12:1", u"13:1", u"init", u"bar"};
     EXPECT_EQ(OverrideModule::Get().calls, expected);
   }
 }

@@ -1,11 +1,12 @@
 // The keys that the POST screen listens for, and the consoles that it waits for.
+#include "post/screen/post_keys.h"
+
 #include "engine/flow/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
-#include "post/screen/post_keys.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
