@@ -159,6 +159,17 @@ TEST_F(LogoTest, ThePanelsOwnModeIsTakenOnlyWhenItIsWantedAndKnown) {
   }
 }
 
+TEST_F(LogoTest, AnUltraHighDefinitionScreenHasThePromptAsAPicture) {
+  using namespace tools;
+  firmware.display().SetModes({{3840, 2160}});
+  firmware.AddFirmwareVolume(MakeVolume({MakeFile(kUhdPromptFileGuid, EFI_FV_FILETYPE_FREEFORM,
+                                                  MakeSection(EFI_SECTION_RAW, Logo(20, 4)))}));
+  ShowLogo(QuietBoot::kOn, Logo(kLogoWidth, kLogoHeight));
+  EXPECT_EQ(firmware.display().drawn.size(), 1U) << "no prompt in the firmware's font";
+  DrawUhdPostPrompt();
+  EXPECT_EQ(firmware.display().drawn.back(), (Area{1910, 2156, 20, 4}));
+}
+
 TEST_F(LogoTest, ABadLogoIsNotDrawnAndTakesThePromptWithIt) {
   Bytes wrong_size = Logo(kLogoWidth, kLogoHeight);
   wrong_size.resize(wrong_size.size() / 2);
