@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/flow_state.h"
+#include "engine/flow/ports.h"
 #include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
+#include "post/text/text_drawing.h"
+#include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace vorn::post {
@@ -76,6 +79,42 @@ TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
   Screen().quiet_boot = 0;
   EXPECT_EQ(post.DisplayQuietBootMessage(u"Hello", 0, 0, ImagePlacement::kCenter, {}, {}),
             EFI_UNSUPPORTED);
+}
+
+// Draws its box on both screens, as the text console's box does.
+class BoxOnTop final : public engine::TextPopupsPort {
+ public:
+  EFI_STATUS ShowMessageBox(const char16_t*, const char16_t* text, MessageBoxType,
+                            uint8_t*) override {
+    DrawStringAt(20, 10, text, kKeepAttribute);
+    MarkRowsDirty(10, 10);
+    FlushScreen();
+    ClearGraphicsScreen();
+    return EFI_SUCCESS;
+  }
+};
+
+TEST_F(PostFlowProtocolTest, ABoxOnTheTextPostScreenLeavesNoTrace) {
+  BindPort<engine::TextPopupsPort, BoxOnTop>();
+  ASSERT_OK(AllocateScreenBuffers());
+  MarkRowsDirty(0, ScreenRows() - 1);
+  FlushScreen();
+  engine::Flow().post_flow_state = engine::PostFlowState::kTextPostScreen;
+  BltPixel white{0xFF, 0xFF, 0xFF, 0};
+  ASSERT_OK(firmware.display().Blt(&firmware.display(), &white, EfiBltVideoFill, 0, 0, 0, 0,
+                                   firmware.display().width(), firmware.display().height(), 0));
+
+  uint8_t answer = 0;
+  EXPECT_OK(post.DisplayPostMessageBox(u"Title", u"Box", MessageBoxType{}, &answer));
+  EXPECT_EQ(firmware.display().Pixel(0, 0), 0xFFFFFFU);
+  EXPECT_EQ(TextScreen().active[CellIndex(20, 10)].character, u' ');
+
+  // Drawing there again reaches the console, which no longer shows the box.
+  firmware.console().sent.clear();
+  DrawStringAt(20, 10, u"Box", kKeepAttribute);
+  MarkRowsDirty(10, 10);
+  FlushScreen();
+  EXPECT_EQ(firmware.console().sent, u"Box");
 }
 
 // Records what it is lent and answers for the progress bar.
