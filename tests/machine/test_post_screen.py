@@ -2,10 +2,17 @@
 
 import struct
 
+import pytest
+
+import qemu
+from common import BUILD
+
 PROMPT = "Please press DEL or F2 to enter UEFI BIOS setting"
 EARLY_MESSAGE = "Press DEL or F2 to enter setup, or F8 for the boot menu."
 ACCENT = (0xF0, 0x80, 0x40)
 ENDLESS = 0xFFFF
+DEMO_STARTED = "Demonstration system started"
+LOGO = BUILD / "generated/board/logos/logo.bmp"
 KEY_POLL_PERIOD = 0.5
 
 
@@ -48,3 +55,24 @@ def test_del_ends_the_endless_wait(machine):
     power_on_waiting_forever(machine)
     machine.press("delete")
     machine.wait_until(lambda: PROMPT not in machine.text(), "the end of the wait")
+
+
+@pytest.mark.parametrize("field, value", [(22, 0x7FFFFFFF), (10, 0xFFFFFFF0), (28, 7)],
+                         ids=["height", "pixel offset", "depth"])
+def test_a_damaged_logo_is_left_out_and_the_machine_still_boots(machine, tmp_path, field, value):
+    logo = LOGO.read_bytes()
+    damaged = bytearray(logo)
+    struct.pack_into("<I" if field != 28 else "<H", damaged, field, value)
+    loader = qemu.built("loader.efi").read_bytes()
+    assert loader.count(logo) == 1
+    (tmp_path / "loader.efi").write_bytes(loader.replace(logo, bytes(damaged)))
+    machine.power_on("-kernel", tmp_path / "loader.efi")
+
+    screens = []
+
+    def booted():
+        screens.append(machine.screenshot())
+        return DEMO_STARTED in machine.serial()
+
+    machine.wait_until(booted, "the demonstration system")
+    assert all(accent_in(screen, middle_of(screen)) == 0 for screen in screens)
