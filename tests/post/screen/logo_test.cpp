@@ -5,6 +5,7 @@
 
 #include "graphics/bmp_decoder.h"
 #include "platform/protocols/board_post.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/method.h"
@@ -168,6 +169,27 @@ TEST_F(LogoTest, AnUltraHighDefinitionScreenHasThePromptAsAPicture) {
   EXPECT_EQ(firmware.display().drawn.size(), 1U) << "no prompt in the firmware's font";
   DrawUhdPostPrompt();
   EXPECT_EQ(firmware.display().drawn.back(), (Area{1910, 2156, 20, 4}));
+}
+
+TEST_F(LogoTest, ABoardThatWantsNoPromptHasItPaintedOver) {
+  for (const uint8_t show : {1, 0}) {
+    SIBoardItemControl items{.show_post_prompt = show};
+    firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
+    ShowLogo(QuietBoot::kOn, Logo(kLogoWidth, kLogoHeight));
+    const Area prompt = firmware.display().drawn.back();
+    const auto ink = [&] {
+      size_t count = 0;
+      for (size_t y = prompt.y; y < prompt.y + prompt.height; ++y) {
+        for (size_t x = prompt.x; x < prompt.x + prompt.width; ++x) {
+          count += firmware.display().Pixel(x, y) != 0;
+        }
+      }
+      return count;
+    };
+    ASSERT_GT(ink(), 100U);
+    HidePostPrompt();
+    EXPECT_EQ(ink() == 0, show == 0);
+  }
 }
 
 TEST_F(LogoTest, ABadLogoIsNotDrawnAndTakesThePromptWithIt) {
