@@ -81,6 +81,16 @@ TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
             EFI_UNSUPPORTED);
 }
 
+TEST_F(PostFlowProtocolTest, SwitchingToTheTextScreenShowsWhatWasPrintedUnderTheLogo) {
+  ASSERT_OK(AllocateScreenBuffers());
+  EXPECT_OK(post.DisplayPostMessage(u"Under the logo"));
+  EXPECT_FALSE(firmware.console().Shows(u"Under the logo"));
+  ASSERT_OK(post.SwitchToPostScreen());
+  EXPECT_TRUE(firmware.console().Shows(u"Under the logo"));
+  EXPECT_EQ(engine::Flow().post_flow_state, engine::PostFlowState::kTextPostScreen);
+  EXPECT_EQ(post.SwitchToPostScreen(), EFI_UNSUPPORTED) << "the logo is gone";
+}
+
 // Draws its box on both screens, as the text console's box does.
 class BoxOnTop final : public engine::TextPopupsPort {
  public:
