@@ -40,8 +40,13 @@ void* ReadByIndex(uint16_t index, size_t* size) {
   return copy->Release();
 }
 
+// Found at the first message box, and kept.
+struct PostFlowLookup {
+  PostFlowProtocol* protocol = uefi::Locate<PostFlowProtocol>();
+};
+
 uint8_t ShowPromptMessageBox(const void* prompt, uint32_t type) {
-  static PostFlowProtocol* const post_flow = uefi::Locate<PostFlowProtocol>();
+  PostFlowProtocol* const post_flow = Global<PostFlowLookup>().protocol;
   if (!prompt || !post_flow || !post_flow->DisplayPostMessageBox) {
     return SetupServicesProtocol::kNoButton;
   }
