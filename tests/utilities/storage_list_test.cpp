@@ -8,6 +8,7 @@
 #include "platform/uefi/abi/pci.h"
 #include "platform/uefi/abi/storage.h"
 #include "tests/utilities/board_fakes.h"
+#include "tests/utilities/disk_fakes.h"
 #include "utilities/board_text.h"
 #include "utilities/pci_window.h"
 #include "utilities/processor_id.h"
@@ -16,54 +17,13 @@ namespace vorn::utilities {
 namespace {
 
 using namespace std::string_literals;
+using test::FakeDisk;
+using test::Identify;
 
 constexpr uint32_t kBoardSignature = 0x00800F82;
 constexpr uint32_t kPackageType2 = 2u << 28;
 constexpr uint8_t kChipsetBus = 2;
 constexpr uint8_t kProcessorSataBus = 3;
-constexpr uint8_t kAhciSubClass = 6;
-
-// A drive's IDENTIFY data, by word.
-struct Identify {
-  std::string model;
-  uint64_t sectors = 0;
-  bool address48 = true;
-  bool packet = false;
-  uint32_t logical_sector_words = 0;  // 0: 512-byte sectors.
-
-  Bytes Data() const {
-    std::array<uint16_t, 256> words{};
-    const std::string padded = (model + std::string(40, ' ')).substr(0, 40);
-    for (size_t at = 0; at < 40; at += 2) {
-      words[27 + at / 2] = static_cast<uint16_t>(uint8_t(padded[at]) << 8 | uint8_t(padded[at + 1]));
-    }
-    if (packet) words[0] = 0x8580;
-    if (address48) {
-      words[83] = 1u << 10;
-      for (size_t word = 0; word < 4; ++word) words[100 + word] = uint16_t(sectors >> 16 * word);
-    } else {
-      words[60] = uint16_t(sectors);
-      words[61] = uint16_t(sectors >> 16);
-    }
-    if (logical_sector_words) {
-      words[106] = 0x5000;
-      words[117] = uint16_t(logical_sector_words);
-      words[118] = uint16_t(logical_sector_words >> 16);
-    }
-    return ToBytes(AsBytes(words));
-  }
-};
-
-struct FakeDisk {
-  EFI_DISK_INFO_PROTOCOL protocol{};
-  uint32_t channel = 0;
-  uint32_t device = 0;
-  EFI_STATUS where_status = EFI_SUCCESS;
-  EFI_STATUS identify_status = EFI_SUCCESS;
-  Bytes identify;
-};
-
-FakeDisk& DiskOf(EFI_DISK_INFO_PROTOCOL* protocol) { return *reinterpret_cast<FakeDisk*>(protocol); }
 
 uefi::DevicePath PathThrough(std::initializer_list<PciNodeData> nodes) {
   uefi::DevicePath path = uefi::DevicePath().With(DevicePathKind::kAcpi,
@@ -89,18 +49,9 @@ class StorageList : public test::FirmwareTest {
     link_record.root_port_index = 7;  // 0:1.3
     link.link = &link_record;
     firmware.Install(link);
-    root_bridge.Pci.Read = [](EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH,
-                              uint64_t, size_t, void* buffer) {
-      *static_cast<uint8_t*>(buffer) = Global<SubClass>().value;
-      return EFI_SUCCESS;
-    };
-    firmware.Install(root_bridge);
+    test::InstallAhciRootBridge(root_bridge);
     AddController(kChipsetSata, {kChipsetBus, 0, 1}, 0x43B81022, 0x0106);
   }
-
-  struct SubClass {
-    uint8_t value = kAhciSubClass;
-  };
 
   void SetWord(PciFunction where, uint16_t offset, uint32_t value) {
     firmware.registers().at(RegisterSpace::kMemory, PciWindowAddress(where, offset)) = value;
@@ -125,25 +76,7 @@ class StorageList : public test::FirmwareTest {
   }
 
   FakeDisk& AddDisk(const uefi::DevicePath& controller, uint32_t channel, const Identify& data) {
-    FakeDisk& disk = disks.emplace_back();
-    disk.channel = channel;
-    disk.identify = data.Data();
-    disk.protocol.WhichIde = [](EFI_DISK_INFO_PROTOCOL* self, uint32_t* channel, uint32_t* device) {
-      *channel = DiskOf(self).channel;
-      *device = DiskOf(self).device;
-      return DiskOf(self).where_status;
-    };
-    disk.protocol.Identify = [](EFI_DISK_INFO_PROTOCOL* self, void* buffer, uint32_t* size) {
-      FakeDisk& disk = DiskOf(self);
-      if (IsError(disk.identify_status)) return disk.identify_status;
-      std::ranges::copy(disk.identify, static_cast<uint8_t*>(buffer));
-      *size = static_cast<uint32_t>(disk.identify.size());
-      return EFI_SUCCESS;
-    };
-    const auto path = controller.With(DevicePathKind::kSata,
-                                      AsBytes(std::array<uint16_t, 3>{uint16_t(channel), 0xFFFF, 0}));
-    firmware.Install(disk.protocol, firmware.handles().AddDevicePath(path));
-    return disk;
+    return test::AddDisk(disks, controller, channel, data);
   }
 
   static std::vector<std::string> Lines() {
