@@ -24,7 +24,7 @@ constexpr std::string_view kFirmwareVersion = "42";
 constexpr std::string_view kFirmwareRevision = "07";
 
 constexpr std::array<std::u16string_view, kMemorySlotCount> kSlotNames{u"DIMM_A1", u"DIMM_A2",
-                                                                        u"DIMM_B1", u"DIMM_B2"};
+                                                                       u"DIMM_B1", u"DIMM_B2"};
 
 // A longer processor name breaks at its last blank before this column.
 constexpr size_t kNameLineLength = 38;
@@ -68,8 +68,7 @@ BoardInfoState& State() { return Global<BoardInfoState>(); }
 int64_t Reading(BoardSensor sensor) { return static_cast<int64_t>(ReadBoardSensor(sensor)); }
 
 std::u16string Volts(int64_t millivolts) {
-  return WideSPrint(u"%d.%03d V", millivolts / kMillivoltsPerVolt,
-                    millivolts % kMillivoltsPerVolt);
+  return WideSPrint(u"%d.%03d V", millivolts / kMillivoltsPerVolt, millivolts % kMillivoltsPerVolt);
 }
 
 std::u16string Marked(bool unsafe, std::u16string value) {
@@ -119,7 +118,8 @@ struct FanLine {
 std::optional<FanLine> FanLineOf(BoardInfoItem item) {
   constexpr unsigned kHeadersWithOwnLimit = 4;
   constexpr unsigned kGap = 4;
-  const unsigned position = static_cast<unsigned>(item) - static_cast<unsigned>(BoardInfoItem::kFirstFan);
+  const unsigned position =
+      static_cast<unsigned>(item) - static_cast<unsigned>(BoardInfoItem::kFirstFan);
   if (position < kHeadersWithOwnLimit) return FanLine{FanSensor(position), position};
   if (position == kGap) return std::nullopt;
   if (position == kGap + 1) return FanLine{FanSensor(position), 0};
@@ -219,7 +219,8 @@ void ApplyOcmrProfileChoice() {
 }
 
 bool LocateSetupServices() {
-  State().services_known = State().services_known || uefi::IsInstalled(SetupServicesProtocol::kGuid);
+  State().services_known =
+      State().services_known || uefi::IsInstalled(SetupServicesProtocol::kGuid);
   return State().services_known;
 }
 

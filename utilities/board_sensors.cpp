@@ -20,8 +20,8 @@ enum HwmItem : uint16_t {
 };
 
 // By fan sensor. The fifth header has no tachometer.
-constexpr std::array<uint16_t, 8> kFanItems{0x979, 0x97B, 0x97D, 0x97F, kNoItem,
-                                            0x981, 0x983, 0x985};
+constexpr std::array<uint16_t, 8> kFanItems{0x979,   0x97B, 0x97D, 0x97F,
+                                            kNoItem, 0x981, 0x983, 0x985};
 
 constexpr int32_t kTenthsPerDegree = 10;
 
@@ -35,7 +35,8 @@ uint64_t FromMonitor(Read read) {
 }
 
 uint64_t Voltage(uint16_t item) {
-  return FromMonitor([item](const HwmSensorProtocol& monitor) { return monitor.ReadVoltage(item); });
+  return FromMonitor(
+      [item](const HwmSensorProtocol& monitor) { return monitor.ReadVoltage(item); });
 }
 
 uint64_t Temperature(uint16_t item) {
@@ -45,7 +46,8 @@ uint64_t Temperature(uint16_t item) {
 }
 
 uint64_t FanSpeed(uint16_t item) {
-  return FromMonitor([item](const HwmSensorProtocol& monitor) { return monitor.ReadFanSpeed(item); });
+  return FromMonitor(
+      [item](const HwmSensorProtocol& monitor) { return monitor.ReadFanSpeed(item); });
 }
 
 template <typename Field>

@@ -6,16 +6,16 @@
 namespace vorn::utilities {
 
 enum class BoardSensor : uint8_t {
-  kProcessorClock = 0,   // MHz
-  kReferenceClock = 1,   // 0.1 MHz
-  kProcessorRatio = 2,   // Thousandths.
-  kCoreVoltage = 3,      // mV
+  kProcessorClock = 0,        // MHz
+  kReferenceClock = 1,        // 0.1 MHz
+  kProcessorRatio = 2,        // Thousandths.
+  kCoreVoltage = 3,           // mV
   kProcessorTemperature = 4,  // Degrees C.
   kBoardTemperature = 5,
-  kMemoryClock = 7,  // MHz
+  kMemoryClock = 7,    // MHz
   kMemoryVoltage = 8,  // mV
-  kMemorySize = 10,  // MB
-  kRail12V = 11,     // mV
+  kMemorySize = 10,    // MB
+  kRail12V = 11,       // mV
   kRail5V = 12,
   kRail3V3 = 13,
   kFirstFan = 14,  // RPM, up to kLastFan.

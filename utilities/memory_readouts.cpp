@@ -18,8 +18,8 @@ namespace {
 
 // How the platform reaches its memory controllers.
 enum class ControllerKind : uint8_t {
-  kDct = 1,            // Two DRAM controllers behind one PCI function.
-  kUmcBSwapped = 2,    // Two unified controllers on the system-management network.
+  kDct = 1,          // Two DRAM controllers behind one PCI function.
+  kUmcBSwapped = 2,  // Two unified controllers on the system-management network.
   kUmc = 3,
 };
 
@@ -59,26 +59,25 @@ constexpr unsigned kDctIndirectPolls = 1u << 20;
 constexpr uint16_t kTrasItem = 0x82E;  // Shown one higher than its field.
 
 constexpr std::array kDctTimingTable{
-    TimingRow{0x800, 0x200, Bits(0, 4)},   TimingRow{0x802, 0x200, Bits(8, 12)},
-    TimingRow{0x804, 0x200, Bits(16, 20)}, TimingRow{0x806, 0x200, Bits(24, 29)},
-    TimingRow{0x82E, 0x94, Bits(20, 20)},  TimingRow{0x808, 0x204, Bits(0, 6)},
-    TimingRow{0x855, 0x204, Bits(24, 27)}, TimingRow{0x857, 0x204, Bits(8, 11)},
-    TimingRow{0x85D, 0x204, Bits(12, 15)}, TimingRow{0x80A, 0x20C, Bits(8, 11)},
-    TimingRow{0x85F, 0x20C, Bits(12, 15)}, TimingRow{0x853, 0x20C, Bits(0, 4)},
-    TimingRow{0x859, 0x22C, Bits(0, 4)},   TimingRow{0x85B, 0x204, Bits(16, 21)},
-    TimingRow{0x80C, 0x2A0, Bits(0, 10), 16},
-    TimingRow{0x869, 0x218, Bits(30, 31)}, TimingRow{0x86B, 0x218, Bits(24, 27)},
-    TimingRow{0x86D, 0x218, Bits(16, 19)}, TimingRow{0x86F, 0x218, Bits(8, 11)},
-    TimingRow{0x871, 0x218, Bits(0, 3)},   TimingRow{0x873, 0x21C, Bits(28, 31)},
-    TimingRow{0x875, 0x21C, Bits(24, 27)}, TimingRow{0x877, 0x21C, Bits(16, 20)},
-    TimingRow{0x879, 0x21C, Bits(8, 12)},  TimingRow{0x894, 0x214, Bits(16, 19)},
-    TimingRow{0x896, 0x214, Bits(8, 11)},  TimingRow{0x898, 0x214, Bits(0, 3)},
-    TimingRow{0x89A, 0x20C, Bits(20, 30)}, TimingRow{0x892, 0x94, Bits(15, 15)},
-    TimingRow{0x89C, 0x208, Bits(20, 29)}, TimingRow{0x89E, 0x208, Bits(0, 15)},
-    TimingRow{0x8A0, 0x220, Bits(8, 13)},  TimingRow{0x8A2, 0x220, Bits(0, 3)},
-    TimingRow{0x8A4, 0x224, Bits(24, 31)}, TimingRow{0x8A6, 0x224, Bits(8, 11)},
-    TimingRow{0x8A8, 0x224, Bits(0, 4)},   TimingRow{0x8AA, 0x228, Bits(0, 7), 8},
-    TimingRow{0x8AE, 0x22C, Bits(24, 31)},
+    TimingRow{0x800, 0x200, Bits(0, 4)},      TimingRow{0x802, 0x200, Bits(8, 12)},
+    TimingRow{0x804, 0x200, Bits(16, 20)},    TimingRow{0x806, 0x200, Bits(24, 29)},
+    TimingRow{0x82E, 0x94, Bits(20, 20)},     TimingRow{0x808, 0x204, Bits(0, 6)},
+    TimingRow{0x855, 0x204, Bits(24, 27)},    TimingRow{0x857, 0x204, Bits(8, 11)},
+    TimingRow{0x85D, 0x204, Bits(12, 15)},    TimingRow{0x80A, 0x20C, Bits(8, 11)},
+    TimingRow{0x85F, 0x20C, Bits(12, 15)},    TimingRow{0x853, 0x20C, Bits(0, 4)},
+    TimingRow{0x859, 0x22C, Bits(0, 4)},      TimingRow{0x85B, 0x204, Bits(16, 21)},
+    TimingRow{0x80C, 0x2A0, Bits(0, 10), 16}, TimingRow{0x869, 0x218, Bits(30, 31)},
+    TimingRow{0x86B, 0x218, Bits(24, 27)},    TimingRow{0x86D, 0x218, Bits(16, 19)},
+    TimingRow{0x86F, 0x218, Bits(8, 11)},     TimingRow{0x871, 0x218, Bits(0, 3)},
+    TimingRow{0x873, 0x21C, Bits(28, 31)},    TimingRow{0x875, 0x21C, Bits(24, 27)},
+    TimingRow{0x877, 0x21C, Bits(16, 20)},    TimingRow{0x879, 0x21C, Bits(8, 12)},
+    TimingRow{0x894, 0x214, Bits(16, 19)},    TimingRow{0x896, 0x214, Bits(8, 11)},
+    TimingRow{0x898, 0x214, Bits(0, 3)},      TimingRow{0x89A, 0x20C, Bits(20, 30)},
+    TimingRow{0x892, 0x94, Bits(15, 15)},     TimingRow{0x89C, 0x208, Bits(20, 29)},
+    TimingRow{0x89E, 0x208, Bits(0, 15)},     TimingRow{0x8A0, 0x220, Bits(8, 13)},
+    TimingRow{0x8A2, 0x220, Bits(0, 3)},      TimingRow{0x8A4, 0x224, Bits(24, 31)},
+    TimingRow{0x8A6, 0x224, Bits(8, 11)},     TimingRow{0x8A8, 0x224, Bits(0, 4)},
+    TimingRow{0x8AA, 0x228, Bits(0, 7), 8},   TimingRow{0x8AE, 0x22C, Bits(24, 31)},
 };
 static_assert(kDctTimingTable.size() == 38);
 
@@ -124,7 +123,7 @@ struct Termination {
 };
 
 constexpr std::array kDataTermination{
-    Termination{0, u"    0"},  Termination{1, u"  120"}, Termination{3, u"   60"},
+    Termination{0, u"    0"},  Termination{1, u"  120"},  Termination{3, u"   60"},
     Termination{7, u"   40"},  Termination{15, u"   30"}, Termination{31, u"   24"},
     Termination{63, u"   20"},
 };

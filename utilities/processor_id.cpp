@@ -37,7 +37,7 @@ Signature ReadSignature() {
 
 // The chipset's own SATA controllers, by vendor and device id.
 constexpr std::array<uint32_t, 6> kChipsetSataIds{0x43B51022, 0x43B61022, 0x43B71022,
-                                                   0x43B81022, 0x43C81022, 0x43BD1022};
+                                                  0x43B81022, 0x43C81022, 0x43BD1022};
 constexpr uint16_t kIdOffset = 0x00;
 constexpr uint16_t kClassOffset = 0x0A;
 constexpr uint16_t kSataAhciClass = 0x0106;

@@ -127,8 +127,9 @@ std::optional<PciFunction> StorageWalk::ChipsetController() const {
   const auto* link = uefi::Locate<ChipsetLinkProtocol>();
   if (!link || !link->link) return std::nullopt;
   const uint8_t index = link->link->root_port_index;
-  // An index beyond the table is no link either.
-  if (index == ChipsetLinkRecord::kNoRootPort || index >= kRootPorts.size()) return std::nullopt;
+  // Beyond the table lies kNoRootPort, and any index that the link should not have given.
+  static_assert(ChipsetLinkRecord::kNoRootPort >= kRootPorts.size());
+  if (index >= kRootPorts.size()) return std::nullopt;
   return PciFunction{SecondaryBus(kRootPorts[index]), kChipsetSata.device, kChipsetSata.function};
 }
 
@@ -239,8 +240,8 @@ bool StorageWalk::Visit(EFI_HANDLE handle, std::array<std::u16string, kStorageLi
   if (!node) return true;
 
   std::optional<PciFunction> controller;
-  const bool behind_chipset = node->Device == chipset_.port.device &&
-                              node->Function == chipset_.port.function;
+  const bool behind_chipset =
+      node->Device == chipset_.port.device && node->Function == chipset_.port.function;
   if (behind_chipset) {
     if (IsForeignStorageController(*path)) return true;
     controller = ChipsetController();

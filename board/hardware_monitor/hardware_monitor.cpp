@@ -1,7 +1,7 @@
 // The board's monitor chip: temperatures, rails and fans that drift a little with every reading,
 // as real sensors do, and the chip's register file.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <span>
 

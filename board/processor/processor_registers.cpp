@@ -40,29 +40,27 @@ struct SmnRegister {
 };
 constexpr uint32_t kUmcBases[] = {0x50000, 0x150000};
 constexpr SmnRegister kUmcRegisters[] = {
-    {0x200, 0x00000001},                                // Chip select 0 enabled.
-    {0x204, 16 | 36 << 8 | 18 << 16 | 18 << 24},        // CL, RAS, RCD read and write.
-    {0x208, 54 | 18 << 16},                             // RC, RP.
-    {0x20C, 6 | 8 << 8 | 12 << 24},                     // RRD short and long, WTR long.
-    {0x210, 34},                                        // FAW.
-    {0x214, 12 << 8 | 24 << 16 | 16},                   // WR and friends.
-    {0x218, 20},                                        // RDRD and the like.
-    {0x21C, 560u << 20},                                // RFC.
-    {0x220, 1 << 24 | 5 << 16 | 4 << 8 | 1},            // Turnarounds.
+    {0x200, 0x00000001},                          // Chip select 0 enabled.
+    {0x204, 16 | 36 << 8 | 18 << 16 | 18 << 24},  // CL, RAS, RCD read and write.
+    {0x208, 54 | 18 << 16},                       // RC, RP.
+    {0x20C, 6 | 8 << 8 | 12 << 24},               // RRD short and long, WTR long.
+    {0x210, 34},                                  // FAW.
+    {0x214, 12 << 8 | 24 << 16 | 16},             // WR and friends.
+    {0x218, 20},                                  // RDRD and the like.
+    {0x21C, 560u << 20},                          // RFC.
+    {0x220, 1 << 24 | 5 << 16 | 4 << 8 | 1},      // Turnarounds.
     {0x224, 1 << 24 | 5 << 16 | 4 << 8 | 1},
-    {0x228, 8 << 8 | 1},                                // CKE, STAG.
-    {0x254, 1u << 24},                                  // Command rate 1T.
-    {0x260, 560 | 416 << 11 | 256u << 22},              // RFC, RFC2, RFC4.
+    {0x228, 8 << 8 | 1},                    // CKE, STAG.
+    {0x254, 1u << 24},                      // Command rate 1T.
+    {0x260, 560 | 416 << 11 | 256u << 22},  // RFC, RFC2, RFC4.
 };
 
 }  // namespace
 
 ProcessorRegisters::ProcessorRegisters() {
   AddFunction(0, 0, 0, 0x14501022, kHostBridgeClass);
-  AddFunction(0, 1, 3, 0x14531022, kPciBridgeClass)[kBusNumbers / sizeof(uint32_t)] =
-      BusNumbers(2);
-  AddFunction(0, 8, 1, 0x14541022, kPciBridgeClass)[kBusNumbers / sizeof(uint32_t)] =
-      BusNumbers(3);
+  AddFunction(0, 1, 3, 0x14531022, kPciBridgeClass)[kBusNumbers / sizeof(uint32_t)] = BusNumbers(2);
+  AddFunction(0, 8, 1, 0x14541022, kPciBridgeClass)[kBusNumbers / sizeof(uint32_t)] = BusNumbers(3);
   AddFunction(2, 0, 1, 0x43B81022, kAhciClass);
   AddFunction(3, 0, 2, 0x79011022, kAhciClass);
   for (const uint32_t base : kUmcBases) {
@@ -70,8 +68,9 @@ ProcessorRegisters::ProcessorRegisters() {
   }
 }
 
-ProcessorRegisters::ConfigSpace& ProcessorRegisters::AddFunction(uint8_t bus, uint8_t device, uint8_t function,
-                                               uint32_t id, uint32_t class_code) {
+ProcessorRegisters::ConfigSpace& ProcessorRegisters::AddFunction(uint8_t bus, uint8_t device,
+                                                                 uint8_t function, uint32_t id,
+                                                                 uint32_t class_code) {
   ConfigSpace& space = functions_[FunctionOffset(bus, device, function)];
   space.fill(0);
   space[kIdWord / sizeof(uint32_t)] = id;
@@ -108,8 +107,9 @@ std::optional<uint64_t> ProcessorRegisters::Read(const RegisterAccess& access) {
   const uint64_t offset = access.address - kBase;
   const unsigned shift = (offset % sizeof(uint32_t)) * kBitsPerByte;
   const uint64_t word = ReadWord(offset - offset % sizeof(uint32_t)) >> shift;
-  const uint64_t mask =
-      access.width >= sizeof(uint32_t) ? 0xFFFFFFFF : (uint64_t{1} << access.width * kBitsPerByte) - 1;
+  const uint64_t mask = access.width >= sizeof(uint32_t)
+                            ? 0xFFFFFFFF
+                            : (uint64_t{1} << access.width * kBitsPerByte) - 1;
   return word & mask;
 }
 
@@ -126,8 +126,8 @@ bool ProcessorRegisters::Write(const RegisterAccess& access, uint64_t value) {
 
 std::optional<CpuidResult> ProcessorRegisters::Cpuid(uint32_t leaf) {
   if (leaf != kExtendedFeaturesLeaf) return std::nullopt;
-  return CpuidResult{.eax = kSignature, .ebx = kPackageType << kPackageTypeShift, .ecx = 0,
-                     .edx = 0};
+  return CpuidResult{
+      .eax = kSignature, .ebx = kPackageType << kPackageTypeShift, .ecx = 0, .edx = 0};
 }
 
 }  // namespace vorn::board

@@ -16,8 +16,6 @@
 namespace vorn::post {
 namespace {
 
-
-
 EFI_STATUS GetVariableTables(SetupVariableTables* tables) {
   if (!tables) return EFI_INVALID_PARAMETER;
   tables->cache = &engine::Variables().cache;

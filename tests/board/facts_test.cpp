@@ -40,9 +40,12 @@ class BoardFacts : public test::FirmwareTest {
 
 TEST_F(BoardFacts, TheMonitorValuesWanderAroundWhereTheyRest) {
   const std::tuple<BoardSensor, uint64_t, uint64_t> bands[] = {
-      {BoardSensor::kProcessorTemperature, 42, 51}, {BoardSensor::kBoardTemperature, 32, 35},
-      {BoardSensor::kCoreVoltage, 1332, 1356},      {BoardSensor::kRail12V, 12036, 12156},
-      {BoardSensor::kRail5V, 5010, 5070},           {BoardSensor::kRail3V3, 3312, 3344},
+      {BoardSensor::kProcessorTemperature, 42, 51},
+      {BoardSensor::kBoardTemperature, 32, 35},
+      {BoardSensor::kCoreVoltage, 1332, 1356},
+      {BoardSensor::kRail12V, 12036, 12156},
+      {BoardSensor::kRail5V, 5010, 5070},
+      {BoardSensor::kRail3V3, 3312, 3344},
       {FanSensor(0), 1155, 1205},
   };
   for (const auto& [sensor, low, high] : bands) {
@@ -59,12 +62,12 @@ TEST_F(BoardFacts, TheMonitorValuesWanderAroundWhereTheyRest) {
 }
 
 TEST_F(BoardFacts, EveryMonitorLineHasAValue) {
-  for (const auto item : {BoardInfoItem::kProcessorClock, BoardInfoItem::kReferenceClock,
-                          BoardInfoItem::kProcessorRatio, BoardInfoItem::kCoreVoltage,
-                          BoardInfoItem::kProcessorTemperature, BoardInfoItem::kBoardTemperature,
-                          BoardInfoItem::kMemoryClock, BoardInfoItem::kMemoryVoltage,
-                          BoardInfoItem::kRail3V3, BoardInfoItem::kRail5V, BoardInfoItem::kRail12V,
-                          BoardInfoItem::kFirstFan}) {
+  for (const auto item :
+       {BoardInfoItem::kProcessorClock, BoardInfoItem::kReferenceClock,
+        BoardInfoItem::kProcessorRatio, BoardInfoItem::kCoreVoltage,
+        BoardInfoItem::kProcessorTemperature, BoardInfoItem::kBoardTemperature,
+        BoardInfoItem::kMemoryClock, BoardInfoItem::kMemoryVoltage, BoardInfoItem::kRail3V3,
+        BoardInfoItem::kRail5V, BoardInfoItem::kRail12V, BoardInfoItem::kFirstFan}) {
     const std::string text = Text(item);
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("N/A")));
     EXPECT_THAT(text, testing::Not(testing::StartsWith("0")));
@@ -76,7 +79,8 @@ TEST_F(BoardFacts, EveryMonitorLineHasAValue) {
 
   std::u16string slot;
   GetDimmText(1, slot);
-  EXPECT_THAT(Narrow(slot), testing::EndsWith("DIMM_A2: \x1B[;45;mKestrel KD4 3200 C16 8192MB 3200MHz"));
+  EXPECT_THAT(Narrow(slot),
+              testing::EndsWith("DIMM_A2: \x1B[;45;mKestrel KD4 3200 C16 8192MB 3200MHz"));
 }
 
 TEST_F(BoardFacts, MemoryTimingsAndRailsComeFromTheBoardsRegisters) {

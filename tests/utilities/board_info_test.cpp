@@ -79,7 +79,7 @@ TEST_F(BoardInfo, SensorsComeFromTheirDriversInTheirUnits) {
 
 TEST_F(BoardInfo, RatiosDropOnlyTheTrailingZerosOfTheirFraction) {
   const std::pair<uint64_t, std::u16string_view> cases[] = {
-      {36250, u"36.25x"}, {36000, u"36x"}, {1500, u"1.5x"},
+      {36250, u"36.25x"}, {36000, u"36x"},  {1500, u"1.5x"},
       {1125, u"1.125x"},  {1050, u"1.05x"}, {1005, u"1.005x"},
   };
   for (const auto& [thousandths, text] : cases) {

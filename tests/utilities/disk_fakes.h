@@ -24,7 +24,8 @@ struct Identify {
     std::array<uint16_t, 256> words{};
     const std::string padded = (model + std::string(40, ' ')).substr(0, 40);
     for (size_t at = 0; at < 40; at += 2) {
-      words[27 + at / 2] = static_cast<uint16_t>(uint8_t(padded[at]) << 8 | uint8_t(padded[at + 1]));
+      words[27 + at / 2] =
+          static_cast<uint16_t>(uint8_t(padded[at]) << 8 | uint8_t(padded[at + 1]));
     }
     if (packet) words[0] = 0x8580;
     if (address48) {
@@ -52,10 +53,12 @@ struct FakeDisk {
   Bytes identify;
 };
 
-inline FakeDisk& DiskOf(EFI_DISK_INFO_PROTOCOL* protocol) { return *reinterpret_cast<FakeDisk*>(protocol); }
+inline FakeDisk& DiskOf(EFI_DISK_INFO_PROTOCOL* protocol) {
+  return *reinterpret_cast<FakeDisk*>(protocol);
+}
 
 inline FakeDisk& AddDisk(std::deque<FakeDisk>& disks, const uefi::DevicePath& controller,
-                       uint32_t channel, const Identify& data) {
+                         uint32_t channel, const Identify& data) {
   FakeDisk& disk = disks.emplace_back();
   disk.channel = channel;
   disk.identify = data.Data();
@@ -81,8 +84,8 @@ inline FakeDisk& AddDisk(std::deque<FakeDisk>& disks, const uefi::DevicePath& co
 // A host bridge below which every storage controller is in AHCI mode.
 inline void InstallAhciRootBridge(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& bridge) {
   constexpr uint8_t kAhciSubClass = 6;
-  bridge.Pci.Read = [](EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, uint64_t, size_t,
-                       void* buffer) {
+  bridge.Pci.Read = [](EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, uint64_t,
+                       size_t, void* buffer) {
     *static_cast<uint8_t*>(buffer) = kAhciSubClass;
     return EFI_SUCCESS;
   };

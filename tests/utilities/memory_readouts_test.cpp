@@ -102,12 +102,13 @@ TEST_F(MemoryReadouts, DctChannelsWithoutMemoryShowNothing) {
 TEST_F(MemoryReadouts, TerminationsReadThroughTheIndirectSpaceShowOhms) {
   UseKind(1);
   memory.dct[0][0x40] = 1;
-  const std::tuple<uint16_t, uint32_t, uint32_t, std::string> cases[] = {
-      {0x836, 0x1B04D, 5, "  160"},  {0x836, 0x1B04D, 2, "    0"},
-      {0x834, 0x10041, 49, " 53.3"}, {0x830, 0x3041, 63, "   20"},
-      {0x830, 0x3041, 0x41, "  120"},  // Only six bits are the field.
-      {0x831, 0x209041, 2, "    0"},
-  };
+  const std::tuple<uint16_t, uint32_t, uint32_t, std::string> cases[] =
+      {
+          {0x836, 0x1B04D, 5, "  160"},   {0x836, 0x1B04D, 2, "    0"},
+          {0x834, 0x10041, 49, " 53.3"},  {0x830, 0x3041, 63, "   20"},
+          {0x830, 0x3041, 0x41, "  120"},  // Only six bits are the field.
+          {0x831, 0x209041, 2, "    0"},
+      };
   for (const auto& [item, index, field, text] : cases) {
     memory.dct_indirect[0][index] = field;
     EXPECT_EQ(Readout(item, ReadoutType::kChannelA), text) << item << " " << field;

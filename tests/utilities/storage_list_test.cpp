@@ -26,8 +26,8 @@ constexpr uint8_t kChipsetBus = 2;
 constexpr uint8_t kProcessorSataBus = 3;
 
 uefi::DevicePath PathThrough(std::initializer_list<PciNodeData> nodes) {
-  uefi::DevicePath path = uefi::DevicePath().With(DevicePathKind::kAcpi,
-                                                  AsBytes(AcpiNodeData{.HID = 0x0A0341D0}));
+  uefi::DevicePath path =
+      uefi::DevicePath().With(DevicePathKind::kAcpi, AsBytes(AcpiNodeData{.HID = 0x0A0341D0}));
   for (const PciNodeData& node : nodes) path = path.With(DevicePathKind::kPci, AsBytes(node));
   return path;
 }
@@ -106,8 +106,8 @@ TEST_F(StorageList, EveryPortShowsItsLabelEvenWithoutDrives) {
                                             "SATA6G_4: N/A", "SATA6G_5: N/A", "SATA6G_6: N/A",
                                             "M.2_1: N/A", "M.2_2: N/A"));
   std::u16string text(GetStorageText(0));
-  EXPECT_EQ(text, std::u16string(kGreyEscape) + u"SATA6G_1: " + std::u16string(kWhiteEscape) +
-                      u"N/A");
+  EXPECT_EQ(text,
+            std::u16string(kGreyEscape) + u"SATA6G_1: " + std::u16string(kWhiteEscape) + u"N/A");
   EXPECT_EQ(GetStorageText(8), u"");
 }
 
@@ -167,9 +167,12 @@ TEST_F(StorageList, ProcessorsOutsideTheBoardsWiringListNothing) {
 
 TEST_F(StorageList, TheProcessorsGenerationFollowsItsSignatureAndPackage) {
   const std::tuple<uint32_t, uint32_t, uint8_t, bool> cases[] = {
-      {0x00660F01, kPackageType2, 1, false}, {0x00800F82, kPackageType2, 2, true},
-      {0x00810F10, kPackageType2, 3, false}, {0x00820F01, kPackageType2, 4, false},
-      {0x00800F82, 0, 255, true},            {0x00A20F10, kPackageType2, 255, false},
+      {0x00660F01, kPackageType2, 1, false},
+      {0x00800F82, kPackageType2, 2, true},
+      {0x00810F10, kPackageType2, 3, false},
+      {0x00820F01, kPackageType2, 4, false},
+      {0x00800F82, 0, 255, true},
+      {0x00A20F10, kPackageType2, 255, false},
   };
   for (const auto& [eax, ebx, generation, model08] : cases) {
     firmware.registers().cpuid_leaves[0x80000001] = {eax, ebx, 0, 0};

@@ -28,8 +28,8 @@ struct EFI_PCI_IO_PROTOCOL {
   void* AllocateBuffer;
   void* FreeBuffer;
   void* Flush;
-  EFI_STATUS (*GetLocation)(EFI_PCI_IO_PROTOCOL* This, size_t* Segment, size_t* Bus,
-                            size_t* Device, size_t* Function);
+  EFI_STATUS (*GetLocation)(EFI_PCI_IO_PROTOCOL* This, size_t* Segment, size_t* Bus, size_t* Device,
+                            size_t* Function);
 };
 
 // The configuration space of every function below one host bridge.
@@ -40,8 +40,7 @@ struct EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL {
                                       size_t Count, void* Buffer);
 
   // Bus, device, function and register as the Pci functions take them.
-  static constexpr uint64_t Address(uint8_t bus, uint8_t device, uint8_t function,
-                                    uint8_t offset) {
+  static constexpr uint64_t Address(uint8_t bus, uint8_t device, uint8_t function, uint8_t offset) {
     return uint64_t{bus} << 24 | uint64_t{device} << 16 | uint64_t{function} << 8 | offset;
   }
 

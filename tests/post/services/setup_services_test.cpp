@@ -75,11 +75,11 @@ TEST_F(SetupServices, ReadAVariableIntoABlockForTheCaller) {
   size_t size = 0;
   ASSERT_OK(Services().FindCachedVariable(u"Tuning", &kTuning.vendor, &buffer, &size));
   buffer[0] = 7;  // Not saved: the stored value is read.
-  const auto index = std::ranges::find(engine::Tables().variables, kTuning.name,
-                                       &engine::VariableInfo::name) -
-                     engine::Tables().variables.begin();
-  uefi::PoolPtr<uint8_t> value(static_cast<uint8_t*>(
-      Services().ReadVariableByIndex(static_cast<uint16_t>(index), &size)));
+  const auto index =
+      std::ranges::find(engine::Tables().variables, kTuning.name, &engine::VariableInfo::name) -
+      engine::Tables().variables.begin();
+  uefi::PoolPtr<uint8_t> value(
+      static_cast<uint8_t*>(Services().ReadVariableByIndex(static_cast<uint16_t>(index), &size)));
   ASSERT_NE(value, nullptr);
   ASSERT_EQ(size, 4);
   EXPECT_EQ(value.get()[0], 1);
