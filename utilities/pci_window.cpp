@@ -5,9 +5,6 @@
 namespace vorn::utilities {
 namespace {
 
-constexpr unsigned kBusShift = 20;
-constexpr unsigned kDeviceShift = 15;
-constexpr unsigned kFunctionShift = 12;
 constexpr uint16_t kWordAlignment = ~uint16_t{3};
 constexpr unsigned kBitsPerByte = 8;
 
@@ -18,9 +15,7 @@ uint32_t WordAround(PciFunction where, uint16_t offset) {
 }  // namespace
 
 uint64_t PciWindowAddress(PciFunction where, uint16_t offset) {
-  return kPciWindowBase + (uint64_t{where.bus} << kBusShift) +
-         (uint64_t{where.device} << kDeviceShift) + (uint64_t{where.function} << kFunctionShift) +
-         offset;
+  return kPciWindowBase + PciWindowOffset(where.bus, where.device, where.function) + offset;
 }
 
 uint32_t ReadPciWord(PciFunction where, uint16_t offset) {

@@ -1,7 +1,7 @@
 // The board's PCI express configuration window, read and written a 32-bit word at a time.
 #pragma once
 
-#include "platform/uefi/abi/types.h"
+#include "platform/protocols/pci_window.h"
 
 namespace vorn::utilities {
 
@@ -12,8 +12,6 @@ struct PciFunction {
 
   bool operator==(const PciFunction&) const = default;
 };
-
-inline constexpr uint64_t kPciWindowBase = 0xF8000000;
 
 uint64_t PciWindowAddress(PciFunction where, uint16_t offset);
 uint32_t ReadPciWord(PciFunction where, uint16_t offset);

@@ -3,9 +3,6 @@
 namespace vorn::board {
 namespace {
 
-constexpr unsigned kBusShift = 20;
-constexpr unsigned kDeviceShift = 15;
-constexpr unsigned kFunctionShift = 12;
 constexpr uint64_t kFunctionMask = ~uint64_t{0xFFF};
 constexpr uint32_t kAbsent = 0xFFFFFFFF;
 constexpr unsigned kBitsPerByte = 8;
@@ -22,11 +19,6 @@ constexpr uint32_t kAhciClass = 0x01060100;
 
 constexpr uint32_t kExtendedFeaturesLeaf = 0x80000001;
 constexpr unsigned kPackageTypeShift = 28;
-
-uint64_t FunctionOffset(uint8_t bus, uint8_t device, uint8_t function) {
-  return uint64_t{bus} << kBusShift | uint64_t{device} << kDeviceShift |
-         uint64_t{function} << kFunctionShift;
-}
 
 // A bridge's primary, secondary and subordinate bus.
 uint32_t BusNumbers(uint8_t secondary) {
@@ -71,7 +63,7 @@ ProcessorRegisters::ProcessorRegisters() {
 ProcessorRegisters::ConfigSpace& ProcessorRegisters::AddFunction(uint8_t bus, uint8_t device,
                                                                  uint8_t function, uint32_t id,
                                                                  uint32_t class_code) {
-  ConfigSpace& space = functions_[FunctionOffset(bus, device, function)];
+  ConfigSpace& space = functions_[PciWindowOffset(bus, device, function)];
   space.fill(0);
   space[kIdWord / sizeof(uint32_t)] = id;
   space[kClassWord / sizeof(uint32_t)] = class_code;
@@ -100,11 +92,11 @@ void ProcessorRegisters::WriteWord(uint64_t offset, uint32_t value) {
 }
 
 std::optional<uint64_t> ProcessorRegisters::Read(const RegisterAccess& access) {
-  if (access.space != RegisterSpace::kMemory || access.address < kBase ||
-      access.address >= kBase + kSize) {
+  if (access.space != RegisterSpace::kMemory || access.address < kPciWindowBase ||
+      access.address >= kPciWindowBase + kPciWindowSize) {
     return std::nullopt;
   }
-  const uint64_t offset = access.address - kBase;
+  const uint64_t offset = access.address - kPciWindowBase;
   const unsigned shift = (offset % sizeof(uint32_t)) * kBitsPerByte;
   const uint64_t word = ReadWord(offset - offset % sizeof(uint32_t)) >> shift;
   const uint64_t mask = access.width >= sizeof(uint32_t)
@@ -114,12 +106,12 @@ std::optional<uint64_t> ProcessorRegisters::Read(const RegisterAccess& access) {
 }
 
 bool ProcessorRegisters::Write(const RegisterAccess& access, uint64_t value) {
-  if (access.space != RegisterSpace::kMemory || access.address < kBase ||
-      access.address >= kBase + kSize) {
+  if (access.space != RegisterSpace::kMemory || access.address < kPciWindowBase ||
+      access.address >= kPciWindowBase + kPciWindowSize) {
     return false;
   }
   // The setup driver writes whole words only; anything narrower lands as a word.
-  const uint64_t offset = access.address - kBase;
+  const uint64_t offset = access.address - kPciWindowBase;
   WriteWord(offset - offset % sizeof(uint32_t), static_cast<uint32_t>(value));
   return true;
 }

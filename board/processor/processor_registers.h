@@ -7,14 +7,12 @@
 #include <map>
 
 #include "board/common/register_device.h"
+#include "platform/protocols/pci_window.h"
 
 namespace vorn::board {
 
 class ProcessorRegisters : public RegisterDevice {
  public:
-  static constexpr uint64_t kBase = 0xF8000000;
-  static constexpr uint64_t kSize = uint64_t{256} << 20;
-
   ProcessorRegisters();
 
   // The board's processor, as CPUID's extended features report it.
