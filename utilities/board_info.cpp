@@ -1,6 +1,7 @@
 #include "utilities/board_info.h"
 
 #include <array>
+#include <climits>
 #include <optional>
 
 #include "engine/variables/variable_cache.h"
@@ -39,8 +40,9 @@ struct Range {
   bool Contains(int64_t value) const { return value >= low && value <= high; }
 };
 
-constexpr int64_t kMaxSafeCoreVoltage = 1630;
-constexpr int64_t kMaxSafeMemoryVoltage = 2000;
+constexpr int64_t kNoLowerLimit = INT64_MIN;
+constexpr Range kSafeCoreVoltage{kNoLowerLimit, 1630};
+constexpr Range kSafeMemoryVoltage{kNoLowerLimit, 2000};
 constexpr int64_t kHotProcessor = 85;
 constexpr int64_t kHotBoard = 60;
 constexpr Range kSafe3V3{2970, 3630};
@@ -73,6 +75,11 @@ std::u16string Volts(int64_t millivolts) {
 
 std::u16string Marked(bool unsafe, std::u16string value) {
   return unsafe ? std::u16string(kRedEscape) + value : value;
+}
+
+std::u16string RailText(BoardSensor sensor, Range safe) {
+  const int64_t millivolts = Reading(sensor);
+  return Marked(!safe.Contains(millivolts), Volts(millivolts));
 }
 
 std::u16string ProcessorName() {
@@ -151,10 +158,7 @@ std::u16string BoardLine(BoardInfoItem item) {
       return WideSPrint(u"%d.%d MHz", tenths / 10, tenths % 10);
     }
     case kProcessorRatio: return FormatRatio(ReadBoardSensor(BoardSensor::kProcessorRatio));
-    case kCoreVoltage: {
-      const int64_t value = Reading(BoardSensor::kCoreVoltage);
-      return Marked(value > kMaxSafeCoreVoltage, Volts(value));
-    }
+    case kCoreVoltage: return RailText(BoardSensor::kCoreVoltage, kSafeCoreVoltage);
     case kProcessorTemperature:
       return Temperature(Reading(BoardSensor::kProcessorTemperature), kHotProcessor);
     case kBoardTemperature: return Temperature(Reading(BoardSensor::kBoardTemperature), kHotBoard);
@@ -162,24 +166,12 @@ std::u16string BoardLine(BoardInfoItem item) {
       return WideSPrint(u"%d MB (DDR4 %dMHz)", Reading(BoardSensor::kMemorySize),
                         Reading(BoardSensor::kMemoryClock));
     case kMemoryClock: return WideSPrint(u"%d MHz", Reading(BoardSensor::kMemoryClock));
-    case kMemoryVoltage: {
-      const int64_t value = Reading(BoardSensor::kMemoryVoltage);
-      return Marked(value > kMaxSafeMemoryVoltage, Volts(value));
-    }
+    case kMemoryVoltage: return RailText(BoardSensor::kMemoryVoltage, kSafeMemoryVoltage);
     case kUnusedVoltage: return Volts(0);
     case kMemorySize: return WideSPrint(u"%d MB", Reading(BoardSensor::kMemorySize));
-    case kRail3V3: {
-      const int64_t value = Reading(BoardSensor::kRail3V3);
-      return Marked(!kSafe3V3.Contains(value), Volts(value));
-    }
-    case kRail5V: {
-      const int64_t value = Reading(BoardSensor::kRail5V);
-      return Marked(!kSafe5V.Contains(value), Volts(value));
-    }
-    case kRail12V: {
-      const int64_t value = Reading(BoardSensor::kRail12V);
-      return Marked(!kSafe12V.Contains(value), Volts(value));
-    }
+    case kRail3V3: return RailText(BoardSensor::kRail3V3, kSafe3V3);
+    case kRail5V: return RailText(BoardSensor::kRail5V, kSafe5V);
+    case kRail12V: return RailText(BoardSensor::kRail12V, kSafe12V);
     default: return {};
   }
 }

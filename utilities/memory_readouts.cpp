@@ -54,7 +54,7 @@ constexpr uint16_t kDctIndirectIndex = 0x98;
 constexpr uint16_t kDctIndirectData = 0x9C;
 constexpr uint32_t kDctIndirectDone = 1u << 31;
 // The controller answers within a few cycles; this many polls is a controller that never will.
-constexpr unsigned kDctIndirectPolls = 1u << 20;
+constexpr unsigned kDctIndirectPolls = 1u << 16;
 
 constexpr uint16_t kTrasItem = 0x82E;  // Shown one higher than its field.
 

@@ -21,6 +21,7 @@ class FakeMemoryController : public board::RegisterDevice {
   std::array<std::map<uint32_t, uint32_t>, 2> dct_indirect;
   std::map<uint32_t, uint32_t> smn;
   uint32_t select = 0xF0;
+  bool answers_indirect = true;
 
  private:
   static constexpr uint64_t kSelect = 0xF8000000 + 0x18 * 0x8000 + 0x1000 + 0x10C;
@@ -35,7 +36,7 @@ class FakeMemoryController : public board::RegisterDevice {
     if (access.address == kSmnData) return smn[smn_index_];
     if (access.address >= kDram && access.address < kDram + 0x1000) {
       const auto offset = static_cast<uint16_t>(access.address - kDram);
-      if (offset == kIndirectIndex) return indirect_index_ | 1u << 31;
+      if (offset == kIndirectIndex) return indirect_index_ | (answers_indirect ? 1u << 31 : 0);
       if (offset == kIndirectData) return dct_indirect[select & 1][indirect_index_];
       return dct[select & 1][offset];
     }
@@ -113,6 +114,10 @@ TEST_F(MemoryReadouts, TerminationsReadThroughTheIndirectSpaceShowOhms) {
     memory.dct_indirect[0][index] = field;
     EXPECT_EQ(Readout(item, ReadoutType::kChannelA), text) << item << " " << field;
   }
+
+  // A controller that never finishes the access gives up the page, not the machine.
+  memory.answers_indirect = false;
+  EXPECT_EQ(Readout(0x836, ReadoutType::kChannelA), "    0");
 }
 
 TEST_F(MemoryReadouts, UnifiedControllersSwapChannelsBetweenTheTwoKinds) {
