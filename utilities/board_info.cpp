@@ -155,7 +155,8 @@ std::u16string BoardLine(BoardInfoItem item) {
     case kProcessorClock: return WideSPrint(u"%d MHz", Reading(BoardSensor::kProcessorClock));
     case kReferenceClock: {
       const int64_t tenths = Reading(BoardSensor::kReferenceClock);
-      return WideSPrint(u"%d.%d MHz", tenths / 10, tenths % 10);
+      constexpr int64_t kTenthsPerMhz = 10;
+      return WideSPrint(u"%d.%d MHz", tenths / kTenthsPerMhz, tenths % kTenthsPerMhz);
     }
     case kProcessorRatio: return FormatRatio(ReadBoardSensor(BoardSensor::kProcessorRatio));
     case kCoreVoltage: return RailText(BoardSensor::kCoreVoltage, kSafeCoreVoltage);
