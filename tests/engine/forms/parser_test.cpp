@@ -158,6 +158,31 @@ TEST_F(Parser, DefaultsAreStoredAsTheirQuestionHoldsThem) {
   EXPECT_EQ(Control(u"Order").standard_default, (Bytes{3, 0, 1, 0, 2, 0}));
 }
 
+// A subtitle's scope holds the statements under it; their fields are theirs alone.
+TEST_F(Parser, ASubtitleTakesNothingOfTheQuestionsUnderIt) {
+  AddDriver(FormSetOf({Subtitle{"Group",
+                                {Numeric{.prompt = "Inside",
+                                         .storage = kKnobs[&Knobs::wide],
+                                         .standard = 7,
+                                         .flags = kInteractive | kReadOnly}}}}));
+  OpenSetup();
+  const ControlInfo& group = Control(u"Group");
+  EXPECT_EQ(group.type, ControlType::kSubtitle);
+  EXPECT_THAT(group.standard_default, IsEmpty());
+  EXPECT_FALSE(group.flags.Has(ControlFlag::kInteractive));
+  EXPECT_FALSE(group.flags.Has(ControlFlag::kReadOnly));
+  EXPECT_EQ(Control(u"Inside").standard_default, (Bytes{7, 0}));
+  EXPECT_TRUE(Control(u"Inside").flags.Has(ControlFlag::kInteractive));
+}
+
+TEST_F(Parser, AVarStoreNameIsCutToThirtyNineCharacters) {
+  const std::u16string name(45, u'N');
+  const Store<Knobs> store{{.name = name, .guid = kKnobsGuid}};
+  AddDriver(FormSetOf({Numeric{.prompt = "A", .storage = store[&Knobs::a]}}));
+  OpenSetup();
+  EXPECT_EQ(GetVariableInfo(Control(u"A").variable_index)->name, name.substr(0, 39));
+}
+
 TEST_F(Parser, RefsBuildTheTreeOfPages) {
   FormSet form_set = FormSetOf({Ref{.prompt = "Deeper", .form = 2}});
   form_set.forms.push_back(Form{2,
