@@ -103,6 +103,11 @@ std::vector<Case> Cases() {
 
       {"a rule", Operator(EFI_IFR_ADD_OP, {10, RuleRef(1)}), Number(16)},
       {"a question is no rule", RuleRef(kNotARule), Fails(EFI_NOT_FOUND)},
+      {"a reset button is no question", QuestionRef(kNotARule) + 1, Number(5)},
+      {"security is unknown here", Operator(EFI_IFR_SECURITY_OP, {}, Bytes(sizeof(EFI_GUID))),
+       Fails(EFI_UNSUPPORTED)},
+      {"get belongs to value expressions", Get(kValues[&Values::five]) == 5,
+       Fails(EFI_UNSUPPORTED)},
 
       {"lower-case hex", Operator(EFI_IFR_TO_STRING_OP, {255}, {kLowerHex}), Characters(u"ff")},
       {"upper-case hex", Operator(EFI_IFR_TO_STRING_OP, {255}, {kUpperHex}), Characters(u"FF")},
@@ -126,6 +131,8 @@ Items CaseItems(const std::vector<Case>& cases) {
   Items items = {
       Numeric{.prompt = "Five", .storage = kValues[&Values::five]},
       Numeric{.prompt = "Wide", .storage = kValues[&Values::wide]},
+      // Its default id is the number of the question after it.
+      ResetButton{.prompt = "Reset", .default_id = kNotARule},
       Numeric{.prompt = "Not a rule", .id = kNotARule, .storage = kValues[&Values::spare]},
       Checkbox{.prompt = "Check", .storage = kValues[&Values::check]},
       String{.prompt = "Text", .storage = kValues[&Values::text]},
@@ -141,7 +148,7 @@ class Expressions : public test::EngineTest {
   void OpenWithValues(Items items) {
     driver = &AddDriver(FormSetOf(std::move(items)));
     driver->buffers[u"Values"] = ToBytes(AsBytes(
-        Values{.five = 5, .wide = 0x10005, .check = 1, .text = u"abc", .empty = {}, .spare = 0}));
+        Values{.five = 5, .wide = 0x10005, .check = 1, .text = u"abc", .empty = {}, .spare = 4}));
     OpenSetup();
   }
 

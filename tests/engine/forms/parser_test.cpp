@@ -184,12 +184,17 @@ TEST_F(Parser, AVarStoreNameIsCutToThirtyNineCharacters) {
 }
 
 TEST_F(Parser, RefsBuildTheTreeOfPages) {
-  FormSet form_set = FormSetOf({Ref{.prompt = "Deeper", .form = 2}});
+  FormSet form_set = FormSetOf(
+      {Ref{.prompt = "Deeper", .form = 2}, Ref{.prompt = "Fourth from first", .form = 4}});
   form_set.forms.push_back(Form{2,
                                 "Second",
                                 {Ref{.prompt = "Here", .form = 0}, Ref{.prompt = "Nowhere"},
                                  Ref{.prompt = "Third", .form = 3}}});
-  form_set.forms.push_back(Form{3, "Third", {Ref{.prompt = "Back", .form = 1}}});
+  form_set.forms.push_back(
+      Form{3,
+           "Third",
+           {Ref{.prompt = "Back", .form = 1}, Ref{.prompt = "Fourth from third", .form = 4}}});
+  form_set.forms.push_back(Form{4, "Fourth", {Label{"Last"}}});
   AddDriver(form_set);
   OpenSetup();
 
@@ -202,6 +207,8 @@ TEST_F(Parser, RefsBuildTheTreeOfPages) {
   EXPECT_EQ(Control(u"Back").destination_page_id, first);
   EXPECT_EQ(GetPageInfo(second)->parent_page_id, first);
   EXPECT_EQ(GetPageInfo(third)->parent_page_id, second);
+  // The last REF to a form makes its parent.
+  EXPECT_EQ(GetPageInfo(Control(u"Last").page_id)->parent_page_id, third);
   // A REF back to the top makes no circle.
   EXPECT_NE(GetPageInfo(first)->parent_page_id, third);
 }
