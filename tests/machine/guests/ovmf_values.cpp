@@ -23,16 +23,20 @@ namespace {
 
 using namespace engine;
 
-Result<std::shared_ptr<ControlInfo>> Find(std::u16string_view prompt) {
+// On any page, unless one is given.
+Result<std::shared_ptr<ControlInfo>> Find(std::u16string_view prompt,
+                                          std::optional<PageId> page = std::nullopt) {
   for (const auto& control : LiveControls()) {
+    if (page && control->page_id != *page) continue;
     if (HiiText(control->handle, control->prompt_id).starts_with(prompt)) return control;
   }
   Report(u"no control %s", prompt);
   return EFI_NOT_FOUND;
 }
 
-EFI_STATUS Change(std::u16string_view prompt, uint64_t value) {
-  const auto control = TRY(Find(prompt));
+EFI_STATUS Change(std::u16string_view prompt, uint64_t value,
+                  std::optional<PageId> page = std::nullopt) {
+  const auto control = TRY(Find(prompt, page));
   SavePreviousValue(control.get());
   TRY(SetVariableValue(control->variable_index, GetQuestionOffset(*control),
                        AsBytes(value).first(GetControlStorageWidth(*control))));
@@ -43,21 +47,32 @@ EFI_STATUS Change(std::u16string_view prompt, uint64_t value) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ReportShown(std::u16string_view when) {
+EFI_STATUS ReportShown(std::u16string_view when, PageId page) {
   const auto shown = [](const auto& control) {
     return EvaluateControlCondition(*control) != ConditionCode::kSuppressed;
   };
-  const bool dhcp = shown(TRY(Find(u"Enable DHCP")));
-  Report(u"%s: dhcp %d address %d", when, dhcp, shown(TRY(Find(u"Local IP Address"))));
+  const bool dhcp = shown(TRY(Find(u"Enable DHCP", page)));
+  Report(u"%s: dhcp %d address %d", when, dhcp, shown(TRY(Find(u"Local IP Address", page))));
   return EFI_SUCCESS;
 }
 
+// Other forms have prompts that begin alike, and iSCSI's attempts offer DHCP too, so the walk keeps
+// to the page of the question that is called just "Configured".
+Result<PageId> FindIpv4Page() {
+  for (const auto& control : LiveControls()) {
+    if (HiiText(control->handle, control->prompt_id) == u"Configured") return control->page_id;
+  }
+  Report(u"no IPv4 page");
+  return EFI_NOT_FOUND;
+}
+
 EFI_STATUS WalkThroughIpv4() {
-  TRY(ReportShown(u"unconfigured"));
-  TRY(Change(u"Configured", true));
-  TRY(ReportShown(u"configured"));
-  TRY(Change(u"Enable DHCP", true));
-  return ReportShown(u"automatic");
+  const PageId page = TRY(FindIpv4Page());
+  TRY(ReportShown(u"unconfigured", page));
+  TRY(Change(u"Configured", true, page));
+  TRY(ReportShown(u"configured", page));
+  TRY(Change(u"Enable DHCP", true, page));
+  return ReportShown(u"automatic", page);
 }
 
 EFI_STATUS ChooseResolution() {
