@@ -289,6 +289,22 @@ TEST_F(Parser, EveryVariableFromTheThreeHundredthOnShowsTheLimit) {
   EXPECT_EQ(limit_boxes(), 2);
 }
 
+TEST_F(Parser, OnlyAPageOfMoreThan65533ControlsShowsTheLimit) {
+  constexpr size_t kMostControls = 65533;
+  const auto labels = [](size_t count) {
+    Items items;
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i) items.push_back(Label{"Row"});
+    return items;
+  };
+  AddDriver(FormSetOf(labels(kMostControls)));
+  AddDriver(FormSetOf(labels(kMostControls + 1)));
+  OpenSetup();
+  EXPECT_EQ(
+      std::ranges::count(Boxes(), u" Unrecoverable Error: Reached DOV Maximum supported Controls"),
+      1);
+}
+
 // A package must be whole and every scope closed, or none of it is read.
 TEST_F(Parser, APackageThatIsNotWellFormedIsRefused) {
   const Bytes good =
