@@ -1,6 +1,7 @@
 // The tables of a setup run: ready-made pages, form sets parsed afresh, REF targets, and forms
 // that come and go while setup runs.
 #include <map>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -196,6 +197,38 @@ TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
   OpenSetup();
   EXPECT_EQ(describe(), first);
   EXPECT_EQ(GetPageInfo(FindControl(u"Knobs A")->page_id)->handle, board.handle());
+}
+
+// Favourites and search know a control by its form and key, whichever way its page was made.
+TEST_F(Tables, KeysAreUniqueAndTheSameOnReadyMadeAndParsedPages) {
+  FormSet form_set = BoardForms(kBoardGuid, kKnobs);
+  form_set.forms.push_back(Form{4,
+                                "Checked",
+                                {Label{"Before"},
+                                 Numeric{.prompt = "Checked A",
+                                         .storage = kKnobs[&Knobs::a],
+                                         .with = {InconsistentIf{Expression(This()) > 5, "No"}}},
+                                 Label{"After"}}});
+  const auto keys = [] {
+    std::set<std::tuple<EFI_FORM_ID, uint16_t, ControlType>> keys;
+    size_t controls = 0;
+    for (const auto& page : LivePages()) {
+      for (const auto& control : page->controls) {
+        keys.emplace(page->form_id, control->key, control->type);
+        ++controls;
+      }
+    }
+    EXPECT_EQ(keys.size(), controls);
+    return keys;
+  };
+  AddBoardDriver(form_set);
+  OpenSetup();
+  ASSERT_EQ(engine::Tables().dynamic_page_count, 0U);
+  const auto ready_made = keys();
+  UseSetupData(*ParseSetupData(MakeSetupData({})));
+  OpenSetup();
+  ASSERT_EQ(engine::Tables().dynamic_page_count, 1U);
+  EXPECT_EQ(keys(), ready_made);
 }
 
 TEST_F(Tables, ARefThatNamesADevicePathLeadsToThatDevicesForm) {
