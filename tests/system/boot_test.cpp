@@ -1,0 +1,332 @@
+// The POST on the reference board, from the boot manager's call to the loader that it starts.
+#include <gmock/gmock.h>
+#include <zlib.h>
+
+#include "board/common/board.h"
+#include "board/legacy_bios/legacy_bios.h"
+#include "engine/flow/ports.h"
+#include "platform/base/byte_writer.h"
+#include "platform/protocols/boot_flow.h"
+#include "platform/protocols/load_options.h"
+#include "platform/protocols/order_variables.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "post/boot/load_option.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/system/support/board_system.h"
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::Optional;
+
+constexpr uint32_t kActive = 0x01;
+constexpr uint32_t kHidden = 0x08;
+// While boot services last the board keeps it under its own GUID.
+constexpr uefi::VariableKey kTimeout{u"Timeout", board::kBoardGuid};
+constexpr uint32_t kOneKey = 1u << KeyOptionHeader::kKeyCountShift;
+
+struct Launch {
+  uint16_t option = 0;  // Its number in the test.
+  std::optional<uint16_t> boot_current;
+  Bytes load_options;
+  bool boot_next_seen = false;
+  Duration at;
+};
+
+// Setup as far as the POST can tell: it starts, takes a moment, and returns.
+class SetupStandIn : public engine::FrontEndPort {
+ public:
+  explicit SetupStandIn(size_t& entries) : entries_(entries) {}
+
+  EFI_STATUS RunGraphicalSetup() override {
+    ++entries_;
+    uefi::Stall(1s);
+    return EFI_SUCCESS;
+  }
+
+ private:
+  size_t& entries_;
+};
+
+class Boot : public FirmwareTest {
+ protected:
+  Boot() { firmware.variables().Put(kTimeout, AsBytes(uint16_t{0})); }
+
+  MemoryVolume& Disk(const uefi::DevicePath& path) {
+    const Bytes key = ToBytes(path.bytes());
+    if (!disks_.contains(key)) disks_[key] = &firmware.AttachVolume(path);
+    return *disks_[key];
+  }
+
+  // A loader at `file` that notes how it was started and then returns.
+  uefi::DevicePath PutLoader(uint16_t option, const uefi::DevicePath& disk, std::u16string file) {
+    Disk(disk).Put(file, firmware.programs().Define([this, option](EFI_HANDLE image) {
+      const auto* loaded = uefi::ProtocolOn<EFI_LOADED_IMAGE_PROTOCOL>(image);
+      const auto* data = static_cast<const uint8_t*>(loaded->LoadOptions);
+      const auto current = uefi::GetVariableAs<uint16_t>(kBootCurrentVariable);
+      launches.push_back({option, current ? std::optional(*current) : std::nullopt,
+                          Bytes(data, data + loaded->LoadOptionsSize),
+                          uefi::VariableExists(kBootNextVariable), firmware.events().now()});
+      uefi::Stall(1ms);  // So that a test sees each launch on its own.
+      return EFI_SUCCESS;
+    }));
+    return disk.WithFile(u"\\" + file);
+  }
+
+  void PutOption(uint16_t number, uint32_t attributes, std::u16string_view description,
+                 const uefi::DevicePath& path, ByteSpan optional_data = {}) {
+    ByteWriter value;
+    value.Write(attributes).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(description).Write(path.bytes()).Write(optional_data);
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+  }
+
+  // An option whose loader is on the SATA disk, under its number.
+  void PutLoaderOption(uint16_t number, uint32_t attributes = kActive) {
+    PutOption(number, attributes, u"Loader",
+              PutLoader(number, SataDevicePath(0), WideSPrint(u"loader%d.efi", number)));
+  }
+
+  void PutOrder(std::vector<uint16_t> order) {
+    firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  }
+
+  OptionOrder StoredOrder() {
+    return ParseOptionOrder(firmware.variables().Get(kBootOrderVariable));
+  }
+
+  // Runs the POST until setup has started, or a loader has run as often as asked.
+  void StartPost() {
+    firmware.processor().Start([this] {
+      StartBoard();
+      BindPort<engine::FrontEndPort, SetupStandIn>(setup_entries);
+      IgnoreError(uefi::Locate<board::BootManagerProtocol>()->Run());
+    });
+  }
+  bool BootUntil(const std::function<bool()>& condition, Duration limit = 60s) {
+    StartPost();
+    return firmware.processor().RunUntil(condition, limit);
+  }
+  bool BootUntilSetup(Duration limit = 60s) {
+    return BootUntil([this] { return setup_entries > 0; }, limit);
+  }
+
+  std::vector<uint16_t> LaunchedOptions() const {
+    std::vector<uint16_t> options;
+    for (const Launch& launch : launches) options.push_back(launch.option);
+    return options;
+  }
+
+  void Restart() {
+    firmware.processor().Stop();
+    firmware.PowerCycle();
+    disks_.clear();
+    setup_entries = 0;
+  }
+
+  std::vector<Launch> launches;
+  size_t setup_entries = 0;
+
+ private:
+  std::map<Bytes, MemoryVolume*> disks_;
+};
+
+TEST_F(Boot, TheDisksLoaderStartsAsTheBoardsOptionFromSataAndFromUsb) {
+  for (const auto& disk : {SataDevicePath(1), UsbDevicePath(1)}) {
+    SCOPED_TRACE(Narrow(WideSPrint(u"%d", disk.Has(DevicePathKind::kUsb))));
+    PutLoader(1, disk, u"EFI\\BOOT\\BOOTX64.EFI");
+    ASSERT_TRUE(BootUntilSetup());
+    const OptionOrder order = StoredOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_THAT(launches.front().boot_current, Optional(order.front()));
+    EXPECT_FALSE(uefi::VariableExists(kBootCurrentVariable)) << "BootCurrent outlives the launch";
+    launches.clear();
+    Restart();
+  }
+}
+
+TEST_F(Boot, AnOptionsDataReachesItsLoaderAsLoadOptions) {
+  const Bytes data = ToBytes(AsBytes(u"root=/dev/sda2 quiet"));
+  PutOption(7, kActive, u"Linux", PutLoader(7, SataDevicePath(0), u"vmlinuz.efi"), data);
+  PutOrder({7});
+  ASSERT_TRUE(BootUntil([this] { return !launches.empty(); }));
+  EXPECT_THAT(launches[0].boot_current, Optional(7));
+  EXPECT_EQ(launches[0].load_options, data);
+}
+
+TEST_F(Boot, BootNextIsDeletedAndLaunchedThenTheActiveOptionsThenSetup) {
+  // Inactive, or the stored order would take it in as a new active option.
+  PutLoaderOption(1, 0);
+  for (const uint16_t number : {2, 3}) PutLoaderOption(number);
+  PutLoaderOption(4, 0);
+  PutOrder({2, 3, 4});
+  firmware.variables().Put(kBootNextVariable, AsBytes(uint16_t{1}));
+  ASSERT_TRUE(BootUntilSetup());
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(1, 2, 3));
+  EXPECT_FALSE(launches[0].boot_next_seen);
+  EXPECT_THAT(launches[0].boot_current, Optional(1));
+}
+
+TEST_F(Boot, ABootNextOfAnotherSizeIsNeitherBootedNorDeleted) {
+  PutLoaderOption(1, 0);
+  PutLoaderOption(2);
+  PutOrder({2});
+  firmware.variables().Put(kBootNextVariable, AsBytes(uint32_t{1}));
+  ASSERT_TRUE(BootUntilSetup());
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(2));
+  EXPECT_TRUE(uefi::VariableExists(kBootNextVariable));
+}
+
+TEST_F(Boot, TheBootPassStopsAtTheFirstInactiveOption) {
+  PutLoaderOption(1);
+  PutLoaderOption(2, 0);
+  PutLoaderOption(3);
+  PutOrder({1, 2, 3});
+  // The stored order puts active options first, so the pass is shown by the order as it is read.
+  firmware.variables().on_write = [this](const uefi::VariableName& name) {
+    return name.name == u"BootOrder" && launches.empty() ? EFI_WRITE_PROTECTED : EFI_SUCCESS;
+  };
+  ASSERT_TRUE(BootUntilSetup());
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(1));
+}
+
+TEST_F(Boot, TheStoredOrderIsActiveOptionsThenInactiveThenHidden) {
+  PutLoaderOption(1);
+  PutLoaderOption(2);
+  PutLoaderOption(3, 0);
+  PutLoaderOption(4, kActive | kHidden);
+  PutOrder({3, 1});
+  ASSERT_TRUE(BootUntilSetup());
+  EXPECT_THAT(StoredOrder(), ElementsAre(1, 2, 3, 4));
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(1, 2));
+}
+
+TEST_F(Boot, AMissingTimeoutIsCreatedAsTenSecondsAndWaitedOut) {
+  firmware.variables().Erase(kTimeout);
+  PutLoaderOption(1);
+  PutOrder({1});
+  ASSERT_TRUE(BootUntil([this] { return !launches.empty(); }));
+  EXPECT_EQ(firmware.variables().Get(kTimeout), ToBytes(AsBytes(uint16_t{10})));
+  EXPECT_GE(launches[0].at, 10s);
+  EXPECT_LT(launches[0].at, 20s);
+}
+
+TEST_F(Boot, OsIndicationsForTheFirmwareUiOpensSetupAndIsCleared) {
+  PutLoaderOption(1);
+  PutOrder({1});
+  firmware.variables().Put(kOsIndicationsVariable, AsBytes(uint64_t{5}));
+  ASSERT_TRUE(BootUntilSetup());
+  EXPECT_THAT(launches, testing::IsEmpty());
+  EXPECT_EQ(firmware.variables().Get(kOsIndicationsVariable), ToBytes(AsBytes(uint64_t{4})));
+}
+
+TEST_F(Boot, WithNothingToBootAndNoSetupTheFlowSaysSoAndWaitsForAKey) {
+  firmware.variables().Put(kBootFlowVariable, AsBytes(BootFlow::kNoSetup), uefi::kVolatileBootTime);
+  StartPost();
+  const auto says_so = [this] {
+    return firmware.console().sent.find(u"No option to boot to.") != std::u16string::npos;
+  };
+  ASSERT_TRUE(firmware.processor().RunUntil(says_so));
+  EXPECT_EQ(setup_entries, 0);
+
+  // Each key that does not ask for setup says it again; DEL does ask.
+  firmware.console().sent.clear();
+  firmware.keyboard().Press(CharacterKey(u'a'));
+  ASSERT_TRUE(firmware.processor().RunUntil(says_so));
+  firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+  EXPECT_TRUE(firmware.processor().RunUntil([this] { return setup_entries > 0; }));
+}
+
+class BootKeys : public Boot {
+ protected:
+  // A Key#### for F11 on option 1, made while option 1 is as it is now.
+  void PutKeyForOption1() {
+    const Bytes option = firmware.variables().Get({post::BootVariableName(1)});
+    const auto crc =
+        static_cast<uint32_t>(crc32(0, option.data(), static_cast<uInt>(option.size())));
+    ByteWriter value;
+    value.Write(kOneKey).Write(crc).Write(uint16_t{1});
+    value.Write(EFI_INPUT_KEY{.ScanCode = SCAN_F11});
+    firmware.variables().Put({u"Key0001"}, value.bytes());
+  }
+
+  void PressF11DuringTheWait() {
+    firmware.variables().Put(kTimeout, AsBytes(uint16_t{3}));
+    firmware.keyboard().Press(ScanKey(SCAN_F11));
+  }
+};
+
+TEST_F(BootKeys, AKeyBootsItsOptionUntilThatOptionIsEdited) {
+  PutLoaderOption(1);
+  PutLoaderOption(2);
+  PutOrder({2, 1});
+  PutKeyForOption1();
+  PressF11DuringTheWait();
+  ASSERT_TRUE(BootUntil([this] { return !launches.empty(); }));
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(1));
+  EXPECT_LT(launches[0].at, 3s);
+
+  Restart();
+  launches.clear();
+  PutOption(1, kActive, u"Loader, renamed", SataDevicePath(0).WithFile(u"\\loader1.efi"));
+  PutLoaderOption(2);
+  PressF11DuringTheWait();
+  ASSERT_TRUE(BootUntil([this] { return !launches.empty(); }));
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(2));
+  EXPECT_GE(launches[0].at, 3s);
+}
+
+TEST_F(BootKeys, AKeyWithMoreKeysThanItsValueHoldsIsIgnored) {
+  PutLoaderOption(1);
+  PutLoaderOption(2);
+  PutOrder({2, 1});
+  PutKeyForOption1();
+  Bytes value = firmware.variables().Get({u"Key0001"});
+  value[3] |= 0xC0;  // Three keys, though one follows.
+  firmware.variables().Put({u"Key0001"}, value);
+  PressF11DuringTheWait();
+  ASSERT_TRUE(BootUntil([this] { return !launches.empty(); }));
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(2));
+}
+
+class LegacyGroups : public Boot {
+ protected:
+  LegacyGroups() { firmware.variables().Put(board::kLegacySupportVariable, Bytes{1}); }
+
+  static uefi::DevicePath DrivePath(uint16_t port) {
+    const SataNodeData node{.HBAPortNumber = port, .PortMultiplierPortNumber = 0xFFFF};
+    return uefi::DevicePath()
+        .With(DevicePathKind::kHardwareVendor, AsBytes(board::kBoardGuid))
+        .With(DevicePathKind::kSata, AsBytes(node));
+  }
+
+  // The hard disks' group after a POST that found `order` stored.
+  std::vector<uint16_t> HardDisksAfter(std::vector<uint16_t> order) {
+    EXPECT_TRUE(BootUntilSetup());  // The board makes its groups.
+    Restart();
+    const std::vector<LegacyOrderGroup> groups{
+        {ToUnderlying(BbsDeviceType::kHardDisk), std::move(order)},
+        {ToUnderlying(BbsDeviceType::kCdRom), {6}}};
+    firmware.variables().Put(kLegacyDevOrderVariable, BuildLegacyDevOrder(groups));
+    EXPECT_TRUE(BootUntilSetup());
+    const auto stored = ParseLegacyDevOrder(firmware.variables().Get(kLegacyDevOrderVariable));
+    return stored.empty() ? std::vector<uint16_t>{} : stored.front().entries;
+  }
+};
+
+TEST_F(LegacyGroups, ADeviceInDisabledDevsStaysDisabledAndGoesLast) {
+  firmware.variables().Put(kDisabledDevsVariable, DrivePath(2).bytes());
+  EXPECT_THAT(HardDisksAfter({0x0003, 0xFF05, 0x0004}), ElementsAre(0x0003, 0x0004, 0xFF05));
+}
+
+TEST_F(LegacyGroups, ADisabledDeviceThatIsNotListedIsEnabledAgain) {
+  firmware.variables().Put(kDisabledDevsVariable, DrivePath(1).bytes());
+  EXPECT_THAT(HardDisksAfter({0x0003, 0xFF05, 0x0004}), ElementsAre(0x0003, 0x0005, 0x0004));
+}
+
+}  // namespace
+}  // namespace vorn::test
