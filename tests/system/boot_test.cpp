@@ -4,7 +4,6 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
-#include "engine/flow/ports.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/load_options.h"
@@ -35,21 +34,6 @@ struct Launch {
   Bytes load_options;
   bool boot_next_seen = false;
   Duration at;
-};
-
-// Setup as far as the POST can tell: it starts, takes a moment, and returns.
-class SetupStandIn : public engine::FrontEndPort {
- public:
-  explicit SetupStandIn(size_t& entries) : entries_(entries) {}
-
-  EFI_STATUS RunGraphicalSetup() override {
-    ++entries_;
-    uefi::Stall(1s);
-    return EFI_SUCCESS;
-  }
-
- private:
-  size_t& entries_;
 };
 
 class Boot : public FirmwareTest {
@@ -100,13 +84,7 @@ class Boot : public FirmwareTest {
   }
 
   // Runs the POST until setup has started, or a loader has run as often as asked.
-  void StartPost() {
-    firmware.processor().Start([this] {
-      StartBoard();
-      BindPort<engine::FrontEndPort, SetupStandIn>(setup_entries);
-      IgnoreError(uefi::Locate<board::BootManagerProtocol>()->Run());
-    });
-  }
+  void StartPost() { BootBoardCountingSetup(setup_entries); }
   bool BootUntil(const std::function<bool()>& condition, Duration limit = 60s) {
     StartPost();
     return firmware.processor().RunUntil(condition, limit);
