@@ -1,17 +1,17 @@
 // The first process of the Linux that the machine tests boot through the firmware. It reports on
 // the serial console what the firmware left in the UEFI variables, and switches the machine off.
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/reboot.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/reboot.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ void ReportVariable(const std::string& name, const char* vendor) {
     std::printf("missing\n");
     return;
   }
-  for (size_t i = 4; i < contents.size(); ++i) std::printf("%02x", static_cast<uint8_t>(contents[i]));
+  for (size_t i = 4; i < contents.size(); ++i)
+    std::printf("%02x", static_cast<uint8_t>(contents[i]));
   std::printf("\n");
 }
 
@@ -59,7 +60,8 @@ int main(int, char**) {
   std::printf("vorn-init: cmdline=%s", ReadFile("/proc/cmdline").c_str());
 
   const std::string current = ReadFile(std::string(kVariables) + "/BootCurrent-" + kGlobalVendor);
-  for (const char* name : {"BootCurrent", "BootNext", "BootOrder"}) ReportVariable(name, kGlobalVendor);
+  for (const char* name : {"BootCurrent", "BootNext", "BootOrder"})
+    ReportVariable(name, kGlobalVendor);
   if (current.size() == 6) {
     char option[16];
     std::snprintf(option, sizeof option, "Boot%02X%02X", static_cast<uint8_t>(current[5]),
