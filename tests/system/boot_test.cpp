@@ -4,6 +4,7 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/load_options.h"
@@ -12,6 +13,8 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/boot/load_option.h"
+#include "post/boot/option_lists.h"
+#include "post/boot/order_edits.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
@@ -306,5 +309,65 @@ TEST_F(LegacyGroups, ADisabledDeviceThatIsNotListedIsEnabledAgain) {
   EXPECT_THAT(HardDisksAfter({0x0003, 0xFF05, 0x0004}), ElementsAre(0x0003, 0x0005, 0x0004));
 }
 
+namespace order_edits {
+
+constexpr uint16_t M = 0xFFFF;         // The boot list's disabled marker: no option has the number.
+constexpr uint16_t kDriverM = 0xFFFE;  // Driver FFFF exists, so the driver list's is one lower.
+
+struct OrderCase {
+  std::vector<uint16_t> cached;
+  uint16_t value;
+  size_t position;
+  std::vector<uint16_t> expected;
+};
+
+class OrderEdits : public Boot {
+ protected:
+  void StartWithOptions() {
+    for (const uint16_t number : {1, 2, 3}) PutLoaderOption(number);
+    PutLoaderOption(4, kActive | kHidden);
+    for (const uint16_t number : {1, 2, 0xFFFF}) {
+      PutOption(0, kActive, u"Driver", SataDevicePath(0).WithFile(u"\\driver.efi"));
+      firmware.variables().Put({WideSPrint(u"Driver%04X", number)},
+                               firmware.variables().Get({post::BootVariableName(0)}));
+    }
+    firmware.variables().Erase({post::BootVariableName(0)});
+    StartBoard();
+    ASSERT_OK(post::EnumerateLoadOptions());
+  }
+
+  static OptionOrder Choose(VariableIndex variable, const OrderCase& edit) {
+    engine::Variables().cache.Replace(variable, ToBytes(AsBytes(std::span(edit.cached))));
+    const size_t offset = edit.position * sizeof(uint16_t);
+    const auto order = variable == VariableIndex::kBootOrder
+                           ? post::SetBootOrderItem(edit.value, offset)
+                           : post::SetDriverOrderItem(edit.value, offset);
+    return order ? ParseOptionOrder(*order) : OptionOrder{};
+  }
+};
+
+TEST_F(OrderEdits, AChoiceSwapsMovesOrDisablesAndHiddenOptionsStayLast) {
+  StartWithOptions();
+  const OrderCase boot_cases[] = {
+      {{1, 2, 3, M, M}, M, 0, {2, 3, M, M, M}},
+      {{2, 3, M, M, M}, 1, 2, {2, 3, 1, M, M}},
+      {{1, 2, M, 4}, M, 0, {2, M, M, 4}},
+      {{1, 2, 3}, 3, 0, {3, 2, 1}},
+      {{1, 2, 3}, 2, 1, {1, 2, 3}},
+  };
+  for (const OrderCase& edit : boot_cases) {
+    EXPECT_EQ(Choose(VariableIndex::kBootOrder, edit), edit.expected);
+  }
+  // The driver order holds the driver list's marker, not the boot list's.
+  const OrderCase driver_cases[] = {
+      {{1, 2, kDriverM}, kDriverM, 0, {2, kDriverM, kDriverM}},
+      {{2, kDriverM, kDriverM}, 1, 1, {2, 1, kDriverM}},
+  };
+  for (const OrderCase& edit : driver_cases) {
+    EXPECT_EQ(Choose(VariableIndex::kDriverOrder, edit), edit.expected);
+  }
+}
+
+}  // namespace order_edits
 }  // namespace
 }  // namespace vorn::test
