@@ -4,6 +4,7 @@ Debian's Linux, which reads back the variables that the firmware left for it."""
 import re
 import struct
 import subprocess
+import time
 from pathlib import Path
 
 import pytest
@@ -18,6 +19,8 @@ CONSOLE = "console=ttyS0 panic=-1 quiet"
 DEVICE_PATH_END, MEDIA, FILE_PATH = 0x7F, 0x04, 0x04
 MESSAGING, USB, SATA = 0x03, 0x05, 0x12
 FIRST_OWN_OPTION = 0x0100
+PROMPT = "Please press DEL or F2 to enter UEFI BIOS setting"
+DEFAULT_TIMEOUT = 10  # Seconds.
 
 
 def _kernel():
@@ -113,7 +116,10 @@ def _has_node(path, kind, subtype):
 def test_linux_starts_from_the_sata_disk_and_reads_what_the_firmware_left(machine, system):
     _install(machine.disk, system)
     machine.power_on()
+    machine.wait_for_text(PROMPT)
+    prompted = time.monotonic()
     reports = _reports(machine)
+    assert time.monotonic() - prompted >= DEFAULT_TIMEOUT - 1, "the loader came before the timeout"
     machine.power_off()
 
     assert reports["efivarfs module"].startswith("1 mounted=1")
@@ -124,7 +130,7 @@ def test_linux_starts_from_the_sata_disk_and_reads_what_the_firmware_left(machin
     attributes, description, path = _option(reports[f"Boot{current:04X}"])
     assert attributes & 1 and description.startswith("UEFI: ")
     assert _has_node(path, MESSAGING, SATA)
-    assert machine.variables.get("Timeout") == struct.pack("<H", 10), "a missing timeout becomes 10"
+    assert machine.variables.get("Timeout") == struct.pack("<H", DEFAULT_TIMEOUT), "a missing timeout"
 
     # BootNext goes straight to the kernel, with the option's data as its command line.
     own_option = FIRST_OWN_OPTION
