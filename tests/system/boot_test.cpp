@@ -139,6 +139,31 @@ TEST_F(Boot, AnOptionsDataReachesItsLoaderAsLoadOptions) {
   EXPECT_EQ(launches[0].load_options, data);
 }
 
+TEST_F(Boot, AnOptionForAWholeVolumeStartsItsRemovableMediaLoader) {
+  constexpr uint16_t kLoaderOnTheDisk = 99;
+  PutLoader(kLoaderOnTheDisk, SataDevicePath(1), u"EFI\\BOOT\\BOOTX64.EFI");
+  PutOption(7, kActive, u"Disk", SataDevicePath(1));
+  PutOrder({7});
+  ASSERT_TRUE(BootUntil([this] { return !launches.empty(); }));
+  EXPECT_EQ(launches[0].option, kLoaderOnTheDisk);
+  EXPECT_THAT(launches[0].boot_current, Optional(7));
+}
+
+TEST_F(Boot, AnImageThatFailsLeavesTheTextScreenClearedAndThePassGoesOn) {
+  PutOption(1, kActive, u"Failing", SataDevicePath(0).WithFile(u"\\failing.efi"));
+  Disk(SataDevicePath(0)).Put(u"failing.efi", firmware.programs().Define([this](EFI_HANDLE) {
+    launches.push_back({.option = 1});
+    auto* console = uefi::SystemTable().ConOut;
+    IgnoreError(console->OutputString(console, u"left behind"));
+    return EFI_LOAD_ERROR;
+  }));
+  PutLoaderOption(2);
+  PutOrder({1, 2});
+  ASSERT_TRUE(BootUntil([this] { return launches.size() == 2; }));
+  EXPECT_THAT(LaunchedOptions(), ElementsAre(1, 2));
+  EXPECT_FALSE(firmware.console().Shows(u"left behind"));
+}
+
 TEST_F(Boot, BootNextIsDeletedAndLaunchedThenTheActiveOptionsThenSetup) {
   // Inactive, or the stored order would take it in as a new active option.
   PutLoaderOption(1, 0);
