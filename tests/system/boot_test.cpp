@@ -6,6 +6,7 @@
 #include "board/legacy_bios/legacy_bios.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
+#include "platform/protocols/board_post.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
@@ -245,6 +246,28 @@ TEST_F(Boot, WithNothingToBootAndNoSetupTheFlowSaysSoAndWaitsForAKey) {
   ASSERT_TRUE(firmware.processor().RunUntil(says_so));
   firmware.keyboard().Press(ScanKey(SCAN_DELETE));
   EXPECT_TRUE(firmware.processor().RunUntil([this] { return setup_entries > 0; }));
+}
+
+TEST_F(Boot, AFastBootHandsTheFirstOptionToTheOutsideBootAndEndsTheFlow) {
+  static size_t outside_launches = 0;
+  outside_launches = 0;
+  OutsideBootProtocol outside{[] {
+    ++outside_launches;
+    return EFI_SUCCESS;
+  }};
+  firmware.Install(outside);
+  PutLoaderOption(1);
+  PutLoaderOption(3);
+  PutOrder({3, 1});
+  firmware.variables().Put(kBootFlowVariable, AsBytes(BootFlow::kFastBoot),
+                           uefi::kVolatileBootTime);
+  StartPost();
+  ASSERT_TRUE(firmware.processor().RunUntil([this] { return !firmware.processor().running(); }));
+  EXPECT_EQ(outside_launches, 1);
+  EXPECT_THAT(launches, testing::IsEmpty());
+  EXPECT_EQ(setup_entries, 0);
+  EXPECT_THAT(StoredOrder(), ElementsAre(3, 1)) << "a fast boot has no time to rewrite it";
+  EXPECT_EQ(firmware.variables().Get(kBootFlowVariable), ToBytes(AsBytes(BootFlow::kNormal)));
 }
 
 class BootKeys : public Boot {
