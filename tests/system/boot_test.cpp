@@ -357,6 +357,20 @@ TEST_F(LegacyGroups, ADisabledDeviceThatIsNotListedIsEnabledAgain) {
   EXPECT_THAT(HardDisksAfter({0x0003, 0xFF05, 0x0004}), ElementsAre(0x0003, 0x0005, 0x0004));
 }
 
+TEST_F(LegacyGroups, WithoutLegacyDevOrderTheBootOrderIsLeftAsTheOptionsMadeIt) {
+  firmware.variables().on_write = [](const uefi::VariableName& name) {
+    return name.name == u"LegacyDevOrder" ? EFI_WRITE_PROTECTED : EFI_SUCCESS;
+  };
+  ASSERT_TRUE(BootUntilSetup());
+  EXPECT_FALSE(firmware.variables().Find(kLegacyDevOrderVariable));
+  const OptionOrder order = StoredOrder();
+  ASSERT_EQ(order.size(), 2) << "one option for each of the board's legacy groups";
+  EXPECT_NE(order[0], order[1]);
+  for (const uint16_t number : order) {
+    EXPECT_TRUE(firmware.variables().Find({post::BootVariableName(number)})) << number;
+  }
+}
+
 namespace order_edits {
 
 constexpr uint16_t M = 0xFFFF;         // The boot list's disabled marker: no option has the number.
