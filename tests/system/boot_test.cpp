@@ -4,6 +4,8 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
+#include "engine/forms/records.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/board_post.h"
@@ -11,11 +13,13 @@
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/abi/ifr.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/order_edits.h"
+#include "post/boot/order_questions.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
@@ -369,6 +373,92 @@ TEST_F(LegacyGroups, WithoutLegacyDevOrderTheBootOrderIsLeftAsTheOptionsMadeIt) 
   for (const uint16_t number : order) {
     EXPECT_TRUE(firmware.variables().Find({post::BootVariableName(number)})) << number;
   }
+}
+
+// The questions whose options the POST makes from the lists.
+class OrderQuestions : public LegacyGroups {
+ protected:
+  struct Choice {
+    EFI_STRING_ID name;
+    uint16_t value;
+    bool is_default;
+  };
+
+  static constexpr uint16_t kQuestionOffset = 4;
+
+  void SetUp() override {
+    StartBoard();
+    ASSERT_OK(post::EnumerateLoadOptions());
+    control_.handle = engine::EngineHiiHandle();
+    ByteWriter question;
+    constexpr auto kLength = static_cast<uint8_t>(sizeof(EFI_IFR_ONE_OF) + 3 * sizeof(uint16_t));
+    EFI_IFR_ONE_OF one_of{};
+    one_of.Header = {EFI_IFR_ONE_OF_OP, kLength};
+    one_of.Question.VarStoreInfo = kQuestionOffset;
+    one_of.Flags = EFI_IFR_TYPE_NUM_SIZE_16;
+    question.Write(one_of).WriteZeros(3 * sizeof(uint16_t));
+    ifr_ = ToBytes(question.bytes());
+    control_.opcode = ifr_;
+  }
+
+  EFI_IFR_QUESTION Question() const {
+    return *ByteReader(control_.opcode).Read<EFI_IFR_QUESTION>();
+  }
+
+  // The options that follow the question, up to its end.
+  std::vector<Choice> Choices() const {
+    std::vector<Choice> choices;
+    ByteReader in(control_.opcode);
+    IgnoreError(in.Skip(Question().Header.LengthAndScope & EFI_IFR_OP_HEADER::kLengthMask));
+    while (const auto option = in.Read<EFI_IFR_ONE_OF_OPTION>()) {
+      if (option->Header.OpCode != EFI_IFR_ONE_OF_OPTION_OP) break;
+      const auto value = in.Read<uint16_t>();
+      if (!value) break;
+      choices.push_back({option->Option, *value, (option->Flags & EFI_IFR_OPTION_DEFAULT) != 0});
+    }
+    return choices;
+  }
+
+  engine::ControlInfo control_;
+
+ private:
+  Bytes ifr_;
+};
+
+TEST_F(OrderQuestions, ALegacyGroupsQuestionAddressesThatGroupsEntries) {
+  // The board's order puts the hard disks' group (three devices, 12 bytes) first.
+  for (size_t n = 0; n < 2; ++n) {
+    post::SelectLegacyGroup(n);
+    if (post::CurrentLegacyGroup()->legacy_group_offset != 0) break;
+  }
+  const post::BootOption& group = *post::CurrentLegacyGroup();
+  ASSERT_EQ(group.legacy_group_offset, 12);
+  ASSERT_OK(post::BuildLegacyOrderOptions(control_, 0));
+
+  EXPECT_EQ(Question().Question.VarStoreInfo, kQuestionOffset + 18);
+  const std::vector<Choice> choices = Choices();
+  ASSERT_EQ(choices.size(), group.legacy_devices.size() + 1);
+  EXPECT_EQ(choices[0].value, group.legacy_devices[0].bbs_index);
+  EXPECT_TRUE(choices[0].is_default);
+  EXPECT_EQ(choices.back().value, post::BootOptions().disabled_marker);
+  EXPECT_EQ(engine::HiiText(control_.handle, choices.back().name), u"Disabled");
+}
+
+TEST_F(OrderQuestions, TheBootOrdersNamesAreKeptUntilAValueChanges) {
+  const auto names = [this] {
+    EXPECT_OK(post::BuildBootOrderOptions(control_, 1));
+    std::vector<EFI_STRING_ID> ids;
+    for (const Choice& choice : Choices()) ids.push_back(choice.name);
+    ids.pop_back();  // "Disabled" is added each time.
+    return ids;
+  };
+  const std::vector<EFI_STRING_ID> first = names();
+  ASSERT_EQ(first.size(), post::BootOptions().options.size());
+  EXPECT_TRUE(Choices()[1].is_default);
+  EXPECT_EQ(names(), first);
+  engine::Variables().values_changed_flag = true;
+  const std::vector<EFI_STRING_ID> after_change = names();
+  EXPECT_NE(after_change.front(), first.front());
 }
 
 namespace order_edits {
