@@ -16,6 +16,8 @@
 #include "platform/uefi/abi/ifr.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/launch.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/order_edits.h"
@@ -373,6 +375,21 @@ TEST_F(LegacyGroups, WithoutLegacyDevOrderTheBootOrderIsLeftAsTheOptionsMadeIt) 
   for (const uint16_t number : order) {
     EXPECT_TRUE(firmware.variables().Find({post::BootVariableName(number)})) << number;
   }
+}
+
+TEST_F(LegacyGroups, BootingOneDeviceOfAGroupTriesItFirstAndThenTheRestInOrder) {
+  StartBoard();
+  ASSERT_OK(post::EnumerateLoadOptions());
+  // The hard disks 3, 4 and 5, then the drive 6.
+  ASSERT_EQ(post::CountBootEntries(), 4);
+  ASSERT_TRUE(post::BootOptions().options.front().IsLegacyGroup());
+  ASSERT_EQ(post::BootOptions().options.front().legacy_devices.size(), 3);
+
+  EXPECT_EQ(post::BootNowByIndex(4), EFI_OUT_OF_RESOURCES);
+  EXPECT_FALSE(firmware.variables().Find(board::kLegacyAttemptsVariable));
+  EXPECT_EQ(post::BootNowByIndex(1), EFI_DEVICE_ERROR);
+  EXPECT_THAT(firmware.variables().Get(board::kLegacyAttemptsVariable), ElementsAre(4, 3, 5));
+  EXPECT_FALSE(uefi::VariableExists(kBootCurrentVariable));
 }
 
 // The questions whose options the POST makes from the lists.
