@@ -1,0 +1,230 @@
+#include "tests/firmware/network.h"
+
+#include <cstring>
+
+#include "platform/uefi/services.h"
+
+namespace vorn::test {
+namespace {
+
+ScriptedNetwork* current_network = nullptr;
+
+constexpr uint16_t kChosenPort = 49152;
+
+void Complete(EFI_EVENT event, EFI_STATUS& status, EFI_STATUS result) {
+  status = result;
+  if (event) IgnoreError(uefi::Boot().SignalEvent(event));
+}
+
+}  // namespace
+
+struct ScriptedNetwork::Binding {
+  EFI_SERVICE_BINDING_PROTOCOL protocol;
+  bool tcp;
+};
+
+struct ScriptedNetwork::UdpChild {
+  EFI_UDP4_PROTOCOL protocol;
+  EFI_HANDLE handle = nullptr;
+  EFI_UDP4_CONFIG_DATA config{};
+  EFI_UDP4_COMPLETION_TOKEN* receive = nullptr;
+  std::deque<Bytes> replies;
+  Bytes delivered;
+  EFI_UDP4_RECEIVE_DATA data{};
+};
+
+struct ScriptedNetwork::TcpChild {
+  EFI_TCP4_PROTOCOL protocol;
+  EFI_HANDLE handle = nullptr;
+  EFI_TCP4_IO_TOKEN* receive = nullptr;
+  std::string stream;
+  bool closing = false;
+  bool connected = false;
+};
+
+ScriptedNetwork& ScriptedNetwork::Current() { return *current_network; }
+
+ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
+  current_network = this;
+  for (const bool tcp : {false, true}) {
+    auto binding = std::make_unique<Binding>();
+    binding->tcp = tcp;
+    binding->protocol.CreateChild = [](EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE* handle) -> EFI_STATUS {
+      ScriptedNetwork& network = Current();
+      const auto* binding = reinterpret_cast<Binding*>(self);
+      Firmware& firmware = Firmware::Current();
+      if (binding->tcp) {
+        auto& child = *network.tcp_children_.emplace_back(std::make_unique<TcpChild>());
+        child.protocol = {
+            .GetModeData = [](auto...) -> EFI_STATUS { return EFI_SUCCESS; },
+            .Configure = [](EFI_TCP4_PROTOCOL*, EFI_TCP4_CONFIG_DATA* config) -> EFI_STATUS {
+              if (config) Current().tcp_config = *config;
+              return EFI_SUCCESS;
+            },
+            .Routes = [](auto...) -> EFI_STATUS {
+              ++Current().routes_added;
+              return EFI_SUCCESS;
+            },
+            .Connect = [](EFI_TCP4_PROTOCOL* self, EFI_TCP4_CONNECTION_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<TcpChild*>(self);
+              ScriptedNetwork& network = Current();
+              ++network.connections;
+              child.connected = !network.refuse_connections;
+              Complete(token->CompletionToken.Event, token->CompletionToken.Status,
+                       child.connected ? EFI_SUCCESS : EFI_CONNECTION_REFUSED);
+              return EFI_SUCCESS;
+            },
+            .Accept = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
+            .Transmit = [](EFI_TCP4_PROTOCOL* self, EFI_TCP4_IO_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<TcpChild*>(self);
+              ScriptedNetwork& network = Current();
+              if (!child.connected || child.closing) return EFI_CONNECTION_FIN;
+              std::string request;
+              const EFI_TCP4_TRANSMIT_DATA& data = *token->Packet.TxData;
+              for (uint32_t i = 0; i < data.FragmentCount; ++i) {
+                request.append(static_cast<const char*>(data.FragmentTable[i].FragmentBuffer),
+                               data.FragmentTable[i].FragmentLength);
+              }
+              network.requests.push_back(request);
+              Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
+              if (network.close_idle_connections && network.requests.size() > 1 && child.stream.empty() &&
+                  network.connections == 1) {
+                child.closing = true;  // The server timed the connection out before it read this.
+                return EFI_SUCCESS;
+              }
+              const TcpAnswer answer = network.tcp_peer(request);
+              child.stream += answer.bytes;
+              child.closing |= answer.close_after;
+              return EFI_SUCCESS;
+            },
+            .Receive = [](EFI_TCP4_PROTOCOL* self, EFI_TCP4_IO_TOKEN* token) -> EFI_STATUS {
+              reinterpret_cast<TcpChild*>(self)->receive = token;
+              return EFI_SUCCESS;
+            },
+            .Close = [](EFI_TCP4_PROTOCOL*, EFI_TCP4_CLOSE_TOKEN* token) -> EFI_STATUS {
+              Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
+              return EFI_SUCCESS;
+            },
+            .Cancel = [](EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<TcpChild*>(self);
+              if (child.receive && (!token || token == &child.receive->CompletionToken)) {
+                Complete(child.receive->CompletionToken.Event, child.receive->CompletionToken.Status, EFI_ABORTED);
+                child.receive = nullptr;
+              }
+              return EFI_SUCCESS;
+            },
+            .Poll = [](EFI_TCP4_PROTOCOL* self) -> EFI_STATUS {
+              Current().Deliver(*reinterpret_cast<TcpChild*>(self));
+              return EFI_SUCCESS;
+            },
+        };
+        child.handle = firmware.Install(child.protocol);
+        *handle = child.handle;
+      } else {
+        auto& child = *network.udp_children_.emplace_back(std::make_unique<UdpChild>());
+        child.protocol = {
+            .GetModeData = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_CONFIG_DATA* config, auto...) -> EFI_STATUS {
+              if (config) *config = reinterpret_cast<UdpChild*>(self)->config;
+              return EFI_SUCCESS;
+            },
+            .Configure = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_CONFIG_DATA* config) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<UdpChild*>(self);
+              if (config) {
+                child.config = *config;
+                child.config.StationPort = kChosenPort;
+                Current().udp_config = *config;
+              }
+              return EFI_SUCCESS;
+            },
+            .Groups = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
+            .Routes = [](auto...) -> EFI_STATUS {
+              ++Current().routes_added;
+              return EFI_SUCCESS;
+            },
+            .Transmit = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<UdpChild*>(self);
+              ScriptedNetwork& network = Current();
+              const EFI_UDP4_TRANSMIT_DATA& data = *token->Packet.TxData;
+              Bytes datagram;
+              for (uint32_t i = 0; i < data.FragmentCount; ++i) {
+                const auto* bytes = static_cast<const uint8_t*>(data.FragmentTable[i].FragmentBuffer);
+                datagram.insert(datagram.end(), bytes, bytes + data.FragmentTable[i].FragmentLength);
+              }
+              network.datagrams.push_back(datagram);
+              Complete(token->Event, token->Status, EFI_SUCCESS);
+              if (!network.silent && network.udp_peer) {
+                if (auto reply = network.udp_peer(datagram)) child.replies.push_back(*reply);
+              }
+              return EFI_SUCCESS;
+            },
+            .Receive = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              reinterpret_cast<UdpChild*>(self)->receive = token;
+              return EFI_SUCCESS;
+            },
+            .Cancel = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<UdpChild*>(self);
+              if (child.receive && (!token || token == child.receive)) {
+                Complete(child.receive->Event, child.receive->Status, EFI_ABORTED);
+                child.receive = nullptr;
+              }
+              return EFI_SUCCESS;
+            },
+            .Poll = [](EFI_UDP4_PROTOCOL* self) -> EFI_STATUS {
+              Current().Deliver(*reinterpret_cast<UdpChild*>(self));
+              return EFI_SUCCESS;
+            },
+        };
+        child.handle = firmware.Install(child.protocol);
+        *handle = child.handle;
+      }
+      network.children_.push_back(*handle);
+      return EFI_SUCCESS;
+    };
+    binding->protocol.DestroyChild = [](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE handle) -> EFI_STATUS {
+      auto& children = Current().children_;
+      const auto found = std::ranges::find(children, handle);
+      if (found == children.end()) return EFI_INVALID_PARAMETER;
+      children.erase(found);
+      Firmware::Current().handles().RemoveHandle(handle);
+      return EFI_SUCCESS;
+    };
+    controller_ = firmware.handles().Add(tcp ? kTcp4ServiceBindingGuid : kUdp4ServiceBindingGuid,
+                                         &binding->protocol, controller_);
+    bindings_.push_back(std::move(binding));
+  }
+}
+
+ScriptedNetwork::~ScriptedNetwork() { current_network = nullptr; }
+
+void ScriptedNetwork::Deliver(UdpChild& child) {
+  if (!child.receive || child.replies.empty()) return;
+  child.delivered = std::move(child.replies.front());
+  child.replies.pop_front();
+  child.data = {};
+  child.data.DataLength = static_cast<uint32_t>(child.delivered.size());
+  child.data.FragmentCount = 1;
+  child.data.FragmentTable[0] = {static_cast<uint32_t>(child.delivered.size()), child.delivered.data()};
+  EFI_UDP4_COMPLETION_TOKEN* token = std::exchange(child.receive, nullptr);
+  token->Packet.RxData = &child.data;
+  Complete(token->Event, token->Status, EFI_SUCCESS);
+}
+
+void ScriptedNetwork::Deliver(TcpChild& child) {
+  if (!child.receive || silent) return;
+  EFI_TCP4_IO_TOKEN* token = child.receive;
+  if (child.stream.empty()) {
+    if (!child.closing) return;
+    child.receive = nullptr;
+    return Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_CONNECTION_FIN);
+  }
+  EFI_TCP4_FRAGMENT_DATA& fragment = token->Packet.RxData->FragmentTable[0];
+  const size_t size = std::min<size_t>(fragment.FragmentLength, child.stream.size());
+  std::memcpy(fragment.FragmentBuffer, child.stream.data(), size);
+  fragment.FragmentLength = static_cast<uint32_t>(size);
+  token->Packet.RxData->DataLength = static_cast<uint32_t>(size);
+  child.stream.erase(0, size);
+  child.receive = nullptr;
+  Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
+}
+
+}  // namespace vorn::test
