@@ -18,10 +18,27 @@ void Complete(EFI_EVENT event, EFI_STATUS& status, EFI_STATUS result) {
 
 }  // namespace
 
+enum class Service { kUdp, kTcp, kDhcp };
+
 struct ScriptedNetwork::Binding {
   EFI_SERVICE_BINDING_PROTOCOL protocol;
-  bool tcp;
+  Service service;
 };
+
+struct ScriptedNetwork::DhcpChild {
+  EFI_DHCP4_PROTOCOL protocol;
+  EFI_DHCP4_MODE_DATA mode{};
+};
+
+namespace {
+
+EFI_IPv4_ADDRESS ToEfi(const net::Ipv4Address& address) {
+  EFI_IPv4_ADDRESS efi;
+  std::memcpy(efi.Addr, address.data(), address.size());
+  return efi;
+}
+
+}  // namespace
 
 struct ScriptedNetwork::UdpChild {
   EFI_UDP4_PROTOCOL protocol;
@@ -46,14 +63,47 @@ ScriptedNetwork& ScriptedNetwork::Current() { return *current_network; }
 
 ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
   current_network = this;
-  for (const bool tcp : {false, true}) {
+  for (const Service service : {Service::kUdp, Service::kTcp, Service::kDhcp}) {
     auto binding = std::make_unique<Binding>();
-    binding->tcp = tcp;
+    binding->service = service;
     binding->protocol.CreateChild = [](EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE* handle) -> EFI_STATUS {
       ScriptedNetwork& network = Current();
       const auto* binding = reinterpret_cast<Binding*>(self);
       Firmware& firmware = Firmware::Current();
-      if (binding->tcp) {
+      if (binding->service == Service::kDhcp) {
+        auto& child = *network.dhcp_children_.emplace_back(std::make_unique<DhcpChild>());
+        child.mode.State = Dhcp4Init;
+        if (network.dhcp_bound && network.dhcp_lease) child.mode.State = Dhcp4Bound;
+        if (network.dhcp_lease) {
+          child.mode.ClientAddress = ToEfi(network.dhcp_lease->address);
+          child.mode.SubnetMask = ToEfi(network.dhcp_lease->mask);
+          child.mode.RouterAddress = ToEfi(network.dhcp_lease->router);
+        }
+        child.protocol = {
+            .GetModeData = [](EFI_DHCP4_PROTOCOL* self, EFI_DHCP4_MODE_DATA* mode) -> EFI_STATUS {
+              *mode = reinterpret_cast<DhcpChild*>(self)->mode;
+              return EFI_SUCCESS;
+            },
+            .Configure = [](EFI_DHCP4_PROTOCOL*, EFI_DHCP4_CONFIG_DATA* config) -> EFI_STATUS {
+              return config && config->OptionCount == 1 ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+            },
+            .Start = [](EFI_DHCP4_PROTOCOL* self, EFI_EVENT done) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<DhcpChild*>(self);
+              ScriptedNetwork& network = Current();
+              ++network.dhcp_starts;
+              if (!network.dhcp_lease) return EFI_SUCCESS;  // Nobody answers: it never completes.
+              child.mode.State = Dhcp4Bound;
+              return uefi::Boot().SignalEvent(done);
+            },
+            .RenewRebind = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
+            .Release = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
+            .Stop = [](auto...) -> EFI_STATUS { return EFI_SUCCESS; },
+            .Build = nullptr,
+            .TransmitReceive = nullptr,
+            .Parse = nullptr,
+        };
+        *handle = firmware.Install(child.protocol);
+      } else if (binding->service == Service::kTcp) {
         auto& child = *network.tcp_children_.emplace_back(std::make_unique<TcpChild>());
         child.protocol = {
             .GetModeData = [](auto...) -> EFI_STATUS { return EFI_SUCCESS; },
@@ -188,8 +238,10 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
       Firmware::Current().handles().RemoveHandle(handle);
       return EFI_SUCCESS;
     };
-    controller_ = firmware.handles().Add(tcp ? kTcp4ServiceBindingGuid : kUdp4ServiceBindingGuid,
-                                         &binding->protocol, controller_);
+    const EFI_GUID& guid = service == Service::kUdp   ? kUdp4ServiceBindingGuid
+                           : service == Service::kTcp ? kTcp4ServiceBindingGuid
+                                                      : kDhcp4ServiceBindingGuid;
+    controller_ = firmware.handles().Add(guid, &binding->protocol, controller_);
     bindings_.push_back(std::move(binding));
   }
 }

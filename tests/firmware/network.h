@@ -11,12 +11,19 @@
 #include "platform/base/bytes.h"
 #include "platform/uefi/abi/network.h"
 #include "tests/firmware/firmware.h"
+#include "update/net/addresses.h"
 
 namespace vorn::test {
 
 struct TcpAnswer {
   std::string bytes;
   bool close_after = false;  // The server closes once the bytes are out.
+};
+
+struct DhcpLease {
+  net::Ipv4Address address;
+  net::Ipv4Address mask;
+  net::Ipv4Address router;
 };
 
 class ScriptedNetwork : Pinned {
@@ -37,6 +44,10 @@ class ScriptedNetwork : Pinned {
   bool silent = false;
   // The server drops the connection while the client waits for its next request.
   bool close_idle_connections = false;
+  // The DHCP server's offer, if there is one, and whether the stack holds it from the start.
+  std::optional<DhcpLease> dhcp_lease;
+  bool dhcp_bound = false;
+  size_t dhcp_starts = 0;
 
   // What the client did.
   std::vector<Bytes> datagrams;
@@ -50,6 +61,7 @@ class ScriptedNetwork : Pinned {
  private:
   struct UdpChild;
   struct TcpChild;
+  struct DhcpChild;
   struct Binding;
 
   static ScriptedNetwork& Current();
@@ -60,6 +72,7 @@ class ScriptedNetwork : Pinned {
   std::list<std::unique_ptr<Binding>> bindings_;
   std::list<std::unique_ptr<UdpChild>> udp_children_;
   std::list<std::unique_ptr<TcpChild>> tcp_children_;
+  std::list<std::unique_ptr<DhcpChild>> dhcp_children_;
   std::vector<EFI_HANDLE> children_;
 };
 

@@ -3,6 +3,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/network.h"
 #include "tests/update/support/net_samples.h"
+#include "update/net/cable_link.h"
 #include "update/net/dns_client.h"
 #include "update/net/dns_message.h"
 #include "update/net/download.h"
@@ -145,6 +146,36 @@ TEST_F(NetworkTest, CopiesGoToDirectUsbSticksOnly) {
   EXPECT_EQ(*stick.Find(u"\\Q9.CAP"), image);
   EXPECT_FALSE(disk.Find(u"\\Q9.CAP"));
   EXPECT_FALSE(bridged.Find(u"\\Q9.CAP"));
+}
+
+}  // namespace
+}  // namespace vorn::net
+
+namespace vorn::net {
+namespace {
+
+TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
+  const auto kImage = reinterpret_cast<EFI_HANDLE>(0x1000);
+  network.dhcp_lease = test::DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
+  const auto lease = CableInit(network.controller(), kImage);
+  ASSERT_TRUE(lease);
+  EXPECT_EQ(lease->station, (Ipv4Address{10, 0, 2, 15}));
+  EXPECT_EQ(lease->mask, (Ipv4Address{255, 255, 255, 0}));
+  ASSERT_EQ(lease->routes.size(), 1u);
+  EXPECT_EQ(lease->routes[0].gateway, (Ipv4Address{10, 0, 2, 2}));
+  EXPECT_EQ(network.dhcp_starts, 1u);
+
+  network.dhcp_bound = true;  // The stack holds a lease already: no exchange.
+  ASSERT_TRUE(CableInit(network.controller(), kImage));
+  EXPECT_EQ(network.dhcp_starts, 1u);
+
+  network.dhcp_bound = false;
+  network.dhcp_lease.reset();
+  const auto before = firmware.events().now();
+  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_TIMEOUT);
+  EXPECT_GE(firmware.events().now() - before, std::chrono::seconds(10));
+  EXPECT_LE(firmware.events().now() - before, std::chrono::seconds(11));
+  EXPECT_EQ(network.live_children(), 0u);
 }
 
 }  // namespace
