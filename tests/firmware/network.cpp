@@ -18,11 +18,22 @@ void Complete(EFI_EVENT event, EFI_STATUS& status, EFI_STATUS result) {
 
 }  // namespace
 
-enum class Service { kUdp, kTcp, kDhcp };
+enum class Service { kUdp, kTcp, kDhcp, kMnp };
+
+constexpr uint32_t kEthernetHeaderSize = 14;
+constexpr uint8_t kCardMac[] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x56};
 
 struct ScriptedNetwork::Binding {
   EFI_SERVICE_BINDING_PROTOCOL protocol;
   Service service;
+};
+
+struct ScriptedNetwork::MnpChild {
+  EFI_MANAGED_NETWORK_PROTOCOL protocol;
+  EFI_MANAGED_NETWORK_COMPLETION_TOKEN* receive = nullptr;
+  std::deque<Bytes> incoming;
+  Bytes delivered;
+  EFI_MANAGED_NETWORK_RECEIVE_DATA data{};
 };
 
 struct ScriptedNetwork::DhcpChild {
@@ -63,14 +74,61 @@ ScriptedNetwork& ScriptedNetwork::Current() { return *current_network; }
 
 ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
   current_network = this;
-  for (const Service service : {Service::kUdp, Service::kTcp, Service::kDhcp}) {
+  for (const Service service : {Service::kUdp, Service::kTcp, Service::kDhcp, Service::kMnp}) {
     auto binding = std::make_unique<Binding>();
     binding->service = service;
     binding->protocol.CreateChild = [](EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE* handle) -> EFI_STATUS {
       ScriptedNetwork& network = Current();
       const auto* binding = reinterpret_cast<Binding*>(self);
       Firmware& firmware = Firmware::Current();
-      if (binding->service == Service::kDhcp) {
+      if (binding->service == Service::kMnp) {
+        auto& child = *network.mnp_children_.emplace_back(std::make_unique<MnpChild>());
+        child.protocol = {
+            .GetModeData = [](EFI_MANAGED_NETWORK_PROTOCOL*, EFI_MANAGED_NETWORK_CONFIG_DATA*,
+                              EFI_SIMPLE_NETWORK_MODE* mode) -> EFI_STATUS {
+              *mode = {};
+              mode->MediaHeaderSize = kEthernetHeaderSize;
+              std::memcpy(mode->CurrentAddress.Addr, kCardMac, sizeof(kCardMac));
+              return EFI_SUCCESS;
+            },
+            .Configure = [](EFI_MANAGED_NETWORK_PROTOCOL*, EFI_MANAGED_NETWORK_CONFIG_DATA* config) -> EFI_STATUS {
+              Current().mnp_filter = config ? config->ProtocolTypeFilter : 0xFFFF;
+              return EFI_SUCCESS;
+            },
+            .McastIpToMac = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
+            .Groups = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
+            .Transmit = [](EFI_MANAGED_NETWORK_PROTOCOL* self, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<MnpChild*>(self);
+              ScriptedNetwork& network = Current();
+              const EFI_MANAGED_NETWORK_TRANSMIT_DATA& data = *token->Packet.TxData;
+              const auto* bytes = static_cast<const uint8_t*>(data.FragmentTable[0].FragmentBuffer);
+              Bytes frame(bytes, bytes + data.FragmentTable[0].FragmentLength);
+              if (frame.size() != data.HeaderLength + data.DataLength) return EFI_INVALID_PARAMETER;
+              network.frames_sent.push_back(frame);
+              Complete(token->Event, token->Status, EFI_SUCCESS);
+              if (network.mnp_peer && !network.silent) {
+                for (Bytes& answer : network.mnp_peer(frame)) child.incoming.push_back(std::move(answer));
+              }
+              return EFI_SUCCESS;
+            },
+            .Receive = [](EFI_MANAGED_NETWORK_PROTOCOL* self, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              reinterpret_cast<MnpChild*>(self)->receive = token;
+              return EFI_SUCCESS;
+            },
+            .Cancel = [](EFI_MANAGED_NETWORK_PROTOCOL* self, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
+              auto& child = *reinterpret_cast<MnpChild*>(self);
+              if (child.receive && (!token || token == child.receive)) {
+                Complete(child.receive->Event, std::exchange(child.receive, nullptr)->Status, EFI_ABORTED);
+              }
+              return EFI_SUCCESS;
+            },
+            .Poll = [](EFI_MANAGED_NETWORK_PROTOCOL* self) -> EFI_STATUS {
+              Current().Deliver(*reinterpret_cast<MnpChild*>(self));
+              return EFI_SUCCESS;
+            },
+        };
+        *handle = firmware.Install(child.protocol);
+      } else if (binding->service == Service::kDhcp) {
         auto& child = *network.dhcp_children_.emplace_back(std::make_unique<DhcpChild>());
         child.mode.State = Dhcp4Init;
         if (network.dhcp_bound && network.dhcp_lease) child.mode.State = Dhcp4Bound;
@@ -238,9 +296,10 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
       Firmware::Current().handles().RemoveHandle(handle);
       return EFI_SUCCESS;
     };
-    const EFI_GUID& guid = service == Service::kUdp   ? kUdp4ServiceBindingGuid
-                           : service == Service::kTcp ? kTcp4ServiceBindingGuid
-                                                      : kDhcp4ServiceBindingGuid;
+    const EFI_GUID& guid = service == Service::kUdp    ? kUdp4ServiceBindingGuid
+                           : service == Service::kTcp  ? kTcp4ServiceBindingGuid
+                           : service == Service::kDhcp ? kDhcp4ServiceBindingGuid
+                                                       : kManagedNetworkServiceBindingGuid;
     controller_ = firmware.handles().Add(guid, &binding->protocol, controller_);
     bindings_.push_back(std::move(binding));
   }
@@ -257,6 +316,22 @@ void ScriptedNetwork::Deliver(UdpChild& child) {
   child.data.FragmentCount = 1;
   child.data.FragmentTable[0] = {static_cast<uint32_t>(child.delivered.size()), child.delivered.data()};
   EFI_UDP4_COMPLETION_TOKEN* token = std::exchange(child.receive, nullptr);
+  token->Packet.RxData = &child.data;
+  Complete(token->Event, token->Status, EFI_SUCCESS);
+}
+
+void ScriptedNetwork::Deliver(MnpChild& child) {
+  if (!child.receive || child.incoming.empty()) return;
+  child.delivered = std::move(child.incoming.front());
+  child.incoming.pop_front();
+  const size_t header = std::min<size_t>(kEthernetHeaderSize, child.delivered.size());
+  child.data = {};
+  child.data.HeaderLength = static_cast<uint32_t>(header);
+  child.data.DataLength = static_cast<uint32_t>(child.delivered.size() - header);
+  child.data.PacketLength = static_cast<uint32_t>(child.delivered.size());
+  child.data.MediaHeader = child.delivered.data();
+  child.data.PacketData = child.delivered.data() + header;
+  EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token = std::exchange(child.receive, nullptr);
   token->Packet.RxData = &child.data;
   Complete(token->Event, token->Status, EFI_SUCCESS);
 }

@@ -48,6 +48,10 @@ class ScriptedNetwork : Pinned {
   std::optional<DhcpLease> dhcp_lease;
   bool dhcp_bound = false;
   size_t dhcp_starts = 0;
+  // The far end of the managed network: the frames that answer one that was sent.
+  std::function<std::vector<Bytes>(ByteSpan frame)> mnp_peer;
+  std::vector<Bytes> frames_sent;
+  uint16_t mnp_filter = 0xFFFF;
 
   // What the client did.
   std::vector<Bytes> datagrams;
@@ -62,6 +66,7 @@ class ScriptedNetwork : Pinned {
   struct UdpChild;
   struct TcpChild;
   struct DhcpChild;
+  struct MnpChild;
   struct Binding;
 
   static ScriptedNetwork& Current();
@@ -73,6 +78,8 @@ class ScriptedNetwork : Pinned {
   std::list<std::unique_ptr<UdpChild>> udp_children_;
   std::list<std::unique_ptr<TcpChild>> tcp_children_;
   std::list<std::unique_ptr<DhcpChild>> dhcp_children_;
+  std::list<std::unique_ptr<MnpChild>> mnp_children_;
+  void Deliver(MnpChild& child);
   std::vector<EFI_HANDLE> children_;
 };
 
