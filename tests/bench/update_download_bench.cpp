@@ -25,7 +25,8 @@ double SecondsFor(size_t image_size) {
     auto progress = net::HttpResponseReader::Progress::kMore;
     for (size_t at = 0; at < answer.size() && progress == net::HttpResponseReader::Progress::kMore;
          at += kPieceSize) {
-      progress = reader.Take(ByteSpan(answer).subspan(at, std::min(kPieceSize, answer.size() - at)));
+      progress =
+          reader.Take(ByteSpan(answer).subspan(at, std::min(kPieceSize, answer.size() - at)));
     }
     VORN_ASSERT(progress == net::HttpResponseReader::Progress::kComplete);
     auto body = reader.TakeBody();

@@ -77,7 +77,8 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
   for (const Service service : {Service::kUdp, Service::kTcp, Service::kDhcp, Service::kMnp}) {
     auto binding = std::make_unique<Binding>();
     binding->service = service;
-    binding->protocol.CreateChild = [](EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE* handle) -> EFI_STATUS {
+    binding->protocol.CreateChild = [](EFI_SERVICE_BINDING_PROTOCOL* self,
+                                       EFI_HANDLE* handle) -> EFI_STATUS {
       ScriptedNetwork& network = Current();
       const auto* binding = reinterpret_cast<Binding*>(self);
       Firmware& firmware = Firmware::Current();
@@ -91,13 +92,15 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               std::memcpy(mode->CurrentAddress.Addr, kCardMac, sizeof(kCardMac));
               return EFI_SUCCESS;
             },
-            .Configure = [](EFI_MANAGED_NETWORK_PROTOCOL*, EFI_MANAGED_NETWORK_CONFIG_DATA* config) -> EFI_STATUS {
+            .Configure = [](EFI_MANAGED_NETWORK_PROTOCOL*,
+                            EFI_MANAGED_NETWORK_CONFIG_DATA* config) -> EFI_STATUS {
               Current().mnp_filter = config ? config->ProtocolTypeFilter : 0xFFFF;
               return EFI_SUCCESS;
             },
             .McastIpToMac = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
             .Groups = [](auto...) -> EFI_STATUS { return EFI_UNSUPPORTED; },
-            .Transmit = [](EFI_MANAGED_NETWORK_PROTOCOL* self, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
+            .Transmit = [](EFI_MANAGED_NETWORK_PROTOCOL* self,
+                           EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
               auto& child = *reinterpret_cast<MnpChild*>(self);
               ScriptedNetwork& network = Current();
               const EFI_MANAGED_NETWORK_TRANSMIT_DATA& data = *token->Packet.TxData;
@@ -107,18 +110,22 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               network.frames_sent.push_back(frame);
               Complete(token->Event, token->Status, EFI_SUCCESS);
               if (network.mnp_peer && !network.silent) {
-                for (Bytes& answer : network.mnp_peer(frame)) child.incoming.push_back(std::move(answer));
+                for (Bytes& answer : network.mnp_peer(frame))
+                  child.incoming.push_back(std::move(answer));
               }
               return EFI_SUCCESS;
             },
-            .Receive = [](EFI_MANAGED_NETWORK_PROTOCOL* self, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
+            .Receive = [](EFI_MANAGED_NETWORK_PROTOCOL* self,
+                          EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
               reinterpret_cast<MnpChild*>(self)->receive = token;
               return EFI_SUCCESS;
             },
-            .Cancel = [](EFI_MANAGED_NETWORK_PROTOCOL* self, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
+            .Cancel = [](EFI_MANAGED_NETWORK_PROTOCOL* self,
+                         EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) -> EFI_STATUS {
               auto& child = *reinterpret_cast<MnpChild*>(self);
               if (child.receive && (!token || token == child.receive)) {
-                Complete(child.receive->Event, std::exchange(child.receive, nullptr)->Status, EFI_ABORTED);
+                Complete(child.receive->Event, std::exchange(child.receive, nullptr)->Status,
+                         EFI_ABORTED);
               }
               return EFI_SUCCESS;
             },
@@ -195,8 +202,8 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               }
               network.requests.push_back(request);
               Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
-              if (network.close_idle_connections && network.requests.size() > 1 && child.stream.empty() &&
-                  network.connections == 1) {
+              if (network.close_idle_connections && network.requests.size() > 1 &&
+                  child.stream.empty() && network.connections == 1) {
                 child.closing = true;  // The server timed the connection out before it read this.
                 return EFI_SUCCESS;
               }
@@ -216,7 +223,8 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
             .Cancel = [](EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
               auto& child = *reinterpret_cast<TcpChild*>(self);
               if (child.receive && (!token || token == &child.receive->CompletionToken)) {
-                Complete(child.receive->CompletionToken.Event, child.receive->CompletionToken.Status, EFI_ABORTED);
+                Complete(child.receive->CompletionToken.Event,
+                         child.receive->CompletionToken.Status, EFI_ABORTED);
                 child.receive = nullptr;
               }
               return EFI_SUCCESS;
@@ -231,7 +239,8 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
       } else {
         auto& child = *network.udp_children_.emplace_back(std::make_unique<UdpChild>());
         child.protocol = {
-            .GetModeData = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_CONFIG_DATA* config, auto...) -> EFI_STATUS {
+            .GetModeData = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_CONFIG_DATA* config,
+                              auto...) -> EFI_STATUS {
               if (config) *config = reinterpret_cast<UdpChild*>(self)->config;
               return EFI_SUCCESS;
             },
@@ -249,14 +258,17 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               ++Current().routes_added;
               return EFI_SUCCESS;
             },
-            .Transmit = [](EFI_UDP4_PROTOCOL* self, EFI_UDP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
+            .Transmit = [](EFI_UDP4_PROTOCOL* self,
+                           EFI_UDP4_COMPLETION_TOKEN* token) -> EFI_STATUS {
               auto& child = *reinterpret_cast<UdpChild*>(self);
               ScriptedNetwork& network = Current();
               const EFI_UDP4_TRANSMIT_DATA& data = *token->Packet.TxData;
               Bytes datagram;
               for (uint32_t i = 0; i < data.FragmentCount; ++i) {
-                const auto* bytes = static_cast<const uint8_t*>(data.FragmentTable[i].FragmentBuffer);
-                datagram.insert(datagram.end(), bytes, bytes + data.FragmentTable[i].FragmentLength);
+                const auto* bytes =
+                    static_cast<const uint8_t*>(data.FragmentTable[i].FragmentBuffer);
+                datagram.insert(datagram.end(), bytes,
+                                bytes + data.FragmentTable[i].FragmentLength);
               }
               network.datagrams.push_back(datagram);
               Complete(token->Event, token->Status, EFI_SUCCESS);
@@ -288,7 +300,8 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
       network.children_.push_back(*handle);
       return EFI_SUCCESS;
     };
-    binding->protocol.DestroyChild = [](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE handle) -> EFI_STATUS {
+    binding->protocol.DestroyChild = [](EFI_SERVICE_BINDING_PROTOCOL*,
+                                        EFI_HANDLE handle) -> EFI_STATUS {
       auto& children = Current().children_;
       const auto found = std::ranges::find(children, handle);
       if (found == children.end()) return EFI_INVALID_PARAMETER;
@@ -314,7 +327,8 @@ void ScriptedNetwork::Deliver(UdpChild& child) {
   child.data = {};
   child.data.DataLength = static_cast<uint32_t>(child.delivered.size());
   child.data.FragmentCount = 1;
-  child.data.FragmentTable[0] = {static_cast<uint32_t>(child.delivered.size()), child.delivered.data()};
+  child.data.FragmentTable[0] = {static_cast<uint32_t>(child.delivered.size()),
+                                 child.delivered.data()};
   EFI_UDP4_COMPLETION_TOKEN* token = std::exchange(child.receive, nullptr);
   token->Packet.RxData = &child.data;
   Complete(token->Event, token->Status, EFI_SUCCESS);
@@ -342,7 +356,8 @@ void ScriptedNetwork::Deliver(TcpChild& child) {
   if (child.stream.empty()) {
     if (!child.closing) return;
     child.receive = nullptr;
-    return Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_CONNECTION_FIN);
+    return Complete(token->CompletionToken.Event, token->CompletionToken.Status,
+                    EFI_CONNECTION_FIN);
   }
   EFI_TCP4_FRAGMENT_DATA& fragment = token->Packet.RxData->FragmentTable[0];
   const size_t size = std::min<size_t>(fragment.FragmentLength, child.stream.size());

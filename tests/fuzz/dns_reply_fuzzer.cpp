@@ -12,7 +12,8 @@ constexpr std::string_view kHost = "update.example.org";
 std::vector<Bytes> FuzzSeeds() {
   const Bytes query = *net::BuildDnsQuery(0x4A4A, kHost);
   const Bytes cname = {3, 'c', 'd', 'n', 0xC0, 0x0C};
-  return {DnsReplyTo(query, {{1, {10, 0, 0, 1}}}), DnsReplyTo(query, {{5, cname}, {1, {10, 0, 0, 2}}}),
+  return {DnsReplyTo(query, {{1, {10, 0, 0, 1}}}),
+          DnsReplyTo(query, {{5, cname}, {1, {10, 0, 0, 2}}}),
           DnsReplyTo(query, {{1, Bytes(16)}, {1, {10, 0, 0, 3}}})};
 }
 

@@ -10,8 +10,9 @@ namespace vorn::test {
 std::vector<Bytes> FuzzSeeds() {
   std::vector<Bytes> seeds;
   for (const std::string& answer :
-       {HttpAnswer(200, {"Content-Length: 11"}, "hello world"), HttpAnswer(200, {"content-length:0"}, ""),
-        HttpAnswer(404, {"Content-Length: 3"}, "no!"), HttpAnswer(200, {"Content-Length: 4"}, "longer")}) {
+       {HttpAnswer(200, {"Content-Length: 11"}, "hello world"),
+        HttpAnswer(200, {"content-length:0"}, ""), HttpAnswer(404, {"Content-Length: 3"}, "no!"),
+        HttpAnswer(200, {"Content-Length: 4"}, "longer")}) {
     seeds.push_back({7});
     seeds.back().insert(seeds.back().end(), answer.begin(), answer.end());
   }
@@ -25,7 +26,8 @@ void FuzzOne(ByteSpan input) {
   input = input.subspan(1);
   net::HttpResponseReader reader;
   auto progress = net::HttpResponseReader::Progress::kMore;
-  for (size_t at = 0; at < input.size() && progress == net::HttpResponseReader::Progress::kMore; at += piece) {
+  for (size_t at = 0; at < input.size() && progress == net::HttpResponseReader::Progress::kMore;
+       at += piece) {
     progress = reader.Take(input.subspan(at, std::min(piece, input.size() - at)));
   }
   if (progress != net::HttpResponseReader::Progress::kComplete) return;

@@ -19,10 +19,12 @@ std::vector<Bytes> FuzzSeeds() {
 
 void FuzzOne(ByteSpan input) {
   Firmware firmware;
-  const net::UpdateIndex index = net::AnalyzeIdx({reinterpret_cast<const char*>(input.data()), input.size()});
+  const net::UpdateIndex index =
+      net::AnalyzeIdx({reinterpret_cast<const char*>(input.data()), input.size()});
   VORN_ASSERT(index.records.size() <= net::kMaxIndexRecords);
   VORN_ASSERT(index.records.empty() == index.name.empty());
-  for (const net::UpdateIndexRecord& record : index.records) VORN_ASSERT(record.version <= index.version);
+  for (const net::UpdateIndexRecord& record : index.records)
+    VORN_ASSERT(record.version <= index.version);
 }
 
 }  // namespace vorn::test

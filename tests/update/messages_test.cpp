@@ -38,7 +38,8 @@ TEST(DnsQuery, LabelsAndLimits) {
   for (const char* bad : {"", "a..b", "trailing.", "x.aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
     EXPECT_FALSE(BuildDnsQuery(1, bad)) << bad;
   }
-  EXPECT_FALSE(BuildDnsQuery(1, std::string(60, 'a') + "." + std::string(30, 'b') + "." + std::string(30, 'c')));
+  EXPECT_FALSE(BuildDnsQuery(
+      1, std::string(60, 'a') + "." + std::string(30, 'b') + "." + std::string(30, 'c')));
 }
 
 TEST_F(FirmwareTest, DnsReplyChecks) {
@@ -55,10 +56,13 @@ TEST_F(FirmwareTest, DnsReplyChecks) {
   other_question[14] = 'X';
   const Case cases[] = {
       {"a CNAME, then A records: the first A wins",
-       DnsReplyTo(query, {{kTypeCname, cname}, {kTypeA, Bytes4(10, 0, 0, 7)}, {kTypeA, Bytes4(10, 0, 0, 8)}}),
+       DnsReplyTo(
+           query,
+           {{kTypeCname, cname}, {kTypeA, Bytes4(10, 0, 0, 7)}, {kTypeA, Bytes4(10, 0, 0, 8)}}),
        Ipv4Address{10, 0, 0, 7}},
       {"an A record of another length is passed over",
-       DnsReplyTo(query, {{kTypeA, Bytes(8, 9)}, {kTypeA, Bytes4(10, 0, 0, 9)}}), Ipv4Address{10, 0, 0, 9}},
+       DnsReplyTo(query, {{kTypeA, Bytes(8, 9)}, {kTypeA, Bytes4(10, 0, 0, 9)}}),
+       Ipv4Address{10, 0, 0, 9}},
       {"no response bit", DnsReplyTo(query, {{kTypeA, Bytes4(1, 2, 3, 4)}}, 0x01), std::nullopt},
       {"no recursion", DnsReplyTo(query, {{kTypeA, Bytes4(1, 2, 3, 4)}}, 0x81, 0x00), std::nullopt},
       {"another identifier", wrong_id, std::nullopt},
@@ -66,7 +70,8 @@ TEST_F(FirmwareTest, DnsReplyChecks) {
       {"only a CNAME", DnsReplyTo(query, {{kTypeCname, cname}}), std::nullopt},
       {"just a header", Bytes(12), std::nullopt},
   };
-  for (const Case& test : cases) EXPECT_EQ(CheckDnsReply(query, test.reply), test.address) << test.what;
+  for (const Case& test : cases)
+    EXPECT_EQ(CheckDnsReply(query, test.reply), test.address) << test.what;
 
   // An answer that claims more data than the datagram holds, cut at every length.
   const Bytes whole = DnsReplyTo(query, {{kTypeCname, cname}, {kTypeA, Bytes4(1, 2, 3, 4)}});
@@ -80,7 +85,11 @@ TEST(HttpRequest, IsFixedAndRefusesWhatWouldChangeIt) {
             "GET /pub/a.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
             "Host: h.example\r\nConnection: Keep-Alive\r\n\r\n");
   for (const auto& [host, path] : std::initializer_list<std::pair<std::string, std::string>>{
-           {"h", "/a b"}, {"h", "/a\r\nX: y"}, {"", "/a"}, {"h", ""}, {"h", "/" + std::string(1000, 'a')}}) {
+           {"h", "/a b"},
+           {"h", "/a\r\nX: y"},
+           {"", "/a"},
+           {"h", ""},
+           {"h", "/" + std::string(1000, 'a')}}) {
     EXPECT_FALSE(BuildGetRequest(host, path)) << path;
   }
 }
@@ -124,7 +133,8 @@ TEST_F(FirmwareTest, HttpResponses) {
       {"no length", HttpAnswer(200, {"Connection: close"}, "hello"), kFailed, ""},
       {"a length elsewhere", HttpAnswer(200, {"X-Content-Length: 5"}, "hello"), kFailed, ""},
       {"a bad length", HttpAnswer(200, {"Content-Length: 5x"}, "hello"), kFailed, ""},
-      {"two lengths", HttpAnswer(200, {"Content-Length: 5", "Content-Length: 6"}, "hello"), kFailed, ""},
+      {"two lengths", HttpAnswer(200, {"Content-Length: 5", "Content-Length: 6"}, "hello"), kFailed,
+       ""},
       {"a cut body", HttpAnswer(200, {"Content-Length: 9"}, "hello"), kMore, ""},
       {"no status line", "Content-Length: 1\r\n\r\nx", kFailed, ""},
   };
@@ -139,7 +149,9 @@ TEST_F(FirmwareTest, HttpResponses) {
   EXPECT_EQ(Receive(HttpAnswer(200, {"Content-Length: 2"}, "hello"), 4096).body, "hello");
   EXPECT_EQ(Receive(HttpAnswer(200, {"Content-Length: 2"}, "hello"), 1).body, "he");
   // Headers that never end.
-  EXPECT_EQ(Receive("HTTP/1.1 200 OK\r\n" + std::string(kMaxResponseHeaderSize, 'a'), 4096).progress, kFailed);
+  EXPECT_EQ(
+      Receive("HTTP/1.1 200 OK\r\n" + std::string(kMaxResponseHeaderSize, 'a'), 4096).progress,
+      kFailed);
 }
 
 TEST(Ipv4Text, Parses) {
@@ -159,14 +171,16 @@ TEST(Ipv4Text, Parses) {
   for (const auto& [text, address] : cases) EXPECT_EQ(ParseIpv4Text(text), address) << Narrow(text);
 }
 
-std::string IndexRecord(std::string_view version, std::string_view path, std::string_view end = "\r\n") {
-  return "<version> " + std::string(version) + end.data() + "<release-date>\t07/12/2018" + end.data() +
-         "<path>" + std::string(path) + end.data();
+std::string IndexRecord(std::string_view version, std::string_view path,
+                        std::string_view end = "\r\n") {
+  return "<version> " + std::string(version) + end.data() + "<release-date>\t07/12/2018" +
+         end.data() + "<path>" + std::string(path) + end.data();
 }
 
 TEST_F(FirmwareTest, UpdateIndexOffersTheNewestCompleteRecord) {
-  const UpdateIndex index = AnalyzeIdx(IndexRecord("0300", "/pub/x/A300.zip") + IndexRecord("4400", "/pub/x/y/A400.zip") +
-                                       IndexRecord("350", "/pub/x/A350.zip") + "<version> 9999\r\n<release-date> 1/1/2030\r\n");
+  const UpdateIndex index = AnalyzeIdx(
+      IndexRecord("0300", "/pub/x/A300.zip") + IndexRecord("4400", "/pub/x/y/A400.zip") +
+      IndexRecord("350", "/pub/x/A350.zip") + "<version> 9999\r\n<release-date> 1/1/2030\r\n");
   ASSERT_EQ(index.records.size(), 3u);
   EXPECT_EQ(index.version, 4400u);
   EXPECT_EQ(index.directory, u"/pub/x/y");
@@ -175,7 +189,8 @@ TEST_F(FirmwareTest, UpdateIndexOffersTheNewestCompleteRecord) {
   EXPECT_EQ(index.records[0].month, 12);
   EXPECT_EQ(index.records[0].year, 18);
 
-  const UpdateIndex ties = AnalyzeIdx(IndexRecord("4301", "/a/First.zip") + IndexRecord("4301", "/b/Last.zip"));
+  const UpdateIndex ties =
+      AnalyzeIdx(IndexRecord("4301", "/a/First.zip") + IndexRecord("4301", "/b/Last.zip"));
   EXPECT_EQ(ties.name, u"Last.zip");
 }
 
@@ -185,20 +200,24 @@ TEST_F(FirmwareTest, UpdateIndexPathsAndEmptyIndexes) {
   EXPECT_EQ(backslashes.directory, u"\\pub\\x");
   EXPECT_EQ(backslashes.name, u"IMAGE.zip");
 
-  for (const std::string& text : {std::string("nothing here"), std::string(), IndexRecord("4301", "noseparator"),
-                                  IndexRecord("4301", "/pub/dir/"), std::string("<version> 4301\r\n<release-date> 1/1/1\r\n<path>/a/b")}) {
+  for (const std::string& text :
+       {std::string("nothing here"), std::string(), IndexRecord("4301", "noseparator"),
+        IndexRecord("4301", "/pub/dir/"),
+        std::string("<version> 4301\r\n<release-date> 1/1/1\r\n<path>/a/b")}) {
     const UpdateIndex index = AnalyzeIdx(text);
     EXPECT_TRUE(index.records.empty()) << text;
     EXPECT_EQ(index.version, kNoIndexVersion);
     EXPECT_TRUE(index.name.empty());
   }
   // The separator must lie on the path's own line.
-  EXPECT_TRUE(AnalyzeIdx("<version> 1\r\n<release-date> 1/1/1\r\n<path>NAME\r\n/x/y\r\n").records.empty());
+  EXPECT_TRUE(
+      AnalyzeIdx("<version> 1\r\n<release-date> 1/1/1\r\n<path>NAME\r\n/x/y\r\n").records.empty());
 }
 
 TEST_F(FirmwareTest, UpdateIndexTakesTwentyRecords) {
   std::string text;
-  for (int i = 1; i <= 21; ++i) text += IndexRecord(std::to_string(4000 + i), "/d/F" + std::to_string(i) + ".zip");
+  for (int i = 1; i <= 21; ++i)
+    text += IndexRecord(std::to_string(4000 + i), "/d/F" + std::to_string(i) + ".zip");
   const UpdateIndex index = AnalyzeIdx(text);
   EXPECT_EQ(index.records.size(), kMaxIndexRecords);
   EXPECT_EQ(index.version, 4020u);
@@ -228,7 +247,8 @@ TEST_F(FirmwareTest, ZipEntries) {
       {"an empty entry", test::ZipOf("A.CAP", {})},
       {"a cut header", ToBytes(ByteSpan(test::ZipOf("A.CAP", image)).first(29))},
   };
-  for (const auto& [what, archive] : bad) EXPECT_EQ(UnzipFirstEntry(archive).status(), EFI_CRC_ERROR) << what;
+  for (const auto& [what, archive] : bad)
+    EXPECT_EQ(UnzipFirstEntry(archive).status(), EFI_CRC_ERROR) << what;
 }
 
 TEST(ZipEntries, CopyNames) {

@@ -1,7 +1,8 @@
+#include "tests/firmware/network.h"
+
 #include <gmock/gmock.h>
 
 #include "tests/firmware/firmware_test.h"
-#include "tests/firmware/network.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/cable_link.h"
 #include "update/net/dns_client.h"
@@ -26,16 +27,21 @@ const auto kClientImage = reinterpret_cast<EFI_HANDLE>(0x1000);
 class NetworkTest : public test::FirmwareTest {
  protected:
   test::ScriptedNetwork network{firmware};
-  const Ipv4Config config{kStation, kMask, {{kAnyAddress, kAnyAddress, {10, 0, 2, 2}}, {kAnyAddress, kAnyAddress, kAnyAddress}}};
+  const Ipv4Config config{
+      kStation,
+      kMask,
+      {{kAnyAddress, kAnyAddress, {10, 0, 2, 2}}, {kAnyAddress, kAnyAddress, kAnyAddress}}};
 
   std::unique_ptr<UdpSession> Udp() {
-    auto session = UdpSession::Open(network.controller(), kClientImage, {kStation, kMask, kResolver, kDnsPort}, &config);
+    auto session = UdpSession::Open(network.controller(), kClientImage,
+                                    {kStation, kMask, kResolver, kDnsPort}, &config);
     VORN_ASSERT(session);
     return *std::move(session);
   }
 
   std::unique_ptr<HttpConnection> Http() {
-    auto connection = HttpConnection::Open(network.controller(), kClientImage, {kStation, kMask, kServer, kHttpPort}, &config);
+    auto connection = HttpConnection::Open(network.controller(), kClientImage,
+                                           {kStation, kMask, kServer, kHttpPort}, &config);
     VORN_ASSERT(connection);
     return *std::move(connection);
   }
@@ -45,7 +51,9 @@ class NetworkTest : public test::FirmwareTest {
       const std::string path(request.substr(4, request.find(' ', 4) - 4));
       const auto file = files.find(path);
       if (file == files.end()) return TcpAnswer{HttpAnswer(404, {"Content-Length: 0"}, ""), false};
-      return TcpAnswer{HttpAnswer(200, {"Content-Length: " + std::to_string(file->second.size())}, file->second), false};
+      return TcpAnswer{
+          HttpAnswer(200, {"Content-Length: " + std::to_string(file->second.size())}, file->second),
+          false};
     };
   }
 };
@@ -66,7 +74,9 @@ TEST_F(NetworkTest, ResolvesThroughACname) {
 }
 
 TEST_F(NetworkTest, ASilentOrUnhelpfulResolverFails) {
-  network.udp_peer = [](ByteSpan query) -> std::optional<Bytes> { return test::DnsReplyTo(query, {}); };
+  network.udp_peer = [](ByteSpan query) -> std::optional<Bytes> {
+    return test::DnsReplyTo(query, {});
+  };
   auto session = Udp();
   EXPECT_EQ(ResolveHost(*session, kHost, 1).status(), EFI_NOT_FOUND);
   network.silent = true;
@@ -81,15 +91,18 @@ TEST_F(NetworkTest, ASilentOrUnhelpfulResolverFails) {
 TEST_F(NetworkTest, FetchesTheIndexAndTheImage) {
   const Bytes image = test::ImageBytes(300'000);
   const Bytes zip = test::ZipOf("Q9ULTRA.CAP", image);
-  const std::string index = "<version> 4301\r\n<release-date> 07/12/2018\r\n<path>/pub/img/Q9ULTRA.zip\r\n";
-  Serve({{"/pub/idx/Q9.idx", index}, {"/pub/img/Q9ULTRA.zip", std::string(zip.begin(), zip.end())}});
+  const std::string index =
+      "<version> 4301\r\n<release-date> 07/12/2018\r\n<path>/pub/img/Q9ULTRA.zip\r\n";
+  Serve(
+      {{"/pub/idx/Q9.idx", index}, {"/pub/img/Q9ULTRA.zip", std::string(zip.begin(), zip.end())}});
   const auto connection = Http();
   EXPECT_EQ(network.tcp_config.AccessPoint.RemotePort, kHttpPort);
   EXPECT_EQ(network.tcp_config.ControlOption->ConnectionTimeout, 15u);
 
   const auto body = connection->Get("update.example.org", "/pub/idx/Q9.idx");
   ASSERT_TRUE(body);
-  const UpdateIndex parsed = AnalyzeIdx({reinterpret_cast<const char*>(body->bytes.data()), body->size});
+  const UpdateIndex parsed =
+      AnalyzeIdx({reinterpret_cast<const char*>(body->bytes.data()), body->size});
   EXPECT_EQ(parsed.version, 4301u);
   EXPECT_THAT(network.requests[0], HasSubstr("Host: update.example.org\r\n"));
 

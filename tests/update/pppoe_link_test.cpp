@@ -1,3 +1,5 @@
+#include "update/net/pppoe_link.h"
+
 #include <gmock/gmock.h>
 
 #include "platform/uefi/protocol.h"
@@ -5,7 +7,6 @@
 #include "tests/firmware/network.h"
 #include "tests/update/support/debug_log_capture.h"
 #include "tests/update/support/net_samples.h"
-#include "update/net/pppoe_link.h"
 
 namespace vorn::net {
 namespace {
@@ -30,7 +31,8 @@ class Concentrator {
     const ByteSpan data = payload.subspan(6);
     std::vector<Bytes> answers;
     const auto send = [&](uint16_t p, uint8_t c, uint8_t i, ByteSpan d) {
-      answers.push_back(test::PppoeFrame(client, kConcentrator, 0x8864, 0, kSessionId, test::PppPayload(p, c, i, d)));
+      answers.push_back(test::PppoeFrame(client, kConcentrator, 0x8864, 0, kSessionId,
+                                         test::PppPayload(p, c, i, d)));
     };
     if (protocol == 0xC021 && code == 1) {
       send(0xC021, 2, id, data);
@@ -42,8 +44,10 @@ class Concentrator {
       send(0xC023, right ? 2 : 3, id, {});
       if (right) send(0x8021, 1, 0x70, Bytes{3, 6, 10, 9, 0, 1});
     } else if (protocol == 0x8021 && code == 1) {
-      if (data[2] == 0) send(0x8021, 3, id, Bytes{3, 6, 10, 9, 0, 5, 129, 6, 10, 9, 0, 53, 131, 6, 10, 9, 0, 54});
-      else send(0x8021, 2, id, data);
+      if (data[2] == 0)
+        send(0x8021, 3, id, Bytes{3, 6, 10, 9, 0, 5, 129, 6, 10, 9, 0, 53, 131, 6, 10, 9, 0, 54});
+      else
+        send(0x8021, 2, id, data);
     }
     return answers;
   }
@@ -59,8 +63,9 @@ class Concentrator {
     }
     const Bytes service = {'B', 'I', 'O', 'S'};
     if (code == 0x09) {
-      return {test::PppoeFrame(client, kConcentrator, 0x8863, 0x07, 0,
-                               test::PppoeTags({{0x0101, service}, {0x0102, {'a', 'c'}}, {0x0103, host_uniq}}))};
+      return {test::PppoeFrame(
+          client, kConcentrator, 0x8863, 0x07, 0,
+          test::PppoeTags({{0x0101, service}, {0x0102, {'a', 'c'}}, {0x0103, host_uniq}}))};
     }
     if (code == 0x19) {
       return {test::PppoeFrame(client, kConcentrator, 0x8863, 0x65, kSessionId,

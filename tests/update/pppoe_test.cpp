@@ -27,7 +27,8 @@ constexpr uint16_t kLcp = 0xC021, kPap = 0xC023, kChap = 0xC223, kIpcp = 0x8021;
 constexpr uint8_t kPado = 0x07, kPadi = 0x09, kPadr = 0x19, kPads = 0x65, kPadt = 0xA7;
 constexpr uint16_t kServiceNameTag = 0x0101, kAcNameTag = 0x0102, kHostUniqTag = 0x0103,
                    kCookieTag = 0x0104, kErrorTag = 0x0203;
-constexpr uint8_t kConfReq = 1, kConfAck = 2, kConfNak = 3, kConfRej = 4, kEchoReq = 9, kEchoReply = 10;
+constexpr uint8_t kConfReq = 1, kConfAck = 2, kConfNak = 3, kConfRej = 4, kEchoReq = 9,
+                  kEchoReply = 10;
 constexpr std::string_view kPassword = "s3cr3t-pw";
 
 Bytes Text(std::string_view text) { return ToBytes(AsBytes(text)); }
@@ -47,8 +48,10 @@ struct Sent {
 // The concentrator's side, written out by hand.
 class PppoeTest : public test::FirmwareTest {
  protected:
-  PppoeClient client{kOurs, "BIOS", {"user", SecretBytes(kPassword.begin(), kPassword.end())},
-                     [this] { return ++random_; }};
+  PppoeClient client{
+      kOurs, "BIOS", {"user", SecretBytes(kPassword.begin(), kPassword.end())}, [this] {
+        return ++random_;
+      }};
 
   std::vector<Sent> Drain() {
     std::vector<Sent> sent;
@@ -77,19 +80,21 @@ class PppoeTest : public test::FirmwareTest {
   Bytes HostUniq() const { return ToBytes(AsBytes(client.host_uniq())); }
 
   void Offer(std::vector<test::PppoeTag> extra = {}, const MacAddress& from = kServer) {
-    std::vector<test::PppoeTag> tags = {{kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac1")},
-                                        {kHostUniqTag, HostUniq()}};
+    std::vector<test::PppoeTag> tags = {
+        {kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac1")}, {kHostUniqTag, HostUniq()}};
     tags.insert(tags.end(), extra.begin(), extra.end());
     client.Receive(PppoeFrame(kOurs, from, kDiscovery, kPado, 0, PppoeTags(tags)));
   }
 
   void Confirm(const MacAddress& from = kServer) {
-    client.Receive(PppoeFrame(kOurs, from, kDiscovery, kPads, kSessionId,
-                              PppoeTags({{kServiceNameTag, Text("BIOS")}, {kHostUniqTag, HostUniq()}})));
+    client.Receive(
+        PppoeFrame(kOurs, from, kDiscovery, kPads, kSessionId,
+                   PppoeTags({{kServiceNameTag, Text("BIOS")}, {kHostUniqTag, HostUniq()}})));
   }
 
   void ToPpp(uint16_t protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
-    client.Receive(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, PppPayload(protocol, code, identifier, data)));
+    client.Receive(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId,
+                              PppPayload(protocol, code, identifier, data)));
   }
 
   void Discover() {
@@ -118,12 +123,15 @@ class PppoeTest : public test::FirmwareTest {
   void AssignAddress() {
     const Sent first = Only(kIpcp);
     EXPECT_EQ(first.ppp_code(), kConfReq);
-    EXPECT_THAT(first.ppp_data(), ElementsAre(3, 6, 0, 0, 0, 0, 129, 6, 0, 0, 0, 0, 131, 6, 0, 0, 0, 0));
+    EXPECT_THAT(first.ppp_data(),
+                ElementsAre(3, 6, 0, 0, 0, 0, 129, 6, 0, 0, 0, 0, 131, 6, 0, 0, 0, 0));
     ToPpp(kIpcp, kConfReq, 7, Bytes{3, 6, 10, 0, 0, 1});
     EXPECT_EQ(Only(kIpcp).ppp_code(), kConfAck);
-    ToPpp(kIpcp, kConfNak, first.identifier(), Bytes{3, 6, 10, 0, 0, 55, 129, 6, 10, 0, 0, 53, 131, 6, 10, 0, 0, 54});
+    ToPpp(kIpcp, kConfNak, first.identifier(),
+          Bytes{3, 6, 10, 0, 0, 55, 129, 6, 10, 0, 0, 53, 131, 6, 10, 0, 0, 54});
     const Sent second = Only(kIpcp);
-    EXPECT_THAT(second.ppp_data(), ElementsAre(3, 6, 10, 0, 0, 55, 129, 6, 10, 0, 0, 53, 131, 6, 10, 0, 0, 54));
+    EXPECT_THAT(second.ppp_data(),
+                ElementsAre(3, 6, 10, 0, 0, 55, 129, 6, 10, 0, 0, 53, 131, 6, 10, 0, 0, 54));
     ToPpp(kIpcp, kConfAck, second.identifier(), second.ppp_data());
     ASSERT_TRUE(client.session_opened());
     EXPECT_EQ(client.link()->address(), (Ipv4Address{10, 0, 0, 55}));
@@ -144,8 +152,8 @@ TEST_F(PppoeTest, DiscoveryFindsTheConcentrator) {
   Offer({{kCookieTag, Text("cookie")}});
   const Sent padr = Only();
   EXPECT_EQ(padr.code, kPadr);
-  EXPECT_THAT(padr.payload, ElementsAre(1, 1, 0, 4, 'B', 'I', 'O', 'S', 1, 3, 0, 4, 2, 0, 0, 0, 1, 4, 0, 6, 'c',
-                                        'o', 'o', 'k', 'i', 'e'));
+  EXPECT_THAT(padr.payload, ElementsAre(1, 1, 0, 4, 'B', 'I', 'O', 'S', 1, 3, 0, 4, 2, 0, 0, 0, 1,
+                                        4, 0, 6, 'c', 'o', 'o', 'k', 'i', 'e'));
   Confirm(kStranger);  // Only the chosen concentrator may confirm.
   EXPECT_EQ(client.state(), DiscoveryState::kPadrSent);
   Confirm();
@@ -173,7 +181,8 @@ TEST_F(PppoeTest, DiscoveryGivesUpAfterSixPadis) {
       while (fresh.NextOutgoing()) ++padis;
       if (refusing) {  // A concentrator that answers every PADI with an error.
         fresh.Receive(PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0,
-                                 PppoeTags({{kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac")},
+                                 PppoeTags({{kServiceNameTag, Text("BIOS")},
+                                            {kAcNameTag, Text("ac")},
                                             {kHostUniqTag, ToBytes(AsBytes(fresh.host_uniq()))},
                                             {kErrorTag, Text("busy")}})));
       }
@@ -195,14 +204,17 @@ TEST_F(PppoeTest, OffersThatDoNotFitAreRefused) {
   client.StartDiscovery();
   Drain();
   client.Receive(PppoeFrame(kOurs, kStranger, kDiscovery, kPado, 0,
-                            PppoeTags({{kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("other")},
+                            PppoeTags({{kServiceNameTag, Text("BIOS")},
+                                       {kAcNameTag, Text("other")},
                                        {kHostUniqTag, HostUniq()}})));
   EXPECT_EQ(client.state(), DiscoveryState::kPadiSent);
 
   const std::vector<std::vector<test::PppoeTag>> bad = {
       {{kServiceNameTag, Text("OTHER")}, {kAcNameTag, Text("ac1")}, {kHostUniqTag, HostUniq()}},
       {{kServiceNameTag, Text("BIOS")}, {kHostUniqTag, HostUniq()}},
-      {{kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac1")}, {kHostUniqTag, Bytes{9, 9, 9, 9}}},
+      {{kServiceNameTag, Text("BIOS")},
+       {kAcNameTag, Text("ac1")},
+       {kHostUniqTag, Bytes{9, 9, 9, 9}}},
       {{kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac1")}, {kHostUniqTag, Bytes{1, 0}}},
   };
   for (const auto& tags : bad) {
@@ -281,7 +293,10 @@ TEST_F(PppoeTest, LcpRequestsAreCheckedOptionByOption) {
                       static_cast<uint8_t>(magic >> 8), static_cast<uint8_t>(magic)};
   const Case cases[] = {
       {"another CHAP algorithm", {3, 5, 0xC2, 0x23, 0x80}, kConfNak, {3, 5, 0xC2, 0x23, 5}},
-      {"unknown authentication and quality", {4, 4, 0xC0, 0x25, 3, 4, 0xC0, 0x27}, kConfNak, {3, 4, 0xC0, 0x23}},
+      {"unknown authentication and quality",
+       {4, 4, 0xC0, 0x25, 3, 4, 0xC0, 0x27},
+       kConfNak,
+       {3, 4, 0xC0, 0x23}},
       {"quality alone", {4, 4, 0xC0, 0x25}, kConfRej, {4, 4, 0xC0, 0x25}},
       {"our own magic", {5, 6, ours[0], ours[1], ours[2], ours[3]}, kConfNak, {}},
   };
@@ -289,7 +304,8 @@ TEST_F(PppoeTest, LcpRequestsAreCheckedOptionByOption) {
     ToPpp(kLcp, kConfReq, 9, test.options);
     const Sent answer = Only(kLcp);
     EXPECT_EQ(answer.ppp_code(), test.code) << test.what;
-    if (!test.answer.empty()) EXPECT_TRUE(std::ranges::equal(answer.ppp_data(), test.answer)) << test.what;
+    if (!test.answer.empty())
+      EXPECT_TRUE(std::ranges::equal(answer.ppp_data(), test.answer)) << test.what;
   }
   // Options that do not fit the packet get no answer at all.
   for (const Bytes& broken : {Bytes{1, 1, 5}, Bytes{1, 9, 5, 0xD4}, Bytes{0, 0}}) {
@@ -365,7 +381,8 @@ TEST_F(PppoeTest, WithoutAuthenticationIpcpFollowsAndRejectedDnsOptionsAreDroppe
   EXPECT_EQ(echo.ppp_code(), kEchoReply);
   EXPECT_EQ(echo.identifier(), 0x51);
   const uint32_t magic = client.link()->magic_number();
-  EXPECT_THAT(echo.ppp_data(), ElementsAre(magic >> 24, (magic >> 16) & 0xFF, (magic >> 8) & 0xFF, magic & 0xFF, 'x'));
+  EXPECT_THAT(echo.ppp_data(), ElementsAre(magic >> 24, (magic >> 16) & 0xFF, (magic >> 8) & 0xFF,
+                                           magic & 0xFF, 'x'));
 }
 
 TEST_F(PppoeTest, SessionFramesFromElsewhereAreNotCounted) {

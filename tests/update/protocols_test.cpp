@@ -1,3 +1,5 @@
+#include "update/net/protocols.h"
+
 #include <gmock/gmock.h>
 
 #include "platform/base/global.h"
@@ -5,7 +7,6 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/network.h"
 #include "tests/update/support/net_samples.h"
-#include "update/net/protocols.h"
 
 namespace vorn::net {
 namespace {
@@ -24,7 +25,8 @@ TEST_F(NetworkInterfaces, CarryAnUpdateFromLookupToStick) {
   test::MemoryVolume& stick = firmware.AttachVolume(test::UsbDevicePath(2));
   const Bytes image = test::ImageBytes(50'000);
   const Bytes zip = test::ZipOf("BIOS/Q9ULTRA.CAP", image);
-  const std::string index = "<version> 4301\r\n<release-date> 07/12/2018\r\n<path>/pub/Q9ULTRA.zip\r\n";
+  const std::string index =
+      "<version> 4301\r\n<release-date> 07/12/2018\r\n<path>/pub/Q9ULTRA.zip\r\n";
   network.udp_peer = [](ByteSpan query) -> std::optional<Bytes> {
     // The first query is refused, as for an unknown name; the second is answered.
     static int queries = 0;
@@ -32,8 +34,10 @@ TEST_F(NetworkInterfaces, CarryAnUpdateFromLookupToStick) {
     return test::DnsReplyTo(query, {{1, {198, 51, 100, 7}}});
   };
   network.tcp_peer = [&](std::string_view request) {
-    const std::string& body = request.starts_with("GET /pub/idx") ? index : std::string(zip.begin(), zip.end());
-    return TcpAnswer{HttpAnswer(200, {"Content-Length: " + std::to_string(body.size())}, body), false};
+    const std::string& body =
+        request.starts_with("GET /pub/idx") ? index : std::string(zip.begin(), zip.end());
+    return TcpAnswer{HttpAnswer(200, {"Content-Length: " + std::to_string(body.size())}, body),
+                     false};
   };
   const auto image_handle = reinterpret_cast<EFI_HANDLE>(0x2000);
   VornDnsProtocol dns = MakeDnsProtocol(image_handle);
@@ -75,7 +79,8 @@ TEST_F(NetworkInterfaces, CarryAnUpdateFromLookupToStick) {
   download.HTTPptr = session;
   const uint8_t* unpacked = nullptr;
   size_t size = 0;
-  ASSERT_OK(download.Download_File(&download, "update.example.org", "/pub/Q9ULTRA.zip", 1, 1, &unpacked, &size));
+  ASSERT_OK(download.Download_File(&download, "update.example.org", "/pub/Q9ULTRA.zip", 1, 1,
+                                   &unpacked, &size));
   ASSERT_EQ(size, image.size());
   EXPECT_TRUE(std::ranges::equal(ByteSpan(unpacked, size), image));
   ASSERT_TRUE(stick.Find(u"\\Q9ULTRA.CAP"));

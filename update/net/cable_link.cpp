@@ -19,7 +19,8 @@ Ipv4Address FromEfi(const EFI_IPv4_ADDRESS& address) {
 }
 
 Ipv4Config LeaseOf(const EFI_DHCP4_MODE_DATA& mode) {
-  Ipv4Config config{FromEfi(mode.ClientAddress), FromEfi(mode.SubnetMask),
+  Ipv4Config config{FromEfi(mode.ClientAddress),
+                    FromEfi(mode.SubnetMask),
                     {{kAnyAddress, kAnyAddress, FromEfi(mode.RouterAddress)}}};
   DebugPrint("Cable_Init start success:");
   for (const Ipv4Address& address : {config.station, config.mask, config.routes[0].gateway}) {
@@ -35,7 +36,8 @@ Result<Ipv4Config> CableInit(EFI_HANDLE controller, EFI_HANDLE agent) {
     DebugPrint("Cable_Init invalid parameters!");
     return EFI_INVALID_PARAMETER;
   }
-  auto child = ServiceChild::Make(controller, kDhcp4ServiceBindingGuid, EFI_DHCP4_PROTOCOL::kGuid, agent);
+  auto child =
+      ServiceChild::Make(controller, kDhcp4ServiceBindingGuid, EFI_DHCP4_PROTOCOL::kGuid, agent);
   if (!child) {
     DebugPrint("Cable_Init create service child fail -%r!", child.status());
     return child.status();

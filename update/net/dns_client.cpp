@@ -5,7 +5,8 @@
 
 namespace vorn::net {
 
-Result<Ipv4Address> ResolveHost(UdpSession& session, std::string_view host, uint16_t transaction_id) {
+Result<Ipv4Address> ResolveHost(UdpSession& session, std::string_view host,
+                                uint16_t transaction_id) {
   DebugPrint("DNS_GetIPbyName TransactionID = %X", transaction_id);
   const Bytes query = TRY(BuildDnsQuery(transaction_id, host));
   if (const EFI_STATUS status = session.Transmit(query); IsError(status)) {

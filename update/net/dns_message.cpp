@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kHeaderSize = 12;
 constexpr size_t kQuestionTailSize = 4;  // QTYPE and QCLASS.
 constexpr uint16_t kRecursionDesired = 0x0100;
-constexpr uint8_t kResponseBit = 0x80;           // In the first flags byte.
+constexpr uint8_t kResponseBit = 0x80;            // In the first flags byte.
 constexpr uint8_t kRecursionAvailableBit = 0x80;  // In the second.
 constexpr uint16_t kTypeA = 1;
 constexpr uint16_t kClassIn = 1;
@@ -68,7 +68,8 @@ std::optional<Ipv4Address> CheckDnsReply(ByteSpan query, ByteSpan reply) {
   const size_t question_length = query.size() - kHeaderSize - kQuestionTailSize;  // With its zero.
   const ByteReader in(reply);
   if (reply.size() < kHeaderSize) return Reject("Transaction ID wrong!");
-  if (reply[kIdentifier] != query[kIdentifier] || reply[kIdentifier + 1] != query[kIdentifier + 1]) {
+  if (reply[kIdentifier] != query[kIdentifier] ||
+      reply[kIdentifier + 1] != query[kIdentifier + 1]) {
     return Reject("Transaction ID wrong!");
   }
   if (!(reply[kFlags] & kResponseBit) || !(reply[kFlagsLow] & kRecursionAvailableBit)) {

@@ -14,7 +14,7 @@ bool IsDirectUsbVolume(EFI_HANDLE handle) {
   if (!path) return false;
   const std::vector<uefi::DevicePathNode> nodes = path->Nodes();
   constexpr DevicePathKind kPrefix[] = {DevicePathKind::kAcpi, DevicePathKind::kPci,
-                                              DevicePathKind::kUsb};
+                                        DevicePathKind::kUsb};
   if (nodes.size() < std::size(kPrefix)) return false;
   for (size_t i = 0; i < std::size(kPrefix); ++i) {
     if (nodes[i].kind != kPrefix[i]) return false;

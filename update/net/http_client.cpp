@@ -4,7 +4,8 @@
 
 namespace vorn::net {
 
-Result<std::unique_ptr<HttpConnection>> HttpConnection::Open(EFI_HANDLE controller, EFI_HANDLE agent,
+Result<std::unique_ptr<HttpConnection>> HttpConnection::Open(EFI_HANDLE controller,
+                                                             EFI_HANDLE agent,
                                                              const TcpEndpoints& endpoints,
                                                              const Ipv4Config* config) {
   std::unique_ptr<HttpConnection> connection(new HttpConnection());
@@ -18,7 +19,8 @@ Result<std::unique_ptr<HttpConnection>> HttpConnection::Open(EFI_HANDLE controll
 
 EFI_STATUS HttpConnection::Reconnect() {
   session_.reset();
-  auto session = TRY(TcpSession::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
+  auto session =
+      TRY(TcpSession::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
   TRY(session->Connect());
   session_ = std::move(session);
   return EFI_SUCCESS;

@@ -41,10 +41,15 @@ std::optional<uint64_t> ParseLength(std::string_view text) {
 Result<std::string> BuildGetRequest(std::string_view host, std::string_view path) {
   if (!IsPlainText(host) || !IsPlainText(path)) return EFI_INVALID_PARAMETER;
   std::string request;
-  for (const std::string_view part :
-       {std::string_view("GET "), path, std::string_view(" HTTP/1.1\r\n" "Accept: */*\r\n"
-                                                         "Accept-Encoding: identity\r\n" "Host: "),
-        host, std::string_view("\r\n" "Connection: Keep-Alive\r\n" "\r\n")}) {
+  for (const std::string_view part : {std::string_view("GET "), path,
+                                      std::string_view(" HTTP/1.1\r\n"
+                                                       "Accept: */*\r\n"
+                                                       "Accept-Encoding: identity\r\n"
+                                                       "Host: "),
+                                      host,
+                                      std::string_view("\r\n"
+                                                       "Connection: Keep-Alive\r\n"
+                                                       "\r\n")}) {
     request.append(part);
   }
   if (request.size() >= kRequestBufferSize) return EFI_INVALID_PARAMETER;
@@ -56,7 +61,8 @@ uint32_t ResponseCode(std::string_view status_line) {
   const size_t blank = status_line.find(' ');
   if (blank == std::string_view::npos) return 0;
   const std::string_view code = status_line.substr(blank + 1, kStatusDigits);
-  if (code.size() != kStatusDigits || !std::ranges::all_of(code, [](char c) { return IsDigit(c); })) {
+  if (code.size() != kStatusDigits ||
+      !std::ranges::all_of(code, [](char c) { return IsDigit(c); })) {
     return 0;
   }
   return static_cast<uint32_t>((code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0'));
@@ -101,7 +107,8 @@ HttpResponseReader::Progress HttpResponseReader::ParseHeader() {
     const std::string_view text = header.substr(line, line_end - line);
     line = line_end + kLineEnd.size();
     const size_t colon = text.find(':');
-    if (colon == std::string_view::npos || !EqualsIgnoringCase(text.substr(0, colon), kContentLength)) {
+    if (colon == std::string_view::npos ||
+        !EqualsIgnoringCase(text.substr(0, colon), kContentLength)) {
       continue;
     }
     const auto value = ParseLength(TrimBlanks(text.substr(colon + 1)));

@@ -107,14 +107,17 @@ void PppLink::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteS
   const size_t room = mru_ - kHeaderSize;
   data = data.first(std::min(data.size(), room));  // Quotes never grow beyond the MRU.
   ByteWriter packet;
-  packet.Write(code).Write(identifier).WriteBigEndian(static_cast<uint16_t>(data.size() + kHeaderSize));
+  packet.Write(code)
+      .Write(identifier)
+      .WriteBigEndian(static_cast<uint16_t>(data.size() + kHeaderSize));
   packet.Write(data);
   send_(protocol, packet.bytes());
 }
 
 void PppLink::Arm(Retry& retry, uint8_t identifier) {
   const uint8_t sent = retry.armed ? retry.sent : 0;
-  retry = {.armed = true, .identifier = identifier, .ticks = 0, .sent = static_cast<uint8_t>(sent + 1)};
+  retry = {
+      .armed = true, .identifier = identifier, .ticks = 0, .sent = static_cast<uint8_t>(sent + 1)};
 }
 
 // True when the request is due again; a request sent its last time fails the link.
@@ -138,8 +141,10 @@ void PppLink::Tick() {
   const auto retry = [this](Retry& retry, PppFailure failure, void (PppLink::*resend)()) {
     if (!TickRetry(retry)) return;
     if (retry.sent >= kMaxSends) return Fail(failure);
-    if (resend) (this->*resend)();
-    else ++retry.sent;
+    if (resend)
+      (this->*resend)();
+    else
+      ++retry.sent;
   };
   // A request that timed out is sent again, and an Ack of the old one no longer counts.
   retry(lcp_.retry, PppFailure::kLcp, &PppLink::SendLcpRequest);
@@ -155,10 +160,18 @@ void PppLink::Receive(uint16_t protocol, ByteSpan bytes) {
   const auto packet = ParsePacket(bytes);
   switch (static_cast<PppProtocol>(protocol)) {
     case PppProtocol::kIpv4: return;  // The platform's driver carries IPv4, not the client.
-    case PppProtocol::kLcp: if (packet) ReceiveLcp(*packet); return;
-    case PppProtocol::kIpcp: if (packet) ReceiveIpcp(*packet); return;
-    case PppProtocol::kPap: if (packet) ReceivePap(*packet); return;
-    case PppProtocol::kChap: if (packet) ReceiveChap(*packet); return;
+    case PppProtocol::kLcp:
+      if (packet) ReceiveLcp(*packet);
+      return;
+    case PppProtocol::kIpcp:
+      if (packet) ReceiveIpcp(*packet);
+      return;
+    case PppProtocol::kPap:
+      if (packet) ReceivePap(*packet);
+      return;
+    case PppProtocol::kChap:
+      if (packet) ReceiveChap(*packet);
+      return;
   }
   if (lcp_.state == CpState::kOpened) RejectProtocol(protocol, bytes);
 }
@@ -205,7 +218,8 @@ bool PppLink::IsAnswerToUs(const Automaton& automaton, const Packet& packet) con
 }
 
 void PppLink::ReceiveLcp(const Packet& packet) {
-  DebugPrint("LCPCurrentState = %x, received LCP code is %d", ToUnderlying(lcp_.state), packet.code);
+  DebugPrint("LCPCurrentState = %x, received LCP code is %d", ToUnderlying(lcp_.state),
+             packet.code);
   CpState& state = lcp_.state;
   if (state == CpState::kClosing || state == CpState::kStopping) {
     const bool closing = state == CpState::kClosing;
@@ -216,8 +230,12 @@ void PppLink::ReceiveLcp(const Packet& packet) {
         return;
       case kTerminateAck:
       case kCodeReject: state = closing ? CpState::kClosed : CpState::kStopped; return;
-      case kConfigureRequest: case kConfigureAck: case kConfigureNak: case kConfigureReject:
-      case kEchoRequest: case kDiscardRequest: ++discarded_; return;
+      case kConfigureRequest:
+      case kConfigureAck:
+      case kConfigureNak:
+      case kConfigureReject:
+      case kEchoRequest:
+      case kDiscardRequest: ++discarded_; return;
       default: return RejectCode(PppProtocol::kLcp, packet);
     }
   }
@@ -227,18 +245,24 @@ void PppLink::ReceiveLcp(const Packet& packet) {
     case kConfigureRequest: {
       if (state == CpState::kOpened) SendLcpRequest();
       const bool acked = AnswerLcpRequest(packet);
-      if (state == CpState::kReqSent && acked) state = CpState::kAckSent;
-      else if (state == CpState::kAckRcvd && acked) LinkOpened();
-      else if (state == CpState::kAckSent && !acked) state = CpState::kReqSent;
-      else if (state == CpState::kOpened) state = acked ? CpState::kAckSent : CpState::kReqSent;
+      if (state == CpState::kReqSent && acked)
+        state = CpState::kAckSent;
+      else if (state == CpState::kAckRcvd && acked)
+        LinkOpened();
+      else if (state == CpState::kAckSent && !acked)
+        state = CpState::kReqSent;
+      else if (state == CpState::kOpened)
+        state = acked ? CpState::kAckSent : CpState::kReqSent;
       return;
     }
     case kConfigureAck: return OnConfigureAck(lcp_, packet, &PppLink::SendLcpRequest);
     case kConfigureNak:
     case kConfigureReject:
       if (!IsAnswerToUs(lcp_, packet)) return;
-      if (packet.code == kConfigureNak) AdoptLcpNak(packet);
-      else DropLcpRejected(packet);
+      if (packet.code == kConfigureNak)
+        AdoptLcpNak(packet);
+      else
+        DropLcpRejected(packet);
       SendLcpRequest();
       if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
       return;
@@ -265,15 +289,18 @@ void PppLink::ReceiveLcp(const Packet& packet) {
     case kProtocolReject: ++discarded_; return;  // Nothing we speak is optional.
     case kEchoRequest: return ReplyToEcho(packet);
     case kEchoReply:
-      if (state == CpState::kOpened) echo_count_ = 0;
-      else RejectCode(PppProtocol::kLcp, packet);
+      if (state == CpState::kOpened)
+        echo_count_ = 0;
+      else
+        RejectCode(PppProtocol::kLcp, packet);
       return;
     case kDiscardRequest: ++discarded_; return;
     default: return RejectCode(PppProtocol::kLcp, packet);
   }
 }
 
-void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet, void (PppLink::*resend)()) {
+void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,
+                             void (PppLink::*resend)()) {
   if (!IsAnswerToUs(automaton, packet)) return;
   CpState& state = automaton.state;
   const bool lcp = &automaton == &lcp_;
@@ -301,8 +328,10 @@ bool PppLink::AnswerLcpRequest(const Packet& packet) {
         if (value.size() == 2) peer_mru_ = static_cast<uint16_t>(value[0] << 8 | value[1]);
         break;
       case kAuthentication: {
-        const uint16_t protocol = value.size() >= 2 ? static_cast<uint16_t>(value[0] << 8 | value[1]) : 0;
-        if (protocol == ToUnderlying(PppProtocol::kChap) && value.size() == 3 && value[2] == kChapMd5) {
+        const uint16_t protocol =
+            value.size() >= 2 ? static_cast<uint16_t>(value[0] << 8 | value[1]) : 0;
+        if (protocol == ToUnderlying(PppProtocol::kChap) && value.size() == 3 &&
+            value[2] == kChapMd5) {
           DebugPrint("PPP_CHAP_PROTOCOL");
           auth_ = AuthProtocol::kChap;
         } else if (protocol == ToUnderlying(PppProtocol::kPap) && value.size() == 2) {
@@ -322,7 +351,10 @@ bool PppLink::AnswerLcpRequest(const Packet& packet) {
           naks.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(random_());
         }
         break;
-      case kAccm: case kProtocolCompression: case kAddressCompression: case kFcsAlternatives: break;
+      case kAccm:
+      case kProtocolCompression:
+      case kAddressCompression:
+      case kFcsAlternatives: break;
       default: rejects.Write(option.whole); break;
     }
   }
@@ -393,9 +425,7 @@ void PppLink::LinkOpened() {
   if (stage_ != Stage::kLink) return;
   stage_ = Stage::kAuthentication;
   switch (auth_) {
-    case AuthProtocol::kPap:
-      DebugPrint("!!PPP PAP Configure Request!!");
-      return SendPapRequest();
+    case AuthProtocol::kPap: DebugPrint("!!PPP PAP Configure Request!!"); return SendPapRequest();
     case AuthProtocol::kChap:
       DebugPrint("!!PPP CHAP Configure Request!!");
       Arm(chap_wait_, 0);
@@ -435,9 +465,7 @@ void PppLink::ReceiveChap(const Packet& packet) {
       if (stage_ != Stage::kAuthentication) return;  // A later challenge's verdict.
       chap_wait_.armed = false;
       return AuthenticationDone();
-    case kFailure:
-      DebugPrint("CHAP_FAIL");
-      return Fail(PppFailure::kChap);
+    case kFailure: DebugPrint("CHAP_FAIL"); return Fail(PppFailure::kChap);
     default: return;
   }
 }
@@ -469,9 +497,10 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
       case kConfigureReject:
         if (!DropIpcpRejected(packet)) state = lcp_.state = CpState::kStopped;
         return;
-      case kConfigureRequest: case kConfigureAck: case kConfigureNak: case kEchoReply:
-        ++discarded_;
-        return;
+      case kConfigureRequest:
+      case kConfigureAck:
+      case kConfigureNak:
+      case kEchoReply: ++discarded_; return;
       default: return RejectCode(PppProtocol::kIpcp, packet);
     }
   }
@@ -481,10 +510,14 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
     case kConfigureRequest: {
       if (state == CpState::kOpened) SendIpcpRequest();
       const bool acked = AnswerIpcpRequest(packet);
-      if (state == CpState::kReqSent && acked) state = CpState::kAckSent;
-      else if (state == CpState::kAckRcvd && acked) NetworkOpened();
-      else if (state == CpState::kAckSent && !acked) state = CpState::kReqSent;
-      else if (state == CpState::kOpened) state = acked ? CpState::kAckSent : CpState::kReqSent;
+      if (state == CpState::kReqSent && acked)
+        state = CpState::kAckSent;
+      else if (state == CpState::kAckRcvd && acked)
+        NetworkOpened();
+      else if (state == CpState::kAckSent && !acked)
+        state = CpState::kReqSent;
+      else if (state == CpState::kOpened)
+        state = acked ? CpState::kAckSent : CpState::kReqSent;
       return;
     }
     case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::SendIpcpRequest);
@@ -562,12 +595,17 @@ void PppLink::AdoptIpcpNak(const Packet& packet) {
   ByteWriter rejects;
   for (const Option& option : *options) {
     const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
-    if (option.type == kIpAddress && is_address) address_ = AddressOf(option.value);
-    else if (option.type == kPrimaryDns && is_address) primary_dns_ = AddressOf(option.value);
-    else if (option.type == kSecondaryDns && is_address) secondary_dns_ = AddressOf(option.value);
-    else rejects.Write(option.whole);
+    if (option.type == kIpAddress && is_address)
+      address_ = AddressOf(option.value);
+    else if (option.type == kPrimaryDns && is_address)
+      primary_dns_ = AddressOf(option.value);
+    else if (option.type == kSecondaryDns && is_address)
+      secondary_dns_ = AddressOf(option.value);
+    else
+      rejects.Write(option.whole);
   }
-  if (rejects.size() > 0) Send(PppProtocol::kIpcp, kConfigureReject, packet.identifier, rejects.bytes());
+  if (rejects.size() > 0)
+    Send(PppProtocol::kIpcp, kConfigureReject, packet.identifier, rejects.bytes());
 }
 
 // False when our address itself was rejected.

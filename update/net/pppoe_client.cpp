@@ -43,7 +43,9 @@ struct [[gnu::packed]] PppoeHeader {
 };
 static_assert(sizeof(PppoeHeader) == kPppoeHeaderSize);
 
-uint16_t BigEndian16(const uint8_t (&bytes)[2]) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
+uint16_t BigEndian16(const uint8_t (&bytes)[2]) {
+  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+}
 
 bool IsError(uint16_t type) {
   return type == kServiceNameError || type == kAcSystemError || type == kGenericError;
@@ -84,7 +86,9 @@ std::optional<std::pair<PppoeHeader, ByteSpan>> SplitFrame(ByteSpan frame) {
 
 PppoeClient::PppoeClient(MacAddress own, std::string service_name, PppCredentials credentials,
                          Random random)
-    : own_(own), service_name_(std::move(service_name)), credentials_(std::move(credentials)),
+    : own_(own),
+      service_name_(std::move(service_name)),
+      credentials_(std::move(credentials)),
       random_(std::move(random)) {}
 
 PppoeFailure PppoeClient::failure() const {
@@ -106,8 +110,9 @@ Bytes PppoeClient::NewFrame(const MacAddress& destination, EtherType type, uint8
   frame.Write(destination).Write(own_).WriteBigEndian(ToUnderlying(type));
   frame.Write(kVersionType).Write(code).WriteBigEndian(session_id);
   frame.WriteBigEndian(static_cast<uint16_t>(payload.size())).Write(payload);
-  DebugPrint("PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x",
-             ToUnderlying(type), kVersionType, code, session_id, payload.size());
+  DebugPrint(
+      "PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x",
+      ToUnderlying(type), kVersionType, code, session_id, payload.size());
   return frame.Take();
 }
 
@@ -128,7 +133,8 @@ void PppoeClient::StartSession() {
 void PppoeClient::SendPadi() {
   DebugPrint("PPPOE PADI");
   ByteWriter tags;
-  tags.WriteBigEndian(uint16_t{kServiceName}).WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
+  tags.WriteBigEndian(uint16_t{kServiceName})
+      .WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
   tags.Write(service_name_);
   tags.WriteBigEndian(uint16_t{kHostUniq}).WriteBigEndian(static_cast<uint16_t>(kHostUniqSize));
   tags.Write(++host_uniq_);
@@ -139,13 +145,15 @@ void PppoeClient::SendPadr() {
   DebugPrint("PPPOE PADR");
   ByteWriter tags;
   if (!service_name_.empty()) {
-    tags.WriteBigEndian(uint16_t{kServiceName}).WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
+    tags.WriteBigEndian(uint16_t{kServiceName})
+        .WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
     tags.Write(service_name_);
   }
   tags.WriteBigEndian(uint16_t{kHostUniq}).WriteBigEndian(static_cast<uint16_t>(kHostUniqSize));
   tags.Write(++host_uniq_);
   if (ac_cookie_ && tags.size() + kTagHeaderSize + ac_cookie_->size() <= kMaxTagBytes) {
-    tags.WriteBigEndian(uint16_t{kAcCookie}).WriteBigEndian(static_cast<uint16_t>(ac_cookie_->size()));
+    tags.WriteBigEndian(uint16_t{kAcCookie})
+        .WriteBigEndian(static_cast<uint16_t>(ac_cookie_->size()));
     tags.Write(*ac_cookie_);
   }
   outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
@@ -153,16 +161,14 @@ void PppoeClient::SendPadr() {
 
 void PppoeClient::SendPadt() {
   DebugPrint("PPPOE PADT");
-  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadt,
-                               session_id_, {}));
+  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadt, session_id_, {}));
 }
 
 void PppoeClient::SendPpp(PppProtocol protocol, ByteSpan packet) {
   ByteWriter payload;
   payload.WriteBigEndian(ToUnderlying(protocol)).Write(packet);
-  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeSession, kSessionData,
-                               session_id_,
-                               payload.bytes()));
+  outgoing_.push_back(
+      NewFrame(server_, EtherType::kPppoeSession, kSessionData, session_id_, payload.bytes()));
 }
 
 void PppoeClient::Terminate() {
@@ -205,7 +211,8 @@ std::optional<PppoeClient::Discovery> PppoeClient::ParseDiscovery(ByteSpan frame
   const auto split = SplitFrame(frame);
   if (!split) return std::nullopt;
   const auto& [header, payload] = *split;
-  Discovery parsed{header.destination, header.source, header.code, BigEndian16(header.session_id), {}};
+  Discovery parsed{
+      header.destination, header.source, header.code, BigEndian16(header.session_id), {}};
   ByteReader in(payload);
   while (!in.AtEnd()) {
     const auto type = in.ReadBigEndian<uint16_t>();
@@ -256,12 +263,14 @@ void PppoeClient::ReceivePado(const Discovery& frame) {
   std::optional<ByteSpan> ac_name, ac_cookie;
   bool service_matches = false, error = false;
   for (const Tag& tag : frame.tags) {
-    if (tag.type == kServiceName) service_matches |= std::ranges::equal(tag.value, AsBytes(service_name_));
+    if (tag.type == kServiceName)
+      service_matches |= std::ranges::equal(tag.value, AsBytes(service_name_));
     if (tag.type == kAcName) ac_name = tag.value;
     if (tag.type == kAcCookie) ac_cookie = tag.value;
     error |= IsError(tag.type);
   }
-  if (!HostUniqMatches(frame)) return DebugPrint("HostUniq = ? PPPOEService->PPPOEHostUniq = %x", host_uniq_);
+  if (!HostUniqMatches(frame))
+    return DebugPrint("HostUniq = ? PPPOEService->PPPOEHostUniq = %x", host_uniq_);
   if (!ac_name) return DebugPrint("ACName == NULL");
   if (error) return DebugPrint("ERROR Type");
   if (!service_matches) return DebugPrint("CheckPassFlag = 0");
@@ -290,7 +299,8 @@ void PppoeClient::ReceivePads(const Discovery& frame) {
   for (const Tag& tag : frame.tags) {
     if (tag.type == kServiceName) service = &tag;
   }
-  const bool error = std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsError(tag.type); });
+  const bool error =
+      std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsError(tag.type); });
   if (!service || !HostUniqMatches(frame)) return DebugPrint("wrong Host-Uniq or no Service-Name");
   if (error) return DebugPrint("ErrorType");
   session_id_ = frame.session_id;
@@ -302,9 +312,9 @@ void PppoeClient::ReceivePads(const Discovery& frame) {
   state_ = DiscoveryState::kSession;
   resends_ = 0;
   session_frames_ = 0;
-  link_ = std::make_unique<PppLink>(credentials_, [this](PppProtocol protocol, ByteSpan packet) {
-    SendPpp(protocol, packet);
-  }, random_);
+  link_ = std::make_unique<PppLink>(
+      credentials_, [this](PppProtocol protocol, ByteSpan packet) { SendPpp(protocol, packet); },
+      random_);
 }
 
 void PppoeClient::ReceivePadt(const Discovery& frame) {

@@ -23,7 +23,14 @@ enum class DiscoveryState : uint16_t {
 };
 
 // Why `Discovery` or `Session` gave up; the numbers are the ones the log shows.
-enum class PppoeFailure : uint16_t { kNone = 0, kDiscovery = 1, kLcp = 2, kPap = 3, kChap = 4, kIpcp = 5 };
+enum class PppoeFailure : uint16_t {
+  kNone = 0,
+  kDiscovery = 1,
+  kLcp = 2,
+  kPap = 3,
+  kChap = 4,
+  kIpcp = 5
+};
 
 inline constexpr size_t kPppoeHeaderSize = 20;  // Ethernet and PPPoE headers together.
 inline constexpr size_t kMaxTagBytes = 1484;
@@ -50,7 +57,9 @@ class PppoeClient {
 
   DiscoveryState state() const { return state_; }
   PppoeFailure failure() const;
-  bool session_opened() const { return link_ && link_->opened() && state_ == DiscoveryState::kSession; }
+  bool session_opened() const {
+    return link_ && link_->opened() && state_ == DiscoveryState::kSession;
+  }
   const PppLink* link() const { return link_.get(); }
   const MacAddress& own_address() const { return own_; }
   const MacAddress& server_address() const { return server_; }

@@ -32,7 +32,8 @@ struct PppoeLink::Transmission {
 };
 
 Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HANDLE agent,
-                                                   std::string service_name, PppCredentials credentials) {
+                                                   std::string service_name,
+                                                   PppCredentials credentials) {
   DebugPrint("PPPOE Start");
   if (!controller) return EFI_ABORTED;
   DebugPrint("PPPOE Environment Init");
@@ -42,12 +43,14 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
                                         EFI_MANAGED_NETWORK_PROTOCOL::kGuid, agent));
   link->mnp_ = link->child_.As<EFI_MANAGED_NETWORK_PROTOCOL>();
   DebugPrint("Include Mnp Configuration Table");
-  if (const EFI_STATUS status = link->Configure(ToUnderlying(EtherType::kPppoeDiscovery)); IsError(status)) {
+  if (const EFI_STATUS status = link->Configure(ToUnderlying(EtherType::kPppoeDiscovery));
+      IsError(status)) {
     DebugPrint("Include Mnp Configuration Table Fail = %r", status);
     return status;
   }
   EFI_SIMPLE_NETWORK_MODE mode{};
-  if (const EFI_STATUS status = link->mnp_->GetModeData(link->mnp_, nullptr, &mode); IsError(status)) {
+  if (const EFI_STATUS status = link->mnp_->GetModeData(link->mnp_, nullptr, &mode);
+      IsError(status)) {
     DebugPrint("Get Underlayer Mode(SnpMode) Fail = %r", status);
     return status;
   }
@@ -56,10 +59,11 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
   std::memcpy(own.data(), mode.CurrentAddress.Addr, own.size());
   DebugPrint("ConfigPtr->Login_Name = %a", credentials.name);
   PppoeLink* self = link.get();
-  link->client_ = std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [self] {
-    const auto time = uefi::GetTime();
-    return (time ? ClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
-  });
+  link->client_ =
+      std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [self] {
+        const auto time = uefi::GetTime();
+        return (time ? ClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
+      });
   DebugPrint("Init Event Start");
   link->timer_ = TRY(uefi::Event::Every(kTickPeriod, [self] { self->OnTick(); }));
   link->receive_event_ = TRY(uefi::Event::Create([self] { self->OnReceived(); }));
@@ -122,7 +126,8 @@ void PppoeLink::OnTick() {
 
 void PppoeLink::Settle() {
   const PppoeFailure failure = client_->failure();
-  discovery_settled_ = failure != PppoeFailure::kNone || client_->state() == DiscoveryState::kSession;
+  discovery_settled_ =
+      failure != PppoeFailure::kNone || client_->state() == DiscoveryState::kSession;
   session_settled_ = failure != PppoeFailure::kNone || client_->session_opened() ||
                      client_->state() != DiscoveryState::kSession;
   if (client_->state() == DiscoveryState::kSession && !session_filter_) {
@@ -139,14 +144,16 @@ void PppoeLink::Flush() {
     auto sent = std::make_unique<Transmission>();
     if (IsError(sent->done.Create())) continue;
     sent->frame = *std::move(frame);
-    const uint32_t header = std::min<uint32_t>(media_header_size_, static_cast<uint32_t>(sent->frame.size()));
-    sent->data = {.DestinationAddress = nullptr,
-                  .SourceAddress = nullptr,
-                  .ProtocolType = 0,
-                  .DataLength = static_cast<uint32_t>(sent->frame.size()) - header,
-                  .HeaderLength = static_cast<uint16_t>(header),
-                  .FragmentCount = 1,
-                  .FragmentTable = {{static_cast<uint32_t>(sent->frame.size()), sent->frame.data()}}};
+    const uint32_t header =
+        std::min<uint32_t>(media_header_size_, static_cast<uint32_t>(sent->frame.size()));
+    sent->data = {
+        .DestinationAddress = nullptr,
+        .SourceAddress = nullptr,
+        .ProtocolType = 0,
+        .DataLength = static_cast<uint32_t>(sent->frame.size()) - header,
+        .HeaderLength = static_cast<uint16_t>(header),
+        .FragmentCount = 1,
+        .FragmentTable = {{static_cast<uint32_t>(sent->frame.size()), sent->frame.data()}}};
     sent->token = {.Event = sent->done.handle(), .Status = EFI_NOT_READY, .Packet = {}};
     sent->token.Packet.TxData = &sent->data;
     if (const EFI_STATUS status = mnp_->Transmit(mnp_, &sent->token); IsError(status)) {
@@ -218,7 +225,8 @@ EFI_STATUS PppoeLink::Publish() {
 EFI_STATUS PppoeLink::Stop() {
   DebugPrint("PPPOE_Stop start");
   Global<PublishedPppoeData>().data.enable = 0;
-  if (const EFI_STATUS status = Configure(ToUnderlying(EtherType::kPppoeDiscovery)); IsError(status)) {
+  if (const EFI_STATUS status = Configure(ToUnderlying(EtherType::kPppoeDiscovery));
+      IsError(status)) {
     DebugPrint("Change Discovery Mode = %r", status);
     return status;
   }

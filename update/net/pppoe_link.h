@@ -39,7 +39,8 @@ struct PppoeAddresses {
 class PppoeLink : Pinned {
  public:
   static Result<std::unique_ptr<PppoeLink>> Init(EFI_HANDLE controller, EFI_HANDLE agent,
-                                                 std::string service_name, PppCredentials credentials);
+                                                 std::string service_name,
+                                                 PppCredentials credentials);
   ~PppoeLink();
 
   // EFI_UNSUPPORTED when no concentrator offered the service.

@@ -72,20 +72,25 @@ std::optional<Ipv4Config> ConfigOf(const Ip4ConfigData* data) {
   Ipv4Config config{FromEfi(data->StationAddress), FromEfi(data->SubnetMask), {}};
   for (uint32_t i = 0; data->RouteTable && i < data->RouteTableSize; ++i) {
     const Ip4RouteEntry& route = data->RouteTable[i];
-    config.routes.push_back({FromEfi(route.SubnetAddress), FromEfi(route.SubnetMask), FromEfi(route.GatewayAddress)});
+    config.routes.push_back(
+        {FromEfi(route.SubnetAddress), FromEfi(route.SubnetMask), FromEfi(route.GatewayAddress)});
   }
   return config;
 }
 
 // The handles with that binding, in a pool array that the caller frees.
-EFI_STATUS ListHandles(const EFI_GUID& binding, size_t* count, EFI_HANDLE** handles, std::string_view failure) {
+EFI_STATUS ListHandles(const EFI_GUID& binding, size_t* count, EFI_HANDLE** handles,
+                       std::string_view failure) {
   if (!count || !handles) return EFI_INVALID_PARAMETER;
-  const EFI_STATUS status = uefi::Boot().LocateHandleBuffer(ByProtocol, &binding, nullptr, count, handles);
+  const EFI_STATUS status =
+      uefi::Boot().LocateHandleBuffer(ByProtocol, &binding, nullptr, count, handles);
   if (IsError(status)) DebugPrint("%a = %r", failure, status);
   return status;
 }
 
-std::string_view AsciiOrEmpty(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view AsciiOrEmpty(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
 
 std::string TakeCredential(const char (&field)[PppoeConfig::kFieldSize]) {
   const std::string_view text(field, strnlen(field, PppoeConfig::kFieldSize));
@@ -95,15 +100,18 @@ std::string TakeCredential(const char (&field)[PppoeConfig::kFieldSize]) {
 // Cable.
 
 EFI_STATUS CableDeviceHandle(VornCableProtocol*, size_t* count, EFI_HANDLE** handles) {
-  return ListHandles(kDhcp4ServiceBindingGuid, count, handles, "Locate Handle Buffer support Ip4 Config2");
+  return ListHandles(kDhcp4ServiceBindingGuid, count, handles,
+                     "Locate Handle Buffer support Ip4 Config2");
 }
 
 EFI_STATUS CableStart(VornCableProtocol* self, EFI_HANDLE controller, Ip4ConfigData* data) {
   if (!self || !data) return EFI_INVALID_PARAMETER;
   const Ipv4Config lease = TRY(CableInit(controller, self->ImageHandle));
   std::vector<Ip4RouteEntry>& table = State().route_tables.emplace_back();
-  for (const Ipv4Route& route : lease.routes) table.push_back({ToEfi(route.subnet), ToEfi(route.mask), ToEfi(route.gateway)});
-  *data = {ToEfi(lease.station), ToEfi(lease.mask), static_cast<uint32_t>(table.size()), table.data()};
+  for (const Ipv4Route& route : lease.routes)
+    table.push_back({ToEfi(route.subnet), ToEfi(route.mask), ToEfi(route.gateway)});
+  *data = {ToEfi(lease.station), ToEfi(lease.mask), static_cast<uint32_t>(table.size()),
+           table.data()};
   return EFI_SUCCESS;
 }
 
@@ -112,10 +120,12 @@ EFI_STATUS CableStop(VornCableProtocol*) { return EFI_SUCCESS; }
 // PPPoE.
 
 EFI_STATUS PppoeDeviceHandle(VornPppoeProtocol*, size_t* count, EFI_HANDLE** handles) {
-  return ListHandles(kManagedNetworkServiceBindingGuid, count, handles, "Error: Locate Handle Buffer");
+  return ListHandles(kManagedNetworkServiceBindingGuid, count, handles,
+                     "Error: Locate Handle Buffer");
 }
 
-EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeService** service, const PppoeConfig* config) {
+EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeService** service,
+                     const PppoeConfig* config) {
   if (!controller) return EFI_ABORTED;
   if (!self || !service || !config) return EFI_INVALID_PARAMETER;
   const std::string password = TakeCredential(config->Login_Password);
@@ -137,7 +147,8 @@ EFI_STATUS PppoeDiscovery(VornPppoeProtocol*, PppoeService* service) {
   return service->link->Discovery();
 }
 
-EFI_STATUS PppoeSession(VornPppoeProtocol*, PppoeService* service, EFI_IPv4_ADDRESS* address, EFI_IPv4_ADDRESS* dns) {
+EFI_STATUS PppoeSession(VornPppoeProtocol*, PppoeService* service, EFI_IPv4_ADDRESS* address,
+                        EFI_IPv4_ADDRESS* dns) {
   if (!service || !service->link || !address || !dns) return EFI_INVALID_PARAMETER;
   const PppoeAddresses addresses = TRY(service->link->Session());
   *address = ToEfi(addresses.address);
@@ -167,12 +178,14 @@ EFI_STATUS DnsInit(VornDnsProtocol*, DnsSession** session, EFI_IPv4_ADDRESS mask
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DnsConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data, DnsSession* session) {
+EFI_STATUS DnsConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
+                      DnsSession* session) {
   if (!controller) return EFI_ABORTED;
   if (!self || !session) return EFI_INVALID_PARAMETER;
   DebugPrint("DNS Connect start");
   const auto config = ConfigOf(data);
-  auto udp = UdpSession::Open(controller, self->ImageHandle, {session->station, session->mask, session->resolver, kDnsPort},
+  auto udp = UdpSession::Open(controller, self->ImageHandle,
+                              {session->station, session->mask, session->resolver, kDnsPort},
                               config ? &*config : nullptr);
   if (!udp) {
     DebugPrint("Open Udp4 Protocol Fail");
@@ -185,7 +198,8 @@ EFI_STATUS DnsConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4Con
 EFI_STATUS Resolve(DnsSession* session, std::string_view host) {
   if (!session || !session->udp) return EFI_INVALID_PARAMETER;
   const auto time = uefi::GetTime();
-  const auto address = ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? ClockRandom(*time) : 0));
+  const auto address =
+      ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? ClockRandom(*time) : 0));
   if (address.status() == EFI_NOT_FOUND) return kDnsReplyRejected;
   State().addresses.RemoteIP = ToEfi(TRY(address));
   return EFI_SUCCESS;
@@ -195,7 +209,9 @@ EFI_STATUS DnsGetIpByName(VornDnsProtocol*, DnsSession* session, const char* hos
   return Resolve(session, AsciiOrEmpty(host));
 }
 
-EFI_STATUS DnsGetIndexIpByName(VornDnsProtocol*, DnsSession* session) { return Resolve(session, kIndexHost); }
+EFI_STATUS DnsGetIndexIpByName(VornDnsProtocol*, DnsSession* session) {
+  return Resolve(session, kIndexHost);
+}
 
 // HTTP.
 
@@ -204,11 +220,13 @@ EFI_STATUS HttpDeviceHandle(VornHttpProtocol*, size_t* count, EFI_HANDLE** handl
 }
 
 EFI_STATUS HttpParseIpv4Text(const char16_t* text, EFI_IPv4_ADDRESS* address) {
-  if (const auto parsed = ParseIpv4Text(vorn::TextOrEmpty(text)); parsed && address) *address = ToEfi(*parsed);
+  if (const auto parsed = ParseIpv4Text(vorn::TextOrEmpty(text)); parsed && address)
+    *address = ToEfi(*parsed);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS mask) {
+EFI_STATUS HttpInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS station,
+                    EFI_IPv4_ADDRESS mask) {
   DebugPrint("HTTP Init Start");
   if (!session) return EFI_INVALID_PARAMETER;
   auto& made = State().http.emplace_back(std::make_unique<HttpSession>());
@@ -218,24 +236,28 @@ EFI_STATUS HttpInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS s
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data, HttpSession* session) {
+EFI_STATUS HttpConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
+                       HttpSession* session) {
   if (!controller) return EFI_ABORTED;
   if (!self || !session) return EFI_INVALID_PARAMETER;
   const auto config = ConfigOf(data);
-  auto connection = HttpConnection::Open(controller, self->ImageHandle,
-                                         {session->station, session->mask, FromEfi(State().addresses.RemoteIP), kHttpPort},
-                                         config ? &*config : nullptr);
+  auto connection = HttpConnection::Open(
+      controller, self->ImageHandle,
+      {session->station, session->mask, FromEfi(State().addresses.RemoteIP), kHttpPort},
+      config ? &*config : nullptr);
   if (!connection) return connection.status();
   session->connection = *std::move(connection);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpGetIndex(VornHttpProtocol*, HttpSession* session, const char* host, const char* path) {
+EFI_STATUS HttpGetIndex(VornHttpProtocol*, HttpSession* session, const char* host,
+                        const char* path) {
   if (!session || !session->connection || !host || !path) return EFI_INVALID_PARAMETER;
   auto body = session->connection->Get(host, path);
   DebugPrint("GET_Idx Status = %r", body.status());
   if (!body) return body.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : body.status();
-  session->index = AnalyzeIdx({reinterpret_cast<const char*>(body->bytes.data()), static_cast<size_t>(body->size)});
+  session->index = AnalyzeIdx(
+      {reinterpret_cast<const char*>(body->bytes.data()), static_cast<size_t>(body->size)});
   DebugPrint("Final (HTTPptr->IdexDataptr)->Version = %04ld", session->index.version);
   return EFI_SUCCESS;
 }
@@ -249,8 +271,9 @@ EFI_STATUS HttpDisconnect(VornHttpProtocol*, HttpSession* session) {
 
 // Download.
 
-EFI_STATUS DownloadFileMember(VornDownloadProtocol* self, const char* host, const char* path, uint8_t unzip,
-                              uint8_t copy_to_usb, const uint8_t** image, size_t* image_size) {
+EFI_STATUS DownloadFileMember(VornDownloadProtocol* self, const char* host, const char* path,
+                              uint8_t unzip, uint8_t copy_to_usb, const uint8_t** image,
+                              size_t* image_size) {
   if (!self || !path) return EFI_INVALID_PARAMETER;
   HttpSession* session = self->HTTPptr;
   if (!session || !session->connection) return EFI_NOT_READY;
@@ -267,8 +290,10 @@ EFI_STATUS DownloadFileMember(VornDownloadProtocol* self, const char* host, cons
     if (image_size) *image_size = downloaded.image->data.size();
   }
   if (copy_to_usb) {
-    const ByteSpan bytes = downloaded.image ? ByteSpan(downloaded.image->data.data(), downloaded.image->data.size())
-                                            : ByteSpan(downloaded.zip.bytes.data(), static_cast<size_t>(downloaded.zip.size));
+    const ByteSpan bytes =
+        downloaded.image
+            ? ByteSpan(downloaded.image->data.data(), downloaded.image->data.size())
+            : ByteSpan(downloaded.zip.bytes.data(), static_cast<size_t>(downloaded.zip.size));
     IgnoreError(CopyFileToUsb(state.last_entry_name, bytes));
   }
   return EFI_SUCCESS;
@@ -294,16 +319,21 @@ VornPppoeProtocol MakePppoeProtocol(EFI_HANDLE image) {
 }
 
 VornDnsProtocol MakeDnsProtocol(EFI_HANDLE image) {
-  return {image, nullptr, DnsDeviceHandle, DnsInit, DnsConnect, DnsGetIpByName, DnsGetIndexIpByName};
+  return {image,      nullptr,        DnsDeviceHandle,    DnsInit,
+          DnsConnect, DnsGetIpByName, DnsGetIndexIpByName};
 }
 
 VornHttpProtocol MakeHttpProtocol(EFI_HANDLE image) {
-  return {image, nullptr, nullptr, HttpDeviceHandle, HttpParseIpv4Text, HttpInit, HttpConnect, HttpGetIndex,
-          nullptr, HttpDisconnect};
+  return {image,    nullptr,     nullptr,      HttpDeviceHandle, HttpParseIpv4Text,
+          HttpInit, HttpConnect, HttpGetIndex, nullptr,          HttpDisconnect};
 }
 
-VornDownloadProtocol MakeDownloadProtocol() { return {nullptr, DownloadFileMember, GetDownloadProgress}; }
+VornDownloadProtocol MakeDownloadProtocol() {
+  return {nullptr, DownloadFileMember, GetDownloadProgress};
+}
 
-const UpdateIndex* IndexOf(const HttpSession* session) { return session ? &session->index : nullptr; }
+const UpdateIndex* IndexOf(const HttpSession* session) {
+  return session ? &session->index : nullptr;
+}
 
 }  // namespace vorn::net

@@ -50,7 +50,6 @@ struct SharedAddresses {
 };
 SharedAddresses& NetworkAddresses();
 
-
 struct VornCableProtocol {
   static constexpr EFI_GUID kGuid = "AD5308BB-8507-4A42-A917-45370EDBCFFB"_guid;
 
@@ -81,8 +80,8 @@ struct VornDnsProtocol {
   EFI_HANDLE Handle;
   EFI_STATUS (*DNSDeviceHandle)(VornDnsProtocol* This, size_t* Count, EFI_HANDLE** Handles);
   EFI_STATUS (*DNSInit)(VornDnsProtocol* This, DnsSession** Session, EFI_IPv4_ADDRESS SubnetMask);
-  EFI_STATUS (*DNSConnect)(VornDnsProtocol* This, EFI_HANDLE Controller, const Ip4ConfigData* Config,
-                           DnsSession* Session);
+  EFI_STATUS (*DNSConnect)(VornDnsProtocol* This, EFI_HANDLE Controller,
+                           const Ip4ConfigData* Config, DnsSession* Session);
   EFI_STATUS (*GetIPbyName)(VornDnsProtocol* This, DnsSession* Session, const char* Host);
   EFI_STATUS (*DNS_GetIdxIPbyName)(VornDnsProtocol* This, DnsSession* Session);
 };
@@ -95,11 +94,12 @@ struct VornHttpProtocol {
   HttpSession* HTTPptr;
   EFI_STATUS (*DeviceHandle)(VornHttpProtocol* This, size_t* Count, EFI_HANDLE** Handles);
   EFI_STATUS (*ParseIPv4Text)(const char16_t* Text, EFI_IPv4_ADDRESS* Address);
-  EFI_STATUS (*HTTPInit)(VornHttpProtocol* This, HttpSession** Session, EFI_IPv4_ADDRESS StationAddress,
-                         EFI_IPv4_ADDRESS SubnetMask);
-  EFI_STATUS (*HTTPConnect)(VornHttpProtocol* This, EFI_HANDLE Controller, const Ip4ConfigData* Config,
-                            HttpSession* Session);
-  EFI_STATUS (*GET_Idx)(VornHttpProtocol* This, HttpSession* Session, const char* Host, const char* Path);
+  EFI_STATUS (*HTTPInit)(VornHttpProtocol* This, HttpSession** Session,
+                         EFI_IPv4_ADDRESS StationAddress, EFI_IPv4_ADDRESS SubnetMask);
+  EFI_STATUS (*HTTPConnect)(VornHttpProtocol* This, EFI_HANDLE Controller,
+                            const Ip4ConfigData* Config, HttpSession* Session);
+  EFI_STATUS (*GET_Idx)(VornHttpProtocol* This, HttpSession* Session, const char* Host,
+                        const char* Path);
   void* Reserved;
   EFI_STATUS (*HTTPDisconnect)(VornHttpProtocol* This, HttpSession* Session);
 };
@@ -108,9 +108,11 @@ struct VornDownloadProtocol {
   static constexpr EFI_GUID kGuid = "F43B7AC1-F230-4037-B208-095D64858CB6"_guid;
 
   HttpSession* HTTPptr;
-  EFI_STATUS (*Download_File)(VornDownloadProtocol* This, const char* Host, const char* Path, uint8_t Unzip,
-                              uint8_t CopyToUsb, const uint8_t** Image, size_t* ImageSize);
-  EFI_STATUS (*GetDownloadProgress)(VornDownloadProtocol* This, uint64_t* Total, uint64_t* Received);
+  EFI_STATUS (*Download_File)(VornDownloadProtocol* This, const char* Host, const char* Path,
+                              uint8_t Unzip, uint8_t CopyToUsb, const uint8_t** Image,
+                              size_t* ImageSize);
+  EFI_STATUS (*GetDownloadProgress)(VornDownloadProtocol* This, uint64_t* Total,
+                                    uint64_t* Received);
 };
 
 // The records with their functions; the data fields are the installer's to fill.

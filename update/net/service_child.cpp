@@ -39,8 +39,8 @@ Result<ServiceChild> ServiceChild::Make(EFI_HANDLE controller, const EFI_GUID& b
     child.child_ = nullptr;
     return IsError(status) ? status : EFI_LOAD_ERROR;
   }
-  if (const EFI_STATUS status = uefi::Boot().OpenProtocol(child.child_, &protocol, &child.interface_, agent,
-                                                          agent, EFI_OPEN_PROTOCOL_BY_DRIVER);
+  if (const EFI_STATUS status = uefi::Boot().OpenProtocol(
+          child.child_, &protocol, &child.interface_, agent, agent, EFI_OPEN_PROTOCOL_BY_DRIVER);
       IsError(status) || !child.interface_) {
     DebugPrint("Open Protocol Fail Status = %r", status);
     child.interface_ = nullptr;
@@ -52,7 +52,8 @@ Result<ServiceChild> ServiceChild::Make(EFI_HANDLE controller, const EFI_GUID& b
 void ServiceChild::Release() {
   if (!child_) return;
   if (interface_) {
-    if (const EFI_STATUS status = uefi::Boot().CloseProtocol(child_, &protocol_, agent_, agent_); IsError(status)) {
+    if (const EFI_STATUS status = uefi::Boot().CloseProtocol(child_, &protocol_, agent_, agent_);
+        IsError(status)) {
       DebugPrint("gBS->CloseProtocol = %r", status);
     }
   }

@@ -39,10 +39,12 @@ Result<std::unique_ptr<TcpSession>> TcpSession::Open(EFI_HANDLE controller, EFI_
                                                      const Ipv4Config* config) {
   DebugPrint("HTTP Connect");
   std::unique_ptr<TcpSession> session(new TcpSession());
-  session->child_ = TRY(ServiceChild::Make(controller, kTcp4ServiceBindingGuid, EFI_TCP4_PROTOCOL::kGuid, agent));
+  session->child_ =
+      TRY(ServiceChild::Make(controller, kTcp4ServiceBindingGuid, EFI_TCP4_PROTOCOL::kGuid, agent));
   session->tcp_ = session->child_.As<EFI_TCP4_PROTOCOL>();
   DebugPrint("Initialize Instance Data");
-  for (Completion* completion : {&session->connected_, &session->transmitted_, &session->received_, &session->closed_}) {
+  for (Completion* completion :
+       {&session->connected_, &session->transmitted_, &session->received_, &session->closed_}) {
     TRY(completion->Create());
   }
   DebugPrint("Configure Instance");
@@ -78,8 +80,8 @@ EFI_STATUS TcpSession::Configure(const TcpEndpoints& endpoints) {
                                               .RemotePort = endpoints.remote_port,
                                               .ActiveFlag = 1},
                               .ControlOption = &options_};
-  DebugPrint("RemoteAddr = %d.%d.%d.%d ", endpoints.remote[0], endpoints.remote[1], endpoints.remote[2],
-             endpoints.remote[3]);
+  DebugPrint("RemoteAddr = %d.%d.%d.%d ", endpoints.remote[0], endpoints.remote[1],
+             endpoints.remote[2], endpoints.remote[3]);
   DebugPrint("RemotePort = %d", endpoints.remote_port);
   if (const EFI_STATUS status = tcp_->Configure(tcp_, &config); IsError(status)) {
     DebugPrint("TCP Configure Fail");
@@ -92,8 +94,10 @@ EFI_STATUS TcpSession::AddRoutes(const Ipv4Config& config) {
   DebugPrint("HTTP Route");
   for (const Ipv4Route& route : config.routes) {
     if (route.gateway == kAnyAddress) continue;
-    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet), mask = ToEfi(route.mask), gateway = ToEfi(route.gateway);
-    if (const EFI_STATUS status = tcp_->Routes(tcp_, 0, &subnet, &mask, &gateway); IsError(status)) {
+    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet), mask = ToEfi(route.mask),
+                     gateway = ToEfi(route.gateway);
+    if (const EFI_STATUS status = tcp_->Routes(tcp_, 0, &subnet, &mask, &gateway);
+        IsError(status)) {
       DebugPrint("TCP Add Route Fail, Status = %r", status);
       return status;
     }
@@ -101,8 +105,10 @@ EFI_STATUS TcpSession::AddRoutes(const Ipv4Config& config) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS TcpSession::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token, Duration limit) {
-  const EFI_STATUS waited = WaitUntil(completion.done, [this] { IgnoreError(tcp_->Poll(tcp_)); }, limit);
+EFI_STATUS TcpSession::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token,
+                            Duration limit) {
+  const EFI_STATUS waited =
+      WaitUntil(completion.done, [this] { IgnoreError(tcp_->Poll(tcp_)); }, limit);
   completion.done = false;
   if (IsError(waited)) {
     IgnoreError(tcp_->Cancel(tcp_, &token));
@@ -119,7 +125,8 @@ EFI_STATUS TcpSession::Connect() {
     DebugPrint("Connect to Server Fail");
     return status;
   }
-  if (const EFI_STATUS status = Wait(connected_, token.CompletionToken, kConnectLimit); IsError(status)) {
+  if (const EFI_STATUS status = Wait(connected_, token.CompletionToken, kConnectLimit);
+      IsError(status)) {
     DebugPrint("Connect to Flag Fail=%r", status);
     return status;
   }
@@ -130,12 +137,12 @@ EFI_STATUS TcpSession::Connect() {
 // Waits for the transmission to complete, since the request lives only as long as the call.
 EFI_STATUS TcpSession::Transmit(ByteSpan data) {
   DebugPrint("Tcp4pack->TxData.DataLength = %d", data.size());
-  EFI_TCP4_TRANSMIT_DATA transmit{.Push = 1,
-                                  .Urgent = 0,
-                                  .DataLength = static_cast<uint32_t>(data.size()),
-                                  .FragmentCount = 1,
-                                  .FragmentTable = {{static_cast<uint32_t>(data.size()),
-                                                     const_cast<uint8_t*>(data.data())}}};
+  EFI_TCP4_TRANSMIT_DATA transmit{
+      .Push = 1,
+      .Urgent = 0,
+      .DataLength = static_cast<uint32_t>(data.size()),
+      .FragmentCount = 1,
+      .FragmentTable = {{static_cast<uint32_t>(data.size()), const_cast<uint8_t*>(data.data())}}};
   EFI_TCP4_IO_TOKEN token{{transmitted_.handle(), EFI_NOT_READY}, {}};
   token.Packet.TxData = &transmit;
   transmitted_.done = false;  // Whatever an earlier request left.
@@ -158,7 +165,8 @@ Result<ByteSpan> TcpSession::Receive() {
     return status;
   }
   TRY(Wait(received_, receive_token_.CompletionToken, kIdleLimit));
-  const uint32_t length = std::min<uint32_t>(receive_data_.FragmentTable[0].FragmentLength, kReceivePieceSize);
+  const uint32_t length =
+      std::min<uint32_t>(receive_data_.FragmentTable[0].FragmentLength, kReceivePieceSize);
   return ByteSpan(piece_).first(length);
 }
 

@@ -23,7 +23,8 @@ Result<std::unique_ptr<UdpSession>> UdpSession::Open(EFI_HANDLE controller, EFI_
                                                      const Ipv4Config* config) {
   DebugPrint("Open UDP4 Protocol");
   std::unique_ptr<UdpSession> session(new UdpSession());
-  session->child_ = TRY(ServiceChild::Make(controller, kUdp4ServiceBindingGuid, EFI_UDP4_PROTOCOL::kGuid, agent));
+  session->child_ =
+      TRY(ServiceChild::Make(controller, kUdp4ServiceBindingGuid, EFI_UDP4_PROTOCOL::kGuid, agent));
   session->udp_ = session->child_.As<EFI_UDP4_PROTOCOL>();
   DebugPrint("Initialize UDP4 Instance Data");
   TRY(session->transmitted_.Create());
@@ -62,13 +63,15 @@ EFI_STATUS UdpSession::Configure(const UdpEndpoints& endpoints) {
                               .StationPort = 0,
                               .RemoteAddress = ToEfi(endpoints.remote),
                               .RemotePort = endpoints.remote_port};
-  DebugPrint("SubnetMask = %d.%d.%d.%d ", endpoints.mask[0], endpoints.mask[1], endpoints.mask[2], endpoints.mask[3]);
+  DebugPrint("SubnetMask = %d.%d.%d.%d ", endpoints.mask[0], endpoints.mask[1], endpoints.mask[2],
+             endpoints.mask[3]);
   if (const EFI_STATUS status = udp_->Configure(udp_, &config); IsError(status)) {
     DebugPrint("UDP Configure Fail");
     return status;
   }
   EFI_UDP4_CONFIG_DATA chosen{};
-  if (!IsError(udp_->GetModeData(udp_, &chosen, nullptr, nullptr, nullptr))) station_port_ = chosen.StationPort;
+  if (!IsError(udp_->GetModeData(udp_, &chosen, nullptr, nullptr, nullptr)))
+    station_port_ = chosen.StationPort;
   session_ = {.SourceAddress = config.StationAddress,
               .SourcePort = station_port_,
               .DestinationAddress = config.RemoteAddress,
@@ -81,8 +84,10 @@ EFI_STATUS UdpSession::AddRoutes(const Ipv4Config& config) {
   DebugPrint("DNS Route");
   for (const Ipv4Route& route : config.routes) {
     if (route.gateway == kAnyAddress) continue;
-    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet), mask = ToEfi(route.mask), gateway = ToEfi(route.gateway);
-    if (const EFI_STATUS status = udp_->Routes(udp_, 0, &subnet, &mask, &gateway); IsError(status)) {
+    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet), mask = ToEfi(route.mask),
+                     gateway = ToEfi(route.gateway);
+    if (const EFI_STATUS status = udp_->Routes(udp_, 0, &subnet, &mask, &gateway);
+        IsError(status)) {
       DebugPrint("Udp Add Route Fail, Status = %r", status);
       return status;
     }
@@ -100,11 +105,14 @@ EFI_STATUS UdpSession::Transmit(ByteSpan datagram) {
                               .FragmentCount = 1,
                               .FragmentTable = {{static_cast<uint32_t>(datagram.size()),
                                                  const_cast<uint8_t*>(datagram.data())}}};
-  EFI_UDP4_COMPLETION_TOKEN token{.Event = transmitted_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+  EFI_UDP4_COMPLETION_TOKEN token{
+      .Event = transmitted_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
   token.Packet.TxData = &data;
   transmitted_.done = false;
   TRY(udp_->Transmit(udp_, &token));
-  if (const EFI_STATUS waited = WaitUntil(transmitted_.done, [this] { Poll(); }, kUdpLimit); IsError(waited)) {
+  if (const EFI_STATUS waited = WaitUntil(
+          transmitted_.done, [this] { Poll(); }, kUdpLimit);
+      IsError(waited)) {
     // The token is ours and lives on the stack, so the driver must let go of it.
     IgnoreError(udp_->Cancel(udp_, &token));
     return waited;

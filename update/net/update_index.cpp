@@ -89,9 +89,8 @@ UpdateIndex AnalyzeIdx(std::string_view text) {
     }
     const auto version_line = TaggedLine(text, version_at, kVersionTag.size());
     const size_t date_at = text.find(kDateTag, version_at);
-    const size_t path_at = date_at == std::string_view::npos
-                               ? std::string_view::npos
-                               : text.find(kPathTag, date_at);
+    const size_t path_at =
+        date_at == std::string_view::npos ? std::string_view::npos : text.find(kPathTag, date_at);
     if (date_at == std::string_view::npos || path_at == std::string_view::npos) {
       DebugPrint("can't find <release-date> or <path>");
       break;

@@ -18,7 +18,8 @@ struct EFI_SERVICE_BINDING_PROTOCOL {
   EFI_STATUS (*DestroyChild)(EFI_SERVICE_BINDING_PROTOCOL* This, EFI_HANDLE ChildHandle);
 };
 
-inline constexpr EFI_GUID kManagedNetworkServiceBindingGuid = "F36FF770-A7E1-42CF-9ED2-56F0F271F44C"_guid;
+inline constexpr EFI_GUID kManagedNetworkServiceBindingGuid =
+    "F36FF770-A7E1-42CF-9ED2-56F0F271F44C"_guid;
 inline constexpr EFI_GUID kIp4ServiceBindingGuid = "C51711E7-B4BF-404A-BFB8-0A048EF1FFE4"_guid;
 inline constexpr EFI_GUID kUdp4ServiceBindingGuid = "83F01464-99BD-45E5-B383-AF6305D8E9E6"_guid;
 inline constexpr EFI_GUID kTcp4ServiceBindingGuid = "00720665-67EB-4A99-BAF7-D3C33A1C7CC9"_guid;
@@ -110,15 +111,21 @@ struct EFI_MANAGED_NETWORK_COMPLETION_TOKEN {
 struct EFI_MANAGED_NETWORK_PROTOCOL {
   static constexpr EFI_GUID kGuid = "7AB33A91-ACE5-4326-B572-E7EE33D39F16"_guid;
 
-  EFI_STATUS (*GetModeData)(EFI_MANAGED_NETWORK_PROTOCOL* This, EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData,
+  EFI_STATUS (*GetModeData)(EFI_MANAGED_NETWORK_PROTOCOL* This,
+                            EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData,
                             EFI_SIMPLE_NETWORK_MODE* SnpModeData);
-  EFI_STATUS (*Configure)(EFI_MANAGED_NETWORK_PROTOCOL* This, EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData);
+  EFI_STATUS (*Configure)(EFI_MANAGED_NETWORK_PROTOCOL* This,
+                          EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData);
   EFI_STATUS (*McastIpToMac)(EFI_MANAGED_NETWORK_PROTOCOL* This, BOOLEAN Ipv6Flag, void* IpAddress,
                              EFI_MAC_ADDRESS* MacAddress);
-  EFI_STATUS (*Groups)(EFI_MANAGED_NETWORK_PROTOCOL* This, BOOLEAN JoinFlag, EFI_MAC_ADDRESS* MacAddress);
-  EFI_STATUS (*Transmit)(EFI_MANAGED_NETWORK_PROTOCOL* This, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* Token);
-  EFI_STATUS (*Receive)(EFI_MANAGED_NETWORK_PROTOCOL* This, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* Token);
-  EFI_STATUS (*Cancel)(EFI_MANAGED_NETWORK_PROTOCOL* This, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* Token);
+  EFI_STATUS (*Groups)(EFI_MANAGED_NETWORK_PROTOCOL* This, BOOLEAN JoinFlag,
+                       EFI_MAC_ADDRESS* MacAddress);
+  EFI_STATUS (*Transmit)(EFI_MANAGED_NETWORK_PROTOCOL* This,
+                         EFI_MANAGED_NETWORK_COMPLETION_TOKEN* Token);
+  EFI_STATUS (*Receive)(EFI_MANAGED_NETWORK_PROTOCOL* This,
+                        EFI_MANAGED_NETWORK_COMPLETION_TOKEN* Token);
+  EFI_STATUS (*Cancel)(EFI_MANAGED_NETWORK_PROTOCOL* This,
+                       EFI_MANAGED_NETWORK_COMPLETION_TOKEN* Token);
   EFI_STATUS (*Poll)(EFI_MANAGED_NETWORK_PROTOCOL* This);
 };
 
@@ -184,12 +191,15 @@ struct EFI_UDP4_PROTOCOL {
   static constexpr EFI_GUID kGuid = "3AD9DF29-4501-478D-B1F8-7F7FE70E50F3"_guid;
 
   EFI_STATUS (*GetModeData)(EFI_UDP4_PROTOCOL* This, EFI_UDP4_CONFIG_DATA* Udp4ConfigData,
-                            EFI_IP4_MODE_DATA* Ip4ModeData, EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData,
+                            EFI_IP4_MODE_DATA* Ip4ModeData,
+                            EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData,
                             EFI_SIMPLE_NETWORK_MODE* SnpModeData);
   EFI_STATUS (*Configure)(EFI_UDP4_PROTOCOL* This, EFI_UDP4_CONFIG_DATA* UdpConfigData);
-  EFI_STATUS (*Groups)(EFI_UDP4_PROTOCOL* This, BOOLEAN JoinFlag, EFI_IPv4_ADDRESS* MulticastAddress);
-  EFI_STATUS (*Routes)(EFI_UDP4_PROTOCOL* This, BOOLEAN DeleteRoute, EFI_IPv4_ADDRESS* SubnetAddress,
-                       EFI_IPv4_ADDRESS* SubnetMask, EFI_IPv4_ADDRESS* GatewayAddress);
+  EFI_STATUS (*Groups)(EFI_UDP4_PROTOCOL* This, BOOLEAN JoinFlag,
+                       EFI_IPv4_ADDRESS* MulticastAddress);
+  EFI_STATUS (*Routes)(EFI_UDP4_PROTOCOL* This, BOOLEAN DeleteRoute,
+                       EFI_IPv4_ADDRESS* SubnetAddress, EFI_IPv4_ADDRESS* SubnetMask,
+                       EFI_IPv4_ADDRESS* GatewayAddress);
   EFI_STATUS (*Transmit)(EFI_UDP4_PROTOCOL* This, EFI_UDP4_COMPLETION_TOKEN* Token);
   EFI_STATUS (*Receive)(EFI_UDP4_PROTOCOL* This, EFI_UDP4_COMPLETION_TOKEN* Token);
   EFI_STATUS (*Cancel)(EFI_UDP4_PROTOCOL* This, EFI_UDP4_COMPLETION_TOKEN* Token);
@@ -298,10 +308,12 @@ struct EFI_TCP4_PROTOCOL {
 
   EFI_STATUS (*GetModeData)(EFI_TCP4_PROTOCOL* This, EFI_TCP4_CONNECTION_STATE* Tcp4State,
                             EFI_TCP4_CONFIG_DATA* Tcp4ConfigData, EFI_IP4_MODE_DATA* Ip4ModeData,
-                            EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData, EFI_SIMPLE_NETWORK_MODE* SnpModeData);
+                            EFI_MANAGED_NETWORK_CONFIG_DATA* MnpConfigData,
+                            EFI_SIMPLE_NETWORK_MODE* SnpModeData);
   EFI_STATUS (*Configure)(EFI_TCP4_PROTOCOL* This, EFI_TCP4_CONFIG_DATA* TcpConfigData);
-  EFI_STATUS (*Routes)(EFI_TCP4_PROTOCOL* This, BOOLEAN DeleteRoute, EFI_IPv4_ADDRESS* SubnetAddress,
-                       EFI_IPv4_ADDRESS* SubnetMask, EFI_IPv4_ADDRESS* GatewayAddress);
+  EFI_STATUS (*Routes)(EFI_TCP4_PROTOCOL* This, BOOLEAN DeleteRoute,
+                       EFI_IPv4_ADDRESS* SubnetAddress, EFI_IPv4_ADDRESS* SubnetMask,
+                       EFI_IPv4_ADDRESS* GatewayAddress);
   EFI_STATUS (*Connect)(EFI_TCP4_PROTOCOL* This, EFI_TCP4_CONNECTION_TOKEN* ConnectionToken);
   EFI_STATUS (*Accept)(EFI_TCP4_PROTOCOL* This, EFI_TCP4_LISTEN_TOKEN* ListenToken);
   EFI_STATUS (*Transmit)(EFI_TCP4_PROTOCOL* This, EFI_TCP4_IO_TOKEN* Token);
@@ -339,7 +351,8 @@ struct EFI_DHCP4_CONFIG_DATA {
   uint32_t* RequestTimeout;
   EFI_IPv4_ADDRESS ClientAddress;
   EFI_STATUS (*Dhcp4Callback)(EFI_DHCP4_PROTOCOL* This, void* Context, EFI_DHCP4_STATE CurrentState,
-                              uint32_t Dhcp4Event, EFI_DHCP4_PACKET* Packet, EFI_DHCP4_PACKET** NewPacket);
+                              uint32_t Dhcp4Event, EFI_DHCP4_PACKET* Packet,
+                              EFI_DHCP4_PACKET** NewPacket);
   void* CallbackContext;
   uint32_t OptionCount;
   EFI_DHCP4_PACKET_OPTION** OptionList;
@@ -363,7 +376,8 @@ struct EFI_DHCP4_PROTOCOL {
   EFI_STATUS (*GetModeData)(EFI_DHCP4_PROTOCOL* This, EFI_DHCP4_MODE_DATA* Dhcp4ModeData);
   EFI_STATUS (*Configure)(EFI_DHCP4_PROTOCOL* This, EFI_DHCP4_CONFIG_DATA* Dhcp4CfgData);
   EFI_STATUS (*Start)(EFI_DHCP4_PROTOCOL* This, EFI_EVENT CompletionEvent);
-  EFI_STATUS (*RenewRebind)(EFI_DHCP4_PROTOCOL* This, BOOLEAN RebindRequest, EFI_EVENT CompletionEvent);
+  EFI_STATUS (*RenewRebind)(EFI_DHCP4_PROTOCOL* This, BOOLEAN RebindRequest,
+                            EFI_EVENT CompletionEvent);
   EFI_STATUS (*Release)(EFI_DHCP4_PROTOCOL* This);
   EFI_STATUS (*Stop)(EFI_DHCP4_PROTOCOL* This);
   void* Build;            // Not called here.

@@ -13,12 +13,14 @@ struct CapturedLog {
   std::string text;
 };
 
-EFI_STATUS Report(EFI_STATUS_CODE_TYPE type, uint32_t, uint32_t, const EFI_GUID*, const void* data) {
+EFI_STATUS Report(EFI_STATUS_CODE_TYPE type, uint32_t, uint32_t, const EFI_GUID*,
+                  const void* data) {
   if (type != EFI_DEBUG_CODE || !data) return EFI_SUCCESS;
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint16_t size = 0;
   std::memcpy(&size, bytes + 2, sizeof(size));
-  Global<CapturedLog>().text.append(reinterpret_cast<const char*>(bytes + kHeaderSize), size ? size - 1 : 0);
+  Global<CapturedLog>().text.append(reinterpret_cast<const char*>(bytes + kHeaderSize),
+                                    size ? size - 1 : 0);
   return EFI_SUCCESS;
 }
 

@@ -43,7 +43,8 @@ Bytes ImageBytes(size_t size, uint32_t seed) {
 }
 
 std::string HttpAnswer(uint32_t status, std::vector<std::string> headers, std::string_view body) {
-  std::string answer = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found");
+  std::string answer =
+      "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found");
   answer += "\r\nServer: test\r\n";
   for (const std::string& header : headers) answer += header + "\r\n";
   answer += "\r\n";
