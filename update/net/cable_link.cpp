@@ -14,10 +14,6 @@ enum DhcpOption : uint8_t {
   kParameterRequestList = 55,
 };
 
-Ipv4Address FromEfi(const EFI_IPv4_ADDRESS& address) {
-  return {address.Addr[0], address.Addr[1], address.Addr[2], address.Addr[3]};
-}
-
 Ipv4Config LeaseOf(const EFI_DHCP4_MODE_DATA& mode) {
   Ipv4Config config{FromEfi(mode.ClientAddress),
                     FromEfi(mode.SubnetMask),

@@ -244,16 +244,7 @@ void PppLink::ReceiveLcp(const Packet& packet) {
   switch (packet.code) {
     case kConfigureRequest: {
       if (state == CpState::kOpened) SendLcpRequest();
-      const bool acked = AnswerLcpRequest(packet);
-      if (state == CpState::kReqSent && acked)
-        state = CpState::kAckSent;
-      else if (state == CpState::kAckRcvd && acked)
-        LinkOpened();
-      else if (state == CpState::kAckSent && !acked)
-        state = CpState::kReqSent;
-      else if (state == CpState::kOpened)
-        state = acked ? CpState::kAckSent : CpState::kReqSent;
-      return;
+      return AfterPeerRequest(lcp_, AnswerLcpRequest(packet), &PppLink::LinkOpened);
     }
     case kConfigureAck: return OnConfigureAck(lcp_, packet, &PppLink::SendLcpRequest);
     case kConfigureNak:
@@ -271,13 +262,7 @@ void PppLink::ReceiveLcp(const Packet& packet) {
       AnswerTerminate(PppProtocol::kLcp, packet);
       state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
       return Fail(PppFailure::kLcp);
-    case kTerminateAck:
-      if (state == CpState::kAckRcvd) state = CpState::kReqSent;
-      if (state == CpState::kOpened) {
-        SendLcpRequest();
-        state = CpState::kReqSent;
-      }
-      return;
+    case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::SendLcpRequest);
     case kCodeReject:
       if (state != CpState::kOpened) {
         state = CpState::kStopped;
@@ -314,6 +299,26 @@ void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,
       return;
     default: return;
   }
+}
+
+void PppLink::AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)()) {
+  CpState& state = automaton.state;
+  if (state == CpState::kReqSent && acked) {
+    state = CpState::kAckSent;
+  } else if (state == CpState::kAckRcvd && acked) {
+    (this->*opened)();
+  } else if (state == CpState::kAckSent && !acked) {
+    state = CpState::kReqSent;
+  } else if (state == CpState::kOpened) {
+    state = acked ? CpState::kAckSent : CpState::kReqSent;
+  }
+}
+
+void PppLink::OnTerminateAck(Automaton& automaton, void (PppLink::*resend)()) {
+  if (automaton.state == CpState::kAckRcvd) automaton.state = CpState::kReqSent;
+  if (automaton.state != CpState::kOpened) return;
+  (this->*resend)();
+  automaton.state = CpState::kReqSent;
 }
 
 bool PppLink::AnswerLcpRequest(const Packet& packet) {
@@ -509,16 +514,7 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
   switch (packet.code) {
     case kConfigureRequest: {
       if (state == CpState::kOpened) SendIpcpRequest();
-      const bool acked = AnswerIpcpRequest(packet);
-      if (state == CpState::kReqSent && acked)
-        state = CpState::kAckSent;
-      else if (state == CpState::kAckRcvd && acked)
-        NetworkOpened();
-      else if (state == CpState::kAckSent && !acked)
-        state = CpState::kReqSent;
-      else if (state == CpState::kOpened)
-        state = acked ? CpState::kAckSent : CpState::kReqSent;
-      return;
+      return AfterPeerRequest(ipcp_, AnswerIpcpRequest(packet), &PppLink::NetworkOpened);
     }
     case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::SendIpcpRequest);
     case kConfigureNak:
@@ -546,13 +542,7 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
       AnswerTerminate(PppProtocol::kIpcp, packet);
       state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
       return Fail(PppFailure::kIpcp);
-    case kTerminateAck:
-      if (state == CpState::kAckRcvd) state = CpState::kReqSent;
-      if (state == CpState::kOpened) {
-        SendIpcpRequest();
-        state = CpState::kReqSent;
-      }
-      return;
+    case kTerminateAck: return OnTerminateAck(ipcp_, &PppLink::SendIpcpRequest);
     default: return RejectCode(PppProtocol::kIpcp, packet);
   }
 }

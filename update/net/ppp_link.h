@@ -125,6 +125,8 @@ class PppLink {
   void AnswerTerminate(PppProtocol protocol, const Packet& packet);
   // The common moves of a control protocol's automaton that LCP and IPCP share.
   void OnConfigureAck(Automaton& automaton, const Packet& packet, void (PppLink::*resend)());
+  void AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)());
+  void OnTerminateAck(Automaton& automaton, void (PppLink::*resend)());
   bool IsAnswerToUs(const Automaton& automaton, const Packet& packet) const;
 
   PppCredentials credentials_;

@@ -57,16 +57,6 @@ struct ClientState {
 
 ClientState& State() { return Global<ClientState>(); }
 
-Ipv4Address FromEfi(const EFI_IPv4_ADDRESS& address) {
-  return {address.Addr[0], address.Addr[1], address.Addr[2], address.Addr[3]};
-}
-
-EFI_IPv4_ADDRESS ToEfi(const Ipv4Address& address) {
-  EFI_IPv4_ADDRESS efi;
-  std::memcpy(efi.Addr, address.data(), address.size());
-  return efi;
-}
-
 std::optional<Ipv4Config> ConfigOf(const Ip4ConfigData* data) {
   if (!data) return std::nullopt;
   Ipv4Config config{FromEfi(data->StationAddress), FromEfi(data->SubnetMask), {}};

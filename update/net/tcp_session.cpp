@@ -26,12 +26,6 @@ constexpr EFI_TCP4_OPTION kOptions = {.ReceiveBufferSize = kBufferSize,
                                       .EnableSelectiveAck = 0,
                                       .EnablePathMtuDiscovery = 0};
 
-EFI_IPv4_ADDRESS ToEfi(const Ipv4Address& address) {
-  EFI_IPv4_ADDRESS efi;
-  std::memcpy(efi.Addr, address.data(), address.size());
-  return efi;
-}
-
 }  // namespace
 
 Result<std::unique_ptr<TcpSession>> TcpSession::Open(EFI_HANDLE controller, EFI_HANDLE agent,
@@ -92,17 +86,9 @@ EFI_STATUS TcpSession::Configure(const TcpEndpoints& endpoints) {
 
 EFI_STATUS TcpSession::AddRoutes(const Ipv4Config& config) {
   DebugPrint("HTTP Route");
-  for (const Ipv4Route& route : config.routes) {
-    if (route.gateway == kAnyAddress) continue;
-    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet), mask = ToEfi(route.mask),
-                     gateway = ToEfi(route.gateway);
-    if (const EFI_STATUS status = tcp_->Routes(tcp_, 0, &subnet, &mask, &gateway);
-        IsError(status)) {
-      DebugPrint("TCP Add Route Fail, Status = %r", status);
-      return status;
-    }
-  }
-  return EFI_SUCCESS;
+  const EFI_STATUS status = AddGatewayRoutes(*tcp_, config);
+  if (IsError(status)) DebugPrint("TCP Add Route Fail, Status = %r", status);
+  return status;
 }
 
 EFI_STATUS TcpSession::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token,

@@ -18,12 +18,7 @@ inline constexpr Duration kTransmitLimit{30'000};
 inline constexpr Duration kIdleLimit{30'000};
 inline constexpr Duration kCloseLimit{5'000};
 
-struct TcpEndpoints {
-  Ipv4Address station;
-  Ipv4Address mask;
-  Ipv4Address remote;
-  uint16_t remote_port;
-};
+using TcpEndpoints = Endpoints;
 
 class TcpSession : Pinned {
  public:

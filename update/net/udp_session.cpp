@@ -10,12 +10,6 @@ namespace {
 
 constexpr uint8_t kTimeToLive = 64;
 
-EFI_IPv4_ADDRESS ToEfi(const Ipv4Address& address) {
-  EFI_IPv4_ADDRESS efi;
-  std::memcpy(efi.Addr, address.data(), address.size());
-  return efi;
-}
-
 }  // namespace
 
 Result<std::unique_ptr<UdpSession>> UdpSession::Open(EFI_HANDLE controller, EFI_HANDLE agent,
@@ -82,17 +76,9 @@ EFI_STATUS UdpSession::Configure(const UdpEndpoints& endpoints) {
 
 EFI_STATUS UdpSession::AddRoutes(const Ipv4Config& config) {
   DebugPrint("DNS Route");
-  for (const Ipv4Route& route : config.routes) {
-    if (route.gateway == kAnyAddress) continue;
-    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet), mask = ToEfi(route.mask),
-                     gateway = ToEfi(route.gateway);
-    if (const EFI_STATUS status = udp_->Routes(udp_, 0, &subnet, &mask, &gateway);
-        IsError(status)) {
-      DebugPrint("Udp Add Route Fail, Status = %r", status);
-      return status;
-    }
-  }
-  return EFI_SUCCESS;
+  const EFI_STATUS status = AddGatewayRoutes(*udp_, config);
+  if (IsError(status)) DebugPrint("Udp Add Route Fail, Status = %r", status);
+  return status;
 }
 
 void UdpSession::Poll() { IgnoreError(udp_->Poll(udp_)); }

@@ -12,12 +12,7 @@ namespace vorn::net {
 
 inline constexpr Duration kUdpLimit{10'000};
 
-struct UdpEndpoints {
-  Ipv4Address station;
-  Ipv4Address mask;
-  Ipv4Address remote;
-  uint16_t remote_port;
-};
+using UdpEndpoints = Endpoints;
 
 class UdpSession : Pinned {
  public:
