@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/uefi/services.h"
 
 namespace vorn::test {
@@ -10,6 +16,36 @@ namespace {
 ScriptedNetwork* current_network = nullptr;
 
 constexpr uint16_t kChosenPort = 49152;
+
+constexpr int kLoopbackReplyMilliseconds = 2000;
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// One query to a real server on the loopback interface, and its answer if one comes in time.
+std::optional<Bytes> AskLoopback(uint16_t port, ByteSpan datagram) {
+  const int socket_fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (socket_fd < 0) return std::nullopt;
+  const sockaddr_in address = Loopback(port);
+  std::optional<Bytes> reply;
+  if (sendto(socket_fd, datagram.data(), datagram.size(), 0,
+             reinterpret_cast<const sockaddr*>(&address),
+             sizeof(address)) == static_cast<ssize_t>(datagram.size())) {
+    pollfd ready{.fd = socket_fd, .events = POLLIN, .revents = 0};
+    if (poll(&ready, 1, kLoopbackReplyMilliseconds) == 1) {
+      Bytes buffer(1500);
+      const ssize_t size = recv(socket_fd, buffer.data(), buffer.size(), 0);
+      if (size > 0) reply = Bytes(buffer.begin(), buffer.begin() + size);
+    }
+  }
+  close(socket_fd);
+  return reply;
+}
 
 void Complete(EFI_EVENT event, EFI_STATUS& status, EFI_STATUS result) {
   status = result;
@@ -68,6 +104,11 @@ struct ScriptedNetwork::TcpChild {
   std::string stream;
   bool closing = false;
   bool connected = false;
+  int socket_fd = -1;  // To a real server, when the network bridges to one.
+
+  ~TcpChild() {
+    if (socket_fd >= 0) close(socket_fd);
+  }
 };
 
 ScriptedNetwork& ScriptedNetwork::Current() { return *current_network; }
@@ -185,6 +226,14 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               ScriptedNetwork& network = Current();
               ++network.connections;
               child.connected = !network.refuse_connections;
+              if (network.loopback_tcp_port) {
+                child.socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+                const sockaddr_in address = Loopback(*network.loopback_tcp_port);
+                child.connected =
+                    child.socket_fd >= 0 &&
+                    connect(child.socket_fd, reinterpret_cast<const sockaddr*>(&address),
+                            sizeof(address)) == 0;
+              }
               Complete(token->CompletionToken.Event, token->CompletionToken.Status,
                        child.connected ? EFI_SUCCESS : EFI_CONNECTION_REFUSED);
               return EFI_SUCCESS;
@@ -201,6 +250,13 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
                                data.FragmentTable[i].FragmentLength);
               }
               network.requests.push_back(request);
+              if (child.socket_fd >= 0) {
+                const bool sent = send(child.socket_fd, request.data(), request.size(),
+                                       MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+                Complete(token->CompletionToken.Event, token->CompletionToken.Status,
+                         sent ? EFI_SUCCESS : EFI_CONNECTION_RESET);
+                return EFI_SUCCESS;
+              }
               Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
               if (network.close_idle_connections && network.requests.size() > 1 &&
                   child.stream.empty() && network.connections == 1) {
@@ -272,7 +328,10 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               }
               network.datagrams.push_back(datagram);
               Complete(token->Event, token->Status, EFI_SUCCESS);
-              if (!network.silent && network.udp_peer) {
+              if (network.loopback_udp_port) {
+                if (auto reply = AskLoopback(*network.loopback_udp_port, datagram))
+                  child.replies.push_back(*reply);
+              } else if (!network.silent && network.udp_peer) {
                 if (auto reply = network.udp_peer(datagram)) child.replies.push_back(*reply);
               }
               return EFI_SUCCESS;
@@ -352,6 +411,12 @@ void ScriptedNetwork::Deliver(MnpChild& child) {
 
 void ScriptedNetwork::Deliver(TcpChild& child) {
   if (!child.receive || silent) return;
+  if (child.socket_fd >= 0 && !child.closing) {
+    char buffer[4096];
+    const ssize_t size = recv(child.socket_fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (size > 0) child.stream.append(buffer, static_cast<size_t>(size));
+    if (size == 0) child.closing = true;
+  }
   EFI_TCP4_IO_TOKEN* token = child.receive;
   if (child.stream.empty()) {
     if (!child.closing) return;

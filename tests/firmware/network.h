@@ -44,6 +44,10 @@ class ScriptedNetwork : Pinned {
   bool silent = false;
   // The server drops the connection while the client waits for its next request.
   bool close_idle_connections = false;
+  // When set, datagrams go to this UDP port and connections to this TCP port on the loopback
+  // interface, whatever address the client gave: a real server answers instead of the peers.
+  std::optional<uint16_t> loopback_udp_port;
+  std::optional<uint16_t> loopback_tcp_port;
   // The DHCP server's offer, if there is one, and whether the stack holds it from the start.
   std::optional<DhcpLease> dhcp_lease;
   bool dhcp_bound = false;
