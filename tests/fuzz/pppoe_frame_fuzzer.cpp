@@ -78,7 +78,7 @@ void FuzzOne(ByteSpan input) {
     }
     while (const auto sent = client.NextOutgoing()) {
       VORN_ASSERT(sent->size() >= net::kPppoeHeaderSize &&
-                  sent->size() <= net::kPppoeHeaderSize + net::kPppoeMru);
+                  sent->size() <= net::kPppoeHeaderSize + sizeof(uint16_t) + net::kPppoeMru);
     }
     at = end + kSplit.size();
   }

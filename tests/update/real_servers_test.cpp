@@ -30,12 +30,18 @@ namespace fs = std::filesystem;
 constexpr std::string_view kHost = "update.example.org";
 constexpr auto kServerStart = std::chrono::seconds(10);
 
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
 // A port that nothing listens on just now.
 uint16_t FreePort(int type) {
   const int socket_fd = socket(AF_INET, type, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in address = Loopback(0);
   bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
   socklen_t size = sizeof(address);
   getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &size);
@@ -45,10 +51,7 @@ uint16_t FreePort(int type) {
 
 bool Accepts(uint16_t port) {
   const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const sockaddr_in address = Loopback(port);
   const bool accepted =
       connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
   close(socket_fd);
@@ -58,10 +61,7 @@ bool Accepts(uint16_t port) {
 // Whether a DNS server on that port answers a query already.
 bool AnswersDns(uint16_t port) {
   const int socket_fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const sockaddr_in address = Loopback(port);
   const Bytes query = *BuildDnsQuery(1, "cdn.example.org");
   bool answered = false;
   if (sendto(socket_fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&address),

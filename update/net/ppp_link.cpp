@@ -43,6 +43,7 @@ constexpr size_t kOptionHeaderSize = 2;
 constexpr size_t kAddressOptionSize = 6;
 constexpr uint8_t kChapMd5 = 5;
 constexpr size_t kMagicSize = 4;
+constexpr uint16_t kMinMru = 64;       // Below this no request of ours would fit.
 constexpr uint8_t kTicksPerRetry = 6;  // Three seconds of half-second ticks.
 constexpr uint8_t kMaxSends = 10;
 
@@ -104,7 +105,7 @@ std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
 }
 
 void PppLink::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
-  const size_t room = mru_ - kHeaderSize;
+  const size_t room = std::min(mru_, peer_mru_) - kHeaderSize;
   data = data.first(std::min(data.size(), room));  // Quotes never grow beyond the MRU.
   ByteWriter packet;
   packet.Write(code)
@@ -330,7 +331,10 @@ bool PppLink::AnswerLcpRequest(const Packet& packet) {
     const ByteSpan value = option.value;
     switch (option.type) {
       case kMru:
-        if (value.size() == 2) peer_mru_ = static_cast<uint16_t>(value[0] << 8 | value[1]);
+        if (value.size() == 2) {
+          peer_mru_ =
+              std::clamp(static_cast<uint16_t>(value[0] << 8 | value[1]), kMinMru, kPppoeMru);
+        }
         break;
       case kAuthentication: {
         const uint16_t protocol =
@@ -383,7 +387,8 @@ void PppLink::AdoptLcpNak(const Packet& packet) {
   if (!options) return;
   for (const Option& option : *options) {
     if (option.type == kMru && option.value.size() == 2) {
-      mru_ = std::min(kPppoeMru, static_cast<uint16_t>(option.value[0] << 8 | option.value[1]));
+      mru_ = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
+                        kPppoeMru);
     } else if (option.type == kMagicNumber) {
       do magic_ = random_();
       while (magic_ == 0);

@@ -47,7 +47,7 @@ uint16_t BigEndian16(const uint8_t (&bytes)[2]) {
   return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
-bool IsError(uint16_t type) {
+bool IsErrorTag(uint16_t type) {
   return type == kServiceNameError || type == kAcSystemError || type == kGenericError;
 }
 
@@ -267,10 +267,10 @@ void PppoeClient::ReceivePado(const Discovery& frame) {
       service_matches |= std::ranges::equal(tag.value, AsBytes(service_name_));
     if (tag.type == kAcName) ac_name = tag.value;
     if (tag.type == kAcCookie) ac_cookie = tag.value;
-    error |= IsError(tag.type);
+    error |= IsErrorTag(tag.type);
   }
   if (!HostUniqMatches(frame))
-    return DebugPrint("HostUniq = ? PPPOEService->PPPOEHostUniq = %x", host_uniq_);
+    return DebugPrint("Host-Uniq does not match PPPOEService->PPPOEHostUniq = %x", host_uniq_);
   if (!ac_name) return DebugPrint("ACName == NULL");
   if (error) return DebugPrint("ERROR Type");
   if (!service_matches) return DebugPrint("CheckPassFlag = 0");
@@ -300,7 +300,7 @@ void PppoeClient::ReceivePads(const Discovery& frame) {
     if (tag.type == kServiceName) service = &tag;
   }
   const bool error =
-      std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsError(tag.type); });
+      std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsErrorTag(tag.type); });
   if (!service || !HostUniqMatches(frame)) return DebugPrint("wrong Host-Uniq or no Service-Name");
   if (error) return DebugPrint("ErrorType");
   session_id_ = frame.session_id;

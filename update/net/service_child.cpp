@@ -74,8 +74,10 @@ EFI_STATUS WaitUntil(const volatile bool& done, const std::function<void()>& pol
   volatile bool expired = false;
   const auto deadline = uefi::Event::After(limit, uefi::SetFlagCallback(expired));
   if (!deadline) return deadline.status();
-  while (!done) {
-    if (expired) return EFI_TIMEOUT;
+  // The pauses alone bound the wait where the timer cannot fire, for a caller at a raised level.
+  const auto most_turns = std::chrono::duration_cast<std::chrono::microseconds>(limit) / kPollPause;
+  for (int64_t turn = 0; !done; ++turn) {
+    if (expired || turn > most_turns) return EFI_TIMEOUT;
     poll();
     if (!done) uefi::Stall(kPollPause);
   }
