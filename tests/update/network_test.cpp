@@ -110,7 +110,7 @@ TEST_F(NetworkTest, FetchesTheIndexAndTheImage) {
   ASSERT_TRUE(file);
   ASSERT_TRUE(file->image);
   EXPECT_TRUE(std::ranges::equal(file->image->data, image));
-  EXPECT_EQ(CopyName(*file), u"\\Q9ULTRA.CAP");
+  EXPECT_EQ(CopyNameFor(file->image->name), u"\\Q9ULTRA.CAP");
   EXPECT_EQ(network.connections, 1u);
   EXPECT_EQ(connection->received(), 0u);  // Outside a receive.
 }

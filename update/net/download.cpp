@@ -53,13 +53,6 @@ Result<DownloadedFile> DownloadFile(HttpConnection& connection, std::string_view
   return file;
 }
 
-std::u16string CopyName(const DownloadedFile& file) {
-  if (file.image) {
-    if (auto name = CopyNameFor(file.image->name)) return *name;
-  }
-  return std::u16string(kDownloadName);
-}
-
 EFI_STATUS CopyFileToUsb(std::u16string_view name, ByteSpan data) {
   DebugPrint("CopyFileToUSB");
   EFI_STATUS last = EFI_NOT_FOUND;

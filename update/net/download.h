@@ -22,7 +22,4 @@ Result<DownloadedFile> DownloadFile(HttpConnection& connection, std::string_view
 // of the last volume is returned, EFI_NOT_FOUND when there was none.
 EFI_STATUS CopyFileToUsb(std::u16string_view name, ByteSpan data);
 
-// The name a copy takes: the unpacked entry's own, or the zip's.
-std::u16string CopyName(const DownloadedFile& file);
-
 }  // namespace vorn::net

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <list>
 
+#include "platform/base/build_settings.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/uefi/protocol.h"
@@ -39,10 +40,6 @@ class PppoeService {
 };
 
 namespace {
-
-// The service that the concentrator must offer, and the host that DNS_GetIdxIPbyName resolves.
-constexpr std::string_view kServiceName = "BIOS";
-constexpr std::string_view kIndexHost = "update.example.com";
 
 // The sessions that the members handed out belong to the client, for as long as the image runs.
 struct ClientState {
@@ -120,7 +117,7 @@ EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeServic
   if (!self || !service || !config) return EFI_INVALID_PARAMETER;
   const std::string password = TakeCredential(config->Login_Password);
   SecretBytes secret(password.begin(), password.end());
-  auto link = PppoeLink::Init(controller, self->ImageHandle, std::string(kServiceName),
+  auto link = PppoeLink::Init(controller, self->ImageHandle, std::string(Settings().pppoe_service),
                               {TakeCredential(config->Login_Name), std::move(secret)});
   if (!link) {
     DebugPrint("PPPOE Environment Init Fail = %r", link.status());
@@ -200,7 +197,7 @@ EFI_STATUS DnsGetIpByName(VornDnsProtocol*, DnsSession* session, const char* hos
 }
 
 EFI_STATUS DnsGetIndexIpByName(VornDnsProtocol*, DnsSession* session) {
-  return Resolve(session, kIndexHost);
+  return Resolve(session, Settings().fixed_update_host);
 }
 
 // HTTP.
