@@ -402,3 +402,23 @@ TEST_F(PppoeTest, SessionFramesFromElsewhereAreNotCounted) {
 
 }  // namespace
 }  // namespace vorn::net
+
+namespace vorn::net {
+namespace {
+
+TEST_F(PppoeTest, ATerminateRequestEndsTheSessionAndAProtocolRejectIsTaken) {
+  OpenLink({});
+  Drain();
+  ToPpp(kLcp, 8, 0x21, Bytes{0x80, 0x57, 1, 1, 0, 4});  // Protocol-Reject of IPv6CP.
+  EXPECT_TRUE(Drain().empty());
+  EXPECT_EQ(client.failure(), PppoeFailure::kNone);
+
+  ToPpp(kLcp, 5, 0x22, {});
+  const Sent ack = Only(kLcp);
+  EXPECT_EQ(ack.ppp_code(), 6);
+  EXPECT_EQ(ack.identifier(), 0x22);
+  EXPECT_EQ(client.failure(), PppoeFailure::kLcp);
+}
+
+}  // namespace
+}  // namespace vorn::net
