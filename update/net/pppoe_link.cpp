@@ -168,10 +168,14 @@ void PppoeLink::Poll() { IgnoreError(mnp_->Poll(mnp_)); }
 
 EFI_STATUS PppoeLink::Discovery() {
   DebugPrint("PPPOE Pre Receive");
-  if (!receiving_) TRY(ArmReceive());
-  client_->StartDiscovery();
-  Settle();
-  Flush();
+  {
+    // The receive notify and the tick touch the same client.
+    const uefi::RaisedTpl raised(TPL_CALLBACK);
+    if (!receiving_) TRY(ArmReceive());
+    client_->StartDiscovery();
+    Settle();
+    Flush();
+  }
   TRY(WaitUntil(discovery_settled_, [this] { Poll(); }, kDiscoveryLimit));
   if (client_->state() != DiscoveryState::kSession) {
     DebugPrint("Discovery fail");
@@ -183,9 +187,12 @@ EFI_STATUS PppoeLink::Discovery() {
 Result<PppoeAddresses> PppoeLink::Session() {
   DebugPrint("PPPOE Session Phase start");
   if (client_->state() != DiscoveryState::kSession) return EFI_NOT_READY;
-  client_->StartSession();
-  Settle();
-  Flush();
+  {
+    const uefi::RaisedTpl raised(TPL_CALLBACK);
+    client_->StartSession();
+    Settle();
+    Flush();
+  }
   TRY(WaitUntil(session_settled_, [this] { Poll(); }, kSessionLimit));
   switch (client_->failure()) {
     case PppoeFailure::kNone: break;
@@ -224,6 +231,7 @@ EFI_STATUS PppoeLink::Publish() {
 
 EFI_STATUS PppoeLink::Stop() {
   DebugPrint("PPPOE_Stop start");
+  const uefi::RaisedTpl raised(TPL_CALLBACK);
   Global<PublishedPppoeData>().data.enable = 0;
   if (const EFI_STATUS status = Configure(ToUnderlying(EtherType::kPppoeDiscovery));
       IsError(status)) {
