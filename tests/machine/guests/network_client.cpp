@@ -1,5 +1,5 @@
-// The network client on the machine's own network stack: an address by DHCP from QEMU's server,
-// a lookup, and the index and the image from an nginx that the test forwards to 10.0.2.100.
+// The network client on the machine's own network stack: an address by DHCP, a lookup, and the
+// index and the image from an nginx at the address found, or at 10.0.2.100 when none was.
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "tests/machine/guests/report.h"
@@ -38,10 +38,12 @@ EFI_STATUS Run(EFI_HANDLE image) {
 
   auto udp = TRY(UdpSession::Open(cards[0], image,
                                   {lease.station, lease.mask, kQemuResolver, kDnsPort}, &lease));
-  Report(u"lookup: %r", ResolveHost(*udp, kHost, 0x4242).status());
+  const auto found = ResolveHost(*udp, kHost, 0x4242);
+  const Ipv4Address server = found ? *found : kForwardedServer;
+  Report(u"lookup: %r %s", found.status(), Dotted(server));
 
-  auto http = TRY(HttpConnection::Open(
-      cards[0], image, {lease.station, lease.mask, kForwardedServer, kHttpPort}, &lease));
+  auto http = TRY(HttpConnection::Open(cards[0], image,
+                                       {lease.station, lease.mask, server, kHttpPort}, &lease));
   const HttpBody index_body = TRY(http->Get(kHost, "/pub/idx/Q9.idx"));
   const UpdateIndex index = AnalyzeIdx({reinterpret_cast<const char*>(index_body.bytes.data()),
                                         static_cast<size_t>(index_body.size)});
