@@ -1,0 +1,86 @@
+// What the board's setup data must give the engine, which knows some of its variables and pages by
+// their place in the lists.
+#include <gmock/gmock.h>
+
+#include "engine/flow/boot_flow_table.h"
+#include "engine/flow/flow_state.h"
+#include "engine/forms/tables.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/load_options.h"
+#include "platform/protocols/order_variables.h"
+#include "platform/protocols/setup_variables.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/system/support/board_system.h"
+
+namespace vorn::test {
+namespace {
+
+using BoardSetupData = FirmwareTest;
+
+constexpr uint32_t kDefaultsLoadedVarStoreId = 0xF017;
+
+// Names that only the setup data gives.
+constexpr std::u16string_view kDriveSecurityName = u"IDESecDev";
+constexpr std::u16string_view kDeleteBootOptionName = u"DeleteBootOption";
+constexpr std::u16string_view kDeleteDriverOptionName = u"DeleteDriverOption";
+
+TEST_F(BoardSetupData, ListsEveryVariableWithAFixedRoleAtItsIndex) {
+  StartBoard();
+  const std::vector<engine::VariableInfo>& variables = engine::Tables().variables;
+  ASSERT_GE(variables.size(), ToUnderlying(VariableIndex::kFirstFree));
+
+  using enum VariableIndex;
+  const struct {
+    VariableIndex index;
+    std::u16string_view name;
+    std::optional<uint32_t> attributes;
+  } roles[] = {
+      {kSetup, kSetupVariable.name, {}},
+      {kLanguage, kPlatformLangVariable.name, {}},
+      {kTimeout, kTimeoutVariable.name, {}},
+      // The operating system may neither read nor delete the passwords.
+      {kUserDefaults, kUserDefaultsVariable.name, uefi::kPersistentBootTime},
+      {kPasswords, kPasswordVariable.name, uefi::kPersistentBootTime},
+      {kDriveSecurity, kDriveSecurityName, {}},
+      {kBootOrder, kBootOrderVariable.name, {}},
+      {kLegacyDevOrder, kLegacyDevOrderVariable.name, {}},
+      {kDeleteBootOption, kDeleteBootOptionName, {}},
+      {kLegacyDeviceCount, kLegacyDevVariable.name, {}},
+      {kDynamicPageCount, kDynamicPageCountVariable.name, {}},
+      {kDriverOrder, kDriverOrderVariable.name, {}},
+      {kDeleteDriverOption, kDeleteDriverOptionName, {}},
+  };
+  for (const auto& [index, name, attributes] : roles) {
+    const engine::VariableInfo& variable = variables[ToUnderlying(index)];
+    EXPECT_EQ(variable.name, name) << ToUnderlying(index);
+    if (attributes) EXPECT_EQ(variable.attributes, *attributes) << ToUnderlying(index);
+  }
+  EXPECT_EQ(variables[ToUnderlying(kSetup)].size, kSetupVariableSize);
+  EXPECT_FALSE(variables[ToUnderlying(kSetup)].flags.Has(VariableFlag::kNeverWritten));
+  for (const VariableIndex read_only : {kLegacyDeviceCount, kDynamicPageCount}) {
+    EXPECT_TRUE(variables[ToUnderlying(read_only)].flags.Has(VariableFlag::kNeverWritten))
+        << ToUnderlying(read_only);
+  }
+  EXPECT_EQ(
+      std::ranges::count(variables, kDefaultsLoadedVarStoreId, &engine::VariableInfo::var_store_id),
+      1);
+}
+
+// The operating system's request for setup opens the board's main page.
+TEST_F(BoardSetupData, HasTheMainPageThatTheRequestForSetupOpens) {
+  firmware.variables().Put(kOsIndicationsVariable, AsBytes(kOsIndicationBootToFirmwareUi));
+  StartBoard();
+  EXPECT_NE(engine::RunBootFlowEntry(), EFI_UNSUPPORTED);
+
+  EXPECT_TRUE(engine::Flow().enter_setup_request);
+  const auto page = engine::GetPageInfo(engine::Flow().start_page_id);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->form_id, board_form::kMain);
+  const FormSetGuidRecord& form_set = engine::Tables().form_sets.at(page->form_set_index);
+  EXPECT_EQ(std::tuple(form_set.form_class, form_set.subclass), std::tuple(kBoardFormSetClass, 0));
+  EXPECT_EQ(firmware.variables().Get(kOsIndicationsVariable), Bytes(sizeof(uint64_t), 0));
+}
+
+}  // namespace
+}  // namespace vorn::test
