@@ -67,6 +67,17 @@ TEST_F(BoardSetupData, ListsEveryVariableWithAFixedRoleAtItsIndex) {
       1);
 }
 
+TEST_F(BoardSetupData, PagesAreFoundOnlyInsideTheList) {
+  EXPECT_FALSE(engine::GetPageInfo(kRootPage)) << "before the setup data is read";
+  EXPECT_FALSE(engine::IsModalPage(kRootPage)) << "before the setup data is read";
+  StartBoard();
+  const auto count = static_cast<PageId>(engine::Tables().pages.size());
+  ASSERT_GT(count, 1);
+  EXPECT_EQ(engine::GetPageInfo(count - 1)->page_id, count - 1);
+  EXPECT_FALSE(engine::GetPageInfo(count));
+  EXPECT_FALSE(engine::IsModalPage(count));
+}
+
 // The operating system's request for setup opens the board's main page.
 TEST_F(BoardSetupData, HasTheMainPageThatTheRequestForSetupOpens) {
   firmware.variables().Put(kOsIndicationsVariable, AsBytes(kOsIndicationBootToFirmwareUi));
