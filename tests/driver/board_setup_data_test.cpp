@@ -2,14 +2,18 @@
 // their place in the lists.
 #include <gmock/gmock.h>
 
+#include "board/common/board.h"
 #include "engine/flow/boot_flow_table.h"
 #include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
+#include "platform/base/byte_reader.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
+#include "platform/protocols/setup_data.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/firmware_volume.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
@@ -65,6 +69,63 @@ TEST_F(BoardSetupData, ListsEveryVariableWithAFixedRoleAtItsIndex) {
   EXPECT_EQ(
       std::ranges::count(variables, kDefaultsLoadedVarStoreId, &engine::VariableInfo::var_store_id),
       1);
+}
+
+// The section's data behind its subtype GUID.
+Bytes BoardSetupDataBytes() {
+  const EFI_HANDLE image = LoadSetupImage(board::Volume());
+  const uefi::FirmwareFile file = *uefi::FirmwareFileOf(image);
+  for (size_t instance = 0;; ++instance) {
+    const auto section = uefi::ReadSection(file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance);
+    VORN_ASSERT(section);
+    ByteReader in(*section);
+    if (*in.Read<EFI_GUID>() == kSetupDataSectionGuid) return in.CopyRest();
+  }
+}
+
+// Other readers of the section know its records by their sizes alone.
+TEST_F(BoardSetupData, ItsRecordsLieWhereTheirSizesPutThem) {
+  const Bytes data = BoardSetupDataBytes();
+  const ByteReader in(data);
+  const auto header = *in.Peek<SetupDataHeader>();
+  const auto offsets = [&](uint32_t list) {
+    ByteReader reader = *in.From(list);
+    return *reader.ReadArray<uint32_t>(*reader.Read<uint32_t>());
+  };
+
+  // Each control starts on an 8-byte boundary right after the one before it.
+  std::set<uint32_t> controls;
+  const std::vector<uint32_t> pages = offsets(header.page_list_offset);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const auto page = *in.ReadAt<PageRecord>(pages[i]);
+    ByteReader control_offsets = *in.From(pages[i] + sizeof(PageRecord));
+    for (const uint32_t offset : *control_offsets.ReadArray<uint32_t>(page.control_count)) {
+      controls.insert(offset);
+    }
+    if (i + 1 < pages.size()) {
+      EXPECT_EQ(pages[i + 1] - pages[i], sizeof(PageRecord) + sizeof(uint32_t) * page.control_count)
+          << "page " << i;
+    }
+  }
+  ASSERT_FALSE(controls.empty());
+  size_t with_defaults = 0;
+  for (auto offset = controls.begin(); std::next(offset) != controls.end(); ++offset) {
+    const auto control = *in.ReadAt<ControlRecord>(header.control_area_offset + *offset);
+    const size_t width = control.default_width;
+    if (control.default_count > 0) ++with_defaults;
+    EXPECT_EQ(control.data_width, width);
+    const size_t size =
+        sizeof(ControlRecord) + 2 * width + control.default_count * (sizeof(uint16_t) + width);
+    EXPECT_EQ(*std::next(offset), AlignUp(*offset + size, ControlRecord::kAlignment)) << *offset;
+  }
+  EXPECT_GT(with_defaults, 0) << "no control with defaults to measure";
+
+  const std::vector<uint32_t> variables = offsets(header.variable_list_offset);
+  for (size_t i = 0; i < variables.size(); ++i) {
+    EXPECT_EQ(variables[i], variables[0] + i * sizeof(VariableRecord));
+    const auto variable = *in.ReadAt<VariableRecord>(header.variable_list_offset + variables[i]);
+    EXPECT_EQ(variable.name[VariableRecord::kMaxNameLength], u'\0') << i;
+  }
 }
 
 TEST_F(BoardSetupData, PagesAreFoundOnlyInsideTheList) {
