@@ -7,6 +7,7 @@
 #include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/conditions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
@@ -211,6 +212,52 @@ TEST_F(Parser, RefsBuildTheTreeOfPages) {
   EXPECT_EQ(GetPageInfo(Control(u"Last").page_id)->parent_page_id, third);
   // A REF back to the top makes no circle.
   EXPECT_NE(GetPageInfo(first)->parent_page_id, third);
+}
+
+TEST_F(Parser, AFormMapIsTitledByItsStandardMethod) {
+  constexpr EFI_GUID kOtherMethod = "5E0A7C39-2B14-4D86-9F21-C7B3E8046A5D"_guid;
+  FormSet form_set = FormSetOf({Ref{.prompt = "Mapped", .form = 2}});
+  form_set.forms.push_back(
+      FormMap{2,
+              {{"Other way", kOtherMethod}, {"Standard way", EFI_HII_STANDARD_FORM_GUID}},
+              {Numeric{.prompt = "On a standard map",
+                       .storage = kKnobs[&Knobs::a],
+                       .with = {ReadWith(Expression(uint8_t{42}))}}}});
+  form_set.forms.push_back(FormMap{3,
+                                   {{"Only way", kOtherMethod}},
+                                   {Numeric{.prompt = "On another map",
+                                            .storage = kKnobs[&Knobs::wide],
+                                            .with = {ReadWith(Expression(uint16_t{42}))}}}});
+  AddDriver(form_set);
+  OpenSetup();
+
+  const auto standard = GetPageInfo(Control(u"On a standard map").page_id);
+  EXPECT_EQ(HiiText(standard->handle, standard->title_id), u"Standard way");
+  EXPECT_TRUE(standard->flags.Has(PageFlag::kStandardFormMap));
+  EXPECT_TRUE(Control(u"On a standard map").flags.Has(ControlFlag::kMapped));
+  EXPECT_EQ(Control(u"Mapped").destination_page_id, standard->page_id);
+
+  const auto other = GetPageInfo(Control(u"On another map").page_id);
+  EXPECT_EQ(HiiText(other->handle, other->title_id), u"Only way");
+  EXPECT_FALSE(other->flags.Has(PageFlag::kStandardFormMap));
+  EXPECT_FALSE(Control(u"On another map").flags.Has(ControlFlag::kMapped));
+
+  // Only a question of the standard map reads its value through its expression.
+  EXPECT_EQ(EvaluateControlCondition(Control(u"On a standard map")), ConditionCode::kNone);
+  EXPECT_EQ(EvaluateControlCondition(Control(u"On another map")), ConditionCode::kNone);
+  EXPECT_EQ(Value(u"On a standard map"), 42);
+  EXPECT_EQ(Value(u"On another map"), 0);
+}
+
+TEST_F(Parser, AFormMapWithoutAMethodRefusesItsFormSet) {
+  FormSet form_set = FormSetOf({Label{"Beside the map"}});
+  form_set.forms.push_back(FormMap{2, {}, {Label{"On no map"}}});
+  AddDriver(form_set);
+  AddDriver(FormSetOf({Label{"Elsewhere"}}));
+  OpenSetup();
+  EXPECT_FALSE(HasControl(u"Beside the map"));
+  EXPECT_FALSE(HasControl(u"On no map"));
+  EXPECT_TRUE(HasControl(u"Elsewhere"));
 }
 
 TEST_F(Parser, ALockAtFormLevelHoldsForWhatFollowsIt) {

@@ -231,6 +231,32 @@ TEST_F(Tables, KeysAreUniqueAndTheSameOnReadyMadeAndParsedPages) {
   EXPECT_EQ(keys(), ready_made);
 }
 
+TEST_F(Tables, AResetButtonPutsTheDefaultsOfItsIdIntoItsOwnPageOnly) {
+  FormSet form_set = FormSetOf(
+      {ResetButton{.prompt = "Reset"},
+       Numeric{.prompt = "A", .storage = kOtherKnobs[&Knobs::a], .standard = 5, .manufacturing = 7},
+       Numeric{.prompt = "Computed",
+               .storage = kOtherKnobs[&Knobs::b],
+               .with = {Default{EFI_HII_DEFAULT_CLASS_STANDARD,
+                                Expression(kOtherKnobs[&Knobs::a]) + 1}}}});
+  form_set.forms.push_back(Form{
+      2, "Other", {Numeric{.prompt = "Elsewhere", .storage = kKnobs[&Knobs::a], .standard = 6}}});
+  AddDriver(form_set);
+  OpenSetup();
+  const ControlInfo& reset = Control(u"Reset");
+  for (const auto& [id, a, computed] : {std::tuple{EFI_HII_DEFAULT_CLASS_STANDARD, 5, 6},
+                                        {EFI_HII_DEFAULT_CLASS_MANUFACTURING, 7, 8},
+                                        {EFI_DEFAULT_ID{0x3000}, 1, 2}}) {
+    EXPECT_OK(Change(u"A", 1));
+    EXPECT_OK(Change(u"Elsewhere", 1));
+    EXPECT_OK(ApplyDefaultIdToPage(reset, id));
+    EXPECT_EQ(Value(u"Elsewhere"), 1) << id;
+    EXPECT_EQ(Value(u"A"), a) << id;
+    // An expression is worked out anew, from what the page holds now.
+    EXPECT_EQ(Value(u"Computed"), computed) << id;
+  }
+}
+
 TEST_F(Tables, ARefThatNamesADevicePathLeadsToThatDevicesForm) {
   FormSet target = FormSetOf({Numeric{.prompt = "Target One", .storage = kKnobs[&Knobs::a]}});
   target.forms.push_back(
