@@ -18,6 +18,7 @@
 #include "platform/uefi/services.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
+#include "post/boot/legacy_names.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/order_edits.h"
@@ -390,6 +391,25 @@ TEST_F(LegacyGroups, BootingOneDeviceOfAGroupTriesItFirstAndThenTheRestInOrder) 
   EXPECT_EQ(post::BootNowByIndex(1), EFI_DEVICE_ERROR);
   EXPECT_THAT(firmware.variables().Get(board::kLegacyAttemptsVariable), ElementsAre(4, 3, 5));
   EXPECT_FALSE(uefi::VariableExists(kBootCurrentVariable));
+}
+
+TEST_F(LegacyGroups, ADeviceIsNamedByItsOwnTextOrByWhereItIsAttached) {
+  StartBoard();
+  const auto bbs = post::GetBbsInfo();
+  ASSERT_OK(bbs);
+  EXPECT_EQ(post::DescribeLegacyDevice(*bbs, 3), u"P0: Norvik HD2000");
+  EXPECT_EQ(post::DescribeLegacyDevice(*bbs, 5), u"USB SATA Device 2 HDD");
+
+  // A network card's address is shown in hex digits, not as the bytes themselves.
+  constexpr uint8_t kAddressField = 32;
+  Bytes mac(kAddressField + 1);
+  const uint8_t address[] = {0x52, 0x54, 0x00, 0x12, 0x00, 0xAB};
+  std::ranges::copy(address, mac.begin());
+  const EFI_HANDLE card =
+      firmware.handles().AddDevicePath(uefi::DevicePath().With(DevicePathKind::kMacAddress, mac));
+  BbsEntry entry{.device_type = BbsDeviceType::kNetwork, .handle = card};
+  const post::BbsInfo network{.devices = std::span(&entry, 1)};
+  EXPECT_EQ(post::DescribeLegacyDevice(network, 0), u"Mac: 5254001200AB Embedded Network");
 }
 
 // The questions whose options the POST makes from the lists.
