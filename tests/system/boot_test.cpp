@@ -4,6 +4,7 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
+#include "engine/flow/flow_state.h"
 #include "engine/forms/records.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
@@ -170,6 +171,25 @@ TEST_F(Boot, AnImageThatFailsLeavesTheTextScreenClearedAndThePassGoesOn) {
   ASSERT_TRUE(BootUntil([this] { return launches.size() == 2; }));
   EXPECT_THAT(LaunchedOptions(), ElementsAre(1, 2));
   EXPECT_FALSE(firmware.console().Shows(u"left behind"));
+}
+
+TEST_F(Boot, ALaunchPutsTheFlowStateBackWhetherOrNotTheImageLoads) {
+  StartBoard();
+  std::optional<engine::PostFlowState> state_during_launch;
+  Disk(SataDevicePath(0)).Put(u"loader.efi", firmware.programs().Define([&](EFI_HANDLE) {
+    state_during_launch = engine::Flow().post_flow_state;
+    return EFI_SUCCESS;
+  }));
+
+  for (const auto& [file, status] :
+       {std::pair{u"\\loader.efi", EFI_SUCCESS}, std::pair{u"\\missing.efi", EFI_NOT_FOUND}}) {
+    engine::Flow().post_flow_state = engine::PostFlowState::kFlowRunning;
+    EXPECT_EQ(
+        post::LaunchLoadOption(SataDevicePath(0).WithFile(file), {}, post::ReportFailure::kNo),
+        status);
+    EXPECT_EQ(engine::Flow().post_flow_state, engine::PostFlowState::kFlowRunning);
+  }
+  EXPECT_EQ(state_during_launch, engine::PostFlowState::kBooting);
 }
 
 TEST_F(Boot, BootNextIsDeletedAndLaunchedThenTheActiveOptionsThenSetup) {
