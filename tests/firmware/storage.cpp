@@ -76,7 +76,8 @@ StorageController::Drive StorageController::AddDrive(DevicePathKind bus, ByteSpa
     disk.partition_block_io.Media = &disk.partition_media;
     firmware.Install(disk.partition_block_io, firmware.handles().AddDevicePath(partition_path));
   }
-  return {handle, uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition))};
+  return {handle, disk_path,
+          uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition))};
 }
 
 StorageController::Drive StorageController::AddSataDrive(uint16_t port, bool file_system) {

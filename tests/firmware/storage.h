@@ -26,6 +26,7 @@ class StorageController : Pinned {
   };
   struct Drive {
     EFI_HANDLE disk;
+    uefi::DevicePath path;
     // The hard-drive node of its partition, as a boot option holds it.
     uefi::DevicePath short_form;
   };

@@ -20,7 +20,7 @@ TEST_F(DeviceNamesTest, TheControllerSlotAndChannelGiveTheBoardsLabel) {
   struct Case {
     PciNodeData slot;
     StorageController::Identity identity;
-    uint32_t channel;
+    uint16_t port;
     const char16_t* shown;
   };
   const Case cases[] = {
@@ -38,9 +38,7 @@ TEST_F(DeviceNamesTest, TheControllerSlotAndChannelGiveTheBoardsLabel) {
   };
   for (const Case& c : cases) {
     StorageController controller(c.slot, c.identity, kName);
-    const auto drive =
-        controller.AddDrive(DevicePathKind::kSata,
-                            AsBytes(SataNodeData{uint16_t(c.channel), 0xFFFF, 0}), {c.channel, 0});
+    const auto drive = controller.AddSataDrive(c.port);
     EXPECT_EQ(BootDeviceDisplayName(drive.short_form, u"Loader"), c.shown);
     firmware.PowerCycle();
   }
@@ -84,7 +82,7 @@ TEST_F(DeviceNamesTest, APartitionWithoutFileSystemIsShownAsMissing) {
 TEST_F(DeviceNamesTest, WhatCannotBeFoundLeavesTheDescription) {
   StorageController controller(kBoardAhci, kQemuAhci, kName);
   const auto drive = controller.AddSataDrive(2);
-  const HardDriveNodeData elsewhere{.PartitionNumber = 7, .SignatureType = 2};
+  const HardDriveNodeData elsewhere{.PartitionNumber = 7};
   EXPECT_EQ(BootDeviceDisplayName(
                 uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(elsewhere)), u"Loader"),
             std::nullopt);
@@ -97,11 +95,9 @@ TEST_F(DeviceNamesTest, WhatCannotBeFoundLeavesTheDescription) {
 TEST_F(DeviceNamesTest, SetupRenamesOnlyHardDriveOptions) {
   StorageController controller(kBoardAhci, kQemuAhci, kName);
   const auto drive = controller.AddSataDrive(4);
-  const uefi::DevicePath whole_path =
-      controller.path().With(DevicePathKind::kSata, AsBytes(SataNodeData{4, 0xFFFF, 0}));
   BootOptions().options = {
       {.number = 1, .description = u"debian", .path = drive.short_form.WithFile(u"\\grub.efi")},
-      {.number = 2, .description = u"Disk", .path = whole_path},
+      {.number = 2, .description = u"Disk", .path = drive.path},
   };
   RenameHardDriveBootOptions();
   EXPECT_EQ(BootOptions().options[0].description, u"debian (SATA6G_5: AHCI Controller)");
