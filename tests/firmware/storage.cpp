@@ -39,6 +39,17 @@ StorageController::StorageController(PciNodeData slot, Identity identity, std::u
                                         controller, EFI_OPEN_PROTOCOL_BY_DRIVER));
 }
 
+StorageController::~StorageController() {
+  Handles& handles = Firmware::Current().handles();
+  for (Disk& disk : disks_) {
+    if (disk.volume) disk.volume->Unplug();
+    if (disk.partition) handles.RemoveHandle(disk.partition);
+    handles.RemoveHandle(disk.handle);
+  }
+  handles.RemoveHandle(driver_);
+  handles.RemoveHandle(names_.controller);
+}
+
 StorageController::Drive StorageController::AddDrive(DevicePathKind bus, ByteSpan node, Place place,
                                                      bool file_system) {
   Firmware& firmware = Firmware::Current();
@@ -52,6 +63,7 @@ StorageController::Drive StorageController::AddDrive(DevicePathKind bus, ByteSpa
   const EFI_HANDLE handle =
       firmware.Install(disk.info, firmware.handles().AddDevicePath(disk_path));
   firmware.Install(disk.block_io, handle);
+  disk.handle = handle;
   IgnoreError(uefi::Boot().OpenProtocol(names_.controller, &EFI_PCI_IO_PROTOCOL::kGuid, nullptr,
                                         driver_, handle, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER));
 
@@ -70,11 +82,13 @@ StorageController::Drive StorageController::AddDrive(DevicePathKind bus, ByteSpa
                                            .BlockSize = kBlockSize,
                                            .LastBlock = partition.PartitionSize - 1};
   if (file_system) {
-    firmware.AttachVolume(partition_path).media = partition_media;
+    disk.volume = &firmware.AttachVolume(partition_path);
+    disk.volume->media = partition_media;
   } else {
     disk.partition_media = partition_media;
     disk.partition_block_io.Media = &disk.partition_media;
-    firmware.Install(disk.partition_block_io, firmware.handles().AddDevicePath(partition_path));
+    disk.partition =
+        firmware.Install(disk.partition_block_io, firmware.handles().AddDevicePath(partition_path));
   }
   return {handle, disk_path,
           uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition))};

@@ -1,6 +1,6 @@
 // A disk controller as the storage drivers leave it: its PCI function with an identity, a
 // whole-disk handle per drive with the disk information, a partition on each, and a driver that
-// names the controller and made the drives its children. It lasts until the next PowerCycle.
+// names the controller and made the drives its children. It must be gone by the next PowerCycle.
 #pragma once
 
 #include <list>
@@ -32,6 +32,8 @@ class StorageController : Pinned {
   };
 
   StorageController(PciNodeData slot, Identity identity, std::u16string name);
+  // Its handles and its drives' volumes go with it.
+  ~StorageController();
 
   const uefi::DevicePath& path() const { return path_; }
 
@@ -60,6 +62,9 @@ class StorageController : Pinned {
     EFI_BLOCK_IO_PROTOCOL block_io;
     EFI_BLOCK_IO_MEDIA partition_media;
     EFI_BLOCK_IO_PROTOCOL partition_block_io;
+    EFI_HANDLE handle = nullptr;
+    EFI_HANDLE partition = nullptr;
+    MemoryVolume* volume = nullptr;
   };
 
   uefi::DevicePath path_;

@@ -40,7 +40,6 @@ TEST_F(DeviceNamesTest, TheControllerSlotAndChannelGiveTheBoardsLabel) {
     StorageController controller(c.slot, c.identity, kName);
     const auto drive = controller.AddSataDrive(c.port);
     EXPECT_EQ(BootDeviceDisplayName(drive.short_form, u"Loader"), c.shown);
-    firmware.PowerCycle();
   }
 }
 
@@ -61,7 +60,6 @@ TEST_F(DeviceNamesTest, IdeModeDrivesAreCountedByChannelAndDevice) {
     const AtapiNodeData node{uint8_t(c.place.channel), uint8_t(c.place.device), 0};
     const auto drive = controller.AddDrive(DevicePathKind::kAtapi, AsBytes(node), c.place);
     EXPECT_EQ(GetSataPortCode(drive.disk), c.code) << c.place.channel << "," << c.place.device;
-    firmware.PowerCycle();
   }
 }
 
