@@ -4,6 +4,7 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
+#include "engine/flow/flow_state.h"
 #include "engine/forms/records.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
@@ -18,6 +19,7 @@
 #include "platform/uefi/services.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
+#include "post/boot/legacy_names.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/order_edits.h"
@@ -169,6 +171,25 @@ TEST_F(Boot, AnImageThatFailsLeavesTheTextScreenClearedAndThePassGoesOn) {
   ASSERT_TRUE(BootUntil([this] { return launches.size() == 2; }));
   EXPECT_THAT(LaunchedOptions(), ElementsAre(1, 2));
   EXPECT_FALSE(firmware.console().Shows(u"left behind"));
+}
+
+TEST_F(Boot, ALaunchPutsTheFlowStateBackWhetherOrNotTheImageLoads) {
+  StartBoard();
+  std::optional<engine::PostFlowState> state_during_launch;
+  Disk(SataDevicePath(0)).Put(u"loader.efi", firmware.programs().Define([&](EFI_HANDLE) {
+    state_during_launch = engine::Flow().post_flow_state;
+    return EFI_SUCCESS;
+  }));
+
+  for (const auto& [file, status] :
+       {std::pair{u"\\loader.efi", EFI_SUCCESS}, std::pair{u"\\missing.efi", EFI_NOT_FOUND}}) {
+    engine::Flow().post_flow_state = engine::PostFlowState::kFlowRunning;
+    EXPECT_EQ(
+        post::LaunchLoadOption(SataDevicePath(0).WithFile(file), {}, post::ReportFailure::kNo),
+        status);
+    EXPECT_EQ(engine::Flow().post_flow_state, engine::PostFlowState::kFlowRunning);
+  }
+  EXPECT_EQ(state_during_launch, engine::PostFlowState::kBooting);
 }
 
 TEST_F(Boot, BootNextIsDeletedAndLaunchedThenTheActiveOptionsThenSetup) {
@@ -390,6 +411,25 @@ TEST_F(LegacyGroups, BootingOneDeviceOfAGroupTriesItFirstAndThenTheRestInOrder) 
   EXPECT_EQ(post::BootNowByIndex(1), EFI_DEVICE_ERROR);
   EXPECT_THAT(firmware.variables().Get(board::kLegacyAttemptsVariable), ElementsAre(4, 3, 5));
   EXPECT_FALSE(uefi::VariableExists(kBootCurrentVariable));
+}
+
+TEST_F(LegacyGroups, ADeviceIsNamedByItsOwnTextOrByWhereItIsAttached) {
+  StartBoard();
+  const auto bbs = post::GetBbsInfo();
+  ASSERT_OK(bbs);
+  EXPECT_EQ(post::DescribeLegacyDevice(*bbs, 3), u"P0: Norvik HD2000");
+  EXPECT_EQ(post::DescribeLegacyDevice(*bbs, 5), u"USB SATA Device 2 HDD");
+
+  // A network card's address is shown in hex digits, not as the bytes themselves.
+  constexpr uint8_t kAddressField = 32;
+  Bytes mac(kAddressField + 1);
+  const uint8_t address[] = {0x52, 0x54, 0x00, 0x12, 0x00, 0xAB};
+  std::ranges::copy(address, mac.begin());
+  const EFI_HANDLE card =
+      firmware.handles().AddDevicePath(uefi::DevicePath().With(DevicePathKind::kMacAddress, mac));
+  BbsEntry entry{.device_type = BbsDeviceType::kNetwork, .handle = card};
+  const post::BbsInfo network{.devices = std::span(&entry, 1)};
+  EXPECT_EQ(post::DescribeLegacyDevice(network, 0), u"Mac: 5254001200AB Embedded Network");
 }
 
 // The questions whose options the POST makes from the lists.
