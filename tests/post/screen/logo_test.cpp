@@ -234,5 +234,20 @@ TEST_F(LogoTest, APictureIsCutToTheScreenOrLeftOut) {
   EXPECT_EQ(DrawImageAtPosition(empty, {ImagePlacement::kCenter}), std::nullopt);
 }
 
+// A loader is started in the mode that the logo was shown in, and in the mode it finds when there
+// was no logo.
+TEST_F(LogoTest, ALaunchGoesBackToTheLogosModeOnlyWhenThereWasOne) {
+  firmware.display().SetModes({{1024, 768}, {640, 480}});
+  ASSERT_TRUE(LocateGraphicsOutput());
+  ReturnToLogoScreenMode();
+  EXPECT_EQ(firmware.display().width(), 1024);
+
+  SetClosestGraphicsMode({640, 480});
+  RememberLogoScreenMode();
+  SetClosestGraphicsMode({1024, 768});
+  ReturnToLogoScreenMode();
+  EXPECT_EQ(firmware.display().width(), 640);
+}
+
 }  // namespace
 }  // namespace vorn::post
