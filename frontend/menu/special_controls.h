@@ -8,9 +8,6 @@ namespace vorn::frontend {
 // Whether it stands for one row for each entry of a list.
 bool IsListControl(const engine::ControlInfo& control);
 
-// A copy of a list control for each of the entries that there are now.
-std::vector<ControlPtr> ExpandSpecialControl(const engine::ControlInfo& control);
-
 // Carries out the command that a link stands for. True when that was all: its page is not opened.
 bool RunControlSpecialAction(const engine::ControlInfo& control);
 

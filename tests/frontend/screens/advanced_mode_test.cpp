@@ -1,0 +1,99 @@
+// The graphical setup on the board, entered as a user enters it: DEL at the logo.
+#include <gmock/gmock.h>
+
+#include "engine/variables/variable_cache.h"
+#include "frontend/menu/control_rows.h"
+#include "frontend/menu/engine_item.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/system/support/board_system.h"
+#include "toolkit/core/application.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::AdvancedModeTree;
+using frontend::EngineItem;
+using frontend::MenuNode;
+
+class AdvancedMode : public FirmwareTest {
+ protected:
+  // Until setup's window is in front and has the focus.
+  void EnterSetup() {
+    BootBoard();
+    firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+    ASSERT_TRUE(firmware.processor().RunUntil([] {
+      return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView();
+    }));
+    Settle();
+  }
+
+  void Settle() { firmware.processor().RunFor(300ms); }
+
+  void Press(const KeyRecord& key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      firmware.keyboard().Press(key);
+      Settle();
+    }
+  }
+
+  static MenuNode* CurrentPage() { return frontend::CurrentPageNode(); }
+
+  static std::u16string CurrentTitle() {
+    const frontend::PagePtr page = frontend::FindPageByPageId(frontend::Window().current_page);
+    return page ? frontend::GetPageTitle(*page) : u"";
+  }
+
+  // The engine control whose value widget has the focus, or null.
+  static frontend::ControlPtr FocusedControl() {
+    const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    MenuNode* tree = AdvancedModeTree();
+    if (!focused || !tree) return nullptr;
+    frontend::ControlPtr found;
+    tree->ForEachNode([&](MenuNode& node) {
+      if (node.view() != focused) return;
+      if (EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
+    });
+    return found;
+  }
+
+  // Down from the page's first row until a control of that type has the focus.
+  frontend::ControlPtr FocusControlOfType(ControlType type) {
+    for (int step = 0; step < 60; ++step) {
+      const frontend::ControlPtr control = FocusedControl();
+      if (control && control->type == type) return control;
+      Press(ScanKey(SCAN_DOWN));
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(AdvancedMode, DelAtTheLogoOpensTheWindowOnTheMainTabAndTheTabsCanBeWalked) {
+  EnterSetup();
+  const frontend::PagePtr main = frontend::FindBoardPage(board_form::kMain);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(frontend::Window().current_page, main->page_id);
+  EXPECT_EQ(frontend::Window().tabs.size(), std::size(board_form::kTabs));
+  SaveScreenshot(firmware.display(), "setup_main");
+
+  Press(ScanKey(SCAN_LEFT));
+  std::vector<std::u16string> titles{CurrentTitle()};
+  for (size_t tab = 1; tab < frontend::Window().tabs.size(); ++tab) {
+    Press(ScanKey(SCAN_RIGHT));
+    titles.push_back(CurrentTitle());
+    SaveScreenshot(firmware.display(), "setup_tab_" + std::to_string(tab));
+  }
+  // Every tab showed a page of its own.
+  std::ranges::sort(titles);
+  EXPECT_EQ(std::ranges::unique(titles).begin(), titles.end());
+}
+
+}  // namespace
+}  // namespace vorn::test
