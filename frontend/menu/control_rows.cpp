@@ -28,6 +28,8 @@ struct ValueWidget {
 };
 
 constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+// A field left without Enter stores what it shows, rather than show what was never stored.
+constexpr toolkit::Attribute kEditsLive[] = {{kFocusable, true}, {kLiveCommit, true}};
 // A value that is shown but not edited here, level with its prompt.
 constexpr auto kShownValue = theme::Extend(
     theme::kRowPrompt, theme::TextColors({theme::kSecondaryText, theme::kSecondaryText,
@@ -127,7 +129,9 @@ void AddSetting(MenuNode& row, const ControlPtr& control, const RowOptions& opti
   if (value.type == kNone) return;
   const bool editable = IsEditableControl(*control);
   const toolkit::AttributeList focus =
-      editable ? toolkit::AttributeList(kTakesFocus) : toolkit::AttributeList();
+      !editable                ? toolkit::AttributeList()
+      : value.type == kTextInput ? toolkit::AttributeList(kEditsLive)
+                                 : toolkit::AttributeList(kTakesFocus);
   const toolkit::AttributeList words = value.type == kSwitch ? toolkit::AttributeList(kSwitchWords)
                                                              : toolkit::AttributeList();
   MenuNode& shown =

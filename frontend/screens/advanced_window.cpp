@@ -90,7 +90,9 @@ bool IsTabPage(const engine::PageInfo& page, PageId top_page) {
 void BuildMenuTabs(AdvancedWindow& window) {
   MenuNode& bar = (*window.tree)[kTabBar];
   const int32_t tabs = static_cast<int32_t>(std::size(board_form::kTabs));
-  const int32_t width = (1024 - 2 * kMargin) / tabs;
+  // The bar's spacing lies between the tabs, so that all of them fit without scrolling.
+  constexpr int32_t kSpacing = theme::kGrid / 2;
+  const int32_t width = (1024 - 2 * kMargin - (tabs - 1) * kSpacing) / tabs;
   for (const PagePtr& page : engine::LivePages()) {
     if (!IsTabPage(*page, window.top_page)) continue;
     MenuNode& tab = bar.Add({kTab, kNoItem, kButton, {0, 0, width, kTabBarHeight},

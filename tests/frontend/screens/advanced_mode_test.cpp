@@ -1,7 +1,10 @@
 // The graphical setup on the board, entered as a user enters it: DEL at the logo.
 #include <gmock/gmock.h>
 
+#include "engine/forms/questions.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/control_values.h"
+#include "platform/base/text.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
@@ -15,6 +18,7 @@
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 
 namespace vorn::test {
 namespace {
@@ -93,6 +97,68 @@ TEST_F(AdvancedMode, DelAtTheLogoOpensTheWindowOnTheMainTabAndTheTabsCanBeWalked
   // Every tab showed a page of its own.
   std::ranges::sort(titles);
   EXPECT_EQ(std::ranges::unique(titles).begin(), titles.end());
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+uint64_t CachedValue(const engine::ControlInfo& control) {
+  Bytes bytes(engine::GetControlStorageWidth(control));
+  EXPECT_OK(engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
+                                     bytes));
+  uint64_t value = 0;
+  for (size_t i = bytes.size(); i > 0; --i) value = (value << 8) | bytes[i - 1];
+  return value;
+}
+
+struct Edit {
+  EFI_FORM_ID form;
+  ControlType type;
+  std::vector<KeyRecord> keys;
+};
+
+TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCache) {
+  const Edit edits[] = {
+      {board_form::kTuning, ControlType::kOneOf, {kEnterKey, ScanKey(SCAN_DOWN), kEnterKey}},
+      {board_form::kAdvanced, ControlType::kCheckbox, {kEnterKey}},
+      {board_form::kBoot, ControlType::kNumeric, {CharacterKey(u'7'), kEnterKey}},
+  };
+  EnterSetup();
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.form);
+    frontend::SelectMenuTab(edit.form);
+    Settle();
+    const frontend::ControlPtr control = FocusControlOfType(edit.type);
+    ASSERT_TRUE(control);
+    const uint64_t before = CachedValue(*control);
+    for (const KeyRecord& key : edit.keys) Press(key);
+    EXPECT_NE(CachedValue(*control), before);
+    SaveScreenshot(firmware.display(), "setup_edited_" + std::to_string(edit.form));
+  }
+}
+
+TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(control);
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+  const MenuNode* window = AdvancedModeTree();
+
+  Press(kEscapeKey);
+  EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+  SaveScreenshot(firmware.display(), "setup_exit_question");
+  Press(ScanKey(SCAN_LEFT));  // From No to Yes.
+  SaveScreenshot(firmware.display(), "setup_exit_yes");
+  Press(kEnterKey);
+  // Setup is left; a board that cannot boot enters it again, with a window of its own.
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
 }
 
 }  // namespace
