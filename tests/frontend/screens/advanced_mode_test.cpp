@@ -163,3 +163,59 @@ TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+bool WithinScreen(const toolkit::CView& view, const Display& display) {
+  const graphics::IntRect bounds = view.GetBounds();
+  return bounds.left >= 0 && bounds.top >= 0 &&
+         bounds.left + bounds.width() <= static_cast<int32_t>(display.width()) &&
+         bounds.top + bounds.height() <= static_cast<int32_t>(display.height());
+}
+
+class SmallAndLargeScreens : public AdvancedMode,
+                             public testing::WithParamInterface<Display::Resolution> {};
+
+// Every tab, and every value that a tab's page shows, lies wholly on the screen.
+TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
+  firmware.display().SetModes({GetParam()});
+  EnterSetup();
+  ASSERT_EQ(firmware.display().width(), GetParam().width);
+  for (const frontend::MenuTab& tab : frontend::Window().tabs) {
+    ASSERT_TRUE(tab.node && tab.node->view());
+    EXPECT_TRUE(WithinScreen(*tab.node->view(), firmware.display()));
+  }
+  for (size_t tab = 0; tab < frontend::Window().tabs.size(); ++tab) {
+    frontend::SelectTabPage(frontend::Window().tabs[tab].page);
+    Settle();
+    CurrentPage()->ForEachNode([&](MenuNode& node) {
+      if (node.view() && node.view()->IsFocusable())
+        EXPECT_TRUE(WithinScreen(*node.view(), firmware.display())) << "tab " << tab;
+    });
+  }
+  SaveScreenshot(firmware.display(),
+                 "setup_at_" + std::to_string(GetParam().width) + "x" +
+                     std::to_string(GetParam().height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallAndLargeScreens,
+                         testing::Values(Display::Resolution{1024, 600},
+                                         Display::Resolution{1280, 1024}));
+
+TEST_F(AdvancedMode, PoolUseDoesNotGrowOverManyPageSwitches) {
+  EnterSetup();
+  const auto walk_all_tabs = [&] {
+    for (const frontend::MenuTab& tab : frontend::Window().tabs) {
+      frontend::SelectTabPage(tab.page);
+      firmware.processor().RunFor(20ms);
+    }
+  };
+  walk_all_tabs();  // Every page is built once.
+  const size_t settled = firmware.pool().live_bytes();
+  for (int round = 0; round < 100; ++round) walk_all_tabs();
+  EXPECT_LE(firmware.pool().live_bytes(), settled);
+}
+
+}  // namespace
+}  // namespace vorn::test
