@@ -14,6 +14,8 @@
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/uefi/hii.h"
+#include "platform/uefi/protocol.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
@@ -215,6 +217,58 @@ TEST_F(AdvancedMode, PoolUseDoesNotGrowOverManyPageSwitches) {
   const size_t settled = firmware.pool().live_bytes();
   for (int round = 0; round < 100; ++round) walk_all_tabs();
   EXPECT_LE(firmware.pool().live_bytes(), settled);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, TheExitPagesSaveAndExitStoresTheChangeAndLeaves) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  ASSERT_TRUE(FocusControlOfType(ControlType::kCheckbox));
+  const Bytes before = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+
+  frontend::SelectMenuTab(board_form::kExit);
+  Settle();
+  ASSERT_TRUE(FocusControlOfType(ControlType::kRef));
+  const MenuNode* window = AdvancedModeTree();
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  EXPECT_NE(firmware.variables().Get(kSetupVariable), before);
+}
+
+// A driver's SendForm opens the same window, as often as it likes, and each time it closes the
+// call returns.
+TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
+  StartBoard();
+  const std::vector<EFI_HII_HANDLE> forms = uefi::ListPackageLists(EFI_HII_PACKAGE_FORMS);
+  ASSERT_FALSE(forms.empty());
+  int returned = 0;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    for (int call = 0; call < 2; ++call) {
+      IgnoreError(browser->SendForm(browser, forms.data(), forms.size(), nullptr, 0, nullptr,
+                                    nullptr));
+      ++returned;
+    }
+  });
+  for (int call = 0; call < 2; ++call) {
+    ASSERT_TRUE(firmware.processor().RunUntil([] {
+      return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView();
+    }));
+    Settle();
+    Press(kEscapeKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned == call + 1; }));
+  }
 }
 
 }  // namespace
