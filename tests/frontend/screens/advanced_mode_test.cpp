@@ -273,3 +273,20 @@ TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kTuning);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kOneOf);
+  ASSERT_TRUE(control);
+  const MenuNode& help = (*AdvancedModeTree())[frontend::advanced::kHelpLine];
+  EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), frontend::GetControlHelp(*control));
+  EXPECT_FALSE(frontend::GetControlHelp(*control).empty());
+}
+
+}  // namespace
+}  // namespace vorn::test
