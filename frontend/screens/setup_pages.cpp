@@ -33,10 +33,16 @@ bool HasParentPage(const engine::PageInfo& page) {
          page.parent_page_id != window.top_page && !IsTopLevelPage(page);
 }
 
+// The row that the focus enters may hear of it before the row that it leaves.
 void QuestionFocused(EngineItem& row, bool entered) {
-  if (!entered) return ShowHelpText({});
+  AdvancedWindow& window = Window();
+  if (!entered) {
+    if (window.help_row == &row) ShowHelpText({});
+    return;
+  }
   const engine::ControlInfo& control = *row.control();
-  Window().remembered[Window().current_page] = {control.key, control.skipped_opcode_count};
+  window.remembered[window.current_page] = {control.key, control.skipped_opcode_count};
+  window.help_row = &row;
   ShowHelpText(GetControlHelp(control));
 }
 
@@ -157,8 +163,8 @@ void ShowSetupPage(PageId id) {
   ApplyTreeChanges(window.tree.get());
   MarkActiveTab(id);
   if (page->view()) page->view()->BringToFront();
-  if (IsShown(window.tree.get())) FocusPage(*page, id);
   ShowHelpText({});
+  if (IsShown(window.tree.get())) FocusPage(*page, id);
 }
 
 void SelectPageById(PageId id) {

@@ -30,6 +30,7 @@ struct AdvancedWindow {
   PageId top_page = kRootPage;  // The board's first form, which is never shown.
   PageId current_page = kNoPage;
   toolkit::Weak<MenuItemDescriptor> focus;
+  toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
 };
 
 inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }
