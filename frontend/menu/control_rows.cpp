@@ -32,9 +32,9 @@ constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
 constexpr toolkit::Attribute kEditsLive[] = {{kFocusable, true}, {kLiveCommit, true}};
 // A value that is shown but not edited here, level with its prompt.
 constexpr auto kShownValue = theme::Extend(
-    theme::kRowPrompt, theme::TextColors({theme::kSecondaryText, theme::kSecondaryText,
-                                          theme::kDisabledText, theme::kSecondaryText,
-                                          theme::kSecondaryText}));
+    theme::kRowPrompt,
+    theme::TextColors({theme::kSecondaryText, theme::kSecondaryText, theme::kDisabledText,
+                       theme::kSecondaryText, theme::kSecondaryText}));
 constexpr toolkit::Attribute kSwitchWords[] = {
     {toolkit::AttributeId::kSwitchTexts, toolkit::SwitchTexts::kOnOff}};
 
@@ -61,12 +61,9 @@ ValueWidget ValueWidgetFor(const engine::ControlInfo& control) {
       return {kTextInput, theme::kTextInput, theme::kValueWidth, NumberKind(control)};
     case ControlType::kString:
       return {kTextInput, theme::kTextInput, theme::kValueWidth, ValueKind::kText};
-    case ControlType::kText:
-      return {kLabel, kShownValue, theme::kValueWidth, ValueKind::kText};
-    case ControlType::kDate:
-      return {kLabel, kShownValue, theme::kValueWidth, ValueKind::kDate};
-    case ControlType::kTime:
-      return {kLabel, kShownValue, theme::kValueWidth, ValueKind::kTime};
+    case ControlType::kText: return {kLabel, kShownValue, theme::kValueWidth, ValueKind::kText};
+    case ControlType::kDate: return {kLabel, kShownValue, theme::kValueWidth, ValueKind::kDate};
+    case ControlType::kTime: return {kLabel, kShownValue, theme::kValueWidth, ValueKind::kTime};
     default: return {};
   }
 }
@@ -84,7 +81,7 @@ bool HasRow(const engine::ControlInfo& control) {
     case ControlType::kInconsistentIf:
     case ControlType::kNoSubmitIf:
     case ControlType::kRule:
-    case ControlType::kOrderedList:   // No widget edits a list's order on a page.
+    case ControlType::kOrderedList:  // No widget edits a list's order on a page.
     case ControlType::kResetButton:
     case ControlType::kPassword: return false;  // Set through its own dialog, not built here.
     default: return true;
@@ -97,19 +94,31 @@ std::shared_ptr<EngineItem> Item(EngineItem::Role role, const ControlPtr& contro
 
 void AddLinkRow(MenuNode& row, const ControlPtr& control, int32_t width) {
   const toolkit::Attribute focus[] = {{kFocusable, true}};
-  row.Add({kControlPrompt, kNoItem, kButton, {0, 0, width - 2 * theme::kTextPadding, 0},
-           theme::kSubmenuButton, 0, nullptr, focus},
+  row.Add({kControlPrompt,
+           kNoItem,
+           kButton,
+           {0, 0, width - 2 * theme::kTextPadding, 0},
+           theme::kSubmenuButton,
+           0,
+           nullptr,
+           focus},
           Item(EngineItem::Role::kPrompt, control));
 }
 
 void AddHeading(MenuNode& row, const ControlPtr& control, int32_t width) {
-  row.Add({kControlPrompt, kNoItem, kLabel, {0, 0, width - 2 * theme::kTextPadding, 0},
+  row.Add({kControlPrompt,
+           kNoItem,
+           kLabel,
+           {0, 0, width - 2 * theme::kTextPadding, 0},
            theme::kHeading},
           Item(EngineItem::Role::kPrompt, control));
 }
 
 void AddSeparator(MenuNode& row, int32_t width) {
-  row.Add({kControlPrompt, kNoItem, kShape, {0, 0, width - 2 * theme::kTextPadding, 0},
+  row.Add({kControlPrompt,
+           kNoItem,
+           kShape,
+           {0, 0, width - 2 * theme::kTextPadding, 0},
            theme::kSeparator});
 }
 
@@ -128,16 +137,15 @@ void AddSetting(MenuNode& row, const ControlPtr& control, const RowOptions& opti
   }
   if (value.type == kNone) return;
   const bool editable = IsEditableControl(*control);
-  const toolkit::AttributeList focus =
-      !editable                ? toolkit::AttributeList()
-      : value.type == kTextInput ? toolkit::AttributeList(kEditsLive)
-                                 : toolkit::AttributeList(kTakesFocus);
-  const toolkit::AttributeList words = value.type == kSwitch ? toolkit::AttributeList(kSwitchWords)
-                                                             : toolkit::AttributeList();
-  MenuNode& shown =
-      row.Add({kControlValue, kNoItem, value.type, {0, 0, value.width, 0}, value.style, 0, nullptr,
-               focus},
-              Item(EngineItem::Role::kValue, control));
+  const toolkit::AttributeList focus = !editable ? toolkit::AttributeList()
+                                       : value.type == kTextInput
+                                           ? toolkit::AttributeList(kEditsLive)
+                                           : toolkit::AttributeList(kTakesFocus);
+  const toolkit::AttributeList words =
+      value.type == kSwitch ? toolkit::AttributeList(kSwitchWords) : toolkit::AttributeList();
+  MenuNode& shown = row.Add(
+      {kControlValue, kNoItem, value.type, {0, 0, value.width, 0}, value.style, 0, nullptr, focus},
+      Item(EngineItem::Role::kValue, control));
   shown.AddAttributes(words);
   shown.value_kind = value.kind;
 }

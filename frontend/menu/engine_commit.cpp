@@ -69,8 +69,8 @@ void CommitValue(EngineItem& item, const toolkit::ControlEvent& event) {
   if (!bytes) return ShowStoredValue(item);
 
   engine::SavePreviousValue(control.get());
-  if (IsError(engine::SetVariableValue(control->variable_index,
-                                       engine::GetQuestionOffset(*control), *bytes)))
+  if (IsError(engine::SetVariableValue(control->variable_index, engine::GetQuestionOffset(*control),
+                                       *bytes)))
     return ShowStoredValue(item);
   if (IsInteractive(*control) &&
       IsError(engine::CallControlCallback(*control, engine::EngineAction::kChange)))

@@ -96,9 +96,8 @@ std::optional<size_t> CorrectOneOfValue(const engine::ControlInfo& control,
         index && WriteOptionValue(control, fallback))
       return index;
   }
-  const auto smallest = std::ranges::min_element(options, {}, [&](const engine::Option& option) {
-    return option.value & mask;
-  });
+  const auto smallest = std::ranges::min_element(
+      options, {}, [&](const engine::Option& option) { return option.value & mask; });
   WriteOptionValue(control, smallest->value & mask);  // Shown as chosen even if the cache refuses.
   return static_cast<size_t>(smallest - options.begin());
 }
@@ -193,8 +192,7 @@ ControlState GetControlState(const engine::ControlInfo& control) {
   }
 }
 
-EngineItem::EngineItem(Role role, ControlPtr control)
-    : role_(role), control_(std::move(control)) {}
+EngineItem::EngineItem(Role role, ControlPtr control) : role_(role), control_(std::move(control)) {}
 
 const ControlPtr& EngineItem::control() {
   if (!control_->handle) {
@@ -230,7 +228,8 @@ ControlState EngineItem::GetDescriptorCondition() {
   const engine::ControlInfo& shown = *control();
   const ControlState state = GetControlState(shown);
   const bool locked = shown.flags.Has(ControlFlag::kReadOnly);
-  if (state == ControlState::kNormal && locked && role_ != Role::kPrompt) return ControlState::kGreyed;
+  if (state == ControlState::kNormal && locked && role_ != Role::kPrompt)
+    return ControlState::kGreyed;
   return state;
 }
 
@@ -247,7 +246,8 @@ void EngineItem::OnEvent(toolkit::ControlEvent& event) {
   switch (event.code) {
     case toolkit::EventCode::kCommitted: return CommitControlEvent(*this, event);
     case toolkit::EventCode::kFocusGained:
-    case toolkit::EventCode::kFocusLost: return FocusRow(event.code == toolkit::EventCode::kFocusGained);
+    case toolkit::EventCode::kFocusLost:
+      return FocusRow(event.code == toolkit::EventCode::kFocusGained);
     case toolkit::EventCode::kRowFocus:
       if (role_ == Role::kRow && on_focus) {
         const auto handler = on_focus;

@@ -29,9 +29,8 @@ constexpr size_t kDeepestPath = 64;
 }  // namespace
 
 PagePtr FindPageByFormId(EFI_FORM_ID form_id) {
-  return FindLivePage([&](const engine::PageInfo& page) {
-    return page.form_id == form_id && !IsBoardPage(page);
-  });
+  return FindLivePage(
+      [&](const engine::PageInfo& page) { return page.form_id == form_id && !IsBoardPage(page); });
 }
 
 PagePtr FindPageByFormIdAndGuid(EFI_FORM_ID form_id, const EFI_GUID& form_set) {
@@ -41,9 +40,8 @@ PagePtr FindPageByFormIdAndGuid(EFI_FORM_ID form_id, const EFI_GUID& form_set) {
 }
 
 PagePtr FindBoardPage(EFI_FORM_ID form_id) {
-  return FindLivePage([&](const engine::PageInfo& page) {
-    return page.form_id == form_id && IsBoardPage(page);
-  });
+  return FindLivePage(
+      [&](const engine::PageInfo& page) { return page.form_id == form_id && IsBoardPage(page); });
 }
 
 PagePtr FindPageByPageId(PageId id) {

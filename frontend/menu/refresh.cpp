@@ -31,8 +31,7 @@ bool CountDown(EngineItem& item) {
   }
   if (--item.refresh.left != 0) return false;
   item.refresh.left = ReloadOf(item, *control);
-  if (item.role() != EngineItem::Role::kReadout &&
-      IsError(engine::ReloadControlValue(*control)))
+  if (item.role() != EngineItem::Role::kReadout && IsError(engine::ReloadControlValue(*control)))
     return false;
   if (MenuNode* node = item.node()) node->RaiseRefresh(Refresh::kText);
   return true;
@@ -61,7 +60,8 @@ bool RefreshTimedQuestions(MenuNode& node) {
   bool changed = false;
   node.ForEachNode([&](MenuNode& each) {
     EngineItem* item = each.descriptor().AsEngineItem();
-    if (!item || item->role() == EngineItem::Role::kRow || item->role() == EngineItem::Role::kPrompt)
+    if (!item || item->role() == EngineItem::Role::kRow ||
+        item->role() == EngineItem::Role::kPrompt)
       return;
     changed |= CountDown(*item);
   });

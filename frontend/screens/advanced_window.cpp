@@ -57,8 +57,14 @@ constexpr int32_t kSectionTitleHeight = 3 * theme::kGrid;
 constexpr toolkit::Attribute kSectionLook[] = {{kTextColor, theme::kAccent}};
 
 int32_t AddMonitorSection(MenuNode& list, const MonitorSection& section, int32_t top) {
-  list.Add({kMonitorSection, kNoItem, kLabel, {0, top, kMonitorInner, kSectionTitleHeight},
-            theme::kCaption, section.title, nullptr, kSectionLook});
+  list.Add({kMonitorSection,
+            kNoItem,
+            kLabel,
+            {0, top, kMonitorInner, kSectionTitleHeight},
+            theme::kCaption,
+            section.title,
+            nullptr,
+            kSectionLook});
   top += kSectionTitleHeight;
   const size_t count = section.values.size();
   for (size_t i = 0; i < count; ++i) {
@@ -66,10 +72,18 @@ int32_t AddMonitorSection(MenuNode& list, const MonitorSection& section, int32_t
     const int32_t x = i % 2 == 0 ? 0 : kCellWidth + theme::kGrid;
     const int32_t width = alone ? kMonitorInner : kCellWidth;
     const int32_t y = top + static_cast<int32_t>(i / 2) * kCellHeight;
-    list.Add({kMonitorName, kNoItem, kLabel, {x, y, width, kNameHeight}, theme::kCaption,
+    list.Add({kMonitorName,
+              kNoItem,
+              kLabel,
+              {x, y, width, kNameHeight},
+              theme::kCaption,
               section.values[i].name});
-    list.Add({kMonitorValue, kNoItem, kLabel, {x, y + kNameHeight, width, kValueHeight},
-              theme::kLabel, section.values[i].value});
+    list.Add({kMonitorValue,
+              kNoItem,
+              kLabel,
+              {x, y + kNameHeight, width, kValueHeight},
+              theme::kLabel,
+              section.values[i].value});
   }
   return top + static_cast<int32_t>((count + 1) / 2) * kCellHeight + theme::kGrid;
 }
@@ -95,8 +109,14 @@ void BuildMenuTabs(AdvancedWindow& window) {
   const int32_t width = (1024 - 2 * kMargin - (tabs - 1) * kSpacing) / tabs;
   for (const PagePtr& page : engine::LivePages()) {
     if (!IsTabPage(*page, window.top_page)) continue;
-    MenuNode& tab = bar.Add({kTab, kNoItem, kButton, {0, 0, width, kTabBarHeight},
-                             theme::kFlatButton, 0, nullptr, kTakesFocus});
+    MenuNode& tab = bar.Add({kTab,
+                             kNoItem,
+                             kButton,
+                             {0, 0, width, kTabBarHeight},
+                             theme::kFlatButton,
+                             0,
+                             nullptr,
+                             kTakesFocus});
     const PageId id = page->page_id;
     tab.item().read_value = [id]() -> toolkit::Value {
       const PagePtr shown = FindPageByPageId(id);

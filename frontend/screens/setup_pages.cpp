@@ -59,28 +59,38 @@ MenuNode* BuildPageNode(const PagePtr& page) {
   AdvancedWindow& window = Window();
   if (!window.tree) return nullptr;
   MenuNode& area = (*window.tree)[kPageArea];
-  MenuNode& node = area.Add({kPageNode, kNoItem, toolkit::FactoryType::kPage,
-                             {0, 0, kPageWidth, kPageHeight}});
+  MenuNode& node =
+      area.Add({kPageNode, kNoItem, toolkit::FactoryType::kPage, {0, 0, kPageWidth, kPageHeight}});
   const PageId id = page->page_id;
   node.item().on_cancel = ExitCurrentForm;
 
   const bool has_parent = HasParentPage(*page);
   const int32_t header_width =
       kBodyWidth - (has_parent ? kBackWidth + theme::kGrid : 0) - 2 * theme::kGrid;
-  MenuNode& header = node.Add({kPageHeader, kNoItem, kLabel,
-                               {kPagePadding + theme::kGrid, kPagePadding, header_width,
-                                kHeaderHeight},
-                               theme::kHeading});
+  MenuNode& header =
+      node.Add({kPageHeader,
+                kNoItem,
+                kLabel,
+                {kPagePadding + theme::kGrid, kPagePadding, header_width, kHeaderHeight},
+                theme::kHeading});
   header.item().read_value = [id]() -> toolkit::Value { return TitlePath(id); };
   if (has_parent) {
-    node.Add({kBackButton, kNoItem, kButton,
+    node.Add({kBackButton,
+              kNoItem,
+              kButton,
               {kPageWidth - kPagePadding - kBackWidth, kPagePadding, kBackWidth, kHeaderHeight},
-              theme::kButton, strings::kBackButton, nullptr, kTakesFocus})
+              theme::kButton,
+              strings::kBackButton,
+              nullptr,
+              kTakesFocus})
         .item()
         .on_commit = [](const auto&) { ExitCurrentForm(); };
   }
-  MenuNode& body = node.Add({kPageBody, kNoItem, kVerticalList,
-                             {kPagePadding, kBodyTop, kBodyWidth, kBodyHeight}, theme::kList});
+  MenuNode& body = node.Add({kPageBody,
+                             kNoItem,
+                             kVerticalList,
+                             {kPagePadding, kBodyTop, kBodyWidth, kBodyHeight},
+                             theme::kList});
   AddPageRows(body, *page);
   window.pages[id] = &node;
   return &node;
@@ -105,10 +115,9 @@ void FocusPage(MenuNode& page, PageId id) {
   AdvancedWindow& window = Window();
   if (const auto remembered = window.remembered.find(id); remembered != window.remembered.end()) {
     const PagePtr info = FindPageByPageId(id);
-    const ControlPtr control =
-        info ? FindControlByKeys(*info, remembered->second.key,
-                                 remembered->second.skipped_opcode_count)
-             : nullptr;
+    const ControlPtr control = info ? FindControlByKeys(*info, remembered->second.key,
+                                                        remembered->second.skipped_opcode_count)
+                                    : nullptr;
     MenuNode* row = control ? FindControlRow(page, *control) : nullptr;
     if (row && FocusControlRow(*row)) return;
   }

@@ -2,9 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/forms/questions.h"
-#include "engine/variables/variable_cache.h"
 #include "engine/variables/control_values.h"
-#include "platform/base/text.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
@@ -12,6 +11,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
+#include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/uefi/hii.h"
@@ -35,9 +35,8 @@ class AdvancedMode : public FirmwareTest {
   void EnterSetup() {
     BootBoard();
     firmware.keyboard().Press(ScanKey(SCAN_DELETE));
-    ASSERT_TRUE(firmware.processor().RunUntil([] {
-      return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView();
-    }));
+    ASSERT_TRUE(firmware.processor().RunUntil(
+        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
     Settle();
   }
 
@@ -109,8 +108,8 @@ namespace {
 
 uint64_t CachedValue(const engine::ControlInfo& control) {
   Bytes bytes(engine::GetControlStorageWidth(control));
-  EXPECT_OK(engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
-                                     bytes));
+  EXPECT_OK(
+      engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control), bytes));
   uint64_t value = 0;
   for (size_t i = bytes.size(); i > 0; --i) value = (value << 8) | bytes[i - 1];
   return value;
@@ -196,9 +195,8 @@ TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
         EXPECT_TRUE(WithinScreen(*node.view(), firmware.display())) << "tab " << tab;
     });
   }
-  SaveScreenshot(firmware.display(),
-                 "setup_at_" + std::to_string(GetParam().width) + "x" +
-                     std::to_string(GetParam().height));
+  SaveScreenshot(firmware.display(), "setup_at_" + std::to_string(GetParam().width) + "x" +
+                                         std::to_string(GetParam().height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SmallAndLargeScreens,
@@ -254,15 +252,14 @@ TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
   firmware.processor().Start([&] {
     auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
     for (int call = 0; call < 2; ++call) {
-      IgnoreError(browser->SendForm(browser, forms.data(), forms.size(), nullptr, 0, nullptr,
-                                    nullptr));
+      IgnoreError(
+          browser->SendForm(browser, forms.data(), forms.size(), nullptr, 0, nullptr, nullptr));
       ++returned;
     }
   });
   for (int call = 0; call < 2; ++call) {
-    ASSERT_TRUE(firmware.processor().RunUntil([] {
-      return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView();
-    }));
+    ASSERT_TRUE(firmware.processor().RunUntil(
+        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
     Settle();
     Press(kEscapeKey);
     Press(ScanKey(SCAN_LEFT));
@@ -286,6 +283,42 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
   const MenuNode& help = (*AdvancedModeTree())[frontend::advanced::kHelpLine];
   EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), frontend::GetControlHelp(*control));
   EXPECT_FALSE(frontend::GetControlHelp(*control).empty());
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
+  EnterSetup();
+  // At that fraction of the view's width.
+  const auto click = [&](const toolkit::CView& view, int quarters = 2) {
+    const graphics::IntRect bounds = view.GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() * quarters / 4,
+                             bounds.top + bounds.height() / 2);
+    Settle();
+  };
+  const frontend::PagePtr advanced = frontend::FindBoardPage(board_form::kAdvanced);
+  ASSERT_TRUE(advanced);
+  for (const frontend::MenuTab& tab : frontend::Window().tabs) {
+    if (tab.page == advanced->page_id) click(*tab.node->view());
+  }
+  ASSERT_EQ(frontend::Window().current_page, advanced->page_id);
+
+  MenuNode* value = nullptr;
+  CurrentPage()->ForEachNode([&](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && item->role() == EngineItem::Role::kValue &&
+        item->control()->type == ControlType::kCheckbox)
+      value = &node;
+  });
+  ASSERT_TRUE(value && value->view());
+  const frontend::ControlPtr control = value->descriptor().AsEngineItem()->control();
+  const uint64_t before = CachedValue(*control);
+  click(*value->view(), before ? 3 : 1);  // On the half that is not lit: On | Off.
+  EXPECT_NE(CachedValue(*control), before);
 }
 
 }  // namespace
