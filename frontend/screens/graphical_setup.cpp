@@ -5,14 +5,17 @@
 #include "engine/flow/notice_box.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
+#include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/setup_values.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/pointer_source.h"
 #include "platform/hardware/registers.h"
+#include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/image_resource.h"
 #include "platform/uefi/firmware_volume.h"
@@ -117,6 +120,9 @@ bool BuildSetupPages() {
   Flow().enter_setup_request = false;
   SignalSetupEntry();
   if (IsError(engine::PrepareSetupRun())) return false;
+  // The other drivers' form sets are reached from the board's advanced page.
+  if (const PagePtr advanced = FindBoardPage(board_form::kAdvanced))
+    engine::Tables().driver_forms_page_id = advanced->page_id;
   BootState& boot = Global<BootState>();
   if (boot.saved_language.empty()) boot.saved_language = engine::Variables().setup_start_language;
   engine::RunHook(engine::SetupUiStartHook);

@@ -1,5 +1,6 @@
 #include "frontend/screens/setup_pages.h"
 
+#include "engine/forms/tables.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
@@ -27,10 +28,16 @@ std::u16string TitlePath(PageId id) {
   return path;
 }
 
+// Another driver's first form hangs below the row that leads to it.
+PageId ParentOf(const engine::PageInfo& page) {
+  if (page.parent_page_id == kRootPage && page.flags.Has(PageFlag::kOtherDriver))
+    return engine::Tables().driver_forms_page_id;
+  return page.parent_page_id;
+}
+
 bool HasParentPage(const engine::PageInfo& page) {
-  const AdvancedWindow& window = Window();
-  return page.parent_page_id != kRootPage && page.parent_page_id != kNoPage &&
-         page.parent_page_id != window.top_page && !IsTopLevelPage(page);
+  const PageId parent = ParentOf(page);
+  return parent != kRootPage && parent != kNoPage && parent != Window().top_page;
 }
 
 // The row that the focus enters may hear of it before the row that it leaves.
@@ -49,9 +56,13 @@ void QuestionFocused(EngineItem& row, bool entered) {
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
   for (const ControlPtr& control : page.controls) {
-    // A list question's entries come from the machine; without them its template has no row.
-    if (IsListControl(*control)) continue;
-    BuildControlRow(body, control, options);
+    // A list question's template has no row of its own: each entry that the machine has does.
+    if (!IsListControl(*control)) {
+      BuildControlRow(body, control, options);
+      continue;
+    }
+    for (const ControlPtr& entry : ExpandSpecialControl(*control))
+      BuildControlRow(body, entry, options);
   }
 }
 
@@ -206,7 +217,7 @@ void SelectMenuTab(EFI_FORM_ID form_id) {
 
 void ExitCurrentForm() {
   const PagePtr page = FindPageByPageId(Window().current_page);
-  if (page && HasParentPage(*page)) return ShowSetupPage(page->parent_page_id);
+  if (page && HasParentPage(*page)) return ShowSetupPage(ParentOf(*page));
   RunExitAction(ExitAction::kExitWithoutSaving);
 }
 
