@@ -32,8 +32,7 @@ void PutWord(MutableByteSpan bytes, size_t at, uint16_t word) {
 std::optional<size_t> ComparedValueOffset(ByteSpan comparison) {
   const engine::Opcode opcode(comparison);
   if (opcode.Is(EFI_IFR_EQ_ID_VAL_OP)) return offsetof(EFI_IFR_EQ_ID_VAL, Value);
-  if (opcode.Is(EFI_IFR_EQ_ID_VAL_LIST_OP) &&
-      opcode.As<EFI_IFR_EQ_ID_VAL_LIST>().ListLength > 0)
+  if (opcode.Is(EFI_IFR_EQ_ID_VAL_LIST_OP) && opcode.As<EFI_IFR_EQ_ID_VAL_LIST>().ListLength > 0)
     return sizeof(EFI_IFR_EQ_ID_VAL_LIST);
   return std::nullopt;
 }
@@ -46,7 +45,8 @@ struct EntryIfr {
   Bytes bytes;
 };
 
-std::optional<EntryIfr> CopyIfr(const engine::ControlInfo& control, const ConditionQuestion& special) {
+std::optional<EntryIfr> CopyIfr(const engine::ControlInfo& control,
+                                const ConditionQuestion& special) {
   const engine::Opcode opcode(control.opcode);
   const engine::Opcode condition(control.condition);
   if (!opcode || !condition || !condition.IsBefore(opcode)) return std::nullopt;

@@ -30,6 +30,16 @@ def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
     machine.wait_until(lambda: machine.screenshot().tobytes() != before.tobytes(), "the switch to move")
     machine.screenshot().save(SHOTS / "advanced.png")
 
+    # Another driver's form set opens as a sub-page, and Esc goes back to the advanced page.
+    place = machine.wait_for_text("RAM Disk Configuration")
+    machine.click(*place)
+    machine.wait_for_text("Back")
+    machine.screenshot().save(SHOTS / "ram_disk.png")
+    press_until(machine, "esc", "Virtualization", "the advanced page again")
+    press_until(machine, "right", "Monitor", "the monitor tab")
+    press_until(machine, "right", "Setup Prompt Timeout", "the boot tab")
+    machine.screenshot().save(SHOTS / "boot.png")
+
     press_until(machine, "esc", "Quit without saving?", "the exit question")
     machine.screenshot().save(SHOTS / "exit_question.png")
     machine.press("left", "ret")
