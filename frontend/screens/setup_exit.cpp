@@ -9,6 +9,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 
@@ -79,7 +80,9 @@ bool AskInDialog(std::u16string_view title, std::u16string_view message) {
 
 class GraphicalPrompts final : public engine::PromptPort {
  public:
+  // Outside setup there is no window to ask in, and nothing is done without an answer.
   bool Confirm(const engine::ConfirmPrompt& prompt) override {
+    if (!toolkit::CDesktop::GetInstance().IsOpen()) return false;
     return AskInDialog(prompt.Title(), prompt.Message());
   }
 };

@@ -1,8 +1,10 @@
 // The graphical setup on the board, entered as a user enters it: DEL at the logo.
 #include <gmock/gmock.h>
 
+#include "engine/flow/confirm_prompt.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
+#include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
@@ -319,6 +321,18 @@ TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   const uint64_t before = CachedValue(*control);
   click(*value->view(), before ? 3 : 1);  // On the half that is not lit: On | Off.
   EXPECT_NE(CachedValue(*control), before);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The engine's prompts open the window's box; before setup there is none, and no answer is a no.
+TEST_F(AdvancedMode, APromptOutsideSetupIsDeclinedWithoutAWindow) {
+  StartBoard();
+  EXPECT_FALSE(Port<engine::PromptPort>().Confirm(engine::prompts::kExitWithoutSaving));
 }
 
 }  // namespace
