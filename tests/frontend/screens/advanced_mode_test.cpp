@@ -337,3 +337,21 @@ TEST_F(AdvancedMode, APromptOutsideSetupIsDeclinedWithoutAWindow) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, APageThatIsShownAgainFocusesTheQuestionThatHadTheFocus) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kBoot);
+  Settle();
+  const frontend::ControlPtr chosen = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(chosen);
+  Press(ScanKey(SCAN_RIGHT));
+  ASSERT_NE(FocusedControl(), chosen);
+  Press(ScanKey(SCAN_LEFT));
+  EXPECT_EQ(FocusedControl(), chosen);
+}
+
+}  // namespace
+}  // namespace vorn::test
