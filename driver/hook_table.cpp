@@ -9,6 +9,7 @@
 #include "engine/flow/setup_reset.h"
 #include "post/boot/device_names.h"
 #include "post/boot/legacy_priorities.h"
+#include "post/hooks/processor_settings.h"
 #include "post/screen/graphics_screen.h"
 #include "post/screen/key_actions.h"
 #include "post/screen/logo.h"
@@ -53,7 +54,8 @@ engine::HookTable MakeHookTable() {
       {MouseActionHook, {MapMouseToAction}},
       {BootNowHook, {}},
       {PostScreenDoneHook, {}},
-      {SetupUiStartHook, {PromoteBoardPages}},
+      {SetupUiStartHook,
+       {PromoteBoardPages, SelectFamily17Model0Settings, SelectFamily17Model1Settings}},
       {PostMessageHook, {}},
       {UnusedHook24, {}},
       {QuietBootExitHook, {}},

@@ -1,7 +1,5 @@
 #include "graphics/blitter.h"
 
-#include <cstring>
-
 #include "graphics/pixel_rows.h"
 
 namespace vorn::graphics {
@@ -24,8 +22,7 @@ void Blitter::Blend(int32_t x, int32_t y, std::span<const Pixel> pixels, uint8_t
 
 void Blitter::Copy(int32_t x, int32_t y, std::span<const Pixel> opaque_pixels) const {
   if (clip_mask_) return Blend(x, y, opaque_pixels, kOpaqueAlpha);
-  std::memmove(Run(x, y, opaque_pixels.size()).data(), opaque_pixels.data(),
-               opaque_pixels.size_bytes());
+  CopyPixels(Run(x, y, opaque_pixels.size()), opaque_pixels);
 }
 
 }  // namespace vorn::graphics

@@ -1,5 +1,8 @@
 #include "graphics/pixel_rows.h"
 
+#include <array>
+#include <functional>
+
 namespace vorn::graphics {
 namespace {
 
@@ -28,12 +31,45 @@ struct Group {
   bool operator==(Group other) const {
     return ((first ^ other.first) | (second ^ other.second)) == 0;
   }
+  // Both are this one, tested with one branch.
+  bool BothEqual(Group a, Group b) const {
+    return ((a.first ^ first) | (a.second ^ second) | (b.first ^ first) | (b.second ^ second)) == 0;
+  }
   bool IsTransparent() const { return (first | second) == 0; }
   bool IsOpaque() const { return (first & second & kPairAlphas) == kPairAlphas; }
 
   uint64_t first;
   uint64_t second;
 };
+
+// What shows through a pixel of some alpha, by the alpha: antialiased edges and text take only a
+// few values over a background that rarely changes, so this spares most multiplications. A zeroed
+// entry is right, for nothing shows through of black.
+class ShowThrough {
+ public:
+  Pixel operator()(Pixel below, uint8_t alpha) {
+    Entry& entry = entries_[alpha];
+    if (entry.below != below) entry = {below, ScalePixel(below, kOpaqueAlpha - alpha)};
+    return entry.shown;
+  }
+
+ private:
+  struct Entry {
+    Pixel below;
+    Pixel shown;
+  };
+  std::array<Entry, kOpaqueAlpha + 1> entries_{};
+};
+
+ShowThrough& SharedShowThrough() {
+  static ShowThrough memo;
+  return memo;
+}
+
+// Over one pixel, whatever it is.
+void BlendPixel(Pixel& below, Pixel above, ShowThrough& show_through) {
+  below = above + show_through(below, AlphaOf(above));
+}
 
 // Flat colour over flat colour is the usual case, so the last result is nearly always the next.
 class RepeatingBlend {
@@ -44,12 +80,14 @@ class RepeatingBlend {
     if (from != from_ || to != to_) {
       from_ = from;
       to_ = to;
-      result_ = SourceOver(alpha_ == kOpaqueAlpha ? from : ScalePixel(from, alpha_), to);
+      result_ = to;
+      BlendPixel(result_, alpha_ == kOpaqueAlpha ? from : ScalePixel(from, alpha_), show_through_);
     }
     to = result_;
   }
 
  private:
+  ShowThrough& show_through_ = SharedShowThrough();
   uint8_t alpha_;
   Pixel from_ = kTransparent;
   Pixel to_ = kTransparent;
@@ -67,6 +105,21 @@ void SetPixels(std::span<Pixel> to, Pixel pixel) {
   for (; i < to.size(); ++i) pixels[i] = pixel;
 }
 
+void CopyPixels(std::span<Pixel> to, std::span<const Pixel> from) {
+  Pixel* const target = to.data();
+  const Pixel* const source = from.data();
+  const size_t count = to.size();
+  if (std::greater<>()(target, source) && std::less<>()(target, source + count)) {
+    // Overlapping from below, so from the end.
+    for (size_t i = count; i > 0; --i) target[i - 1] = source[i - 1];
+    return;
+  }
+  size_t i = 0;
+#pragma GCC unroll 4
+  for (; i + kGroup <= count; i += kGroup) Group::At(source + i).StoreAt(target + i);
+  for (; i < count; ++i) target[i] = source[i];
+}
+
 void BlendSolid(std::span<Pixel> to, Pixel pixel) {
   if (pixel == kTransparent) return;
   if (AlphaOf(pixel) == kOpaqueAlpha) return SetPixels(to, pixel);
@@ -77,7 +130,12 @@ void BlendSolid(std::span<Pixel> to, Pixel pixel) {
     const Pixel blended = SourceOver(pixel, below);
     const Group same = Group::Of(below);
     const Group result = Group::Of(blended);
-#pragma GCC unroll 4
+    for (size_t pairs = (end - next) / (2 * kGroup); pairs > 0; --pairs) {
+      if (!same.BothEqual(Group::At(next), Group::At(next + kGroup))) break;
+      result.StoreAt(next);
+      result.StoreAt(next + kGroup);
+      next += 2 * kGroup;
+    }
     for (size_t groups = (end - next) / kGroup; groups > 0; --groups) {
       if (Group::At(next) != same) break;
       result.StoreAt(next);
@@ -88,13 +146,15 @@ void BlendSolid(std::span<Pixel> to, Pixel pixel) {
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel, std::span<const uint8_t> coverage) {
+  ShowThrough& show_through = SharedShowThrough();
   for (size_t i = 0; i < to.size(); ++i) {
-    if (coverage[i] != 0) to[i] = SourceOver(ScalePixel(pixel, coverage[i]), to[i]);
+    if (coverage[i] != 0) BlendPixel(to[i], ScalePixel(pixel, coverage[i]), show_through);
   }
 }
 
 void BlendRow(std::span<Pixel> to, std::span<const Pixel> from) {
-  RepeatingBlend blend;
+  ShowThrough& show_through = SharedShowThrough();
+  const auto blend = [&](Pixel& below, Pixel above) { BlendPixel(below, above, show_through); };
   size_t i = 0;
   for (; i + kGroup <= to.size(); i += kGroup) {
     const Group group = Group::At(&from[i]);
@@ -119,9 +179,10 @@ void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, uint8_t alpha) {
 
 void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, std::span<const uint8_t> coverage,
               uint8_t alpha) {
+  ShowThrough& show_through = SharedShowThrough();
   for (size_t i = 0; i < to.size(); ++i) {
     if (coverage[i] == 0) continue;
-    to[i] = SourceOver(ScalePixel(from[i], ScaleAlpha(coverage[i], alpha)), to[i]);
+    BlendPixel(to[i], ScalePixel(from[i], ScaleAlpha(coverage[i], alpha)), show_through);
   }
 }
 

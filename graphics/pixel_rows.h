@@ -9,6 +9,9 @@
 namespace vorn::graphics {
 
 void SetPixels(std::span<Pixel> to, Pixel pixel);
+// Like memmove, which the firmware's runtime does in 16-byte vectors, slow on an emulated
+// processor.
+void CopyPixels(std::span<Pixel> to, std::span<const Pixel> from);
 
 // Each blends over `to`; any other row must be at least as long.
 void BlendSolid(std::span<Pixel> to, Pixel pixel);

@@ -1,6 +1,7 @@
 #include "engine/strings/text_measure.h"
 
 #include "platform/base/global.h"
+#include "platform/base/text.h"
 #include "platform/uefi/abi/hii.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
@@ -54,6 +55,7 @@ void FreeGlyphWidths() { Global<GlyphWidths>().pixels = {}; }
 
 std::optional<ColorEscape> ParseColorEscape(std::u16string_view text) {
   constexpr std::u16string_view kStart = u"\x1B[";
+  text = UpToTerminator(text);  // A sequence cut short by the end of its text is none.
   constexpr size_t kMaxLength = 11;
   const size_t end = text.substr(0, kMaxLength).find(u'm');
   if (!text.starts_with(kStart) || end == text.npos) return std::nullopt;

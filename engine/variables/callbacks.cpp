@@ -96,11 +96,15 @@ class ControlCall {
     if (opcode_.Is(EFI_IFR_ACTION_OP)) value().string = opcode_.As<EFI_IFR_ACTION>().QuestionConfig;
 
     DriverCalls().callback_discard_flag = false;
-    const EFI_STATUS status = Send(action);
+    EFI_STATUS status = Send(action);
+    // A driver that has nothing to say before a change (OVMF's network forms) lets it stand, and
+    // may still want to hear that it was made.
+    const bool changing = action == EFI_BROWSER_ACTION_CHANGING;
+    if (changing && status == EFI_UNSUPPORTED) status = EFI_SUCCESS;
     const bool answered = status == EFI_SUCCESS || status == EFI_NOT_FOUND;
     if (has_value && answered && !DriverCalls().callback_discard_flag) TakeAnswer();
 
-    const bool accepted = action == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS;
+    const bool accepted = changing && status == EFI_SUCCESS;
     if (accepted && !opcode_.Is(EFI_IFR_REF_OP)) IgnoreError(Send(EFI_BROWSER_ACTION_CHANGED));
     return status;
   }

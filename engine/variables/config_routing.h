@@ -11,10 +11,15 @@ namespace vorn::engine {
 Result<Bytes> ExtractVariableConfig(const VariableInfo& variable, size_t offset, size_t width);
 EFI_STATUS RouteVariableConfig(const VariableInfo& variable, ByteSpan value);
 
-// The header that names the variable on the driver that owns its package list.
+// The header that names the variable on the driver that owns its package list, by the name that
+// the driver answers to: that need not be the varstore's own.
 Result<std::u16string> MakeConfigHeader(const VariableInfo& variable);
 
 EFI_STATUS RouteConfig(const std::u16string& configuration);
+
+// Package lists come and go, and their handles can be given again. So what was learnt of the
+// names that drivers answer to holds until the cache is next built.
+void ForgetAnsweredNames();
 
 Result<EFI_HII_CONFIG_ROUTING_PROTOCOL*> LocateConfigRouting();
 // That of the driver which owns the package list.

@@ -81,7 +81,9 @@ EFI_STATUS ProcessHiiNotifications() {
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (Matters(nodes, i)) Queue().nodes.push_back(nodes[i]);
   }
-  return nodes.empty() || IsHandleHeld(nodes.front().handle) ? EFI_SUCCESS : EFI_NOT_FOUND;
+  if (nodes.empty()) return EFI_SUCCESS;
+  if (Queue().nodes.empty()) return EFI_ABORTED;
+  return IsHandleHeld(nodes.front().handle) ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
 bool ApplyHiiNotifications() {

@@ -4,6 +4,7 @@
 #include "engine/flow/hooks.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
+#include "engine/variables/config_routing.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
 #include "platform/base/byte_writer.h"
@@ -114,6 +115,7 @@ EFI_STATUS InitVariableCache(const VariableCache* defaults) {
   const RefreshHold hold;
   if (Variables().has_cache) FreeVariableSnapshot();
   FreeVariableCache();
+  ForgetAnsweredNames();
   if (Tables().variables.empty()) return EFI_NOT_FOUND;
 
   // A driver that is asked for its values may already call back.

@@ -2,14 +2,12 @@
 
 #include "engine/flow/ports.h"
 #include "engine/forms/ports.h"
-#include "engine/variables/hii_notifications.h"
 #include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
-#include "post/screen/key_actions.h"
 #include "toolkit/ports.h"
 
 namespace vorn::frontend {
@@ -43,12 +41,6 @@ class PageRebinding final : public engine::PageObserver {
   }
 };
 
-class ToolkitEngine final : public toolkit::EnginePort {
- public:
-  KeyAction RunKeyActionHook(const KeyRecord& key) override { return post::RunKeyActionHook(key); }
-  void ApplyHiiNotifications() override { engine::ApplyHiiNotifications(); }
-};
-
 // A new language: every tree reads its texts again.
 class LanguageSwitch final : public toolkit::FrontEndPort {
  public:
@@ -65,7 +57,6 @@ void BindFrontEndPorts() {
   BindPort<engine::FrontEndPort, FrontEnd>();
   BindPort<engine::SetupPagesPort, EnginePages>();
   BindPort<engine::PageObserver, PageRebinding>();
-  BindPort<toolkit::EnginePort, ToolkitEngine>();
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();
   BindPagePorts();
   BindExitPorts();

@@ -1,11 +1,13 @@
-// The C library's block functions. They move 16 bytes at a time: the string instructions would be
-// shorter, but an emulated processor runs them byte by byte.
+// The C library's block functions. They move 8 bytes at a time: the string instructions would be
+// shorter, but an emulated processor runs them byte by byte, and it runs a 16-byte vector move
+// about four times slower than two plain 8-byte ones.
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-using Chunk [[gnu::vector_size(16), gnu::aligned(1), gnu::may_alias]] = uint8_t;
+using Chunk [[gnu::aligned(1), gnu::may_alias]] = uint64_t;
+constexpr Chunk kEveryByte = 0x0101010101010101;
 
 Chunk& ChunkAt(uint8_t* bytes) { return *reinterpret_cast<Chunk*>(bytes); }
 const Chunk& ChunkAt(const uint8_t* bytes) { return *reinterpret_cast<const Chunk*>(bytes); }
@@ -43,7 +45,7 @@ void* memmove(void* to, const void* from, size_t size) {
 void* memset(void* block, int value, size_t size) {
   auto* bytes = static_cast<uint8_t*>(block);
   const auto byte = static_cast<uint8_t>(value);
-  const Chunk pattern = Chunk{} + byte;
+  const Chunk pattern = kEveryByte * byte;
   size_t i = 0;
 #pragma GCC unroll 4
   for (; i + sizeof(Chunk) <= size; i += sizeof(Chunk)) ChunkAt(bytes + i) = pattern;

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "tests/bench/bench.h"
+#include "tests/bench/bench_page.h"
 #include "tests/toolkit/support/running_toolkit.h"
 #include "toolkit/core/timer.h"
-#include "toolkit/text/text_element.h"
 
 namespace {
 
@@ -29,35 +29,12 @@ namespace {
 
 using namespace toolkit;
 
-constexpr int kRuns = 60;
-
-void AddText(CView& parent, int32_t x, std::u16string_view words) {
-  CTextElement& text = Create<CTextElement>(parent);
-  text.view().SetPosition({x, 8});
-  text.view().SetSize(340, 20);
-  text.view().SetForeground(0xFFE8EEF4);
-  text.style().font_size = 16;
-  text.SetText(words);
-}
-
-// A backdrop, two translucent panels, and in each a column of translucent rows of text.
-void BuildPage(RunningToolkit& screen) {
-  CView& page = screen.AddBox(screen.desktop(), {0, 0}, 1024, 768, 0xFF0E141B);
-  for (const auto& [x, width] : {std::pair{16, 720}, {752, 256}}) {
-    CView& panel = screen.AddBox(page, {x, 16}, width, 736, 0xE017212C);
-    panel.SetClip(true);
-    for (int32_t y = 8; y < panel.GetHeight(); y += 40) {
-      CView& row = screen.AddBox(panel, {8, y}, width - 16, 36, 0x33FFFFFF);
-      AddText(row, 8, u"Processor Power Management Configuration");
-      AddText(row, 400, u"Enabled, with 4096 MB reserved");
-    }
-  }
-}
+constexpr int kRuns = 200;
 
 void Measure() {
   Firmware firmware;
   RunningToolkit screen;
-  BuildPage(screen);
+  BuildBenchPage(screen.desktop());
   const Timer timer = CTimerManager::GetInstance().AddViewTimer(screen.desktop(), 1s);
   const std::vector<uint32_t> frame = screen.ScreenPixels();
 

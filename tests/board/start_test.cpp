@@ -3,6 +3,7 @@
 #include "board/boot_manager/disk_options.h"
 #include "board/common/board.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/vendor_key_code.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -12,6 +13,7 @@ namespace vorn::board {
 
 EFI_STATUS StartVariableOverlay(EFI_HANDLE image);
 EFI_STATUS StartConsoleControl(EFI_HANDLE image);
+EFI_STATUS StartKeyCodes(EFI_HANDLE image);
 
 namespace {
 
@@ -77,6 +79,23 @@ TEST_F(Board, LockedInputOpensOnlyWithTheSamePassword) {
   EXPECT_EQ(input->ReadKeyStroke(input, &key), EFI_ACCESS_DENIED);
   ASSERT_OK(control->LockStdIn(control, u"secret"));
   EXPECT_OK(input->ReadKeyStroke(input, &key));
+}
+
+TEST_F(Board, VendorKeysComeWithTheirShiftState) {
+  firmware.Remove<VendorKeyCodeProtocol>();
+  ASSERT_OK(StartKeyCodes(nullptr));
+  auto* keys = uefi::ProtocolOn<VendorKeyCodeProtocol>(uefi::SystemTable().ConsoleInHandle);
+  ASSERT_TRUE(keys);
+  firmware.keyboard().PressAtOnce(test::CharacterKey(u'A', EFI_LEFT_SHIFT_PRESSED));
+  firmware.keyboard().PressAtOnce(test::ScanKey(SCAN_F2));
+
+  KeyRecord key;
+  ASSERT_OK(keys->ReadKey(keys, &key));
+  EXPECT_EQ(key.character, u'A');
+  EXPECT_EQ(key.shift_state, EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED);
+  ASSERT_OK(keys->ReadKey(keys, &key));
+  EXPECT_EQ(key.scan_code, SCAN_F2);
+  EXPECT_EQ(keys->ReadKey(keys, &key), EFI_NOT_READY);
 }
 
 }  // namespace

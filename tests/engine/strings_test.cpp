@@ -83,7 +83,9 @@ TEST(ColorEscape, OnlyACompleteSequenceIsOne) {
   EXPECT_THAT(ParseColorEscape(u"\x1B[5m"), Optional(FieldsAre(std::nullopt, std::nullopt, 5, 4)));
   EXPECT_THAT(ParseColorEscape(u"\x1B[m"),
               Optional(FieldsAre(std::nullopt, std::nullopt, std::nullopt, 3)));
-  for (const std::u16string_view text : {u"\x1B[1;3", u"\x1B[111;222;333m", u"[1m", u""}) {
+  using std::literals::operator""sv;
+  for (const std::u16string_view text :
+       {u"\x1B[1;3"sv, u"\x1B[1\0m"sv, u"\x1B[111;222;333m"sv, u"[1m"sv, u""sv}) {
     EXPECT_FALSE(ParseColorEscape(text));
   }
 }

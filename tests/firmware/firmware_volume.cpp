@@ -26,8 +26,9 @@ FirmwareVolume::FirmwareVolume(ByteReader volume)
   while (const auto header = volume.ReadAt<EFI_FFS_FILE_HEADER>(offset)) {
     const size_t size = header->Size.value();
     if (size == Size24::kMax) break;  // Erased space.
-    files_[header->Name] = {
-        header->Type, ToBytes(*volume.Slice(offset + sizeof(*header), size - sizeof(*header)))};
+    if (header->Type != EFI_FV_FILETYPE_FFS_PAD)
+      files_[header->Name] = {
+          header->Type, ToBytes(*volume.Slice(offset + sizeof(*header), size - sizeof(*header)))};
     offset = AlignUp(offset + size, EFI_FFS_FILE_HEADER::kAlignment);
   }
 }

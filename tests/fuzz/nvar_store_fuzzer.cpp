@@ -1,5 +1,8 @@
-// Links: tools_forms
+// Links: engine tools_forms
+#include "engine/forms/tables.h"
+#include "engine/variables/defaults.h"
 #include "platform/base/byte_writer.h"
+#include "tests/firmware/firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tools/forms/default_stores.h"
 
@@ -26,6 +29,16 @@ void FuzzOne(ByteSpan input) {
   for (const NvarVariable& variable : ListNvarVariables(input)) {
     VORN_ASSERT(variable.data.begin() >= input.begin() && variable.data.end() <= input.end());
   }
+
+  // As the firmware build's default store, it may change the defaults and nothing that is stored.
+  Firmware firmware;
+  for (const char16_t* name : {u"One", u"Two"}) {
+    engine::Tables().variables.push_back({.guid = kDefaultStoreGuid, .name = name});
+  }
+  firmware.variables().Put(kStdDefaultsVariable, input);
+  firmware.variables().write_log.clear();
+  VORN_ASSERT(engine::BuildDefaultsCaches() == EFI_SUCCESS);
+  VORN_ASSERT(firmware.variables().write_log.empty());
 }
 
 }  // namespace vorn::test

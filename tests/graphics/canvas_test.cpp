@@ -1,5 +1,6 @@
 #include "graphics/canvas.h"
 
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -70,26 +71,59 @@ TEST(Pixels, ScalingIsRoundedExactlyAndMixingNeverSpills) {
   }
 }
 
+// Copies go by groups of pixels, so lengths and shifts that are not multiples of a group matter.
+TEST(Pixels, CopiesMoveOverlappingRowsAsMemmoveDoes) {
+  constexpr size_t kStart = 9;
+  for (const size_t length : {0, 1, 7, 8, 13}) {
+    for (const ptrdiff_t shift : {-5, -1, 1, 3, 9}) {
+      std::vector<Pixel> row(length + 2 * kStart);
+      for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<Pixel>(i * 0x01020304U);
+      std::vector<Pixel> expected = row;
+      Pixel* const from = row.data() + kStart;
+      std::memmove(expected.data() + kStart + shift, expected.data() + kStart,
+                   length * sizeof(Pixel));
+      CopyPixels({from + shift, length}, {from, length});
+      EXPECT_EQ(row, expected) << length << " by " << shift;
+    }
+  }
+}
+
+// A flat colour is blended a run of equal pixels at a time; runs of every length end somewhere
+// else in a group.
+TEST(Pixels, AFlatColourBlendsOverRunsAsOverSinglePixels) {
+  std::vector<Pixel> row;
+  for (uint32_t run = 1; run <= 19; ++run) row.insert(row.end(), run, run * 0x0D0B0907U);
+  constexpr Pixel kOver = 0x80402010;
+  std::vector<Pixel> expected = row;
+  for (Pixel& pixel : expected) pixel = SourceOver(kOver, pixel);
+  BlendSolid(row, kOver);
+  EXPECT_EQ(row, expected);
+}
+
 TEST(Bitmaps, ImpossibleSizesAreRefused) {
   EXPECT_EQ(Bitmap::Allocate(0, 5).status(), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Bitmap::Allocate(5, -1).status(), EFI_INVALID_PARAMETER);
   EXPECT_EQ(Bitmap::Allocate(30000, 30000).status(), EFI_OUT_OF_RESOURCES);
 }
 
+// Over noise every pixel is new, over a flat colour the remembered results serve.
 TEST_F(CanvasTest, FastPathsBlendAsThePlainFormulaDoes) {
-  for (const uint8_t alpha : {255, 128, 1}) {
-    const Bitmap source = Noise(61, 48, random);
-    target = Noise(64, 48, random);
-    Bitmap expected = FilledBitmap(64, 48);
-    std::copy(target.pixels().begin(), target.pixels().end(), expected.pixels().begin());
-    for (int y = 0; y < 45; ++y) {
-      for (int x = 5; x < 64; ++x) {
-        expected.Row(y)[x] =
-            SourceOver(ScalePixel(source.At(x - 5, y + 3), alpha), target.At(x, y));
+  for (const bool flat : {false, true}) {
+    for (const uint8_t alpha : {255, 128, 1}) {
+      SCOPED_TRACE(testing::Message() << "alpha " << int{alpha} << (flat ? " over flat" : ""));
+      const Bitmap source = Noise(61, 48, random);
+      target = flat ? FilledBitmap(64, 48, 0x80402010) : Noise(64, 48, random);
+      Bitmap expected = FilledBitmap(64, 48);
+      std::copy(target.pixels().begin(), target.pixels().end(), expected.pixels().begin());
+      for (int y = 0; y < 45; ++y) {
+        for (int x = 5; x < 64; ++x) {
+          expected.Row(y)[x] =
+              SourceOver(ScalePixel(source.At(x - 5, y + 3), alpha), target.At(x, y));
+        }
       }
+      canvas.DrawBitmap(source, Point{5, -3}, {.alpha = alpha});
+      EXPECT_EQ(PixelDifference(target, expected), "");
     }
-    canvas.DrawBitmap(source, Point{5, -3}, {.alpha = alpha});
-    EXPECT_EQ(PixelDifference(target, expected), "") << int{alpha};
   }
 }
 

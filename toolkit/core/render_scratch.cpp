@@ -1,5 +1,7 @@
 #include "toolkit/core/render_scratch.h"
 
+#include "graphics/pixel_rows.h"
+
 namespace vorn::toolkit {
 
 graphics::Canvas& RenderScratch::Begin(const graphics::IntRect& size) {
@@ -20,8 +22,7 @@ void RenderScratch::MoveInto(ViewCache& cache, graphics::Color background) {
   graphics::Canvas(cache.pixels).DrawBitmap(sheet, origin);
 
   for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
-    const std::span<graphics::Pixel> row = sheet.Row(y).subspan(drawn.left, drawn.width());
-    __builtin_memset(row.data(), 0, row.size_bytes());
+    graphics::SetPixels(sheet.Row(y).subspan(drawn.left, drawn.width()), graphics::kTransparent);
   }
   oversized_.reset();
 }

@@ -8,7 +8,9 @@
 namespace vorn::toolkit {
 namespace {
 
+// Between the control and its list, which keeps further off when it opens above.
 constexpr int32_t kListGap = 2;
+constexpr int32_t kListGapAbove = 6;
 
 bool IsForTheList(AttributeId id) {
   using enum AttributeId;
@@ -258,7 +260,7 @@ void CDropDown::PlaceList() {
     const int32_t bottom = std::min(container->GetBounds().bottom, in_sight.bottom);
     // With too little room on either side, it covers the control rather than lose options.
     if (view().GetAbsY() + y + height > bottom) {
-      y = std::min(std::max(-gap - height, in_sight.top - view().GetAbsY()), y);
+      y = std::min(std::max(-ScaledY(kListGapAbove) - height, in_sight.top - view().GetAbsY()), y);
     }
   }
   list_.view().SetPosition({0, y});

@@ -71,8 +71,15 @@ class LinePainter {
         paint_.color = changes_[0].color;
       }
       const size_t run_end = changes_.empty() ? end : std::min(end, changes_[0].position);
-      const std::u16string_view run = text.substr(start, run_end - start);
-      pen += canvas_.DrawText(run, {pen, baseline}, paint_);
+      for (std::u16string_view run = text.substr(start, run_end - start); !run.empty();) {
+        // Each character on a whole pixel, as measured alone: the corrections between glyphs
+        // that a measured run includes are left out.
+        const std::u16string_view rest = run;
+        graphics::TakeCodePoint(run);
+        const std::u16string_view character = rest.substr(0, rest.size() - run.size());
+        canvas_.DrawText(character, {pen, baseline}, paint_);
+        pen += static_cast<float>(MeasureTextWidth(character, paint_));
+      }
       start = run_end;
     }
   }

@@ -5,7 +5,7 @@ import struct
 import subprocess
 from pathlib import Path
 
-from common import run
+from common import Failure, run
 
 SECTOR = 512
 PARTITION_START = 2048  # In sectors.
@@ -35,8 +35,11 @@ class Disk:
 
     def names(self):
         """The path of every file and folder; those of folders end with a slash."""
-        listing = subprocess.run(["mdir", "-i", f"{self.path}@@{PARTITION_START * SECTOR}", "-/b", "::"],
-                                 capture_output=True, text=True).stdout  # It fails on an empty disk.
+        try:
+            listing = subprocess.run(["mdir", "-i", f"{self.path}@@{PARTITION_START * SECTOR}", "-/b", "::"],
+                                     capture_output=True, text=True).stdout  # It fails on an empty disk.
+        except FileNotFoundError:
+            raise Failure("mdir is missing: run ./dev install") from None
         return [line.removeprefix("::/") for line in listing.splitlines()]
 
     def write(self, name, contents):

@@ -10,11 +10,13 @@ from common import BUILD, Failure, say
 from disks import Disk
 
 FIRST_VNC_PORT = 5900
+VNC_DISPLAYS = 100
 
 
 def add_options(parser):
     parser.add_argument("--no-build", action="store_true", help="start what was built last")
-    parser.add_argument("--headless", action="store_true", help="no window and no VNC")
+    parser.add_argument("--headless", action="store_true",
+                        help="no window: show the screen on a VNC port of 127.0.0.1")
     parser.add_argument("--state", metavar="DIR", type=Path, default=BUILD / "state",
                         help="variables, disks, flash and serial.log (default: build/state)")
     parser.add_argument("--qmp", metavar="SOCKET", type=Path, help="serve QEMU's QMP there")
@@ -25,23 +27,22 @@ def add_options(parser):
 
 
 def _free_vnc_display():
-    for display in range(100):
+    for display in range(VNC_DISPLAYS):
         with socket.socket() as probe:
             try:
                 probe.bind(("127.0.0.1", FIRST_VNC_PORT + display))
             except OSError:
                 continue
             return display
-    raise Failure("no VNC port is free: use --headless")
+    last = FIRST_VNC_PORT + VNC_DISPLAYS - 1
+    raise Failure(f"no VNC port from {FIRST_VNC_PORT} to {last} is free: end a machine that holds one")
 
 
 def _display(headless):
-    if headless:
-        return ["-display", "none"]
-    if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
+    if not headless and (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")):
         return ["-display", "gtk"]
     display = _free_vnc_display()
-    say(f"There is no display: connect a VNC viewer to 127.0.0.1:{FIRST_VNC_PORT + display}")
+    say(f"No window: connect a VNC viewer to 127.0.0.1:{FIRST_VNC_PORT + display}")
     return ["-display", "none", "-vnc", f"127.0.0.1:{display}"]
 
 
@@ -60,4 +61,7 @@ def main(options):
                            qmp=options.qmp)
     command += _display(options.headless) + options.qemu_arguments
     say("Starting the machine. Press DEL or F2 at the logo to enter setup.")
-    os.execvp(command[0], command)
+    try:
+        os.execvp(command[0], command)
+    except FileNotFoundError:
+        raise Failure(f"{command[0]} is missing: run ./dev install") from None

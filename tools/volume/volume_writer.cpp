@@ -17,6 +17,10 @@ constexpr uint32_t kVolumeAttributes = 0x00030C06;
 constexpr auto kFileStateValid = static_cast<uint8_t>(~0x07);
 constexpr uint8_t kFileDataNotSummed = 0xAA;
 
+// Readers of whole flash images find the top of a volume by this file, which ends it.
+constexpr EFI_GUID kVolumeTopFileGuid = "1BA0062E-C779-4582-8566-336AE8F78F09"_guid;
+constexpr EFI_GUID kPadFileGuid{};
+
 Size24 CheckedSize(size_t size) {
   if (size >= Size24::kMax) throw ToolError("a volume's files and sections must be below 16 MiB");
   return Size24::Of(size);
@@ -26,6 +30,16 @@ uint16_t WordSum(ByteReader in) {
   uint16_t sum = 0;
   while (const auto word = in.Read<uint16_t>()) sum += *word;
   return sum;
+}
+
+// The space up to the top file is a pad file, as erased bytes after a file would read as the end of
+// the volume's files.
+void WriteTop(ByteWriter& out) {
+  const Bytes top = MakeFile(kVolumeTopFileGuid, EFI_FV_FILETYPE_RAW, {});
+  out.Align(EFI_FFS_FILE_HEADER::kAlignment, kErased);
+  const size_t end = AlignUp(out.size() + sizeof(EFI_FFS_FILE_HEADER) + top.size(), kBlockSize);
+  const Bytes erased(end - top.size() - out.size() - sizeof(EFI_FFS_FILE_HEADER), kErased);
+  out.Write(MakeFile(kPadFileGuid, EFI_FV_FILETYPE_FFS_PAD, erased)).Write(top);
 }
 
 }  // namespace
@@ -66,7 +80,7 @@ Bytes MakeVolume(const std::vector<Bytes>& files) {
   ByteWriter out;
   out.Write(head);
   for (const Bytes& file : files) out.Align(EFI_FFS_FILE_HEADER::kAlignment, kErased).Write(file);
-  out.Align(kBlockSize, kErased);
+  WriteTop(out);
 
   head.header = {.FileSystemGuid = EFI_FIRMWARE_FILE_SYSTEM2_GUID,
                  .FvLength = out.size(),

@@ -42,18 +42,43 @@ std::vector<EFI_BROWSER_ACTION> TestDriver::TakeActions() {
   return actions;
 }
 
+Text TestDriver::NameOf(const tools::forms::VarStore& store) const {
+  const auto own = answers_as.find(std::u16string(store.name));
+  return own == answers_as.end() ? store.name : Text(own->second);
+}
+
 Bytes* TestDriver::BufferFor(Text text) {
   for (const tools::forms::VarStore& store : compiled_.var_stores) {
     const auto buffer = buffers.find(std::u16string(store.name));
-    if (buffer != buffers.end() && uefi::IsConfigFor(text, store.guid, store.name)) {
+    if (buffer != buffers.end() && uefi::IsConfigFor(text, store.guid, NameOf(store))) {
       return &buffer->second;
     }
   }
   return nullptr;
 }
 
+EFI_STATUS TestDriver::ExtractAll(char16_t** results) {
+  auto* routing = uefi::Locate<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+  std::u16string all;
+  for (const tools::forms::VarStore& store : compiled_.var_stores) {
+    const auto buffer = buffers.find(std::u16string(store.name));
+    if (buffer == buffers.end()) continue;
+    const std::u16string request = uefi::BuildConfigHeader(store.guid, NameOf(store), path_) +
+                                   uefi::OffsetWidthElement(0, buffer->second.size());
+    char16_t* answer = nullptr;
+    const char16_t* progress = nullptr;
+    TRY(routing->BlockToConfig(routing, request.c_str(), buffer->second.data(),
+                               buffer->second.size(), &answer, &progress));
+    const uefi::PoolPtr<char16_t> owner(answer);
+    all += (all.empty() ? u"" : u"&") + std::u16string(answer);
+  }
+  *results = TRY(uefi::CopyToPool(all)).release();
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS TestDriver::Extract(const char16_t* request, const char16_t** progress,
                                char16_t** results) {
+  if (!request) return ExtractAll(results);
   if (const Bytes* buffer = BufferFor(request)) {
     auto* routing = uefi::Locate<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
     return routing->BlockToConfig(routing, request, buffer->data(), buffer->size(), results,

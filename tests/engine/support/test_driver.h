@@ -36,6 +36,8 @@ class TestDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL, Pinned {
 
   // The buffer varstores by name, which start as zeros. It has no answer for one that is erased.
   std::map<std::u16string, Bytes> buffers;
+  // The name that it answers to for a buffer varstore, where that is not the one its forms give.
+  std::map<std::u16string, std::u16string> answers_as;
   // The digits of each name/value pair.
   std::map<std::u16string, std::u16string> named_values;
 
@@ -52,6 +54,9 @@ class TestDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL, Pinned {
   EFI_STATUS Answer(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question_id, EFI_IFR_TYPE type,
                     EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
   Bytes* BufferFor(std::u16string_view text);
+  std::u16string_view NameOf(const tools::forms::VarStore& store) const;
+  // Every buffer, as a driver answers a request for everything.
+  EFI_STATUS ExtractAll(char16_t** results);
 
   tools::forms::CompiledFormSet compiled_;
   uefi::DevicePath path_;

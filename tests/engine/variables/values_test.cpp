@@ -15,6 +15,7 @@
 #include "platform/protocols/setup_events.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/engine/variables/fake_ports.h"
+#include "tests/engine/variables/knobs.h"
 #include "tools/forms/default_stores.h"
 #include "tools/forms/engine_variables.h"
 
@@ -26,12 +27,7 @@ using enum VariableIndex;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct Knobs {
-  uint8_t a;
-  uint8_t b;
-  uint8_t c;
-  uint8_t unasked;
-};
+using test::Knobs;
 
 constexpr uefi::VariableKey kKnobsKey{u"Knobs", "5A0C3E71-9B24-4D86-A1F7-E83D60B29C45"_guid};
 const Store<Knobs> kKnobs{

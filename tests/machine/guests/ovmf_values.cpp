@@ -23,16 +23,24 @@ namespace {
 
 using namespace engine;
 
-Result<std::shared_ptr<ControlInfo>> Find(std::u16string_view prompt) {
+// Several of the machine's forms have questions of the same name, and prompts that begin alike
+// ("Configured" and "Configured VLAN List"): a whole prompt wins over one that only begins so.
+Result<std::shared_ptr<ControlInfo>> Find(std::u16string_view prompt,
+                                          std::optional<PageId> page = std::nullopt) {
+  std::shared_ptr<ControlInfo> beginning_so;
   for (const auto& control : LiveControls()) {
-    if (HiiText(control->handle, control->prompt_id).starts_with(prompt)) return control;
+    if (page && control->page_id != *page) continue;
+    const std::u16string text = HiiText(control->handle, control->prompt_id);
+    if (text == prompt) return control;
+    if (!beginning_so && text.starts_with(prompt)) beginning_so = control;
   }
+  if (beginning_so) return beginning_so;
   Report(u"no control %s", prompt);
   return EFI_NOT_FOUND;
 }
 
-EFI_STATUS Change(std::u16string_view prompt, uint64_t value) {
-  const auto control = TRY(Find(prompt));
+EFI_STATUS Change(const std::shared_ptr<ControlInfo>& control, uint64_t value) {
+  const std::u16string prompt = HiiText(control->handle, control->prompt_id);
   SavePreviousValue(control.get());
   TRY(SetVariableValue(control->variable_index, GetQuestionOffset(*control),
                        AsBytes(value).first(GetControlStorageWidth(*control))));
@@ -43,21 +51,24 @@ EFI_STATUS Change(std::u16string_view prompt, uint64_t value) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ReportShown(std::u16string_view when) {
+EFI_STATUS ReportShown(std::u16string_view when, PageId page) {
   const auto shown = [](const auto& control) {
     return EvaluateControlCondition(*control) != ConditionCode::kSuppressed;
   };
-  const bool dhcp = shown(TRY(Find(u"Enable DHCP")));
-  Report(u"%s: dhcp %d address %d", when, dhcp, shown(TRY(Find(u"Local IP Address"))));
+  const bool dhcp = shown(TRY(Find(u"Enable DHCP", page)));
+  Report(u"%s: dhcp %d address %d", when, dhcp, shown(TRY(Find(u"Local IP Address", page))));
   return EFI_SUCCESS;
 }
 
+// The iSCSI form has an "Enable DHCP" of its own.
 EFI_STATUS WalkThroughIpv4() {
-  TRY(ReportShown(u"unconfigured"));
-  TRY(Change(u"Configured", true));
-  TRY(ReportShown(u"configured"));
-  TRY(Change(u"Enable DHCP", true));
-  return ReportShown(u"automatic");
+  const auto configured = TRY(Find(u"Configured"));
+  const PageId page = configured->page_id;
+  TRY(ReportShown(u"unconfigured", page));
+  TRY(Change(configured, true));
+  TRY(ReportShown(u"configured", page));
+  TRY(Change(TRY(Find(u"Enable DHCP", page)), true));
+  return ReportShown(u"automatic", page);
 }
 
 EFI_STATUS ChooseResolution() {
@@ -70,7 +81,7 @@ EFI_STATUS ChooseResolution() {
   const OptionList list = GetOptionList(*TRY(Find(u"Change Preferred Resolution")));
   if (list.options.empty()) return EFI_NOT_FOUND;
   Report(u"choosing: [%s]", HiiText(list.handle, list.options.back().string_id));
-  return Change(u"Change Preferred Resolution", list.options.back().value);
+  return Change(TRY(Find(u"Change Preferred Resolution")), list.options.back().value);
 }
 
 EFI_STATUS Run() {
@@ -83,7 +94,7 @@ EFI_STATUS Run() {
   Report(u"unchanged save: %r", SaveSetupVariables());
 
   const Bytes setup = GetCachedVariable(VariableIndex::kSetup);
-  TRY(Change(u"Size (Hex)", 0x12345));
+  TRY(Change(TRY(Find(u"Size (Hex)")), 0x12345));
   Report(u"setup intact: %d", !setup.empty() && setup == GetCachedVariable(VariableIndex::kSetup));
 
   TRY(WalkThroughIpv4());

@@ -126,7 +126,7 @@ TEST_F(DropDownTest, ManyOptionsOpenTenRowsAboveNearThePagesBottomAndEscReportsN
   const int32_t row_height = list.items()[0]->view().GetHeight();
   const int32_t window = list.GetContentView()->GetParent()->GetHeight();
   EXPECT_EQ(window, 10 * row_height);
-  EXPECT_LT(list.view().GetAbsY() + list.view().GetHeight(), choice.view().GetAbsY() + 1);
+  EXPECT_EQ(list.view().GetY(), -list.view().GetHeight() - 6);
   EXPECT_GE(list.view().GetAbsY(), 0);
 
   PressKey(kDown);
@@ -358,6 +358,32 @@ TEST_F(TextInputTest, PlusAndMinusStepANumberWithinItsRange) {
   EXPECT_EQ(TakeCodes(), (std::vector{EventCode::kEditing, EventCode::kEditing}));
   PressKey(kEnter);
   EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{20});
+}
+
+// Board code reads which of "+" and "-" made a live text field commit.
+TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedIntoAnotherOne) {
+  auto& live =
+      Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 200, 30),
+                                          Attributes({{kLiveCommit, true}})}),
+            TextLimits{.minimum = 0, .maximum = 8}, ValueKind::kText, std::u16string(u"ab"));
+  std::vector<uint64_t> flags_at_commit;
+  live.SetCallback([&](ControlOwner*, ControlEvent& event) {
+    if (event.code == EventCode::kCommitted) flags_at_commit.push_back(Shared().key_step_flags);
+  });
+  App().SetFocus(&live.view());
+  PressKey(kPlus);
+  PressKey(kMinus);
+  EXPECT_EQ(flags_at_commit, (std::vector<uint64_t>{kKeyStepPlus, kKeyStepMinus}));
+  EXPECT_EQ(Shared().key_step_flags, 0U);
+  EXPECT_EQ(live.text_element().GetText(), u"ab");
+
+  auto& plain =
+      Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 80, 200, 30)}),
+            TextLimits{.minimum = 0, .maximum = 8}, ValueKind::kText, std::u16string(u"ab"));
+  App().SetFocus(&plain.view());
+  PressKey(kPlus);
+  PressKey(kMinus);
+  EXPECT_EQ(plain.text_element().GetText(), u"ab+-");
 }
 
 TEST_F(TextInputTest, APasswordOnlyEverShowsItsMask) {

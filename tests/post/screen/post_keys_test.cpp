@@ -1,0 +1,103 @@
+// The keys that the POST screen listens for, and the consoles that it waits for.
+#include "post/screen/post_keys.h"
+
+#include "engine/flow/flow_state.h"
+#include "engine/flow/post_flow_protocol.h"
+#include "platform/protocols/password_variable.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/uefi/services.h"
+#include "post/engine_ports.h"
+#include "post/screen/post_screen.h"
+#include "post/text/text_screen.h"
+#include "tests/engine/support/engine_fixture.h"
+
+namespace vorn::post {
+namespace {
+
+using engine::Flow;
+using engine::PostFlowState;
+using test::CharacterKey;
+using test::ScanKey;
+
+class PostKeysTest : public test::EngineTest {
+ protected:
+  PostKeysTest() {
+    BindEnginePorts();
+    EXPECT_OK(AllocateScreenBuffers());
+  }
+
+  void SetQuietBoot(QuietBoot quiet_boot) {
+    PasswordVariable passwords{};
+    passwords.quiet_boot = quiet_boot;
+    firmware.variables().Put(kPasswordVariable, AsBytes(passwords));
+  }
+};
+
+TEST_F(PostKeysTest, DelAndF2AskForSetupAndF8ForTheBootMenu) {
+  const struct {
+    KeyRecord key;
+    bool enter_setup;
+    BootFlow boot_flow;
+  } cases[] = {
+      {ScanKey(SCAN_DELETE), true, BootFlow::kNormal},
+      {ScanKey(SCAN_F2), true, BootFlow::kNormal},
+      {CharacterKey(u'.'), true, BootFlow::kNormal},  // Del on the keypad.
+      {ScanKey(SCAN_DELETE, EFI_LEFT_CONTROL_PRESSED), false, BootFlow::kNormal},
+      {ScanKey(SCAN_F2, EFI_RIGHT_ALT_PRESSED), false, BootFlow::kNormal},
+      {ScanKey(SCAN_F8), false, BootFlow::kBootMenu},
+      {CharacterKey(u'd'), false, BootFlow::kNormal},
+  };
+  for (const auto& [key, enter_setup, boot_flow] : cases) {
+    SCOPED_TRACE(testing::Message() << key.scan_code << "/" << int{key.character});
+    Flow() = {};
+    firmware.keyboard().Press(key);
+    firmware.Advance(firmware.keyboard().gap);
+    PollPostKeys();
+    EXPECT_EQ(firmware.keyboard().unread(), 0U);
+    EXPECT_EQ(Flow().enter_setup_request, enter_setup);
+    EXPECT_EQ(Flow().boot_flow_request, boot_flow);
+  }
+}
+
+TEST_F(PostKeysTest, TabLeavesTheLogoForTheMessagesSoFar) {
+  SetQuietBoot(QuietBoot::kOn);
+  const EFI_HANDLE input = uefi::SystemTable().ConsoleInHandle;
+  ASSERT_OK(RegisterConsoleNotifications());
+  ASSERT_EQ(Flow().post_flow_state, PostFlowState::kGraphicsPostScreen);
+  EXPECT_EQ(uefi::SystemTable().ConsoleInHandle, input);
+  const PostFlowProtocol& post = engine::PostFlowInterface();
+  EXPECT_OK(post.DisplayPostMessage(u"Found SATA disk"));
+  EXPECT_FALSE(firmware.console().Shows(u"Found"));
+
+  firmware.keyboard().Press(CharacterKey(CHAR_TAB));
+  PollPostKeys();
+  EXPECT_EQ(Flow().post_flow_state, PostFlowState::kTextPostScreen);
+  EXPECT_TRUE(firmware.console().Shows(u"Found SATA disk"));
+  EXPECT_EQ(Screen().quiet_boot, 0);
+  EXPECT_FALSE(Flow().enter_setup_request);
+  for (const uint32_t pixel : firmware.display().pixels()) ASSERT_EQ(pixel & 0xFFFFFF, 0U);
+
+  // Once in text, the key does nothing more.
+  EXPECT_OK(post.DisplayPostMessage(u"Second"));
+  firmware.keyboard().Press(CharacterKey(CHAR_TAB));
+  firmware.Advance(firmware.keyboard().gap);
+  PollPostKeys();
+  EXPECT_EQ(firmware.keyboard().unread(), 0U);
+  EXPECT_TRUE(firmware.console().Shows(u"Found SATA disk\n"));
+  EXPECT_TRUE(firmware.console().Shows(u"Second\n"));
+}
+
+TEST_F(PostKeysTest, WithoutConsoleControlThePostScreenWaitsForTheFlow) {
+  SetQuietBoot(QuietBoot::kOff);
+  firmware.Remove<EFI_CONSOLE_CONTROL_PROTOCOL>();
+  ASSERT_OK(RegisterConsoleNotifications());
+  EXPECT_EQ(Flow().post_flow_state, PostFlowState::kInitial);
+
+  EnsurePostScreen();
+  EXPECT_EQ(Flow().post_flow_state, PostFlowState::kTextPostScreen);
+  EXPECT_OK(engine::PostFlowInterface().DisplayPostMessage(u"Ready"));
+  EXPECT_TRUE(firmware.console().Shows(u"Ready"));
+}
+
+}  // namespace
+}  // namespace vorn::post
