@@ -15,6 +15,7 @@ namespace {
 
 class FrontEnd final : public engine::FrontEndPort {
  public:
+  void ReadStartPageFlags() override { frontend::ReadStartPageFlags(); }
   void SignalSetupEntry() override { frontend::SignalSetupEntry(); }
   EFI_STATUS RunGraphicalSetup() override { return frontend::RunGraphicalSetup(); }
 

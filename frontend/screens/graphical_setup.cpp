@@ -22,6 +22,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
+#include "platform/uefi/variable.h"
 #include "post/screen/graphics_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
@@ -52,6 +53,14 @@ constexpr uint32_t kSetupEnteredProgressCode = 0x03050007;
 constexpr uint16_t kResetControlPort = 0xCF9;
 constexpr uint8_t kFullResetWired = 0x08;
 constexpr uint8_t kFullReset = 0x0E;
+
+// Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
+// flash utility.
+constexpr EFI_GUID kStartPageGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
+constexpr uefi::VariableKey kWizardRaidFlag{u"WizardRaidFlag", kStartPageGuid};
+constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+constexpr uint8_t kOpenFlashUtility = 1;
 
 struct BootState {
   bool setup_entry_signalled = false;
@@ -132,6 +141,14 @@ bool BuildSetupPages() {
   return AdvancedModeTree() != nullptr;
 }
 
+// The request to open the wizard is used up by this entry, or every start would end in setup.
+void ConsumeWizardRequest() {
+  const auto variable = uefi::GetVariableAlloc(kWizardRaidFlag);
+  if (!variable || variable->data.empty() || *variable->data.begin() == 0) return;
+  constexpr uint8_t kDone = 0;
+  IgnoreError(uefi::SetVariable(kWizardRaidFlag, variable->attributes, AsBytes(kDone)));
+}
+
 void EnterAdvancedMode() {
   SetupRun& run = Session<SetupRun>();
   ShowMenuTree(run.backdrop.get());
@@ -140,6 +157,7 @@ void EnterAdvancedMode() {
     run.pages_built = true;
   }
   OpenAdvancedModeWindow();
+  ConsumeWizardRequest();
 }
 
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
@@ -178,6 +196,13 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
       IgnoreError(graphics.SetMode(&graphics, mode.number));
     return;
   }
+}
+
+void ReadStartPageFlags() {
+  if (uefi::GetVariableAs<uint8_t>(kWizardRaidFlag).ValueOr(0) != 0)
+    Flow().boot_flow_request = BootFlow::kBoardSetup1;
+  if (uefi::GetVariableAs<uint8_t>(kEnterQvUpdate).ValueOr(0) == kOpenFlashUtility)
+    Flow().boot_flow_request = BootFlow::kBoardSetup1;
 }
 
 void SignalSetupEntry() {

@@ -13,6 +13,9 @@ EFI_STATUS RunGraphicalSetup();
 // Into the first mode that is 1024 pixels wide, if there is one.
 void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics);
 
+// Before the POST picks its way: a board tool that asked for setup at the next start gets it.
+void ReadStartPageFlags();
+
 // Once a boot: tells the platform that setup is entered, and asks for the setup password.
 void SignalSetupEntry();
 

@@ -355,3 +355,19 @@ TEST_F(AdvancedMode, APageThatIsShownAgainFocusesTheQuestionThatHadTheFocus) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A board tool asks for its wizard at the next start: that start opens setup without a key, once.
+TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
+  constexpr uefi::VariableKey kWizardRaidFlag{u"WizardRaidFlag",
+                                              "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+  firmware.variables().Put(kWizardRaidFlag, Bytes{1});
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsShown(AdvancedModeTree()); }));
+  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlag), Bytes{0});
+}
+
+}  // namespace
+}  // namespace vorn::test
