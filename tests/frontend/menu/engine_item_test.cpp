@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/engine_commit.h"
 #include "frontend/menu/menu_node.h"
@@ -85,6 +86,30 @@ TEST_F(EngineItems, AQuestionThatRefreshesEverySecondIsReadOnEveryTick) {
     reads += RefreshTimedQuestions(page) ? 1 : 0;
   }
   EXPECT_GE(reads, 3);
+}
+
+struct Named {
+  char16_t text[4];
+  uint8_t after;
+};
+
+const Store<Named> kNamed{{.name = u"Named", .guid = kWideKey.vendor}};
+
+// A text longer than its question is cut to the question's bytes; the byte after them is not
+// touched.
+TEST_F(EngineItems, ACommittedTextStaysWithinItsQuestion) {
+  AddDriver(FormSetOf({String{.prompt = "Name", .storage = kNamed[&Named::text]},
+                       Numeric{.prompt = "After", .storage = kNamed[&Named::after]}}));
+  OpenSetup();
+  ASSERT_OK(engine::SetVariableValue(Control(u"After").variable_index,
+                                     engine::GetQuestionOffset(Control(u"After")), Bytes{0x5A}));
+  EngineItem value(EngineItem::Role::kValue, Shared(u"Name"));
+  CommitControlEvent(value, {toolkit::EventCode::kCommitted, std::u16string_view(u"ABCDEFG")});
+  EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"ABCD");
+  EXPECT_EQ(Value(u"After"), 0x5A);
+
+  CommitControlEvent(value, {toolkit::EventCode::kCommitted, std::u16string_view(u"XY")});
+  EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"XY");
 }
 
 }  // namespace
