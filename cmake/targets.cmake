@@ -50,8 +50,13 @@ function(vorn_embed target function file)
   set(namespace ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/embedded_file.cpp.in ${source} @ONLY)
-  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${file})
+  # The source carries the file's hash, so that the compiler cache never hands back an object with
+  # an older copy of the file in it.
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -DSYMBOL=${symbol} -DNAMESPACE=${namespace} -DNAME=${name}
+      -DFILE=${file} -DOUTPUT=${source} -P ${PROJECT_SOURCE_DIR}/cmake/embedded_file.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/embedded_file.cpp.in
+      ${PROJECT_SOURCE_DIR}/cmake/embedded_file.cmake VERBATIM)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "driver/configuration.h"
 #include "engine/variables/hii_notifications.h"
+#include "frontend/screens/front_end_ports.h"
 #include "platform/base/port.h"
 #include "post/engine_ports.h"
 #include "post/screen/key_actions.h"
@@ -22,6 +23,7 @@ class ToolkitEngine : public toolkit::EnginePort {
 void BindPorts() {
   post::BindEnginePorts();
   BindPort<toolkit::EnginePort, ToolkitEngine>();
+  frontend::BindFrontEndPorts();
 }
 
 }  // namespace vorn::driver

@@ -39,7 +39,7 @@ class EngineItem final : public MenuItemDescriptor {
   std::function<std::u16string()> read_text;
 
  private:
-  void FocusRow();
+  void FocusRow(bool entered);
 
   Role role_;
   ControlPtr control_;

@@ -7,6 +7,8 @@
 
 namespace vorn::frontend {
 
+class MenuNode;
+
 class HotKeyPort {
  public:
   virtual ~HotKeyPort() = default;
@@ -23,6 +25,8 @@ class PagesPort {
   // The entry of the table of exit actions.
   virtual void RunExitAction(uint16_t /*id*/) {}
   virtual void RefreshMainTrees() {}
+  // The page of the current tree whose rows are on the screen; null when that tree has no pages.
+  virtual MenuNode* CurrentPage() { return nullptr; }
 };
 
 }  // namespace vorn::frontend

@@ -8,8 +8,12 @@ namespace vorn::frontend {
 // Whether it stands for one row for each entry of a list.
 bool IsListControl(const engine::ControlInfo& control);
 
-// A copy of a list control for each of the entries that there are now.
+// A copy of a list control for each of the entries that there are now: the places of the boot
+// and driver orders, and the other drivers' form sets. Empty for a list of another kind.
 std::vector<ControlPtr> ExpandSpecialControl(const engine::ControlInfo& control);
+
+// Whether it is the first page of its form set, which stands for the form set in lists.
+bool IsFirstOfFormSet(const engine::PageInfo& page);
 
 // Carries out the command that a link stands for. True when that was all: its page is not opened.
 bool RunControlSpecialAction(const engine::ControlInfo& control);

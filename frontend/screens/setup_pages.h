@@ -19,6 +19,9 @@ void SelectPageById(PageId page);
 // Shows the window on the control's page, with the focus on the control.
 void GoToQuestion(const engine::ControlInfo& control);
 
+// The page that the tab of that top-level page showed last.
+void SelectTabPage(PageId top_page);
+
 // As if the user had chosen the tab of that board form.
 void SelectMenuTab(EFI_FORM_ID form_id);
 

@@ -1,0 +1,71 @@
+#include "frontend/menu/refresh.h"
+
+#include <algorithm>
+
+#include "engine/variables/control_values.h"
+#include "frontend/menu/engine_item.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/ports.h"
+#include "toolkit/core/shared_state.h"
+
+namespace vorn::frontend {
+namespace {
+
+// A control's interval is in fifths of a second, and the page's tick comes once a second.
+constexpr uint8_t kIntervalsPerSecond = 5;
+
+uint8_t ReloadOf(const EngineItem& item, const engine::ControlInfo& control) {
+  if (item.refresh.reload != 0) return item.refresh.reload;
+  // A short interval still refreshes, once a tick; only none at all means never.
+  if (control.refresh_interval == 0) return 0;
+  return static_cast<uint8_t>(std::max(1, control.refresh_interval / kIntervalsPerSecond));
+}
+
+// Whether its value was read again.
+bool CountDown(EngineItem& item) {
+  const ControlPtr& control = item.control();
+  if (!control->handle) return false;
+  if (item.refresh.left == 0) {
+    item.refresh.left = ReloadOf(item, *control);
+    return false;
+  }
+  if (--item.refresh.left != 0) return false;
+  item.refresh.left = ReloadOf(item, *control);
+  if (item.role() != EngineItem::Role::kReadout && IsError(engine::ReloadControlValue(*control)))
+    return false;
+  if (MenuNode* node = item.node()) node->RaiseRefresh(Refresh::kText);
+  return true;
+}
+
+}  // namespace
+
+void RefreshPageConditions(MenuNode* node) {
+  if (!node) return;
+  node->ForEachNode([](MenuNode& each) {
+    if (each.descriptor().AsEngineItem()) each.RaiseRefresh(Refresh::kData);
+  });
+}
+
+void RefreshCurrentTree() {
+  if (std::exchange(toolkit::Shared().page_switch_request, false)) RefreshMainTrees();
+  MenuNode* tree = Menus().current_tree.get();
+  MenuNode* page = Port<PagesPort>().CurrentPage();
+  RefreshPageConditions(page ? page : tree);
+  ApplyTreeChanges(tree);
+}
+
+void RefreshMainTrees() { Port<PagesPort>().RefreshMainTrees(); }
+
+bool RefreshTimedQuestions(MenuNode& node) {
+  bool changed = false;
+  node.ForEachNode([&](MenuNode& each) {
+    EngineItem* item = each.descriptor().AsEngineItem();
+    if (!item || item->role() == EngineItem::Role::kRow ||
+        item->role() == EngineItem::Role::kPrompt)
+      return;
+    changed |= CountDown(*item);
+  });
+  return changed;
+}
+
+}  // namespace vorn::frontend

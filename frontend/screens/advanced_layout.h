@@ -1,0 +1,123 @@
+// The advanced-mode window's fixed parts, in the pixels of a 1024x768 screen: a top bar with the
+// title and the clock, the tab bar, the page area with the help line below it, and the hardware
+// monitor on the right.
+#pragma once
+
+#include "frontend/menu/layout_record.h"
+#include "resources/strings/common.h"
+#include "resources/strings/setup.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
+
+namespace vorn::frontend::advanced {
+
+using enum toolkit::FactoryType;
+using enum toolkit::AttributeId;
+
+enum : ItemId {
+  kWindow = 30720,
+  kTopBar = 30727,
+  kClock = 30729,
+  kTitle = 30726,
+  kFrame = 30743,
+  kTabBar = 30744,
+  kTab = 30745,
+  kPageArea = 30747,
+  kPageNode = 30748,
+  kPageHeader = 30749,
+  kPageBody = 30750,
+  kBackButton = 30746,
+  kHelpLine = 30753,
+  kKeyLegend = 30752,
+  kMonitor = 30754,
+  kMonitorList = 30755,
+  kMonitorHeading = 30758,
+  kMonitorSection = 30759,
+  kMonitorName = 30762,
+  kMonitorValue = 30764,
+};
+
+inline constexpr int32_t kMargin = 2 * theme::kGrid;
+inline constexpr int32_t kTopBarHeight = 7 * theme::kGrid;
+inline constexpr int32_t kTabBarHeight = 5 * theme::kGrid;
+inline constexpr int32_t kMonitorWidth = 25 * theme::kGrid;
+inline constexpr int32_t kFrameTop = kTopBarHeight + theme::kGrid;
+inline constexpr int32_t kFrameHeight = 768 - kFrameTop;
+inline constexpr int32_t kPageTop = kTabBarHeight + theme::kGrid;
+inline constexpr int32_t kPageWidth = 1024 - 3 * kMargin - kMonitorWidth;
+inline constexpr int32_t kHelpHeight = 8 * theme::kGrid;
+inline constexpr int32_t kLegendHeight = 3 * theme::kGrid;
+inline constexpr int32_t kPageHeight =
+    kFrameHeight - kPageTop - kHelpHeight - kLegendHeight - 2 * theme::kGrid;
+inline constexpr int32_t kHelpTop = kPageTop + kPageHeight + theme::kGrid;
+inline constexpr int32_t kLegendTop = kHelpTop + kHelpHeight;
+
+// Inside a page.
+inline constexpr int32_t kPagePadding = theme::kGrid;
+inline constexpr int32_t kHeaderHeight = 5 * theme::kGrid;
+inline constexpr int32_t kBodyTop = kPagePadding + kHeaderHeight + theme::kGrid;
+inline constexpr int32_t kBodyWidth = kPageWidth - 2 * kPagePadding;
+inline constexpr int32_t kBodyHeight = kPageHeight - kBodyTop - kPagePadding;
+inline constexpr int32_t kRowWidth = kBodyWidth - theme::kScrollBarRoom;
+inline constexpr int32_t kBackWidth = 12 * theme::kGrid;
+
+inline constexpr toolkit::Attribute kTopBarLook[] = {{kBackground, theme::kPanel}};
+inline constexpr toolkit::Attribute kNoFocus[] = {{kFocusable, false}};
+inline constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+
+inline constexpr LayoutRecord kWindowLayout[] = {
+    {kWindow, kNoItem, kSlidingPage, kWholeScreen, theme::kScreen},
+    {kTopBar, kWindow, kPage, {0, 0, 1024, kTopBarHeight}, kTopBarLook},
+    {kTitle,
+     kTopBar,
+     kLabel,
+     {3 * theme::kGrid, theme::kGrid, 480, 5 * theme::kGrid},
+     theme::kTitle,
+     strings::kSetupTitle},
+    {kClock,
+     kTopBar,
+     kCalendar,
+     {1024 - 3 * theme::kGrid - 300, theme::kGrid, 300, 5 * theme::kGrid},
+     theme::kCalendar,
+     0,
+     nullptr,
+     kNoFocus},
+    {kFrame, kWindow, kSetupPage, {0, kFrameTop, 1024, kFrameHeight}},
+    {kTabBar,
+     kFrame,
+     kHorizontalList,
+     {kMargin, 0, 1024 - 2 * kMargin, kTabBarHeight},
+     theme::kTabBar},
+    {kPageArea, kFrame, kPage, {kMargin, kPageTop, kPageWidth, kPageHeight}, theme::kCard},
+    {kHelpLine,
+     kFrame,
+     kLabel,
+     {kMargin + theme::kGrid, kHelpTop, kPageWidth - 2 * theme::kGrid, kHelpHeight},
+     theme::kSecondaryLabel},
+    {kKeyLegend,
+     kFrame,
+     kLabel,
+     {kMargin + theme::kGrid, kLegendTop, 1024 - 2 * kMargin, kLegendHeight},
+     theme::kCaption,
+     strings::kKeyLegend},
+    {kMonitor,
+     kFrame,
+     kPage,
+     {1024 - kMargin - kMonitorWidth, kPageTop, kMonitorWidth,
+      kPageHeight + kHelpHeight + theme::kGrid},
+     theme::kCard},
+    {kMonitorHeading,
+     kMonitor,
+     kLabel,
+     {2 * theme::kGrid, 2 * theme::kGrid, kMonitorWidth - 4 * theme::kGrid, 3 * theme::kGrid},
+     theme::kHeading,
+     strings::kHardwareMonitor},
+    {kMonitorList,
+     kMonitor,
+     kPage,
+     {2 * theme::kGrid, 6 * theme::kGrid, kMonitorWidth - 4 * theme::kGrid,
+      kPageHeight - 6 * theme::kGrid}},
+};
+
+}  // namespace vorn::frontend::advanced

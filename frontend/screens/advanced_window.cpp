@@ -1,0 +1,191 @@
+#include "frontend/screens/advanced_window.h"
+
+#include "engine/variables/control_values.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/refresh.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
+#include "platform/protocols/board_forms.h"
+#include "toolkit/core/application.h"
+
+namespace vorn::frontend {
+namespace {
+
+using namespace advanced;
+
+struct MonitorValue {
+  EFI_STRING_ID name;
+  EFI_STRING_ID value;
+};
+
+struct MonitorSection {
+  EFI_STRING_ID title;
+  std::span<const MonitorValue> values;
+};
+
+constexpr MonitorValue kCpuValues[] = {
+    {strings::kCpuFrequency, strings::kCpuFrequencyValue},
+    {strings::kCpuTemperature, strings::kCpuTemperatureValue},
+    {strings::kApuFrequency, strings::kApuFrequencyValue},
+    {strings::kCpuRatio, strings::kCpuRatioValue},
+    {strings::kCoreVoltage, strings::kCoreVoltageValue},
+};
+constexpr MonitorValue kMemoryValues[] = {
+    {strings::kMemoryFrequency, strings::kMemoryFrequencyValue},
+    {strings::kMemoryVoltage, strings::kMemoryVoltageValue},
+    {strings::kMemoryCapacity, strings::kMemoryCapacityValue},
+};
+constexpr MonitorValue kVoltageValues[] = {
+    {strings::kVoltage12, strings::kVoltage12Value},
+    {strings::kVoltage5, strings::kVoltage5Value},
+    {strings::kVoltage33, strings::kVoltage33Value},
+};
+constexpr MonitorSection kMonitorSections[] = {
+    {strings::kMonitorCpu, kCpuValues},
+    {strings::kMonitorMemory, kMemoryValues},
+    {strings::kMonitorVoltage, kVoltageValues},
+};
+
+// Two values share a line; the last of an odd number has a line to itself.
+constexpr int32_t kMonitorInner = kMonitorWidth - 4 * theme::kGrid;
+constexpr int32_t kCellWidth = (kMonitorInner - theme::kGrid) / 2;
+constexpr int32_t kNameHeight = 2 * theme::kGrid;
+constexpr int32_t kValueHeight = 3 * theme::kGrid;
+constexpr int32_t kCellHeight = kNameHeight + kValueHeight + theme::kGrid;
+constexpr int32_t kSectionTitleHeight = 3 * theme::kGrid;
+constexpr toolkit::Attribute kSectionLook[] = {{kTextColor, theme::kAccent}};
+
+int32_t AddMonitorSection(MenuNode& list, const MonitorSection& section, int32_t top) {
+  list.Add({kMonitorSection,
+            kNoItem,
+            kLabel,
+            {0, top, kMonitorInner, kSectionTitleHeight},
+            theme::kCaption,
+            section.title,
+            nullptr,
+            kSectionLook});
+  top += kSectionTitleHeight;
+  const size_t count = section.values.size();
+  for (size_t i = 0; i < count; ++i) {
+    const bool alone = i + 1 == count && count % 2 == 1;
+    const int32_t x = i % 2 == 0 ? 0 : kCellWidth + theme::kGrid;
+    const int32_t width = alone ? kMonitorInner : kCellWidth;
+    const int32_t y = top + static_cast<int32_t>(i / 2) * kCellHeight;
+    list.Add({kMonitorName,
+              kNoItem,
+              kLabel,
+              {x, y, width, kNameHeight},
+              theme::kCaption,
+              section.values[i].name});
+    list.Add({kMonitorValue,
+              kNoItem,
+              kLabel,
+              {x, y + kNameHeight, width, kValueHeight},
+              theme::kLabel,
+              section.values[i].value});
+  }
+  return top + static_cast<int32_t>((count + 1) / 2) * kCellHeight + theme::kGrid;
+}
+
+void BuildHardwareMonitorPanel(MenuNode& list) {
+  int32_t top = 0;
+  for (const MonitorSection& section : kMonitorSections) {
+    if (!section.values.empty()) top = AddMonitorSection(list, section, top);
+  }
+}
+
+bool IsTabPage(const engine::PageInfo& page, PageId top_page) {
+  if (BoardFormIdOf(page) == 0 || page.form_id == board_form::kTop) return false;
+  if (page.flags.Has(PageFlag::kLink)) return false;
+  return page.parent_page_id == top_page || page.parent_page_id == kRootPage;
+}
+
+void BuildMenuTabs(AdvancedWindow& window) {
+  MenuNode& bar = (*window.tree)[kTabBar];
+  const int32_t tabs = static_cast<int32_t>(std::size(board_form::kTabs));
+  // The bar's spacing lies between the tabs, so that all of them fit without scrolling.
+  constexpr int32_t kSpacing = theme::kGrid / 2;
+  const int32_t width = (1024 - 2 * kMargin - (tabs - 1) * kSpacing) / tabs;
+  for (const PagePtr& page : engine::LivePages()) {
+    if (!IsTabPage(*page, window.top_page)) continue;
+    MenuNode& tab = bar.Add({kTab,
+                             kNoItem,
+                             kButton,
+                             {0, 0, width, kTabBarHeight},
+                             theme::kFlatButton,
+                             0,
+                             nullptr,
+                             kTakesFocus});
+    const PageId id = page->page_id;
+    tab.item().read_value = [id]() -> toolkit::Value {
+      const PagePtr shown = FindPageByPageId(id);
+      return shown ? GetPageTitle(*shown) : std::u16string();
+    };
+    tab.item().on_commit = [id](const auto&) { SelectTabPage(id); };
+    window.tabs.push_back({id, id, &tab});
+  }
+}
+
+void RefreshShownPage() {
+  AdvancedWindow& window = Window();
+  MenuNode* page = CurrentPageNode();
+  if (!page || !IsShown(window.tree.get())) return;
+  if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
+}
+
+}  // namespace
+
+MenuTab* FindTabOfPage(PageId page) {
+  AdvancedWindow& window = Window();
+  for (const PagePtr& above : GetPagePath(page)) {
+    for (MenuTab& tab : window.tabs) {
+      if (tab.page == above->page_id) return &tab;
+    }
+  }
+  return nullptr;
+}
+
+void ShowHelpText(std::u16string_view text) {
+  MenuNode* tree = AdvancedModeTree();
+  if (!tree) return;
+  MenuNode& help = (*tree)[kHelpLine];
+  help.SetText(text);
+  ApplyTreeChanges(&help);
+}
+
+void BuildAdvancedModeWindow() {
+  AdvancedWindow& window = Window();
+  window = {};
+  if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
+  window.tree = BuildMenuTree(kWindowLayout);
+  window.tree->item().on_tick = RefreshShownPage;
+  window.tree->item().on_cancel = ExitCurrentForm;
+  BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
+  BuildMenuTabs(window);
+}
+
+MenuNode* AdvancedModeTree() { return Window().tree.get(); }
+
+void OpenAdvancedModeWindow() {
+  AdvancedWindow& window = Window();
+  if (!window.tree) return;
+  SwitchToTree(*window.tree);
+  const PagePtr start = FindBoardPage(board_form::kMain);
+  if (start) {
+    SelectPageById(start->page_id);
+  } else if (!window.tabs.empty()) {
+    SelectPageById(window.tabs.front().page);
+  }
+}
+
+void ShowAdvancedMode() {
+  AdvancedWindow& window = Window();
+  if (!window.tree) return;
+  RefreshTreeValues(window.tree.get());
+  SwitchToTree(*window.tree, window.focus.get());
+}
+
+MenuItemDescriptor* AdvancedModeFocus() { return Window().focus.get(); }
+
+}  // namespace vorn::frontend

@@ -1,0 +1,66 @@
+#include "frontend/screens/front_end_ports.h"
+
+#include "engine/flow/ports.h"
+#include "engine/forms/ports.h"
+#include "engine/variables/ports.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/setup_exit.h"
+#include "frontend/screens/setup_pages.h"
+#include "toolkit/ports.h"
+
+namespace vorn::frontend {
+namespace {
+
+class FrontEnd final : public engine::FrontEndPort {
+ public:
+  void ReadStartPageFlags() override { frontend::ReadStartPageFlags(); }
+  void SignalSetupEntry() override { frontend::SignalSetupEntry(); }
+  EFI_STATUS RunGraphicalSetup() override { return frontend::RunGraphicalSetup(); }
+
+  void ConfirmResetWithoutSaving() override { RunExitAction(ExitAction::kResetWithoutSaving); }
+  void ConfirmSaveAndExit() override { RunExitAction(ExitAction::kSaveAndExit); }
+  void ConfirmExitWithoutSaving() override { RunExitAction(ExitAction::kExitWithoutSaving); }
+  void ExitCurrentForm() override { frontend::ExitCurrentForm(); }
+};
+
+class EnginePages final : public engine::SetupPagesPort {
+ public:
+  // Pages are built when they are first shown.
+  void BuildSetupPageNodes(PageId) override {}
+  void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
+};
+
+// The rows find the records that took the place of theirs when they are next read.
+class PageRebinding final : public engine::PageObserver {
+ public:
+  void RebindPageNodes() override {
+    MenuNode* tree = AdvancedModeTree();
+    RefreshTreeValues(tree);
+    ApplyTreeChanges(tree);
+  }
+};
+
+// A new language: every tree reads its texts again.
+class LanguageSwitch final : public toolkit::FrontEndPort {
+ public:
+  void SwitchPage() override {
+    MenuNode* tree = AdvancedModeTree();
+    RefreshTreeValues(tree);
+    ApplyTreeChanges(tree);
+  }
+};
+
+}  // namespace
+
+void BindFrontEndPorts() {
+  BindPort<engine::FrontEndPort, FrontEnd>();
+  BindPort<engine::SetupPagesPort, EnginePages>();
+  BindPort<engine::PageObserver, PageRebinding>();
+  BindPort<toolkit::FrontEndPort, LanguageSwitch>();
+  BindPagePorts();
+  BindExitPorts();
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,241 @@
+#include "frontend/screens/graphical_setup.h"
+
+#include "engine/flow/flow_state.h"
+#include "engine/flow/hooks.h"
+#include "engine/flow/notice_box.h"
+#include "engine/flow/passwords.h"
+#include "engine/flow/teardown.h"
+#include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/setup_values.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/page_lookup.h"
+#include "frontend/menu/session.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/pointer_source.h"
+#include "platform/hardware/registers.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/image_resource.h"
+#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/status_code.h"
+#include "platform/uefi/variable.h"
+#include "post/screen/graphics_screen.h"
+#include "resources/strings/common.h"
+#include "resources/strings/prompts.h"
+#include "resources/strings/setup.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
+#include "toolkit/core/render_manager.h"
+#include "toolkit/core/shared_state.h"
+#include "toolkit/images/cursor_element.h"
+#include "toolkit/text/font_table.h"
+#include "toolkit/text/tooltip.h"
+#include "toolkit/theme/containers.h"
+
+namespace vorn::frontend {
+namespace {
+
+using engine::Flow;
+using engine::PostFlowState;
+
+constexpr int64_t kDesignWidth = 1024;
+constexpr float kDesignHeight = 768;
+
+// Signalled once a boot, when setup is first entered, and again once the password gate is passed.
+constexpr EFI_GUID kSetupEntryGuid = "71202EEE-5F53-40D9-AB3D-9E0C26D96657"_guid;
+constexpr uint32_t kSetupEnteredProgressCode = 0x03050007;
+
+// Bit 3 of the reset control register says that a full reset is wired; 0x0E asks for one.
+constexpr uint16_t kResetControlPort = 0xCF9;
+constexpr uint8_t kFullResetWired = 0x08;
+constexpr uint8_t kFullReset = 0x0E;
+
+// Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
+// flash utility.
+constexpr EFI_GUID kStartPageGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
+constexpr uefi::VariableKey kWizardRaidFlag{u"WizardRaidFlag", kStartPageGuid};
+constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+constexpr uint8_t kOpenFlashUtility = 1;
+
+struct BootState {
+  bool setup_entry_signalled = false;
+  Bytes saved_language;  // As at the first entry of this boot.
+};
+
+// What lives for one run of setup.
+struct SetupRun {
+  MenuTree backdrop;
+  bool pages_built = false;
+};
+
+enum : ItemId { kBackdrop = 0x1100 };
+
+constexpr toolkit::Attribute kBlack[] = {{toolkit::AttributeId::kBackground, 0xFF000000u}};
+constexpr LayoutRecord kBackdropLayout[] = {
+    {kBackdrop, kNoItem, toolkit::FactoryType::kPage, kWholeScreen, kBlack},
+};
+
+void ApplyScreenScale(int64_t width, int64_t height) {
+  toolkit::SharedState& shared = toolkit::Shared();
+  const bool design_size = width == kDesignWidth && height == static_cast<int64_t>(kDesignHeight);
+  shared.layout_scale_x = design_size ? 1.0f : static_cast<float>(width) / kDesignWidth;
+  shared.layout_scale_y = design_size ? 1.0f : static_cast<float>(height) / kDesignHeight;
+}
+
+void LoadGuiFonts() {
+  toolkit::FontTable& fonts = toolkit::GuiFontTable();
+  fonts.Clear();
+  for (const EFI_GUID& file : toolkit::kGuiFontFiles) {
+    if (auto data = uefi::ReadFvRawSection(file)) IgnoreError(fonts.Add(file, *std::move(data)));
+  }
+}
+
+void ReleaseGuiResources() {
+  toolkit::GuiFontTable().Clear();
+  graphics::PurgeGlyphCache();
+}
+
+void OpenDesktopParts() {
+  toolkit::CView& root = toolkit::CDesktop::GetInstance().GetScreenRoot();
+  toolkit::CRenderManager& render = toolkit::CRenderManager::GetInstance();
+  auto& tooltip = toolkit::Create<toolkit::CTooltip>(root);
+  tooltip.view().SetVisible(false);
+  render.SetTooltipView(&tooltip.view());
+  auto& cursor = toolkit::Create<toolkit::CCursorElement>(root);
+  cursor.view().SetPosition({root.GetWidth() / 2, root.GetHeight() / 2});
+  render.SetCursorView(&cursor.view());
+}
+
+// The pages could not be built: setup is left, with a word on why.
+void GiveUpOnSetup() {
+  engine::ShowNoticeBox(engine::OwnText(strings::kErrorTitle),
+                        engine::OwnText(strings::kSetupStartFailed));
+  toolkit::App().Quit();
+}
+
+void ClearDefaultsLoadedMark() {
+  const std::optional<VariableIndex> index = engine::FindDefaultsLoadedVariable();
+  if (!index) return;
+  constexpr uint16_t kClear = 0;
+  IgnoreError(engine::SetVariableValue(*index, 0, AsBytes(kClear)));
+}
+
+bool BuildSetupPages() {
+  Flow().enter_setup_request = false;
+  SignalSetupEntry();
+  if (IsError(engine::PrepareSetupRun())) return false;
+  // The other drivers' form sets are reached from the board's advanced page.
+  if (const PagePtr advanced = FindBoardPage(board_form::kAdvanced))
+    engine::Tables().driver_forms_page_id = advanced->page_id;
+  BootState& boot = Global<BootState>();
+  if (boot.saved_language.empty()) boot.saved_language = engine::Variables().setup_start_language;
+  engine::RunHook(engine::SetupUiStartHook);
+  engine::RunHook(engine::SetupUiStartedHook);
+  ClearDefaultsLoadedMark();
+  BuildAdvancedModeWindow();
+  return AdvancedModeTree() != nullptr;
+}
+
+// The request to open the wizard is used up by this entry, or every start would end in setup.
+void ConsumeWizardRequest() {
+  const auto variable = uefi::GetVariableAlloc(kWizardRaidFlag);
+  if (!variable || variable->data.empty() || *variable->data.begin() == 0) return;
+  constexpr uint8_t kDone = 0;
+  IgnoreError(uefi::SetVariable(kWizardRaidFlag, variable->attributes, AsBytes(kDone)));
+}
+
+void EnterAdvancedMode() {
+  SetupRun& run = Session<SetupRun>();
+  ShowMenuTree(run.backdrop.get());
+  if (!run.pages_built) {
+    if (!BuildSetupPages()) return GiveUpOnSetup();
+    run.pages_built = true;
+  }
+  OpenAdvancedModeWindow();
+  ConsumeWizardRequest();
+}
+
+void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
+  if (IsError(toolkit::CDesktop::GetInstance().Open(graphics))) return;
+  OpenDesktopParts();
+  Session<SetupRun>().backdrop = BuildMenuTree(kBackdropLayout);
+  LoadGuiFonts();
+  Flow().post_flow_state = PostFlowState::kGraphicalSetup;
+  EnterAdvancedMode();
+  toolkit::App().Run();
+}
+
+void ResetMachine() {
+  engine::RunHook(engine::SetupResetHook);
+  if (hardware::ReadPort<uint8_t>(kResetControlPort) & kFullResetWired) {
+    hardware::WritePort<uint8_t>(kResetControlPort, kFullReset);
+  }
+  uefi::ResetSystem(EfiResetCold);
+}
+
+void EndSetupRun() {
+  ReleaseGuiResources();
+  const bool pages_built = Session<SetupRun>().pages_built;
+  EndSession();
+  toolkit::CDesktop::GetInstance().Close();
+  post::ClearGraphicsScreen();
+  if (pages_built) engine::TeardownSetup();
+}
+
+}  // namespace
+
+void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
+  for (const post::GraphicsMode& mode : post::ListGraphicsModes(graphics)) {
+    if (mode.size.width != kDesignWidth) continue;
+    if (graphics.Mode && graphics.Mode->Mode != mode.number)
+      IgnoreError(graphics.SetMode(&graphics, mode.number));
+    return;
+  }
+}
+
+void ReadStartPageFlags() {
+  if (uefi::GetVariableAs<uint8_t>(kWizardRaidFlag).ValueOr(0) != 0)
+    Flow().boot_flow_request = BootFlow::kBoardSetup1;
+  if (uefi::GetVariableAs<uint8_t>(kEnterQvUpdate).ValueOr(0) == kOpenFlashUtility)
+    Flow().boot_flow_request = BootFlow::kBoardSetup1;
+}
+
+void SignalSetupEntry() {
+  BootState& boot = Global<BootState>();
+  if (boot.setup_entry_signalled) return;
+  boot.setup_entry_signalled = true;
+  uefi::SignalProtocolGuid(kSetupEntryGuid);
+  engine::RunHook(engine::EnterSetupHook, engine::CheckSetupPassword);
+  const PostFlowState state = Flow().post_flow_state;
+  if (state == PostFlowState::kInSetup || state == PostFlowState::kGraphicalSetup) {
+    if (auto* graphics = post::LocateGraphicsOutput()) SelectSetupGraphicsMode(*graphics);
+  }
+  uefi::SignalProtocolGuid(kSetupEntryGuid);
+  uefi::ReportStatusCode(EFI_PROGRESS_CODE, kSetupEnteredProgressCode);
+}
+
+EFI_STATUS RunGraphicalSetup() {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
+  if (!graphics) return EFI_NOT_FOUND;
+  SelectSetupGraphicsMode(*graphics);
+  const post::ScreenSize size = post::GetScreenResolution();
+  ApplyScreenScale(size.width, size.height);
+  if (!InstallPointerSource(size)) return EFI_NOT_FOUND;
+
+  auto* images = uefi::Locate<ImageResourceProtocol>();
+  if (images) IgnoreError(images->OpenImageSet(&kGuiImageSet));
+  RunSetupDesktop(*graphics);
+  if (images) IgnoreError(images->CloseImageSet(&kGuiImageSet));
+
+  RemovePointerSource();
+  EndSetupRun();
+  if (engine::Variables().defaults_loaded_flag) ResetMachine();
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::frontend

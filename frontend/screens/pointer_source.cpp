@@ -1,0 +1,69 @@
+#include "frontend/screens/pointer_source.h"
+
+#include "platform/protocols/vendor_pointer.h"
+#include "platform/uefi/protocol.h"
+#include "toolkit/core/application.h"
+
+namespace vorn::frontend {
+namespace {
+
+class VendorPointerSource final : public toolkit::CPointerSource {
+ public:
+  explicit VendorPointerSource(VendorPointerProtocol& pointer) : pointer_(pointer) {
+    IgnoreError(pointer_.Poll(&pointer_));
+    int32_t z = 0;
+    IgnoreError(pointer_.GetPosition(&pointer_, &x_, &y_, &z));
+    IgnoreError(pointer_.GetButtons(&pointer_, &button_));
+  }
+
+  // Nothing new, nothing reported: a pointer at rest costs the main loop nothing.
+  Result<toolkit::PointerState> ReadState() override {
+    IgnoreError(pointer_.Poll(&pointer_));
+    int32_t x = x_;
+    int32_t y = y_;
+    int32_t z = 0;
+    IgnoreError(pointer_.GetPosition(&pointer_, &x, &y, &z));
+    PointerButtonCode button = PointerButtonCode::kNone;
+    IgnoreError(pointer_.GetButtons(&pointer_, &button));
+    if (x == x_ && y == y_ && button == button_) return EFI_NOT_READY;
+    x_ = x;
+    y_ = y;
+    button_ = button;
+    return toolkit::PointerState{
+        .position = {x, y},
+        .left = button == PointerButtonCode::kLeft,
+        .right = button == PointerButtonCode::kRight,
+        .middle = button == PointerButtonCode::kMiddle,
+        .wheel_up = button == PointerButtonCode::kWheelUp,
+        .wheel_down = button == PointerButtonCode::kWheelDown,
+    };
+  }
+
+ private:
+  VendorPointerProtocol& pointer_;
+  int32_t x_ = 0;
+  int32_t y_ = 0;
+  PointerButtonCode button_ = PointerButtonCode::kNone;
+};
+
+VendorPointerProtocol* Pointer() { return uefi::Locate<VendorPointerProtocol>(); }
+
+}  // namespace
+
+bool InstallPointerSource(const post::ScreenSize& screen) {
+  VendorPointerProtocol* pointer = Pointer();
+  if (!pointer) return false;
+  IgnoreError(pointer->SetRange(pointer, 0, 0, static_cast<int32_t>(screen.width),
+                                static_cast<int32_t>(screen.height)));
+  IgnoreError(pointer->Initialize(pointer, PointerScreenMode::kGraphics));
+  IgnoreError(pointer->SetReporting(pointer, PointerReporting::kOn));
+  toolkit::App().SetPointerSource(std::make_unique<VendorPointerSource>(*pointer));
+  return true;
+}
+
+void RemovePointerSource() {
+  toolkit::App().SetPointerSource(nullptr);
+  if (VendorPointerProtocol* pointer = Pointer()) IgnoreError(pointer->Release(pointer));
+}
+
+}  // namespace vorn::frontend

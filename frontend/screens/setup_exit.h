@@ -1,0 +1,29 @@
+// The ways out of setup and the saves on the way: the exit page's links, Esc and the function keys
+// all end here, and each asks first.
+#pragma once
+
+#include <cstdint>
+
+namespace vorn::frontend {
+
+// The ids that the exit page's links carry.
+enum class ExitAction : uint16_t {
+  kSaveAndExit = 1,
+  kExitWithoutSaving = 2,
+  kSaveValues = 3,
+  kLoadPreviousValues = 4,
+  kLoadOptimizedDefaults = 5,
+  kSaveUserDefaults = 6,
+  kRestoreUserDefaults = 7,
+  kSaveAndReset = 9,
+  kResetWithoutSaving = 10,
+};
+
+void RunExitAction(ExitAction action);
+inline void RunExitAction(uint16_t id) { RunExitAction(static_cast<ExitAction>(id)); }
+
+// The function keys of the advanced-mode window, and the confirmation box that the engine's
+// prompts open while setup runs.
+void BindExitPorts();
+
+}  // namespace vorn::frontend

@@ -1,0 +1,238 @@
+#include "frontend/screens/setup_pages.h"
+
+#include "engine/forms/tables.h"
+#include "engine/variables/control_values.h"
+#include "frontend/menu/control_rows.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/ports.h"
+#include "frontend/menu/refresh.h"
+#include "frontend/menu/special_controls.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/setup_exit.h"
+#include "frontend/screens/window_state.h"
+#include "platform/protocols/board_forms.h"
+#include "toolkit/core/application.h"
+
+namespace vorn::frontend {
+namespace {
+
+using namespace advanced;
+
+std::u16string TitlePath(PageId id) {
+  std::u16string path;
+  for (const PagePtr& page : GetPagePath(id)) {
+    if (!path.empty()) path += u" \\ ";
+    path += GetPageTitle(*page);
+  }
+  return path;
+}
+
+// Another driver's first form hangs below the row that leads to it.
+PageId ParentOf(const engine::PageInfo& page) {
+  if (page.parent_page_id == kRootPage && page.flags.Has(PageFlag::kOtherDriver))
+    return engine::Tables().driver_forms_page_id;
+  return page.parent_page_id;
+}
+
+bool HasParentPage(const engine::PageInfo& page) {
+  const PageId parent = ParentOf(page);
+  return parent != kRootPage && parent != kNoPage && parent != Window().top_page;
+}
+
+// The row that the focus enters may hear of it before the row that it leaves.
+void QuestionFocused(EngineItem& row, bool entered) {
+  AdvancedWindow& window = Window();
+  if (!entered) {
+    if (window.help_row == &row) ShowHelpText({});
+    return;
+  }
+  const engine::ControlInfo& control = *row.control();
+  window.remembered[window.current_page] = {control.key, control.skipped_opcode_count};
+  window.help_row = &row;
+  ShowHelpText(GetControlHelp(control));
+}
+
+void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
+  const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
+  for (const ControlPtr& control : page.controls) {
+    // A list question's template has no row of its own: each entry that the machine has does.
+    if (!IsListControl(*control)) {
+      BuildControlRow(body, control, options);
+      continue;
+    }
+    for (const ControlPtr& entry : ExpandSpecialControl(*control))
+      BuildControlRow(body, entry, options);
+  }
+}
+
+MenuNode* BuildPageNode(const PagePtr& page) {
+  AdvancedWindow& window = Window();
+  if (!window.tree) return nullptr;
+  MenuNode& area = (*window.tree)[kPageArea];
+  MenuNode& node =
+      area.Add({kPageNode, kNoItem, toolkit::FactoryType::kPage, {0, 0, kPageWidth, kPageHeight}});
+  const PageId id = page->page_id;
+  node.item().on_cancel = ExitCurrentForm;
+
+  const bool has_parent = HasParentPage(*page);
+  const int32_t header_width =
+      kBodyWidth - (has_parent ? kBackWidth + theme::kGrid : 0) - 2 * theme::kGrid;
+  MenuNode& header =
+      node.Add({kPageHeader,
+                kNoItem,
+                kLabel,
+                {kPagePadding + theme::kGrid, kPagePadding, header_width, kHeaderHeight},
+                theme::kHeading});
+  header.item().read_value = [id]() -> toolkit::Value { return TitlePath(id); };
+  if (has_parent) {
+    node.Add({kBackButton,
+              kNoItem,
+              kButton,
+              {kPageWidth - kPagePadding - kBackWidth, kPagePadding, kBackWidth, kHeaderHeight},
+              theme::kButton,
+              strings::kBackButton,
+              nullptr,
+              kTakesFocus})
+        .item()
+        .on_commit = [](const auto&) { ExitCurrentForm(); };
+  }
+  MenuNode& body = node.Add({kPageBody,
+                             kNoItem,
+                             kVerticalList,
+                             {kPagePadding, kBodyTop, kBodyWidth, kBodyHeight},
+                             theme::kList});
+  AddPageRows(body, *page);
+  window.pages[id] = &node;
+  return &node;
+}
+
+MenuNode* FindOrBuildPage(PageId id) {
+  AdvancedWindow& window = Window();
+  if (const auto found = window.pages.find(id); found != window.pages.end() && found->second)
+    return found->second.get();
+  const PagePtr page = FindPageByPageId(id);
+  return page ? BuildPageNode(page) : nullptr;
+}
+
+void HideOtherPages(const MenuNode* shown) {
+  for (auto& [id, node] : Window().pages) {
+    if (!node || node.get() == shown) continue;
+    node->SetShown(false);
+  }
+}
+
+void FocusPage(MenuNode& page, PageId id) {
+  AdvancedWindow& window = Window();
+  if (const auto remembered = window.remembered.find(id); remembered != window.remembered.end()) {
+    const PagePtr info = FindPageByPageId(id);
+    const ControlPtr control = info ? FindControlByKeys(*info, remembered->second.key,
+                                                        remembered->second.skipped_opcode_count)
+                                    : nullptr;
+    MenuNode* row = control ? FindControlRow(page, *control) : nullptr;
+    if (row && FocusControlRow(*row)) return;
+  }
+  bool focused = false;
+  page[kPageBody].ForEachChild([&](MenuNode& row) {
+    if (!focused && row.id() == kControlRow) focused = FocusControlRow(row);
+  });
+  if (!focused) {
+    if (MenuNode* back = page.FindNodeById(kBackButton); back && back->view()) FocusNode(*back);
+  }
+}
+
+void MarkActiveTab(PageId id) {
+  MenuTab* tab = FindTabOfPage(id);
+  if (!tab) return;
+  tab->last_shown = id;
+  MenuNode* node = tab->node.get();
+  MenuNode* bar = node ? node->parent() : nullptr;
+  if (!node || !node->view() || !bar || !bar->widget()) return;
+  toolkit::CView* content = bar->widget()->GetContentView();
+  if (!content) return;
+  content->SetActiveChild(node->view());
+  bar->widget()->view().UpdateActiveLeaf();
+}
+
+class Pages final : public PagesPort {
+ public:
+  void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
+  void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
+  void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
+  MenuNode* CurrentPage() override {
+    return IsCurrent(AdvancedModeTree()) ? CurrentPageNode() : nullptr;
+  }
+};
+
+}  // namespace
+
+MenuNode* CurrentPageNode() {
+  AdvancedWindow& window = Window();
+  const auto found = window.pages.find(window.current_page);
+  return found == window.pages.end() ? nullptr : found->second.get();
+}
+
+void ShowSetupPage(PageId id) {
+  AdvancedWindow& window = Window();
+  MenuNode* page = FindOrBuildPage(id);
+  if (!page) return;
+  HideOtherPages(page);
+  page->SetShown(true);
+  window.current_page = id;
+  RefreshTreeValues(page);
+  ApplyTreeChanges(window.tree.get());
+  MarkActiveTab(id);
+  if (page->view()) page->view()->BringToFront();
+  ShowHelpText({});
+  if (IsShown(window.tree.get())) FocusPage(*page, id);
+}
+
+void SelectPageById(PageId id) {
+  AdvancedWindow& window = Window();
+  if (!window.tree) return;
+  if (!IsShown(window.tree.get())) SwitchToTree(*window.tree);
+  ShowSetupPage(id);
+}
+
+void SelectTabPage(PageId top_page) {
+  for (MenuTab& tab : Window().tabs) {
+    if (tab.page == top_page) return ShowSetupPage(tab.last_shown);
+  }
+}
+
+void GoToQuestion(const engine::ControlInfo& control) {
+  SelectPageById(control.page_id);
+  MenuNode* page = CurrentPageNode();
+  if (MenuNode* row = page ? FindControlRow(*page, control) : nullptr) FocusControlRow(*row);
+}
+
+void SelectMenuTab(EFI_FORM_ID form_id) {
+  const PagePtr page = FindBoardPage(form_id);
+  if (!page) return;
+  for (MenuTab& tab : Window().tabs) {
+    if (tab.page == page->page_id && tab.node && tab.node->view()) FocusNode(*tab.node);
+  }
+  SelectTabPage(page->page_id);
+}
+
+void ExitCurrentForm() {
+  const PagePtr page = FindPageByPageId(Window().current_page);
+  if (page && HasParentPage(*page)) return ShowSetupPage(ParentOf(*page));
+  RunExitAction(ExitAction::kExitWithoutSaving);
+}
+
+void SetFavouritesTabControls(std::vector<ControlPtr> controls) {
+  const PagePtr favourites = FindBoardPage(board_form::kFavorites);
+  if (!favourites) return;
+  MenuNode* page = FindOrBuildPage(favourites->page_id);
+  if (!page) return;
+  MenuNode& body = (*page)[kPageBody];
+  body.RemoveChildren();
+  const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
+  for (const ControlPtr& control : controls) BuildControlRow(body, control, options);
+  ApplyTreeChanges(page);
+}
+
+void BindPagePorts() { BindPort<PagesPort, Pages>(); }
+
+}  // namespace vorn::frontend

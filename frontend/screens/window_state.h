@@ -1,0 +1,44 @@
+// What the advanced-mode window knows between its handlers: its tree, its tabs and the pages
+// that have been built in it. It lasts for one run of setup.
+#pragma once
+
+#include <map>
+
+#include "frontend/menu/menu_node.h"
+#include "frontend/menu/page_lookup.h"
+#include "frontend/menu/session.h"
+
+namespace vorn::frontend {
+
+struct MenuTab {
+  PageId page = kRootPage;        // The top-level page that the tab stands for.
+  PageId last_shown = kRootPage;  // The page of it that was shown last, perhaps a sub-page.
+  toolkit::Weak<MenuNode> node;
+};
+
+// The question last focused on a page, by the keys that outlast a new parse of its forms.
+struct RememberedQuestion {
+  uint16_t key = 0;
+  uint16_t skipped_opcode_count = 0;
+};
+
+struct AdvancedWindow {
+  MenuTree tree;
+  std::vector<MenuTab> tabs;
+  std::map<PageId, toolkit::Weak<MenuNode>> pages;
+  std::map<PageId, RememberedQuestion> remembered;
+  PageId top_page = kRootPage;  // The board's first form, which is never shown.
+  PageId current_page = kNoPage;
+  toolkit::Weak<MenuItemDescriptor> focus;
+  toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
+};
+
+inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }
+
+// The tab whose page is this one or lies above it; null for a page outside every tab.
+MenuTab* FindTabOfPage(PageId page);
+
+// Fills the help line.
+void ShowHelpText(std::u16string_view text);
+
+}  // namespace vorn::frontend

@@ -1,0 +1,116 @@
+// The rows' values on an engine of their own: what a value shows, what a commit stores, and when a
+// timed question is read again.
+#include "frontend/menu/engine_item.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/forms/questions.h"
+#include "engine/variables/control_values.h"
+#include "frontend/menu/engine_commit.h"
+#include "frontend/menu/menu_node.h"
+#include "frontend/menu/refresh.h"
+#include "tests/engine/support/engine_fixture.h"
+
+namespace vorn::frontend {
+namespace {
+
+using namespace tools::forms;
+
+struct Wide {
+  uint32_t choice;
+  uint8_t flag;
+};
+
+constexpr uefi::VariableKey kWideKey{u"Wide", "3D7E5B12-6C4A-4F1E-9B8D-2A5C7E0F4B61"_guid};
+const Store<Wide> kWide{
+    {.name = kWideKey.name, .guid = kWideKey.vendor, .kind = StoreKind::kEfiVariable}};
+
+class EngineItems : public test::EngineTest {
+ protected:
+  test::TestDriver& Open(uint8_t flags = 0) {
+    test::TestDriver& driver = AddDriver(FormSetOf({OneOf{.prompt = "Choice",
+                                                          .storage = kWide[&Wide::choice],
+                                                          .options = {{"One", 1}, {"Two", 2}},
+                                                          .standard = 2,
+                                                          .flags = flags}}));
+    OpenSetup();
+    return driver;
+  }
+
+  static ControlPtr Shared(std::u16string_view prompt) {
+    for (ControlPtr& control : engine::LiveControls()) {
+      if (GetControlPrompt(*control) == prompt) return control;
+    }
+    return nullptr;
+  }
+
+  void Store(uint32_t choice) { firmware.variables().Put(kWideKey, AsBytes(Wide{choice, 0})); }
+};
+
+TEST_F(EngineItems, AStoredValueThatIsNoOptionBecomesTheDefaultInAllItsBytes) {
+  Store(0xAAAA0007);
+  Open();
+  EngineItem value(EngineItem::Role::kValue, Shared(u"Choice"));
+  EXPECT_EQ(toolkit::NumberOf(value.GetDescriptorValue()), 1);  // "Two".
+  EXPECT_EQ(Value(u"Choice"), 2);
+}
+
+TEST_F(EngineItems, ARefusedChangeLeavesTheValueAsItWas) {
+  Store(1);
+  test::TestDriver& driver = Open(kInteractive);
+  driver.on_call = [](const test::DriverCall& call) {
+    return call.action == EFI_BROWSER_ACTION_CHANGING ? EFI_ACCESS_DENIED : EFI_UNSUPPORTED;
+  };
+  EngineItem value(EngineItem::Role::kValue, Shared(u"Choice"));
+  CommitControlEvent(value, {toolkit::EventCode::kCommitted, uint64_t{1}});
+  EXPECT_EQ(Value(u"Choice"), 1);
+  EXPECT_EQ(toolkit::NumberOf(value.GetDescriptorValue()), 0);
+
+  driver.on_call = nullptr;
+  CommitControlEvent(value, {toolkit::EventCode::kCommitted, uint64_t{1}});
+  EXPECT_EQ(Value(u"Choice"), 2);
+}
+
+// The control's interval is in fifths of a second and the page ticks once a second: a second
+// is read every tick, not never.
+TEST_F(EngineItems, AQuestionThatRefreshesEverySecondIsReadOnEveryTick) {
+  Open();
+  auto control = std::make_shared<engine::ControlInfo>(*Shared(u"Choice"));
+  control->refresh_interval = 5;
+  MenuNode page({1, kNoItem, toolkit::FactoryType::kPage});
+  MenuNode& node = page.Add({2, kNoItem, toolkit::FactoryType::kLabel},
+                            std::make_shared<EngineItem>(EngineItem::Role::kValue, control));
+  int reads = 0;
+  for (int tick = 0; tick < 4; ++tick) {
+    node.RaiseRefresh(Refresh::kNothing);
+    reads += RefreshTimedQuestions(page) ? 1 : 0;
+  }
+  EXPECT_GE(reads, 3);
+}
+
+struct Named {
+  char16_t text[4];
+  uint8_t after;
+};
+
+const Store<Named> kNamed{{.name = u"Named", .guid = kWideKey.vendor}};
+
+// A text longer than its question is cut to the question's bytes; the byte after them is not
+// touched.
+TEST_F(EngineItems, ACommittedTextStaysWithinItsQuestion) {
+  AddDriver(FormSetOf({String{.prompt = "Name", .storage = kNamed[&Named::text]},
+                       Numeric{.prompt = "After", .storage = kNamed[&Named::after]}}));
+  OpenSetup();
+  ASSERT_OK(engine::SetVariableValue(Control(u"After").variable_index,
+                                     engine::GetQuestionOffset(Control(u"After")), Bytes{0x5A}));
+  EngineItem value(EngineItem::Role::kValue, Shared(u"Name"));
+  CommitControlEvent(value, {toolkit::EventCode::kCommitted, std::u16string_view(u"ABCDEFG")});
+  EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"ABCD");
+  EXPECT_EQ(Value(u"After"), 0x5A);
+
+  CommitControlEvent(value, {toolkit::EventCode::kCommitted, std::u16string_view(u"XY")});
+  EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"XY");
+}
+
+}  // namespace
+}  // namespace vorn::frontend

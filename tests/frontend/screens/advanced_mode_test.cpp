@@ -1,0 +1,373 @@
+// The graphical setup on the board, entered as a user enters it: DEL at the logo.
+#include <gmock/gmock.h>
+
+#include "engine/flow/confirm_prompt.h"
+#include "engine/forms/questions.h"
+#include "engine/variables/control_values.h"
+#include "engine/variables/ports.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/menu/control_rows.h"
+#include "frontend/menu/engine_item.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/uefi/hii.h"
+#include "platform/uefi/protocol.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/system/support/board_system.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::AdvancedModeTree;
+using frontend::EngineItem;
+using frontend::MenuNode;
+
+class AdvancedMode : public FirmwareTest {
+ protected:
+  // Until setup's window is in front and has the focus.
+  void EnterSetup() {
+    BootBoard();
+    firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+    ASSERT_TRUE(firmware.processor().RunUntil(
+        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+    Settle();
+  }
+
+  void Settle() { firmware.processor().RunFor(300ms); }
+
+  void Press(const KeyRecord& key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      firmware.keyboard().Press(key);
+      Settle();
+    }
+  }
+
+  static MenuNode* CurrentPage() { return frontend::CurrentPageNode(); }
+
+  static std::u16string CurrentTitle() {
+    const frontend::PagePtr page = frontend::FindPageByPageId(frontend::Window().current_page);
+    return page ? frontend::GetPageTitle(*page) : u"";
+  }
+
+  // The engine control whose value widget has the focus, or null.
+  static frontend::ControlPtr FocusedControl() {
+    const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    MenuNode* tree = AdvancedModeTree();
+    if (!focused || !tree) return nullptr;
+    frontend::ControlPtr found;
+    tree->ForEachNode([&](MenuNode& node) {
+      if (node.view() != focused) return;
+      if (EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
+    });
+    return found;
+  }
+
+  // Down from the page's first row until a control of that type has the focus.
+  frontend::ControlPtr FocusControlOfType(ControlType type) {
+    for (int step = 0; step < 60; ++step) {
+      const frontend::ControlPtr control = FocusedControl();
+      if (control && control->type == type) return control;
+      Press(ScanKey(SCAN_DOWN));
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(AdvancedMode, DelAtTheLogoOpensTheWindowOnTheMainTabAndTheTabsCanBeWalked) {
+  EnterSetup();
+  const frontend::PagePtr main = frontend::FindBoardPage(board_form::kMain);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(frontend::Window().current_page, main->page_id);
+  EXPECT_EQ(frontend::Window().tabs.size(), std::size(board_form::kTabs));
+  SaveScreenshot(firmware.display(), "setup_main");
+
+  Press(ScanKey(SCAN_LEFT));
+  std::vector<std::u16string> titles{CurrentTitle()};
+  for (size_t tab = 1; tab < frontend::Window().tabs.size(); ++tab) {
+    Press(ScanKey(SCAN_RIGHT));
+    titles.push_back(CurrentTitle());
+    SaveScreenshot(firmware.display(), "setup_tab_" + std::to_string(tab));
+  }
+  // Every tab showed a page of its own.
+  std::ranges::sort(titles);
+  EXPECT_EQ(std::ranges::unique(titles).begin(), titles.end());
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+uint64_t CachedValue(const engine::ControlInfo& control) {
+  Bytes bytes(engine::GetControlStorageWidth(control));
+  EXPECT_OK(
+      engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control), bytes));
+  uint64_t value = 0;
+  for (size_t i = bytes.size(); i > 0; --i) value = (value << 8) | bytes[i - 1];
+  return value;
+}
+
+struct Edit {
+  EFI_FORM_ID form;
+  ControlType type;
+  std::vector<KeyRecord> keys;
+};
+
+TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCache) {
+  const Edit edits[] = {
+      {board_form::kTuning, ControlType::kOneOf, {kEnterKey, ScanKey(SCAN_DOWN), kEnterKey}},
+      {board_form::kAdvanced, ControlType::kCheckbox, {kEnterKey}},
+      {board_form::kBoot, ControlType::kNumeric, {CharacterKey(u'7'), kEnterKey}},
+  };
+  EnterSetup();
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.form);
+    frontend::SelectMenuTab(edit.form);
+    Settle();
+    const frontend::ControlPtr control = FocusControlOfType(edit.type);
+    ASSERT_TRUE(control);
+    const uint64_t before = CachedValue(*control);
+    for (const KeyRecord& key : edit.keys) Press(key);
+    EXPECT_NE(CachedValue(*control), before);
+    SaveScreenshot(firmware.display(), "setup_edited_" + std::to_string(edit.form));
+  }
+}
+
+TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(control);
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+  const MenuNode* window = AdvancedModeTree();
+
+  Press(kEscapeKey);
+  EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+  SaveScreenshot(firmware.display(), "setup_exit_question");
+  Press(ScanKey(SCAN_LEFT));  // From No to Yes.
+  SaveScreenshot(firmware.display(), "setup_exit_yes");
+  Press(kEnterKey);
+  // Setup is left; a board that cannot boot enters it again, with a window of its own.
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+bool WithinScreen(const toolkit::CView& view, const Display& display) {
+  const graphics::IntRect bounds = view.GetBounds();
+  return bounds.left >= 0 && bounds.top >= 0 &&
+         bounds.left + bounds.width() <= static_cast<int32_t>(display.width()) &&
+         bounds.top + bounds.height() <= static_cast<int32_t>(display.height());
+}
+
+class SmallAndLargeScreens : public AdvancedMode,
+                             public testing::WithParamInterface<Display::Resolution> {};
+
+// Every tab, and every value that a tab's page shows, lies wholly on the screen.
+TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
+  firmware.display().SetModes({GetParam()});
+  EnterSetup();
+  ASSERT_EQ(firmware.display().width(), GetParam().width);
+  for (const frontend::MenuTab& tab : frontend::Window().tabs) {
+    ASSERT_TRUE(tab.node && tab.node->view());
+    EXPECT_TRUE(WithinScreen(*tab.node->view(), firmware.display()));
+  }
+  for (size_t tab = 0; tab < frontend::Window().tabs.size(); ++tab) {
+    frontend::SelectTabPage(frontend::Window().tabs[tab].page);
+    Settle();
+    CurrentPage()->ForEachNode([&](MenuNode& node) {
+      if (node.view() && node.view()->IsFocusable())
+        EXPECT_TRUE(WithinScreen(*node.view(), firmware.display())) << "tab " << tab;
+    });
+  }
+  SaveScreenshot(firmware.display(), "setup_at_" + std::to_string(GetParam().width) + "x" +
+                                         std::to_string(GetParam().height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallAndLargeScreens,
+                         testing::Values(Display::Resolution{1024, 600},
+                                         Display::Resolution{1280, 1024}));
+
+TEST_F(AdvancedMode, PoolUseDoesNotGrowOverManyPageSwitches) {
+  EnterSetup();
+  const auto walk_all_tabs = [&] {
+    for (const frontend::MenuTab& tab : frontend::Window().tabs) {
+      frontend::SelectTabPage(tab.page);
+      firmware.processor().RunFor(20ms);
+    }
+  };
+  walk_all_tabs();  // Every page is built once.
+  const size_t settled = firmware.pool().live_bytes();
+  for (int round = 0; round < 100; ++round) walk_all_tabs();
+  EXPECT_LE(firmware.pool().live_bytes(), settled);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, TheExitPagesSaveAndExitStoresTheChangeAndLeaves) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  ASSERT_TRUE(FocusControlOfType(ControlType::kCheckbox));
+  const Bytes before = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+
+  frontend::SelectMenuTab(board_form::kExit);
+  Settle();
+  ASSERT_TRUE(FocusControlOfType(ControlType::kRef));
+  const MenuNode* window = AdvancedModeTree();
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  EXPECT_NE(firmware.variables().Get(kSetupVariable), before);
+}
+
+// A driver's SendForm opens the same window, as often as it likes, and each time it closes the
+// call returns.
+TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
+  StartBoard();
+  const std::vector<EFI_HII_HANDLE> forms = uefi::ListPackageLists(EFI_HII_PACKAGE_FORMS);
+  ASSERT_FALSE(forms.empty());
+  int returned = 0;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    for (int call = 0; call < 2; ++call) {
+      IgnoreError(
+          browser->SendForm(browser, forms.data(), forms.size(), nullptr, 0, nullptr, nullptr));
+      ++returned;
+    }
+  });
+  for (int call = 0; call < 2; ++call) {
+    ASSERT_TRUE(firmware.processor().RunUntil(
+        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+    Settle();
+    Press(kEscapeKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned == call + 1; }));
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kTuning);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kOneOf);
+  ASSERT_TRUE(control);
+  const MenuNode& help = (*AdvancedModeTree())[frontend::advanced::kHelpLine];
+  EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), frontend::GetControlHelp(*control));
+  EXPECT_FALSE(frontend::GetControlHelp(*control).empty());
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
+  EnterSetup();
+  // At that fraction of the view's width.
+  const auto click = [&](const toolkit::CView& view, int quarters = 2) {
+    const graphics::IntRect bounds = view.GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() * quarters / 4,
+                             bounds.top + bounds.height() / 2);
+    Settle();
+  };
+  const frontend::PagePtr advanced = frontend::FindBoardPage(board_form::kAdvanced);
+  ASSERT_TRUE(advanced);
+  for (const frontend::MenuTab& tab : frontend::Window().tabs) {
+    if (tab.page == advanced->page_id) click(*tab.node->view());
+  }
+  ASSERT_EQ(frontend::Window().current_page, advanced->page_id);
+
+  MenuNode* value = nullptr;
+  CurrentPage()->ForEachNode([&](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && item->role() == EngineItem::Role::kValue &&
+        item->control()->type == ControlType::kCheckbox)
+      value = &node;
+  });
+  ASSERT_TRUE(value && value->view());
+  const frontend::ControlPtr control = value->descriptor().AsEngineItem()->control();
+  const uint64_t before = CachedValue(*control);
+  click(*value->view(), before ? 3 : 1);  // On the half that is not lit: On | Off.
+  EXPECT_NE(CachedValue(*control), before);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The engine's prompts open the window's box; before setup there is none, and no answer is a no.
+TEST_F(AdvancedMode, APromptOutsideSetupIsDeclinedWithoutAWindow) {
+  StartBoard();
+  EXPECT_FALSE(Port<engine::PromptPort>().Confirm(engine::prompts::kExitWithoutSaving));
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, APageThatIsShownAgainFocusesTheQuestionThatHadTheFocus) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kBoot);
+  Settle();
+  const frontend::ControlPtr chosen = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(chosen);
+  Press(ScanKey(SCAN_RIGHT));
+  ASSERT_NE(FocusedControl(), chosen);
+  Press(ScanKey(SCAN_LEFT));
+  EXPECT_EQ(FocusedControl(), chosen);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A board tool asks for its wizard at the next start: that start opens setup without a key, once.
+TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
+  constexpr uefi::VariableKey kWizardRaidFlag{u"WizardRaidFlag",
+                                              "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+  firmware.variables().Put(kWizardRaidFlag, Bytes{1});
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsShown(AdvancedModeTree()); }));
+  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlag), Bytes{0});
+}
+
+}  // namespace
+}  // namespace vorn::test
