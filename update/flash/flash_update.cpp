@@ -92,6 +92,13 @@ std::u16string DriverError(const FlashInfoRecord* info) {
   return Widen(std::string_view(info->error, length));
 }
 
+bool ClaimsMoreThanGiven(ByteSpan image) {
+  const ByteReader in(image);
+  if (in.ReadAt<EFI_GUID>(0).ValueOr({}) != kFirmwareCapsuleGuid) return false;
+  const auto claimed = in.ReadAt<uint32_t>(offsetof(FirmwareCapsuleHeader, CapsuleImageSize));
+  return !claimed || *claimed > image.size();
+}
+
 }  // namespace
 
 EFI_STATUS LoadFlashDriver(ByteSpan image) {
@@ -111,6 +118,9 @@ EFI_STATUS LoadFlashDriver(ByteSpan image) {
 }
 
 EFI_STATUS CheckFlashImage(ByteSpan image, EFI_STATUS status, FlashProtocol& flash) {
+  // The driver learns the image's size only from its capsule header: a header that claims more
+  // than was read would have it read past the buffer.
+  if (ClaimsMoreThanGiven(image)) return EFI_UNSUPPORTED;
   if (flash.info && flash.info->control) *flash.info->control = FlashProtocol::kControl;
   if (flash.Check(image.data(), IgnoreProgress, FlashProtocol::kMode) != 0) return EFI_UNSUPPORTED;
   return status;
