@@ -5,9 +5,9 @@
 #include "platform/protocols/flash.h"
 #include "platform/uefi/protocol.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
 #include "update/flash/flash_update.h"
-#include "update/flash/section_protocols.h"
 
 namespace vorn::board {
 namespace {
@@ -58,17 +58,15 @@ class MemoryChip {
   uefi::DevicePath path_;
 };
 
-const tools::ImageIdentity kIdentity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
-
 class BoardFlash : public test::FirmwareTest {
  protected:
   BoardFlash() {
-    firmware.Install(decompress);
+    test::InstallDecompressService(firmware);
     EXPECT_OK(StartFlashDriver(nullptr));
     flash = uefi::Locate<FlashProtocol>();
   }
 
-  Bytes Image(const tools::ImageIdentity& identity = kIdentity) {
+  Bytes Image(const tools::ImageIdentity& identity = test::kSampleIdentity) {
     return tools::MakeCapsule(
         identity, tools::MakeFirmwareVolume(Bytes(5000, 'D'), tools::DriverPlacement::kPlain));
   }
@@ -80,8 +78,6 @@ class BoardFlash : public test::FirmwareTest {
 
   MemoryChip chip{firmware};
   FlashProtocol* flash = nullptr;
-  EFI_DECOMPRESS_PROTOCOL decompress{.GetInfo = [](auto...) { return EFI_UNSUPPORTED; },
-                                     .Decompress = [](auto...) { return EFI_UNSUPPORTED; }};
 };
 
 TEST_F(BoardFlash, AcceptAWholeImageOfThisBoardAndDescribeIt) {
@@ -139,7 +135,7 @@ TEST_F(BoardFlash, LeaveTheChipEqualToTheFileThroughTheImagesOwnDriver) {
   firmware.Remove<FlashProtocol>();
   const Bytes program = firmware.programs().Define(StartFlashDriver);
   const Bytes image = tools::MakeCapsule(
-      kIdentity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPacked));
+      test::kSampleIdentity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPacked));
   ASSERT_OK(update::LoadFlashDriver(image));
   FlashProtocol* loaded = uefi::Locate<FlashProtocol>();
   ASSERT_NE(loaded, nullptr);

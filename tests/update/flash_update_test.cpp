@@ -8,8 +8,8 @@
 #include "platform/uefi/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/text_console.h"
+#include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
-#include "update/flash/section_protocols.h"
 
 namespace vorn::update {
 namespace {
@@ -18,8 +18,6 @@ using namespace std::chrono_literals;
 using Notice = FlashScreen::Notice;
 using testing::ElementsAre;
 using testing::Pair;
-
-const tools::ImageIdentity kIdentity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
 
 // A flash driver of the test: it installs its protocol when started, and answers as told.
 struct FakeFlash {
@@ -90,7 +88,7 @@ class Flashing : public test::FirmwareTest {
  protected:
   Flashing() {
     FakeFlash::Current() = &flash;
-    firmware.Install(decompress);
+    test::InstallDecompressService(firmware);
   }
   ~Flashing() override { FakeFlash::Current() = nullptr; }
 
@@ -104,17 +102,13 @@ class Flashing : public test::FirmwareTest {
           return EFI_SUCCESS;
         },
         load_status);
-    return tools::MakeCapsule(kIdentity, tools::MakeFirmwareVolume(program, placement));
+    return tools::MakeCapsule(test::kSampleIdentity, tools::MakeFirmwareVolume(program, placement));
   }
 
   FakeFlash flash;
   int started = 0;
   RecordingScreen screen;
   bool& input_locked = firmware.console().input_locked;
-  EFI_DECOMPRESS_PROTOCOL decompress{
-      .GetInfo = [](auto...) { return EFI_UNSUPPORTED; },
-      .Decompress = [](auto...) { return EFI_UNSUPPORTED; },
-  };
 };
 
 TEST_F(Flashing, StartOnlyTheLatestDriverOfTheImageThatWasLoaded) {

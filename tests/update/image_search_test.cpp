@@ -4,6 +4,7 @@
 
 #include "platform/base/byte_writer.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
 #include "tools/volume/volume_writer.h"
 #include "update/flash/section_protocols.h"
@@ -14,17 +15,10 @@ namespace {
 using tools::DriverPlacement;
 
 const Bytes kDriver = ToBytes(AsBytes("MZ the flash driver, with some length to it"));
-const tools::ImageIdentity kIdentity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
-
-// Present on every firmware that unpacks sections; the LZMA path only asks that it is there.
-EFI_DECOMPRESS_PROTOCOL decompress{
-    .GetInfo = [](auto...) { return EFI_UNSUPPORTED; },
-    .Decompress = [](auto...) { return EFI_UNSUPPORTED; },
-};
 
 class ImageSearching : public test::FirmwareTest {
  protected:
-  ImageSearching() { firmware.Install(decompress); }
+  ImageSearching() { test::InstallDecompressService(firmware); }
 
   static Result<Bytes> DriverOf(ByteSpan image) {
     ImageSearch search(TRY(SkipCapsuleHeader(image)));
@@ -36,7 +30,7 @@ TEST_F(ImageSearching, FindTheDriverPlainNestedAndPacked) {
   for (const DriverPlacement placement :
        {DriverPlacement::kPlain, DriverPlacement::kNested, DriverPlacement::kPacked}) {
     const Bytes capsule =
-        tools::MakeCapsule(kIdentity, tools::MakeFirmwareVolume(kDriver, placement));
+        tools::MakeCapsule(test::kSampleIdentity, tools::MakeFirmwareVolume(kDriver, placement));
     const auto driver = DriverOf(capsule);
     ASSERT_OK(driver) << static_cast<int>(placement);
     EXPECT_EQ(*driver, kDriver) << static_cast<int>(placement);
@@ -53,7 +47,7 @@ TEST_F(ImageSearching, FindAVolumeBehindOthersAndBehindAStrayHeader) {
   const Bytes other = tools::MakeVolume({tools::MakeFile(
       "0B3BAA7C-43F1-4F3A-92C5-5A7B6F4C4D51"_guid, EFI_FV_FILETYPE_FREEFORM, Bytes(100))});
   // A capsule header whose size is not the file's is no header: the search starts at byte 0.
-  Bytes image = tools::MakeCapsule(kIdentity, other);
+  Bytes image = tools::MakeCapsule(test::kSampleIdentity, other);
   image.resize(4096, 0);
   const Bytes driver_volume = tools::MakeFirmwareVolume(kDriver, DriverPlacement::kNested);
   image.insert(image.end(), driver_volume.begin(), driver_volume.end());
@@ -62,7 +56,7 @@ TEST_F(ImageSearching, FindAVolumeBehindOthersAndBehindAStrayHeader) {
 }
 
 TEST(CapsuleHeader, RefuseAnOffsetOutsideTheFile) {
-  Bytes capsule = tools::MakeCapsule(kIdentity, Bytes(64));
+  Bytes capsule = tools::MakeCapsule(test::kSampleIdentity, Bytes(64));
   EXPECT_EQ(SkipCapsuleHeader(capsule)->size(), 64u);
   capsule[offsetof(FirmwareCapsuleHeader, ImageOffset)] = 0xFF;
   capsule[offsetof(FirmwareCapsuleHeader, ImageOffset) + 1] = 0xFF;
