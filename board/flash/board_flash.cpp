@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kWriteChunk = 64 * kKiB;
 constexpr uint8_t kErased = 0xFF;
 constexpr int32_t kRefused = 1;
+constexpr size_t kErrorTextSize = 96;
 constexpr size_t kSignatureOffset = offsetof(EFI_FIRMWARE_VOLUME_HEADER, Signature);
 
 // The texts of the image last checked, and the counters the caller watches.
@@ -28,7 +29,7 @@ struct FlashDriver {
   std::array<char, sizeof(FirmwareCapsuleHeader::VersionMajor)> version_major{};
   std::array<char, sizeof(FirmwareCapsuleHeader::VersionMinor)> version_minor{};
   std::array<char, sizeof(FirmwareCapsuleHeader::Date)> date{};
-  std::array<char, 96> error{};
+  std::array<char, kErrorTextSize> error{};
   uint32_t control = 0;
   uint32_t remaining = 0;
   FlashInfoRecord info{};

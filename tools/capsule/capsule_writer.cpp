@@ -13,6 +13,9 @@ namespace vorn::tools {
 namespace {
 
 constexpr uint32_t kLzmaPreset = 6;
+constexpr size_t kLzmaSizeOffset = 5;  // After the properties.
+// Data that does not pack grows by a little: this is more than enough.
+constexpr size_t kLzmaWorstGrowth = 4096;
 // The nested volume's own file name: only the flash driver's name is fixed.
 constexpr EFI_GUID kNestedVolumeFile = "5C60F367-A505-419A-859E-2A4FF6CA6FE5"_guid;
 constexpr size_t kHeaderAlignment = 8;
@@ -28,7 +31,7 @@ Bytes Lzma(ByteSpan data) {
   if (lzma_lzma_preset(&options, kLzmaPreset)) throw ToolError("no LZMA preset");
   lzma_stream stream = LZMA_STREAM_INIT;
   if (lzma_alone_encoder(&stream, &options) != LZMA_OK) throw ToolError("no LZMA encoder");
-  Bytes packed(data.size() + data.size() / 2 + 4096);
+  Bytes packed(data.size() + data.size() / 2 + kLzmaWorstGrowth);
   stream.next_in = data.data();
   stream.avail_in = data.size();
   stream.next_out = packed.data();
@@ -39,7 +42,7 @@ Bytes Lzma(ByteSpan data) {
   if (result != LZMA_STREAM_END) throw ToolError("LZMA could not pack the driver");
   // The encoder leaves the size unknown; the readers of these sections need it.
   const uint64_t size = data.size();
-  std::memcpy(packed.data() + 5, &size, sizeof(size));
+  std::memcpy(packed.data() + kLzmaSizeOffset, &size, sizeof(size));
   return packed;
 }
 

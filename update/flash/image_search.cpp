@@ -28,7 +28,9 @@ struct [[gnu::packed]] CompressionHeader {
 };
 enum CompressionType : uint8_t { kNotCompressed = 0, kStandardCompression = 1 };
 
-constexpr size_t kLzmaPropertiesSize = 5;
+// The properties are a byte of literal and position bits, then the dictionary's size.
+constexpr size_t kLzmaDictionaryOffset = 1;
+constexpr size_t kLzmaPropertiesSize = kLzmaDictionaryOffset + sizeof(uint32_t);
 constexpr size_t kLzmaHeaderSize = kLzmaPropertiesSize + sizeof(uint64_t);
 constexpr size_t kLzmaMinimumSize = kLzmaHeaderSize + 1;
 constexpr uint32_t kLzmaSmallestDictionary = 4096;
@@ -108,7 +110,6 @@ Result<FoundItem> ImageSearch::FindFileInVolume(ByteSpan volume, const EFI_GUID&
       if (auto inner = FindInVolumeFile(found, name, depth + 1)) return inner;
     }
     offset += AlignUp(size, EFI_FFS_FILE_HEADER::kAlignment);
-    if (offset < size) break;  // Wrapped.
   }
   return EFI_NOT_FOUND;
 }
