@@ -19,6 +19,9 @@ struct BuildSettings {
   // Stored passwords can be checked only with the multiplier that they were encoded with.
   uint16_t password_multiplier = 0;
 
+  // Locks the keyboard while the flash is written.
+  std::u16string_view console_lock_password = u"OrtaVeGlimb";
+
   // The network client: the service that a PPPoE concentrator must offer, and the update host
   // that the DNS interface resolves on its own.
   std::string_view pppoe_service = "BIOS";

@@ -11,6 +11,10 @@ PLACEHOLDER_IMAGE = BUILD / "generated/resources/images/invalid.png"
 OVMF_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 OVMF_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 ISOLATED_NETWORK = "user,restrict=on"
+SAMPLE_IMAGE = "Q9ULTRA.CAP"
+SAMPLE_IMAGE_ON_STICK = "BIOS/" + SAMPLE_IMAGE
+FLASH_MEGABYTES = 4
+FLASH_PCI_DEVICE = 0x15  # Where the board's flash driver looks for its chip.
 
 
 def built(name):
@@ -31,6 +35,7 @@ class State:
         self.serial_log = self.folder / "serial.log"
         self.disk = Disk(self.folder / "disk.img")
         self.stick = Disk(self.folder / "stick.img")
+        self.flash = self.folder / "flash.img"
 
         if not self.variables.exists():
             shutil.copyfile(OVMF_VARIABLES, self.variables)
@@ -41,13 +46,25 @@ class State:
         if not self.stick.path.exists():
             Disk.create(self.stick.path, "USB STICK")
 
+    def ensure_flash(self):
+        """The board's own chip, erased, with the image that it runs."""
+        if not self.flash.exists():
+            image = built(SAMPLE_IMAGE).read_bytes()
+            self.flash.write_bytes(image.ljust(FLASH_MEGABYTES * 1024 * 1024, b"\xFF"))
+
+    def offer_sample_image(self):
+        """Puts an image on the stick for the flash utility, unless the stick has one."""
+        if SAMPLE_IMAGE_ON_STICK.upper() not in {name.upper() for name in self.stick.names()}:
+            self.stick.write(SAMPLE_IMAGE_ON_STICK, built(SAMPLE_IMAGE).read_bytes())
+
 
 def _drive(name, path):
     return ["-drive", f"if=none,id={name},format=raw,file={str(path).replace(',', ',,')}"]
 
 
-def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=True):
-    """`disks` go on the SATA ports and `sticks` on USB. Without `board` it is bare OVMF."""
+def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=True, flash=False):
+    """`disks` go on the SATA ports and `sticks` on USB. Without `board` it is bare OVMF. With
+    `flash` the board's flash chip is there, kept in the state folder."""
     words = [
         "qemu-system-x86_64", "-name", "Vorn Setup", "-nodefaults",
         "-machine", "q35", "-cpu", "EPYC,check=off", "-m", "512",
@@ -67,6 +84,10 @@ def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=T
     for port, stick in enumerate(sticks):
         words += [*_drive(f"stick{port}", stick), "-device",
                   f"usb-storage,id=usb-stick{port},drive=stick{port},removable=on"]
+    if flash:
+        state.ensure_flash()
+        words += [*_drive("flash", state.flash), "-device",
+                  f"virtio-blk-pci,drive=flash,addr={FLASH_PCI_DEVICE:#x}"]
     if qmp:
         words += ["-qmp", f"unix:{qmp},server=on,wait=off"]
     return [str(word) for word in words]

@@ -57,8 +57,10 @@ def main(options):
     state = qemu.State(options.state)
     if options.usb:
         Disk.create(state.stick.path, "USB STICK").write_tree(options.usb)
+    else:
+        state.offer_sample_image()
     command = qemu.command(state, disks=[options.disk or state.disk.path], sticks=[state.stick.path],
-                           qmp=options.qmp)
+                           qmp=options.qmp, flash=True)
     command += _display(options.headless) + options.qemu_arguments
     say("Starting the machine. Press DEL or F2 at the logo to enter setup.")
     try:

@@ -34,3 +34,11 @@ struct EFI_HOB_HANDOFF_INFO_TABLE {
   EFI_PHYSICAL_ADDRESS EfiEndOfHobList;
 };
 static_assert(sizeof(EFI_HOB_HANDOFF_INFO_TABLE) == 56);
+
+// A capsule that the early firmware kept in memory across the reset that delivered it.
+struct EFI_HOB_UEFI_CAPSULE {
+  EFI_HOB_GENERIC_HEADER Header;
+  EFI_PHYSICAL_ADDRESS BaseAddress;
+  uint64_t Length;
+};
+static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);

@@ -1,0 +1,15 @@
+#include "tests/update/support/image_samples.h"
+
+#include "update/flash/section_protocols.h"
+
+namespace vorn::test {
+
+void InstallDecompressService(Firmware& firmware) {
+  static EFI_DECOMPRESS_PROTOCOL decompress{
+      .GetInfo = [](auto...) { return EFI_UNSUPPORTED; },
+      .Decompress = [](auto...) { return EFI_UNSUPPORTED; },
+  };
+  firmware.Install(decompress);
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,184 @@
+#include "update/flash/flash_update.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "platform/base/build_settings.h"
+#include "platform/base/byte_reader.h"
+#include "platform/base/global.h"
+#include "platform/base/text.h"
+#include "platform/hardware/registers.h"
+#include "platform/protocols/console_control.h"
+#include "platform/uefi/abi/console.h"
+#include "platform/uefi/abi/hob.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/hob.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "update/flash/image_search.h"
+
+namespace vorn::update {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSettleTime = 500ms;
+constexpr auto kResetDelay = 5s;
+constexpr uint16_t kPostCodePort = 0x80;
+constexpr uint8_t kResetFailedCode = 0x55;
+constexpr std::u16string_view kNoDriverMessage = u"Updating failed!";
+
+// The progress callback has no context of its own, so the write in progress is kept here.
+struct FlashProgress {
+  FlashScreen* screen = nullptr;
+  const uint32_t* remaining = nullptr;
+  uint32_t total = 0;
+};
+
+void ReportProgress() {
+  const FlashProgress& progress = Global<FlashProgress>();
+  if (!progress.screen || !progress.remaining) return;
+  const uint32_t remaining = *progress.remaining;
+  if (remaining > progress.total) return;
+  progress.screen->ShowProgress(progress.total - remaining, progress.total);
+}
+
+void IgnoreProgress() {}
+
+// Its first call locks console input and a second one with the same password unlocks it, so a
+// lock that was taken must be given back exactly once.
+class ConsoleInputLock : Pinned {
+ public:
+  ConsoleInputLock() { locked_ = Toggle(); }
+  ~ConsoleInputLock() { Unlock(/*thorough=*/false); }
+
+  // Keeps the lock past this object, for FinishUpdate to give back.
+  void Keep() { locked_ = false; }
+
+  static bool Toggle() {
+    auto* control = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>();
+    if (!control) return false;
+    const std::u16string password(Settings().console_lock_password);
+    IgnoreError(control->LockStdIn(control, password.c_str()));
+    return true;
+  }
+
+  // Drops the keys that were pressed meanwhile.
+  static void ResetInput(bool thorough) {
+    EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
+    if (input) IgnoreError(input->Reset(input, thorough));
+  }
+
+ private:
+  void Unlock(bool thorough) {
+    if (std::exchange(locked_, false)) Toggle();
+    ResetInput(thorough);
+  }
+
+  bool locked_ = false;
+};
+
+void RemoveFlashProtocols() {
+  void* const earlier = uefi::LocateInterface(FlashProtocol::kGuid);
+  if (!earlier) return;
+  for (EFI_HANDLE handle : uefi::HandlesWith<FlashProtocol>())
+    IgnoreError(uefi::Boot().UninstallProtocolInterface(handle, &FlashProtocol::kGuid, earlier));
+}
+
+std::u16string DriverError(const FlashInfoRecord* info) {
+  if (!info || !info->error) return std::u16string(kNoDriverMessage);
+  // The driver's text is read no further than the message can hold.
+  const size_t length = strnlen(info->error, kFlashMessageSize - 1);
+  return Widen(std::string_view(info->error, length));
+}
+
+bool ClaimsMoreThanGiven(ByteSpan image) {
+  const ByteReader in(image);
+  if (in.ReadAt<EFI_GUID>(0).ValueOr({}) != kFirmwareCapsuleGuid) return false;
+  const auto claimed = in.ReadAt<uint32_t>(offsetof(FirmwareCapsuleHeader, CapsuleImageSize));
+  return !claimed || *claimed > image.size();
+}
+
+}  // namespace
+
+EFI_STATUS LoadFlashDriver(ByteSpan image) {
+  ImageSearch search(TRY(SkipCapsuleHeader(image)));
+  const FoundItem section = TRY(search.FindSection(kFlashDriverFileGuid, EFI_SECTION_PE32));
+  RemoveFlashProtocols();
+  const ByteSpan driver = section.body();
+  EFI_HANDLE handle = nullptr;
+  const EFI_STATUS loaded = uefi::Boot().LoadImage(false, uefi::ImageHandle(), nullptr,
+                                                   driver.data(), driver.size(), &handle);
+  if (loaded != EFI_SUCCESS) {
+    // A driver that failed verification is loaded all the same, and must be unloaded.
+    if (handle) IgnoreError(uefi::Boot().UnloadImage(handle));
+    return loaded;
+  }
+  return uefi::Boot().StartImage(handle, nullptr, nullptr);
+}
+
+EFI_STATUS CheckFlashImage(ByteSpan image, EFI_STATUS status, FlashProtocol& flash) {
+  // The driver learns the image's size only from its capsule header: a header that claims more
+  // than was read would have it read past the buffer.
+  if (ClaimsMoreThanGiven(image)) return EFI_UNSUPPORTED;
+  if (flash.info && flash.info->control) *flash.info->control = FlashProtocol::kControl;
+  if (flash.Check(image.data(), IgnoreProgress, FlashProtocol::kMode) != 0) return EFI_UNSUPPORTED;
+  return status;
+}
+
+FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen) {
+  auto* flash = uefi::Locate<FlashProtocol>();
+  if (!flash) return {EFI_NOT_FOUND, std::u16string(kNoDriverMessage)};
+  ConsoleInputLock lock;
+  ConsoleInputLock::ResetInput(/*thorough=*/false);
+  screen.ShowWorkingState();
+
+  FlashInfoRecord* info = flash->info;
+  FlashProgress& progress = Global<FlashProgress>();
+  progress = {&screen, info ? info->remaining : nullptr, 0};
+  if (progress.remaining) progress.total = *progress.remaining;
+  if (info && info->control) *info->control = FlashProtocol::kControl;
+  const int32_t answer = flash->Flash(image.data(), ReportProgress, FlashProtocol::kMode);
+  progress = {};
+  if (answer != 0) return {EFI_UNSUPPORTED, DriverError(info)};
+  lock.Keep();
+  uefi::Stall(kSettleTime);
+  return {};
+}
+
+void FinishUpdate(FlashScreen& screen) {
+  auto timer = uefi::Event::After(kResetDelay, [] { uefi::ResetSystem(EfiResetCold); }, TPL_NOTIFY);
+  ConsoleInputLock::Toggle();
+  ConsoleInputLock::ResetInput(/*thorough=*/true);
+  screen.ShowNotice(FlashScreen::Notice::kUpdated);
+  uefi::ResetSystem(EfiResetCold);
+  for (;;) {
+    hardware::WritePort<uint8_t>(kPostCodePort, kResetFailedCode);
+    uefi::Stall(kSettleTime);
+  }
+}
+
+Result<ByteSpan> FindUpdateCapsule() {
+  for (const ByteSpan block : uefi::FindHobsByType(EFI_HOB_TYPE_UEFI_CAPSULE)) {
+    const auto hob = ByteReader(block).Read<EFI_HOB_UEFI_CAPSULE>();
+    if (!hob || hob->Length == 0 || hob->BaseAddress == 0) continue;
+    return ByteSpan(reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(hob->BaseAddress)),
+                    hob->Length);
+  }
+  return EFI_NOT_FOUND;
+}
+
+void RunAutomaticCapsuleUpdate(FlashScreen& screen) {
+  if (uefi::BootMode() != BOOT_ON_FLASH_UPDATE) return;
+  const auto flashed = [&]() -> EFI_STATUS {
+    const ByteSpan image = TRY(FindUpdateCapsule());
+    TRY(LoadFlashDriver(image));
+    FlashProtocol& flash = *TRY(uefi::Require<FlashProtocol>());
+    TRY(CheckFlashImage(image, EFI_SUCCESS, flash));
+    return FlashImage(image, screen).status;
+  }();
+  if (flashed == EFI_SUCCESS) FinishUpdate(screen);
+  screen.ShowNotice(FlashScreen::Notice::kUpdateFailed);
+}
+
+}  // namespace vorn::update
