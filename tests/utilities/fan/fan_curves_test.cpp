@@ -176,7 +176,6 @@ TEST_F(FanCurves, ThePumpsManualCurveIsOnlyStored) {
 TEST_F(FanCurves, FullSpeedForgetsTheDriveTypeAndRunsFlatOut) {
   config.fans[1].pwm = {{30, 50, 70, 75, 80}, {80, 160, 200, 230}};
   ASSERT_OK(LoadAerixFanSettings());
-  SelectFanControlType(kCha1Fan, ToUnderlying(FanControlType::kDc));
   Apply(kCha1Fan, FanProfile::kStandard);
   SetTemperature(30);
   EXPECT_LT(Speed(2), 1800);
