@@ -29,8 +29,9 @@ constexpr AerixSettings kAerixDefaults{
     {kFanDefaults, kFanDefaults, kFanDefaults, kFanDefaults, kFanDefaults}};
 
 // Raw duties of 255. DC fans start lower and bend at their second point.
-constexpr AerixConfig::FanCurves kStandardCurves{.dc = {{30, 50, 70, 75, 80}, {80, 150, 200, 230}},
-                                                 .pwm = {{40, 60, 70, 75, 80}, {80, 150, 200, 230}}};
+constexpr AerixConfig::FanCurves kStandardCurves{
+    .dc = {{30, 50, 70, 75, 80}, {80, 150, 200, 230}},
+    .pwm = {{40, 60, 70, 75, 80}, {80, 150, 200, 230}}};
 constexpr AerixConfig kAerixConfigDefaults{
     .fans = {kStandardCurves, kStandardCurves, kStandardCurves, kStandardCurves, kStandardCurves},
     .dc_turbo_delta = {10, 10, 10, 5, 5},

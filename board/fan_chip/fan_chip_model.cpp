@@ -81,7 +81,9 @@ void FanChipModel::SetRegister(uint8_t bank, uint8_t reg, uint8_t value) {
 }
 
 uint8_t FanChipModel::Duty(uint8_t channel) const {
-  const auto curve = [&](uint8_t reg) { return banks_[kCurveBank][reg + kCurveBlock * (channel - 1)]; };
+  const auto curve = [&](uint8_t reg) {
+    return banks_[kCurveBank][reg + kCurveBlock * (channel - 1)];
+  };
   const auto second = [&](uint8_t reg) {
     return banks_[kSecondSlopeBank][reg + kSecondSlopeBlock * (channel - 1)];
   };
@@ -120,8 +122,8 @@ void FanChipModel::Calibrate() const {
     const bool dc = (pin_level_ & kChannelPins[channel]) != 0;
     flags[channel] = dc ? FanCalibration::kDc : FanCalibration::kPwm;
   }
-  IgnoreError(uefi::SetVariable(kFanCalibrateDataVariable, uefi::kPersistentBootTime,
-                                AsBytes(kStallDuty)));
+  IgnoreError(
+      uefi::SetVariable(kFanCalibrateDataVariable, uefi::kPersistentBootTime, AsBytes(kStallDuty)));
   IgnoreError(
       uefi::SetVariable(kFanCalibrateFlagVariable, uefi::kPersistentBootTime, AsBytes(flags)));
 }

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "board/common/register_device.h"
-#include "platform/uefi/event.h"
 #include "platform/protocols/fan_chip.h"
+#include "platform/uefi/event.h"
 
 namespace vorn::board {
 

@@ -51,7 +51,9 @@ inline constexpr uint8_t kFullDuty = 0xFF;
 // Bit 7 of a channel's load register, then of the commit register, makes the chip take the curve.
 inline constexpr uint8_t kLoadBit = 0x80;
 inline constexpr uint8_t kCommitRegister = 0x0A;
-constexpr uint8_t LoadRegister(uint8_t channel) { return channel < 4 ? 0x14 + channel : 0x1A + channel; }
+constexpr uint8_t LoadRegister(uint8_t channel) {
+  return channel < 4 ? 0x14 + channel : 0x1A + channel;
+}
 
 // The board's own readings, in bank 1: the temperature that the channels follow, and each
 // channel's duty and speed.

@@ -18,7 +18,7 @@ struct [[gnu::packed]] AerixFanBlock {
   uint8_t reserved2[6];
   uint8_t speed_limit;  // (value + 1) x 100 RPM; 0 sets none.
   uint8_t manual_upper_temperature;
-  uint8_t manual_upper_duty;  // Percent.
+  uint8_t manual_upper_duty;             // Percent.
   uint8_t manual_middle_temperature[2];  // DC, then PWM.
   uint8_t manual_middle_duty[2];         // Percent, DC then PWM.
   uint8_t manual_lower_temperature[2];

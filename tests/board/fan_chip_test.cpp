@@ -27,8 +27,8 @@ TEST_F(FanChip, AnswersACalibrationRequestBeforeItsInstallationReturns) {
     ASSERT_OK(data);
     ASSERT_OK(flags);
     EXPECT_EQ((*data)[0], 40);
-    EXPECT_THAT(*flags, ElementsAre(FanCalibration::kPwm, FanCalibration::kDc,
-                                    FanCalibration::kPwm, FanCalibration::kPwm));
+    EXPECT_THAT(*flags, ElementsAre(FanCalibration::kPwm, FanCalibration::kDc, FanCalibration::kPwm,
+                                    FanCalibration::kPwm));
   }
   const auto detected = uefi::GetVariableAs<SetupHwmFeatures>(kSetupHwmFeaturesVariable);
   ASSERT_OK(detected);

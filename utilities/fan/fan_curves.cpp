@@ -197,8 +197,8 @@ void ProgramFanChannel(const FanChip& chip, uint8_t channel, const FanCurveSet& 
     case FanProfile::kTurbo: {
       const FanCurve& c = *record.CurveOf(profile);
       if (record.control_type == FanControlType::kDc) {
-        ProgramFanTwoSlopeCurve(chip, channel, c.temperature[0], c.temperature[1],
-                                c.temperature[2], c.duty[0], c.duty[1]);
+        ProgramFanTwoSlopeCurve(chip, channel, c.temperature[0], c.temperature[1], c.temperature[2],
+                                c.duty[0], c.duty[1]);
       } else {
         ProgramFanSimpleCurve(chip, channel, c.temperature[0], c.temperature[1], c.duty[0]);
       }
@@ -206,8 +206,8 @@ void ProgramFanChannel(const FanChip& chip, uint8_t channel, const FanCurveSet& 
     }
     case FanProfile::kManual: {
       const FanCurve& c = record.manual;
-      ProgramFanManualCurve(chip, channel, c.duty[3], c.temperature[3], c.duty[2],
-                            c.temperature[2], c.duty[1], c.temperature[1]);
+      ProgramFanManualCurve(chip, channel, c.duty[3], c.temperature[3], c.duty[2], c.temperature[2],
+                            c.duty[1], c.temperature[1]);
       // The processor's channel always follows its curve; a chassis fan may stop below it.
       const bool stops = channel != 1 && fan_off;
       WriteCurve(chip, channel, curve::kControl, stops ? c.temperature[1] : kFollowCurve);

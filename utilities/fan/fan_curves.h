@@ -41,10 +41,14 @@ void ProgramFanManualCurve(const FanChip& chip, uint8_t channel, uint32_t upper_
 // lets the fan stop below its lower point.
 void ProgramFanChannel(const FanChip& chip, uint8_t channel, const FanCurveSet& record,
                        FanProfile profile, bool fan_off);
-void ProgramFanChannel1(const FanChip& chip, const FanCurveSet& record, FanProfile profile, bool fan_off);
-void ProgramFanChannel2(const FanChip& chip, const FanCurveSet& record, FanProfile profile, bool fan_off);
-void ProgramFanChannel3(const FanChip& chip, const FanCurveSet& record, FanProfile profile, bool fan_off);
-void ProgramFanChannel4(const FanChip& chip, const FanCurveSet& record, FanProfile profile, bool fan_off);
+void ProgramFanChannel1(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
+                        bool fan_off);
+void ProgramFanChannel2(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
+                        bool fan_off);
+void ProgramFanChannel3(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
+                        bool fan_off);
+void ProgramFanChannel4(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
+                        bool fan_off);
 
 // By drive index; only kPwm and kDc change anything.
 void SetFanDriveMode(uint8_t index, AerixControlMode mode);

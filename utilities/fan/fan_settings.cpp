@@ -58,7 +58,9 @@ Measurements ReadMeasurements() {
 }
 
 // A temperature below zero degrees means none: it stays at 0.
-uint32_t Lower(uint32_t temperature, uint32_t by) { return temperature > by ? temperature - by : 0; }
+uint32_t Lower(uint32_t temperature, uint32_t by) {
+  return temperature > by ? temperature - by : 0;
+}
 
 FanControlType ControlTypeOf(size_t fan, AerixControlMode mode, const Measurements& found) {
   if (mode == AerixControlMode::kPwm) return FanControlType::kPwm;
@@ -100,17 +102,16 @@ void ApplyTemperatureOffset(FanCurveSet& record, std::initializer_list<size_t> p
 
 void BuildManualCurve(FanCurveSet& record, const AerixFanBlock& block) {
   const size_t type = record.control_type == FanControlType::kPwm ? 1 : 0;
-  record.manual = {
-      {record.manual_base, block.manual_lower_temperature[type],
-       block.manual_middle_temperature[type], block.manual_upper_temperature,
-       kManualTopTemperature},
-      {record.minimum_duty, DutyFromPercent(block.manual_lower_duty[type]),
-       DutyFromPercent(block.manual_middle_duty[type]), DutyFromPercent(block.manual_upper_duty),
-       kFullPower}};
+  record.manual = {{record.manual_base, block.manual_lower_temperature[type],
+                    block.manual_middle_temperature[type], block.manual_upper_temperature,
+                    kManualTopTemperature},
+                   {record.minimum_duty, DutyFromPercent(block.manual_lower_duty[type]),
+                    DutyFromPercent(block.manual_middle_duty[type]),
+                    DutyFromPercent(block.manual_upper_duty), kFullPower}};
 }
 
-void BuildFan(FanTables& tables, size_t fan, const AerixFanBlock& block,
-              const AerixConfig& config, const Measurements& found) {
+void BuildFan(FanTables& tables, size_t fan, const AerixFanBlock& block, const AerixConfig& config,
+              const Measurements& found) {
   const auto mode = static_cast<AerixControlMode>(block.control_mode);
   const FanControlType type = ControlTypeOf(fan, mode, found);
   FanCurveSet& dc = tables.Record(fan, FanControlType::kDc);
@@ -166,12 +167,13 @@ FanTables::FanTables() {
   for (size_t fan = 0; fan < kFans.size(); ++fan) {
     for (FanControlType type : {FanControlType::kDc, FanControlType::kPwm}) {
       const bool pwm = type == FanControlType::kPwm;
-      Record(fan, type) = {.fan_id = kFans[fan].fan_id,
-                           .control_type = type,
-                           .fan_off_capable = pwm && kFans[fan].has_fan_off ? uint8_t{1} : uint8_t{0},
-                           .full_speed = kFullSpeedCurve,
-                           .manual_base = kFans[fan].manual_base,
-                           .minimum_duty = pwm ? kPwmMinimumDuty : kDcMinimumDuty};
+      Record(fan, type) = {
+          .fan_id = kFans[fan].fan_id,
+          .control_type = type,
+          .fan_off_capable = pwm && kFans[fan].has_fan_off ? uint8_t{1} : uint8_t{0},
+          .full_speed = kFullSpeedCurve,
+          .manual_base = kFans[fan].manual_base,
+          .minimum_duty = pwm ? kPwmMinimumDuty : kDcMinimumDuty};
     }
   }
 }

@@ -15,11 +15,11 @@ namespace vorn::utilities {
 
 struct FanInfo {
   uint32_t fan_id;
-  size_t active_slot;     // In FanProfileTableProtocol.
-  size_t features_byte;   // In SetupHWMFeatures.
-  bool calibrated;        // FanCalibrateData and FanCalibrateFlag have an entry at the same index.
-  bool has_fan_off;       // Its settings block keeps a fan-off flag.
-  uint32_t manual_base;   // The Manual curve's first temperature.
+  size_t active_slot;    // In FanProfileTableProtocol.
+  size_t features_byte;  // In SetupHWMFeatures.
+  bool calibrated;       // FanCalibrateData and FanCalibrateFlag have an entry at the same index.
+  bool has_fan_off;      // Its settings block keeps a fan-off flag.
+  uint32_t manual_base;  // The Manual curve's first temperature.
 };
 
 // By index: the settings block, the calibration entry and the records' order.

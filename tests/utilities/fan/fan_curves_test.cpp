@@ -42,11 +42,10 @@ TEST(FanSlope, WholeStepsAndEighthsPerDegreeWithinTheLimit) {
     int32_t span;
     uint8_t encoded;
   };
-  const Case cases[] = {
-      {175, 20, 0x46}, {100, 8, 0x64}, {255, 16, 0x7F},
-      {204, 5, 0x7F},  // 40.8 steps per degree: limited, not wrapped to 0x46.
-      {300, 1, 0x7F},  {50, 0, 0x7F},  {50, -3, 0x7F}, {0, 10, 0}, {-40, 10, 0},
-  };
+  // 204 over 5 is 40.8 steps per degree: limited, not wrapped to 0x46.
+  const Case cases[] = {{175, 20, 0x46}, {100, 8, 0x64}, {255, 16, 0x7F},
+                        {204, 5, 0x7F},  {300, 1, 0x7F}, {50, 0, 0x7F},
+                        {50, -3, 0x7F},  {0, 10, 0},     {-40, 10, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeFanSlope(c.rise, c.span), c.encoded) << c.rise << " over " << c.span;
   }
@@ -88,7 +87,7 @@ TEST_F(FanCurves, DcPresetsBendAtTheirSecondPoint) {
   Apply(kCha1Fan, FanProfile::kStandard);
   EXPECT_EQ(Curve(2, curve::kStartTemperature), 30);
   EXPECT_EQ(Curve(2, curve::kFullSpeedTemperature), 70);
-  EXPECT_EQ(Curve(2, curve::kSlope), 0x20);               // 4 steps per degree.
+  EXPECT_EQ(Curve(2, curve::kSlope), 0x20);  // 4 steps per degree.
   EXPECT_EQ(Second(2, second_slope::kBreakTemperature), 50);
   EXPECT_EQ(Second(2, second_slope::kSlope), 0x80 | 0x06);  // 4.75, less the first slope.
   EXPECT_EQ(aerix.fans[1].control_mode, ToUnderlying(AerixControlMode::kDc));
@@ -148,7 +147,8 @@ TEST_F(FanCurves, ManualPointsAreStoredAsDegreesAndPercent) {
   EXPECT_EQ(block.manual_middle_duty[1], 70);
   EXPECT_EQ(block.manual_upper_duty, 100);  // Below the minimum duty.
   EXPECT_EQ(block.fan_off, 1);
-  EXPECT_THAT(Fans().Record(1, FanControlType::kPwm).manual.duty, ElementsAre(153, 100, 178, 140, 255));
+  EXPECT_THAT(Fans().Record(1, FanControlType::kPwm).manual.duty,
+              ElementsAre(153, 100, 178, 140, 255));
   // A chassis fan that may stop keeps its lower temperature in the control register.
   EXPECT_EQ(Curve(2, curve::kControl), 35);
   SetTemperature(30);
@@ -190,7 +190,8 @@ TEST_F(FanCurves, SpeedsFollowTheCurveAndTheTemperature) {
   DetectAllAsPwm();
   ASSERT_OK(LoadAerixFanSettings());
   Apply(kCpuFan, FanProfile::kStandard);
-  const std::pair<uint8_t, uint8_t> readings[] = {{30, 80}, {40, 80}, {48, 150}, {60, 255}, {90, 255}};
+  const std::pair<uint8_t, uint8_t> readings[] = {
+      {30, 80}, {40, 80}, {48, 150}, {60, 255}, {90, 255}};
   for (const auto& [degrees, duty] : readings) {
     SetTemperature(degrees);
     EXPECT_EQ(Duty(1), duty) << int(degrees);

@@ -26,7 +26,8 @@ class FanTest : public test::FirmwareTest {
                                      size_t* size) -> EFI_STATUS {
       const std::u16string_view wanted = name;
       MutableByteSpan found;
-      if (*guid == kSetupGuid && wanted == kAerixVariable.name) found = AsWritableBytes(current->aerix);
+      if (*guid == kSetupGuid && wanted == kAerixVariable.name)
+        found = AsWritableBytes(current->aerix);
       if (*guid == kSetupGuid && wanted == kAerixConfigVariable.name) {
         found = AsWritableBytes(current->config);
       }
@@ -36,7 +37,8 @@ class FanTest : public test::FirmwareTest {
       return EFI_SUCCESS;
     };
     firmware.Install(services);
-    for (AerixFanBlock& fan : aerix.fans) fan.control_mode = ToUnderlying(AerixControlMode::kDetect);
+    for (AerixFanBlock& fan : aerix.fans)
+      fan.control_mode = ToUnderlying(AerixControlMode::kDetect);
   }
 
   void WithTemperatureOffset(uint8_t offset) {
@@ -52,13 +54,15 @@ class FanTest : public test::FirmwareTest {
   void DetectAllAsPwm() {
     SetupHwmFeatures features{};
     features.fill(kDetectedPwm);
-    ASSERT_OK(uefi::SetVariable(kSetupHwmFeaturesVariable, uefi::kVolatileBootTime,
-                                AsBytes(features)));
+    ASSERT_OK(
+        uefi::SetVariable(kSetupHwmFeaturesVariable, uefi::kVolatileBootTime, AsBytes(features)));
   }
 
   void StartChip() { ASSERT_OK(board::TheFanChip().Start()); }
 
-  uint8_t ChipRegister(uint8_t bank, uint8_t reg) { return board::TheFanChip().Register(bank, reg); }
+  uint8_t ChipRegister(uint8_t bank, uint8_t reg) {
+    return board::TheFanChip().Register(bank, reg);
+  }
 
   static inline FanTest* current = nullptr;
   SetupServicesProtocol services{};

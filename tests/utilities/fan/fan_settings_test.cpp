@@ -33,8 +33,8 @@ TEST_F(FanSettings, ControlModeSetsTypeAndProfile) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.detected_pwm);
     SetupHwmFeatures features{};
     features[kFans[1].features_byte] = c.detected_pwm ? kDetectedPwm : 0;
-    ASSERT_OK(uefi::SetVariable(kSetupHwmFeaturesVariable, uefi::kVolatileBootTime,
-                                AsBytes(features)));
+    ASSERT_OK(
+        uefi::SetVariable(kSetupHwmFeaturesVariable, uefi::kVolatileBootTime, AsBytes(features)));
     aerix.fans[1] = {.control_mode = ToUnderlying(c.mode),
                      .profile = static_cast<uint8_t>(FanProfile::kTurbo)};
     ASSERT_OK(LoadAerixFanSettings());
