@@ -217,23 +217,6 @@ void ProgramFanChannel(const FanChip& chip, uint8_t channel, const FanCurveSet& 
   }
 }
 
-void ProgramFanChannel1(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off) {
-  ProgramFanChannel(chip, 1, record, profile, fan_off);
-}
-void ProgramFanChannel2(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off) {
-  ProgramFanChannel(chip, 2, record, profile, fan_off);
-}
-void ProgramFanChannel3(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off) {
-  ProgramFanChannel(chip, 3, record, profile, fan_off);
-}
-void ProgramFanChannel4(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off) {
-  ProgramFanChannel(chip, 4, record, profile, fan_off);
-}
-
 void SetFanDriveMode(uint8_t index, AerixControlMode mode) {
   if (index >= std::size(kDrivePins)) return;
   const uint32_t pin = kDrivePins[index];

@@ -41,14 +41,15 @@ void ProgramFanManualCurve(const FanChip& chip, uint8_t channel, uint32_t upper_
 // lets the fan stop below its lower point.
 void ProgramFanChannel(const FanChip& chip, uint8_t channel, const FanCurveSet& record,
                        FanProfile profile, bool fan_off);
-void ProgramFanChannel1(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off);
-void ProgramFanChannel2(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off);
-void ProgramFanChannel3(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off);
-void ProgramFanChannel4(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
-                        bool fan_off);
+template <uint8_t kChannel>
+void ProgramFanChannelOf(const FanChip& chip, const FanCurveSet& record, FanProfile profile,
+                         bool fan_off) {
+  ProgramFanChannel(chip, kChannel, record, profile, fan_off);
+}
+inline constexpr auto& ProgramFanChannel1 = ProgramFanChannelOf<1>;
+inline constexpr auto& ProgramFanChannel2 = ProgramFanChannelOf<2>;
+inline constexpr auto& ProgramFanChannel3 = ProgramFanChannelOf<3>;
+inline constexpr auto& ProgramFanChannel4 = ProgramFanChannelOf<4>;
 
 // By drive index; only kPwm and kDc change anything.
 void SetFanDriveMode(uint8_t index, AerixControlMode mode);
