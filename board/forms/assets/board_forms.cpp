@@ -2,6 +2,7 @@
 
 #include "board/forms/setup_values.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/fan_settings.h"
 #include "platform/protocols/password_variable.h"
 #include "tools/forms/engine_variables.h"
 
@@ -142,6 +143,13 @@ FormSet BoardFormSet() {
                    .form_class = kBoardFormSetClass,
                    .forms = {top}};
   form_set.forms.insert(form_set.forms.end(), std::begin(tabs), std::end(tabs));
+  // The fan page edits these in setup's cache, so they are saved with the rest.
+  for (const uefi::VariableKey& fans : {kAerixVariable, kAerixConfigVariable}) {
+    form_set.var_stores.push_back(
+        {.name = fans.name, .guid = fans.vendor, .kind = StoreKind::kEfiVariable});
+  }
+  form_set.var_stores[0].size = sizeof(AerixSettings);
+  form_set.var_stores[1].size = sizeof(AerixConfig);
   return form_set;
 }
 
