@@ -14,6 +14,7 @@
 #include "platform/uefi/protocol.h"
 #include "utilities/board_sensors.h"
 #include "utilities/board_text.h"
+#include "utilities/fan/fan_settings.h"
 #include "utilities/setup_access.h"
 #include "utilities/storage_list.h"
 
@@ -284,6 +285,7 @@ void SaveOcmrProfileBaseline() {
 void InitBoardInfo() {
   if (!LocateSetupServices()) return;
   State().easy_mode = uefi::LocateInterface(kEasyModeBoardProtocol);
+  IgnoreError(LoadAerixFanSettings());  // Without them every fan is shown at full speed.
   BuildStorageList();
 }
 

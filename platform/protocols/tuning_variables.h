@@ -1,14 +1,16 @@
 // The board's tuning variables that setup reads beside `Setup`.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/fan_settings.h"
 
 namespace vorn {
 
-// The fan settings, one record per fan.
-inline constexpr uefi::VariableKey kAerixVariable{u"Aerix", kSetupGuid};
-inline constexpr size_t kAerixFanRecordOffset = 8;
-inline constexpr size_t kAerixFanRecordSize = 22;
+// Where the first fan's speed limit lies in `Aerix`, and how far the next fan's is from it.
+inline constexpr size_t kAerixFanRecordOffset = offsetof(AerixFanBlock, speed_limit);
+inline constexpr size_t kAerixFanRecordSize = sizeof(AerixFanBlock);
 
 // The memory-profile settings.
 inline constexpr uefi::VariableKey kOcmrSettingsVariable{
