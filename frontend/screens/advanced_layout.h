@@ -53,6 +53,9 @@ inline constexpr int32_t kPageHeight =
 inline constexpr int32_t kHelpTop = kPageTop + kPageHeight + theme::kGrid;
 inline constexpr int32_t kLegendTop = kHelpTop + kHelpHeight;
 
+// The hardware monitor reads one of its values every 200 ms.
+inline constexpr toolkit::Attribute kMonitorTimer[] = {{kTimerPeriod, 2}};
+
 // Inside a page.
 inline constexpr int32_t kPagePadding = theme::kGrid;
 inline constexpr int32_t kHeaderHeight = 5 * theme::kGrid;
@@ -117,7 +120,11 @@ inline constexpr LayoutRecord kWindowLayout[] = {
      kMonitor,
      kPage,
      {2 * theme::kGrid, 6 * theme::kGrid, kMonitorWidth - 4 * theme::kGrid,
-      kPageHeight - 6 * theme::kGrid}},
+      kPageHeight - 6 * theme::kGrid},
+     {},
+     0,
+     nullptr,
+     kMonitorTimer},
 };
 
 }  // namespace vorn::frontend::advanced

@@ -1,5 +1,6 @@
 #include "frontend/screens/advanced_window.h"
 
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/refresh.h"
@@ -8,15 +9,18 @@
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
 #include "toolkit/core/application.h"
+#include "utilities/board_info.h"
 
 namespace vorn::frontend {
 namespace {
 
 using namespace advanced;
+using utilities::BoardInfoItem;
 
 struct MonitorValue {
   EFI_STRING_ID name;
-  EFI_STRING_ID value;
+  EFI_STRING_ID value;  // Starts as "N/A"; the panel's timer writes the board's reading into it.
+  BoardInfoItem reading;
 };
 
 struct MonitorSection {
@@ -25,21 +29,21 @@ struct MonitorSection {
 };
 
 constexpr MonitorValue kCpuValues[] = {
-    {strings::kCpuFrequency, strings::kCpuFrequencyValue},
-    {strings::kCpuTemperature, strings::kCpuTemperatureValue},
-    {strings::kApuFrequency, strings::kApuFrequencyValue},
-    {strings::kCpuRatio, strings::kCpuRatioValue},
-    {strings::kCoreVoltage, strings::kCoreVoltageValue},
+    {strings::kCpuFrequency, strings::kCpuFrequencyValue, BoardInfoItem::kProcessorClock},
+    {strings::kCpuTemperature, strings::kCpuTemperatureValue, BoardInfoItem::kProcessorTemperature},
+    {strings::kApuFrequency, strings::kApuFrequencyValue, BoardInfoItem::kReferenceClock},
+    {strings::kCpuRatio, strings::kCpuRatioValue, BoardInfoItem::kProcessorRatio},
+    {strings::kCoreVoltage, strings::kCoreVoltageValue, BoardInfoItem::kCoreVoltage},
 };
 constexpr MonitorValue kMemoryValues[] = {
-    {strings::kMemoryFrequency, strings::kMemoryFrequencyValue},
-    {strings::kMemoryVoltage, strings::kMemoryVoltageValue},
-    {strings::kMemoryCapacity, strings::kMemoryCapacityValue},
+    {strings::kMemoryFrequency, strings::kMemoryFrequencyValue, BoardInfoItem::kMemoryClock},
+    {strings::kMemoryVoltage, strings::kMemoryVoltageValue, BoardInfoItem::kMemoryVoltage},
+    {strings::kMemoryCapacity, strings::kMemoryCapacityValue, BoardInfoItem::kMemorySize},
 };
 constexpr MonitorValue kVoltageValues[] = {
-    {strings::kVoltage12, strings::kVoltage12Value},
-    {strings::kVoltage5, strings::kVoltage5Value},
-    {strings::kVoltage33, strings::kVoltage33Value},
+    {strings::kVoltage12, strings::kVoltage12Value, BoardInfoItem::kRail12V},
+    {strings::kVoltage5, strings::kVoltage5Value, BoardInfoItem::kRail5V},
+    {strings::kVoltage33, strings::kVoltage33Value, BoardInfoItem::kRail3V3},
 };
 constexpr MonitorSection kMonitorSections[] = {
     {strings::kMonitorCpu, kCpuValues},
@@ -78,14 +82,34 @@ int32_t AddMonitorSection(MenuNode& list, const MonitorSection& section, int32_t
               {x, y, width, kNameHeight},
               theme::kCaption,
               section.values[i].name});
-    list.Add({kMonitorValue,
-              kNoItem,
-              kLabel,
-              {x, y + kNameHeight, width, kValueHeight},
-              theme::kLabel,
-              section.values[i].value});
+    MenuNode& value = list.Add({kMonitorValue,
+                                kNoItem,
+                                kLabel,
+                                {x, y + kNameHeight, width, kValueHeight},
+                                theme::kLabel,
+                                section.values[i].value});
+    Window().monitor_values.push_back({&value, section.values[i].value, section.values[i].reading});
   }
   return top + static_cast<int32_t>((count + 1) / 2) * kCellHeight + theme::kGrid;
+}
+
+// One value a tick, so that a slow sensor never holds up the screen: all of them within as many
+// ticks as there are values. The reading goes into the value's string, where every screen that
+// shows it finds it.
+void RefreshHardwareMonitorValue() {
+  AdvancedWindow& window = Window();
+  if (window.monitor_values.empty() || !IsShown(window.tree.get())) return;
+  window.monitor_cursor %= window.monitor_values.size();
+  MonitorReading& shown = window.monitor_values[window.monitor_cursor++];
+  std::u16string text;
+  utilities::GetBoardInfoText(shown.reading, text);
+  MenuNode* node = shown.node.get();
+  if (text.empty() || !node) return;
+  const auto stored =
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), shown.string_id, text.c_str());
+  if (!stored) return;
+  node->SetStringId(shown.string_id);
+  ApplyTreeChanges(node);
 }
 
 void BuildHardwareMonitorPanel(MenuNode& list) {
@@ -93,6 +117,7 @@ void BuildHardwareMonitorPanel(MenuNode& list) {
   for (const MonitorSection& section : kMonitorSections) {
     if (!section.values.empty()) top = AddMonitorSection(list, section, top);
   }
+  list.item().on_tick = RefreshHardwareMonitorValue;
 }
 
 bool IsTabPage(const engine::PageInfo& page, PageId top_page) {

@@ -35,6 +35,7 @@
 #include "toolkit/text/font_table.h"
 #include "toolkit/text/tooltip.h"
 #include "toolkit/theme/containers.h"
+#include "utilities/board_info.h"
 
 namespace vorn::frontend {
 namespace {
@@ -137,6 +138,7 @@ bool BuildSetupPages() {
   engine::RunHook(engine::SetupUiStartHook);
   engine::RunHook(engine::SetupUiStartedHook);
   ClearDefaultsLoadedMark();
+  utilities::InitBoardInfo();
   BuildAdvancedModeWindow();
   return AdvancedModeTree() != nullptr;
 }

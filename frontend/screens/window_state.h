@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
+#include "utilities/board_info.h"
 
 namespace vorn::frontend {
 
@@ -22,6 +23,13 @@ struct RememberedQuestion {
   uint16_t skipped_opcode_count = 0;
 };
 
+// A value of the hardware-monitor panel, and the board's reading that fills it.
+struct MonitorReading {
+  toolkit::Weak<MenuNode> node;
+  EFI_STRING_ID string_id = 0;
+  utilities::BoardInfoItem reading{};
+};
+
 struct AdvancedWindow {
   MenuTree tree;
   std::vector<MenuTab> tabs;
@@ -31,6 +39,8 @@ struct AdvancedWindow {
   PageId current_page = kNoPage;
   toolkit::Weak<MenuItemDescriptor> focus;
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
+  std::vector<MonitorReading> monitor_values;
+  size_t monitor_cursor = 0;  // The value that the panel's next tick reads.
 };
 
 inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }

@@ -3,6 +3,7 @@
 
 #include "engine/flow/confirm_prompt.h"
 #include "engine/forms/questions.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
@@ -367,6 +368,28 @@ TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
   BootBoard();
   ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsShown(AdvancedModeTree()); }));
   EXPECT_EQ(firmware.variables().Get(kWizardRaidFlag), Bytes{0});
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
+  EnterSetup();
+  const std::vector<frontend::MonitorReading>& values = frontend::Window().monitor_values;
+  ASSERT_EQ(values.size(), 11u);
+  // Each value is read in its own 200 ms tick, so all of them within eleven of those.
+  firmware.processor().RunFor(11 * 200ms + 300ms);
+  std::u16string rail_12v;
+  for (const frontend::MonitorReading& value : values) {
+    const std::u16string text = engine::OwnText(value.string_id);
+    EXPECT_NE(text, u"N/A") << value.string_id;
+    EXPECT_EQ(toolkit::TextOf(value.node->widget()->GetValue()), text);
+    if (value.reading == utilities::BoardInfoItem::kRail12V) rail_12v = text;
+  }
+  EXPECT_THAT(Narrow(StripColorEscapes(rail_12v)), testing::MatchesRegex(R"(1[12]\.[0-9]{3} V)"));
 }
 
 }  // namespace
