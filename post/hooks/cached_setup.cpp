@@ -15,7 +15,10 @@ std::optional<VariableIndex> FindSetupVariable(const uefi::VariableKey& key) {
 }
 
 std::optional<uint8_t> CachedByte(VariableIndex index, size_t offset) {
-  const ByteSpan value = engine::Variables().cache[index];
+  engine::VariableCache& cache = engine::Variables().cache;
+  // The cache takes a variable from storage when something first asks for it.
+  if (cache[index].empty()) cache.RefreshCacheEntry(index);
+  const ByteSpan value = cache[index];
   if (offset >= value.size()) return std::nullopt;
   return value[offset];
 }
