@@ -1,4 +1,5 @@
-// The firmware core's crypto service, of which the driver uses only the digest of a list of buffers.
+// The firmware core's crypto service, of which the driver uses only the digest of a list of
+// buffers.
 #pragma once
 
 #include "platform/uefi/abi/types.h"

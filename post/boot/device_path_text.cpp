@@ -91,16 +91,12 @@ Result<std::u16string> NodeText(uint8_t type, uint8_t subtype, ByteSpan bytes) {
     }
     case DevicePathKind::kMessagingVendor:
       return WideSPrint(u"VenMsg(%g)\\", TRY(data.Read<EFI_GUID>()));
-    case DevicePathKind::kHardDrive:
-      return HardDriveText(data);
-    case DevicePathKind::kCdRom:
-      return WideSPrint(u"CDROM(Entry%x)\\", TRY(data.Read<uint32_t>()));
+    case DevicePathKind::kHardDrive: return HardDriveText(data);
+    case DevicePathKind::kCdRom: return WideSPrint(u"CDROM(Entry%x)\\", TRY(data.Read<uint32_t>()));
     case DevicePathKind::kMediaVendor:
       return WideSPrint(u"VenMedia(%g)\\", TRY(data.Read<EFI_GUID>()));
-    case DevicePathKind::kFilePath:
-      return FilePathText(bytes);
-    default:
-      break;
+    case DevicePathKind::kFilePath: return FilePathText(bytes);
+    default: break;
   }
   if (type == kHardwareType && subtype == kPcCardSubtype)
     return WideSPrint(u"Pccard(Socket %x)\\", TRY(data.Read<uint8_t>()));

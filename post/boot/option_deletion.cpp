@@ -84,8 +84,7 @@ void RestoreDeleted(Deletions& deletions) {
     options.insert(options.begin() + static_cast<ptrdiff_t>(position), std::move(deleted.option));
   }
   deletions.deleted.clear();
-  IgnoreError(
-      engine::SetVariableValueQuiet(deletions.count, 0, AsBytes(ListCount(deletions))));
+  IgnoreError(engine::SetVariableValueQuiet(deletions.count, 0, AsBytes(ListCount(deletions))));
 }
 
 void WatchSaveAndDiscard() {
@@ -98,8 +97,8 @@ void WatchSaveAndDiscard() {
   state.discard_watch = uefi::Event::OnProtocol(kLoadPreviousValuesEventGuid, [] {
                           RestoreDeleted(State().boot);
                           RestoreDeleted(State().driver);
-                          IgnoreError(engine::SetVariableValueQuiet(
-                              VariableIndex::kBootNowCount, 0, AsBytes(CountBootEntries())));
+                          IgnoreError(engine::SetVariableValueQuiet(VariableIndex::kBootNowCount, 0,
+                                                                    AsBytes(CountBootEntries())));
                         }).ValueOr(uefi::Event());
 }
 

@@ -103,9 +103,9 @@ void CsmSettingsOnSave() {
   if (selection != 0) {
     SetCachedByte(VariableIndex::kSetup, offset::kCsmLaunch, selection);
   } else {
-    const CsmLaunch launch =
-        secure_boot == kSecureBootEnabled && !state.force_csm_enable ? CsmLaunch::kOff
-                                                                     : CsmLaunch::kOn;
+    const CsmLaunch launch = secure_boot == kSecureBootEnabled && !state.force_csm_enable
+                                 ? CsmLaunch::kOff
+                                 : CsmLaunch::kOn;
     SetCachedByte(VariableIndex::kSetup, offset::kCsmLaunch, ToUnderlying(launch));
     for (size_t i = 0; i < kAutomaticCsmPolicy.size(); ++i)
       SetCachedByte(VariableIndex::kSetup, offset::kCsmPolicy + i, kAutomaticCsmPolicy[i]);
@@ -134,7 +134,8 @@ const void* FindRsdp() {
 void WatchCsmSettingsSave() {
   LegacySupportState& state = State();
   IgnoreError(uefi::DeleteVariable(kVgaNotFoundVariable));
-  state.launch_at_start = StoredSetupByte(offset::kCsmLaunch).value_or(ToUnderlying(CsmLaunch::kOn));
+  state.launch_at_start =
+      StoredSetupByte(offset::kCsmLaunch).value_or(ToUnderlying(CsmLaunch::kOn));
   state.force_csm_enable = uefi::VariableExists(kForceCsmEnableVariable);
   state.save_watch =
       uefi::Event::OnProtocol(kSaveChangesEventGuid, CsmSettingsOnSave).ValueOr(uefi::Event());
@@ -165,7 +166,8 @@ void ClearLegacyRegionTables() {
   const std::optional<Region>& region = State().copied_tables;
   if (!region || StoredSetupByte(offset::kCsmLaunch) != ToUnderlying(CsmLaunch::kOn)) return;
   const WritableLegacyRegion writable;
-  for (uint64_t i = 0; i < region->size; ++i) hardware::WriteMemory<uint8_t>(region->address + i, 0);
+  for (uint64_t i = 0; i < region->size; ++i)
+    hardware::WriteMemory<uint8_t>(region->address + i, 0);
 }
 
 }  // namespace vorn::post

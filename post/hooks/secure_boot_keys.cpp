@@ -56,7 +56,8 @@ VendorCryptoProtocol* Crypto() {
 
 // Where the default lies at the start of one of the key's lists.
 KeyPresence CompareWithDefault(ByteSpan key, ByteSpan defaults) {
-  for (const SignatureList& list : WalkSignatureLists(key, kMinDefaultListSize, kMaxSignatureData)) {
+  for (const SignatureList& list :
+       WalkSignatureLists(key, kMinDefaultListSize, kMaxSignatureData)) {
     const ByteSpan rest = key.subspan(list.offset);
     if (defaults.empty() || rest.size() < defaults.size()) continue;
     if (std::ranges::equal(rest.first(defaults.size()), defaults)) {
@@ -72,8 +73,8 @@ std::optional<std::array<uint8_t, kSha256Size>> Sha256(ByteSpan data) {
   std::array<uint8_t, kSha256Size> digest{};
   const void* buffers[] = {data.data()};
   const size_t sizes[] = {data.size()};
-  if (IsError(crypto->HashBuffers(crypto, &kHashAlgorithmSha256, 1, buffers, sizes,
-                                  digest.data()))) {
+  if (IsError(
+          crypto->HashBuffers(crypto, &kHashAlgorithmSha256, 1, buffers, sizes, digest.data()))) {
     return std::nullopt;
   }
   return digest;

@@ -1,5 +1,7 @@
 // Deleting boot and driver options in setup: gone from the lists at once, from storage only when
 // setup saves, and back when the changes are discarded.
+#include "post/boot/option_deletion.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/flow/exit_actions.h"
@@ -9,7 +11,6 @@
 #include "platform/protocols/order_variables.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/load_option.h"
-#include "post/boot/option_deletion.h"
 #include "post/boot/option_lists.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
@@ -86,7 +87,8 @@ TEST_F(OptionDeletion, LeavesTheListsAtOnceAndStorageWhenSetupSaves) {
   EXPECT_TRUE(Stored(1));
   EXPECT_FALSE(Stored(2));
   EXPECT_FALSE(Stored(3));
-  const std::vector<uint16_t> order = ParseOptionOrder(firmware.variables().Get(kBootOrderVariable));
+  const std::vector<uint16_t> order =
+      ParseOptionOrder(firmware.variables().Get(kBootOrderVariable));
   EXPECT_EQ(std::ranges::count(order, 2) + std::ranges::count(order, 3), 0);
 }
 

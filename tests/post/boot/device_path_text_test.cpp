@@ -17,7 +17,10 @@ class PathBuilder {
   PathBuilder& Node(uint8_t type, uint8_t subtype, const Data&... data) {
     ByteWriter body;
     (body.Write(data), ...);
-    out_.Write(type).Write(subtype).Write(static_cast<uint16_t>(4 + body.size())).Write(body.bytes());
+    out_.Write(type)
+        .Write(subtype)
+        .Write(static_cast<uint16_t>(4 + body.size()))
+        .Write(body.bytes());
     return *this;
   }
 
@@ -31,7 +34,9 @@ class PathBuilder {
 };
 
 TEST(DevicePathTextTest, NamesEachNodeInTurn) {
-  HardDriveNodeData mbr{.PartitionNumber = 2, .Signature = {0x78, 0x56, 0x34, 0x12}, .MBRType = 1,
+  HardDriveNodeData mbr{.PartitionNumber = 2,
+                        .Signature = {0x78, 0x56, 0x34, 0x12},
+                        .MBRType = 1,
                         .SignatureType = 1};
   HardDriveNodeData gpt{.PartitionNumber = 1, .MBRType = 2, .SignatureType = 2};
   std::memcpy(gpt.Signature, &kVendor, sizeof(kVendor));
@@ -52,7 +57,10 @@ TEST(DevicePathTextTest, NamesEachNodeInTurn) {
       {PathBuilder().Node(1, 4, kVendor).Node(3, 10, kVendor).Node(4, 3, kVendor).End(),
        u"VenHw(5e1a9d2c-0b37-4f86-a4c1-92d3e8f70a15)\\VenMsg(5e1a9d2c-0b37-4f86-a4c1-92d3e8f70a15)"
        u"\\VenMedia(5e1a9d2c-0b37-4f86-a4c1-92d3e8f70a15)\\"},
-      {PathBuilder().Node(3, 1, AtapiNodeData{1, 0, 0}).Node(3, 2, uint16_t{5}, uint16_t{0xA}).End(),
+      {PathBuilder()
+           .Node(3, 1, AtapiNodeData{1, 0, 0})
+           .Node(3, 2, uint16_t{5}, uint16_t{0xA})
+           .End(),
        u"ATA(Sec,Ma)\\SCSI(5,a)\\"},
       {PathBuilder().Node(4, 1, mbr).End(), u"HD(Part2,Sig12345678)"},
       {PathBuilder().Node(4, 1, gpt).End(), u"HD(Part1,Sig5e1a9d2c-0b37-4f86-a4c1-92d3e8f70a15)"},
@@ -60,7 +68,11 @@ TEST(DevicePathTextTest, NamesEachNodeInTurn) {
       {PathBuilder().Node(4, 2, uint32_t{0x1B}).End(), u"CDROM(Entry1b)\\"},
       {PathBuilder().Node(4, 4, std::u16string_view(u"\\EFI\\BOOT\\BOOTX64.EFI\0", 22)).End(),
        u"\\EFI\\BOOT\\BOOTX64.EFI\\"},
-      {PathBuilder().Node(1, 1, PciNodeData{1, 2}).Node(0x7F, 0x01).Node(1, 1, PciNodeData{3, 4}).End(),
+      {PathBuilder()
+           .Node(1, 1, PciNodeData{1, 2})
+           .Node(0x7F, 0x01)
+           .Node(1, 1, PciNodeData{3, 4})
+           .End(),
        u"PCI(2|1)\\PCI(4|3)\\"},
       {PathBuilder().Node(0xFF, 0).End(), u"|"},
       {PathBuilder().Node(3, 0x12, uint16_t{0}, uint16_t{0}, uint16_t{0}).End(),
@@ -87,7 +99,8 @@ TEST(DevicePathTextTest, NothingForANodeThatCannotBeRead) {
   }();
   const Bytes short_pci = PathBuilder().Node(1, 1, uint8_t{1}).End();
   const Bytes short_drive = PathBuilder().Node(4, 1, uint32_t{1}).End();
-  for (const Bytes& path : {zero_length, beyond_the_path, without_end, short_pci, short_drive, Bytes{}}) {
+  for (const Bytes& path :
+       {zero_length, beyond_the_path, without_end, short_pci, short_drive, Bytes{}}) {
     SCOPED_TRACE(testing::PrintToString(path));
     EXPECT_FALSE(DevicePathToDisplayText(path).has_value());
   }

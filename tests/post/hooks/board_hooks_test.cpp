@@ -38,7 +38,8 @@ class BoardHooksTest : public test::EngineTest {
         .name = kSecureBootSetup.name, .guid = kSecureBootSetupGuid, .size = 1};
     board_ = &AddBoardDriver(FormSetOf({
         tools::forms::Numeric{.prompt = "CSM", .storage = setup_store.At<uint8_t>(kCsmSelection)},
-        tools::forms::Checkbox{.prompt = "Secure Boot", .storage = secure_boot_store.At<uint8_t>(0)},
+        tools::forms::Checkbox{.prompt = "Secure Boot",
+                               .storage = secure_boot_store.At<uint8_t>(0)},
     }));
     board_->buffers[std::u16string(kSetupVariable.name)] = setup;
     if (secure_boot) {

@@ -76,8 +76,8 @@ TEST_F(SecureBootKeysTest, TellsDefaultsFromMoreThanDefaults) {
 TEST_F(SecureBootKeysTest, AMalformedKeyLeavesTheSummaryAsItWas) {
   const Bytes earlier(kSecureBootKeyCount, 9);
   const Bytes good = SignatureList();
-  for (const Bytes& bad : {SignatureList({.header_size = 4}),
-                           Joined({good, Bytes(good.begin(), good.end() - 1)})}) {
+  for (const Bytes& bad :
+       {SignatureList({.header_size = 4}), Joined({good, Bytes(good.begin(), good.end() - 1)})}) {
     firmware.variables().Put(kSecureVarPresentVariable, earlier);
     firmware.variables().Put(kKek, good);
     firmware.variables().Put(kDb, bad);
@@ -90,8 +90,9 @@ TEST_F(SecureBootKeysTest, FindsTheBoardMakersCertificate) {
   FakeCrypto crypto;
   firmware.Install(crypto);
   const ListShape certificate{.type = kX509SignatureType, .signature_size = 80};
-  firmware.variables().Put(kPk, SignatureList({.type = kX509SignatureType, .signature_size = 80,
-                                                .fill = kVendorCertificateFill}));
+  firmware.variables().Put(
+      kPk, SignatureList(
+               {.type = kX509SignatureType, .signature_size = 80, .fill = kVendorCertificateFill}));
   firmware.variables().Put(kKek, SignatureList(certificate));
   // Digests are not certificates, however they begin.
   firmware.variables().Put(kDb, SignatureList({.fill = kVendorCertificateFill}));

@@ -49,7 +49,8 @@ TEST(SignatureListsTest, RefusesWhatIsMalformed) {
       {"a list shorter than its signature", SignatureList({.size_error = -1})},
       {"a header extension", SignatureList({.header_size = 4})},
       {"an unknown type", SignatureList({.type = test::kSignatureOwner})},
-      {"a signature smaller than its owner", SignatureList({.signature_size = 15, .signature_count = 2})},
+      {"a signature smaller than its owner",
+       SignatureList({.signature_size = 15, .signature_count = 2})},
       {"a signature size of 0",
        Joined({SignatureList({.signature_size = 0, .signature_count = 0, .size_error = 17}),
                Bytes(17)})},
@@ -64,8 +65,8 @@ TEST(SignatureListsTest, RefusesWhatIsMalformed) {
 }
 
 TEST(SignatureListsTest, WalkStopsAtTheFirstListOutsideTheSizes) {
-  const Bytes data = Joined({SignatureList(), SignatureList({.signature_size = 200}),
-                             SignatureList()});
+  const Bytes data =
+      Joined({SignatureList(), SignatureList({.signature_size = 200}), SignatureList()});
   EXPECT_EQ(WalkSignatureLists(data, 45, kMaxSignatureData).size(), 3U);
   const auto lists = WalkSignatureLists(data, 45, 100);
   ASSERT_EQ(lists.size(), 1U);
