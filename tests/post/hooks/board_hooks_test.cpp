@@ -3,6 +3,7 @@
 
 #include "engine/variables/saving.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/boot_flow.h"
 #include "platform/protocols/platform_hooks.h"
 #include "platform/uefi/event.h"
 #include "post/hooks/legacy_support.h"
@@ -179,6 +180,53 @@ TEST_F(BoardHooksTest, TellsTheKeyboardsWatchersOnceTextInputIsThere) {
   ASSERT_TRUE(watcher);
   SignalConsoleInReady();
   EXPECT_TRUE(ready);
+}
+
+TEST_F(BoardHooksTest, APendingResetRequestResetsTheMachine) {
+  PendingResetProtocol request{.pending = 0, .reset_type = EfiResetWarm};
+  firmware.Install(request);
+  CheckPendingReset();  // Nothing pending: it returns.
+
+  request.pending = 1;
+  firmware.processor().Start([] { CheckPendingReset(); });
+  firmware.processor().RunFor(std::chrono::seconds(1));
+  EXPECT_EQ(firmware.processor().reset(), EfiResetWarm);
+  EXPECT_EQ(request.pending, 0) << "the request is taken";
+}
+
+// Where the platform wants the other system's boot manager started before anything else.
+struct FakePlatformSetup : PlatformSetupProtocol {
+  FakePlatformSetup() {
+    IsOsBootManagerWanted = []() -> BOOLEAN { return true; };
+    GetOsBootManager = [](OsBootManagerRecord* record) {
+      *record = {};
+      record->launch = OsBootManagerRecord::kLaunch;
+      std::ranges::copy(std::u16string_view(u"Other"), record->folder);
+    };
+  }
+};
+
+TEST_F(BoardHooksTest, StartsTheOtherBootManagerOnlyFromAFixedDiskThatLoadsIt) {
+  FakePlatformSetup platform;
+  firmware.Install(platform);
+  std::vector<std::string> started;
+  const auto loader = [this, &started](std::string name, EFI_STATUS load_status) {
+    return firmware.programs().Define(
+        [&started, name](EFI_HANDLE) {
+          started.push_back(name);
+          return EFI_SUCCESS;
+        },
+        load_status);
+  };
+  const std::u16string path = u"EFI\\Other\\Boot\\bootmgfw.efi";
+  firmware.AttachVolume(test::UsbDevicePath(1)).Put(path, loader("stick", EFI_SUCCESS));
+  firmware.AttachVolume(test::SataDevicePath(0)).Put(path, loader("refused", EFI_ACCESS_DENIED));
+  firmware.AttachVolume(test::SataDevicePath(1)).Put(path, loader("disk", EFI_SUCCESS));
+  const size_t before_launch = TimesSignalled(BeforeLaunchEventGuid);
+
+  LaunchOsBootManager();
+  EXPECT_THAT(started, ElementsAre("disk"));
+  EXPECT_EQ(TimesSignalled(BeforeLaunchEventGuid), before_launch + 1);
 }
 
 }  // namespace
