@@ -62,7 +62,8 @@ class LegacySupportTest : public test::FirmwareTest {
   std::vector<uint64_t> ZeroedBytes() {
     std::vector<uint64_t> zeroed;
     for (const auto& write : firmware.registers().writes) {
-      if (write.space == RegisterSpace::kMemory && write.value == 0) zeroed.push_back(write.address);
+      if (write.space == RegisterSpace::kMemory && write.value == 0)
+        zeroed.push_back(write.address);
     }
     return zeroed;
   }
