@@ -1,7 +1,6 @@
 #include "post/boot/option_deletion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ranges>
 
 #include "engine/flow/post_flow_protocol.h"
@@ -9,6 +8,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/protocols/setup_events.h"
 #include "platform/uefi/event.h"
 #include "post/boot/boot_entries.h"
@@ -44,13 +44,7 @@ struct DeletionState {
 
 DeletionState& State() { return Global<DeletionState>(); }
 
-using Order = std::vector<uint16_t>;
-
-Order ReadOrder(ByteSpan value) {
-  Order order(value.size() / sizeof(uint16_t));
-  std::memcpy(order.data(), value.data(), order.size() * sizeof(uint16_t));
-  return order;
-}
+using Order = OptionOrder;
 
 // A disabled option has no entry of its own: one of the markers at the end stands for it.
 void DropFromOrder(Order& order, uint16_t number, uint16_t disabled_marker) {
@@ -110,7 +104,7 @@ bool Delete(Deletions& deletions, uint16_t number) {
   const Bytes cached = engine::GetCachedVariable(deletions.order);
   if (cached.empty() && deletions.order == VariableIndex::kBootOrder) return false;
 
-  Order order = ReadOrder(cached);
+  Order order = ParseOptionOrder(cached);
   DropFromOrder(order, number, list.disabled_marker);
   const auto position = static_cast<size_t>(option - list.options.begin());
   deletions.deleted.push_back({position, std::move(*option)});

@@ -6,12 +6,14 @@
 #include "platform/base/global.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/protocols/platform_hooks.h"
 #include "platform/protocols/setup_events.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/hooks/cached_setup.h"
+#include "post/hooks/secure_boot_keys.h"
 
 namespace vorn::post {
 namespace {
@@ -30,12 +32,7 @@ constexpr uint8_t kSecureBootEnabled = 1;
 
 constexpr uefi::VariableKey kVgaNotFoundVariable{u"VgaNotFoundFlag", kSetupGuid};
 constexpr uefi::VariableKey kForceCsmEnableVariable{u"ForceCsmEnable", kSetupGuid};
-constexpr uefi::VariableKey kSecureBootSetupVariable{u"SecureBootSetup",
-                                                     "7B59104A-C00D-4158-87FF-F04D6396A915"_guid};
-constexpr uefi::VariableKey kDefaultBootOrderVariable{u"DefaultBootOrder",
-                                                      "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid};
-constexpr uefi::VariableKey kDefaultLegacyDevOrderVariable{
-    u"DefaultLegacyDevOrder", "3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"_guid};
+constexpr uefi::VariableKey kSecureBootSetupVariable{u"SecureBootSetup", kSecureBootSetupGuid};
 constexpr uefi::VariableKey kExitFlagVariable{u"Exitflag", LegacyRegionTablesProtocol::kGuid};
 
 constexpr EFI_GUID kAcpi20TableGuid = "8868E871-E4F1-11D3-BC22-0080C73C8881"_guid;

@@ -4,6 +4,7 @@
 #include "engine/variables/saving.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/boot_flow.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/protocols/platform_hooks.h"
 #include "platform/uefi/event.h"
 #include "post/hooks/legacy_support.h"
@@ -21,8 +22,6 @@ using testing::ElementsAreArray;
 constexpr EFI_GUID kSecureBootSetupGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 constexpr uefi::VariableKey kSecureBootSetup{u"SecureBootSetup", kSecureBootSetupGuid};
 constexpr uefi::VariableKey kForceCsmEnable{u"ForceCsmEnable", kSetupGuid};
-constexpr uefi::VariableKey kDefaultBootOrder{u"DefaultBootOrder",
-                                              "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid};
 
 constexpr size_t kCsmSelection = 438;
 constexpr size_t kCsmLaunch = 439;
@@ -97,11 +96,11 @@ TEST_F(BoardHooksTest, OnlyTheFirstSaveChangesLegacySupport) {
   Bytes setup(kSetupVariableSize, 0);
   setup[kCsmLaunch] = 2;  // Launched without legacy support last time.
   OpenBoardSetup(setup, 0);
-  firmware.variables().Put(kDefaultBootOrder, Bytes{1, 0});
+  firmware.variables().Put(kDefaultBootOrderVariable, Bytes{1, 0});
   WatchCsmSettingsSave();
   ASSERT_OK(engine::SaveSetupVariables());
   EXPECT_EQ(StoredSetup()[kCsmLaunch], 1);
-  EXPECT_FALSE(firmware.variables().Find(kDefaultBootOrder)) << "legacy support came back";
+  EXPECT_FALSE(firmware.variables().Find(kDefaultBootOrderVariable)) << "legacy support came back";
 
   ASSERT_OK(engine::SetVariableValue(VariableIndex::kSetup, kCsmPolicy, Bytes{9}));
   ASSERT_OK(engine::SaveSetupVariables());
