@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/hooks.h"
+#include "platform/hardware/registers.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/uefi/services.h"
 #include "post/hooks/secure_boot_keys.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/post/hooks/signature_list_builder.h"
@@ -39,6 +42,33 @@ TEST_F(BoardHooks, LoadingValuesRefreshesTheKeySummary) {
   engine::RunHook(engine::LoadDefaultsHook);
   EXPECT_THAT(firmware.variables().Get(post::kSecureVarPresentVariable),
               ElementsAre(0, 0, 0, 2, 0, 0));
+}
+
+TEST_F(BoardHooks, TheLegacyRegionTakesTheTablesAndIsWipedThroughTheBoardsRegisters) {
+  StartBoard();
+  constexpr EFI_GUID kAcpi20Table = "8868E871-E4F1-11D3-BC22-0080C73C8881"_guid;
+  std::array<uint8_t, 36> rsdp{'R', 'S', 'D', ' ', 'P', 'T', 'R', ' '};
+  ASSERT_OK(uefi::Boot().InstallConfigurationTable(&kAcpi20Table, rsdp.data()));
+  firmware.registers().writes.clear();
+  engine::RunHook(engine::BeforeStartImageHook);
+
+  // The first table lies at the start of the region.
+  constexpr uint64_t kRegionStart = 0xE0000;
+  EXPECT_EQ(hardware::ReadMemory<uint64_t>(kRegionStart), 0x2052545020445352U);
+  EXPECT_EQ(hardware::ReadMemory<uint32_t>(kRegionStart + 48), 0x24454649U) << "IFE$";
+
+  Bytes setup = firmware.variables().Get(kSetupVariable);
+  ASSERT_EQ(setup.size(), kSetupVariableSize);
+  setup[439] = 1;
+  firmware.variables().Put(kSetupVariable, setup);
+  engine::RunHook(engine::BootLaunchHook);
+  EXPECT_EQ(hardware::ReadMemory<uint64_t>(kRegionStart), 0U);
+  EXPECT_EQ(hardware::ReadMemory<uint32_t>(kRegionStart + 48), 0x24454649U) << "only the first";
+  for (const auto& write : firmware.registers().writes) {
+    EXPECT_NE(write.space, RegisterSpace::kMsr) << "the machine has no such registers";
+    EXPECT_FALSE(write.space == RegisterSpace::kMemory && write.address >= kRegionStart &&
+                 write.address < 0x100000);
+  }
 }
 
 }  // namespace
