@@ -9,6 +9,7 @@
 #include "engine/flow/setup_reset.h"
 #include "post/boot/device_names.h"
 #include "post/boot/legacy_priorities.h"
+#include "post/hooks/bbs_popup.h"
 #include "post/hooks/legacy_support.h"
 #include "post/hooks/platform_calls.h"
 #include "post/hooks/processor_settings.h"
@@ -62,7 +63,7 @@ engine::HookTable MakeHookTable() {
       {LoadPreviousValuesHook, {RefreshKeyPresence}},
       {ValueChangedHook, {}},
       {BootMenuHook, {ShowSetupBootMenu}},
-      {BbsPopupHook, {}},
+      {BbsPopupHook, {MarkBbsPopupCalled}},
       {LoadOptimizedDefaultsHook, {LoadDefaults}},
       {SetupResetHook, {ClearCmosResetBit, DisableDriveSettingsPreservation}},
       {MouseActionHook, {MapMouseToAction}},

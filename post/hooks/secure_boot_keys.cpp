@@ -88,7 +88,7 @@ bool HoldsVendorKey(ByteSpan key) {
     if (list.header.type != kX509SignatureType && list.header.type != kRsa2048SignatureType)
       continue;
     const auto signature = ByteReader(list.signatures).Slice(0, list.header.signature_size);
-    if (!signature) continue;
+    if (!signature || signature->size() < kSignatureOwnerSize) continue;
     const auto digest = Sha256(signature->subspan(kSignatureOwnerSize));
     if (digest && std::ranges::find(known, *digest) != known.end()) return true;
   }

@@ -2,9 +2,15 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/hooks.h"
+#include "platform/base/byte_writer.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/uefi/services.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/load_option.h"
+#include "post/boot/option_lists.h"
+#include "post/hooks/bbs_popup.h"
 #include "post/hooks/secure_boot_keys.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/post/hooks/signature_list_builder.h"
@@ -69,6 +75,36 @@ TEST_F(BoardHooks, TheLegacyRegionTakesTheTablesAndIsWipedThroughTheBoardsRegist
     EXPECT_FALSE(write.space == RegisterSpace::kMemory && write.address >= kRegionStart &&
                  write.address < 0x100000);
   }
+}
+
+TEST_F(BoardHooks, TheBootMenusChoiceBootsFirstAndThenTheOthers) {
+  StartBoard();
+  std::vector<uint16_t> started;
+  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+  for (const uint16_t number : {1, 2, 3}) {
+    const std::u16string file = WideSPrint(u"loader%d.efi", number);
+    disk.Put(file, firmware.programs().Define([&started, number](EFI_HANDLE) {
+      started.push_back(number);
+      return EFI_SUCCESS;  // And back to the firmware.
+    }));
+    const uefi::DevicePath path = disk.path().WithFile(u"\\" + file);
+    ByteWriter value;
+    value.Write(uint32_t{number == 3 ? 0u : 1u}).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(u"Loader").Write(path.bytes());
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+  }
+  firmware.variables().Put(kBootOrderVariable, AsBytes(std::to_array<uint16_t>({1, 2, 3})));
+  ASSERT_OK(post::EnumerateLoadOptions());
+  const auto& options = post::BootOptions().options;
+  const auto second = std::ranges::find(options, uint16_t{2}, &post::BootOption::number);
+  ASSERT_NE(second, options.end());
+  post::BootNow().selected = static_cast<uint16_t>(second - options.begin());
+
+  engine::RunHook(engine::BbsPopupHook);
+  EXPECT_THAT(firmware.variables().Get(post::kBbsPopupCalledVariable),
+              ElementsAre(0xAA, 0x55, 0xAA, 0x55));
+  // The inactive option 3 is left out.
+  EXPECT_THAT(started, ElementsAre(2, 1));
 }
 
 }  // namespace
