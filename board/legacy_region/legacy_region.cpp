@@ -1,6 +1,7 @@
-// The board's memory below 1 MiB where legacy systems look for their tables, with the registers
-// that open it for writing, and the copy service that places tables there. QEMU's processor has
-// neither the registers nor a TPM at the fixed address, so the model answers for them.
+// The board's top 64 KiB below 1 MiB, where legacy systems look for their tables, with the
+// registers that open it for writing, and the copy service that places tables there. QEMU's
+// processor has neither the registers nor a TPM at the fixed address, so the model answers for
+// them.
 #include <algorithm>
 #include <array>
 
@@ -11,8 +12,8 @@
 namespace vorn::board {
 namespace {
 
-constexpr uint64_t kRegionStart = 0xE0000;
-constexpr uint64_t kRegionSize = 0x20000;
+constexpr uint64_t kRegionStart = 0xF0000;
+constexpr uint64_t kRegionSize = 0x10000;
 constexpr uint32_t kSystemConfigurationMsr = 0xC0010010;
 constexpr uint64_t kFixedRangeBits = 1u << 18 | 1u << 19;
 constexpr std::array<uint32_t, 4> kFixedRangeMsrs{0x26C, 0x26D, 0x26E, 0x26F};

@@ -59,7 +59,7 @@ TEST_F(BoardHooks, TheLegacyRegionTakesTheTablesAndIsWipedThroughTheBoardsRegist
   engine::RunHook(engine::BeforeStartImageHook);
 
   // The first table lies at the start of the region.
-  constexpr uint64_t kRegionStart = 0xE0000;
+  constexpr uint64_t kRegionStart = 0xF0000;
   EXPECT_EQ(hardware::ReadMemory<uint64_t>(kRegionStart), 0x2052545020445352U);
   EXPECT_EQ(hardware::ReadMemory<uint32_t>(kRegionStart + 48), 0x24454649U) << "IFE$";
 
