@@ -9,7 +9,12 @@
 #include "engine/flow/setup_reset.h"
 #include "post/boot/device_names.h"
 #include "post/boot/legacy_priorities.h"
+#include "post/hooks/bbs_popup.h"
+#include "post/hooks/legacy_support.h"
+#include "post/hooks/platform_calls.h"
 #include "post/hooks/processor_settings.h"
+#include "post/hooks/secure_boot_keys.h"
+#include "post/hooks/tpm_settings.h"
 #include "post/screen/graphics_screen.h"
 #include "post/screen/key_actions.h"
 #include "post/screen/logo.h"
@@ -17,25 +22,35 @@
 #include "post/services/setup_services.h"
 
 namespace vorn::driver {
+namespace {
+
+// A malformed key variable leaves the summary as it was; the hook has nobody to tell.
+void RefreshKeyPresence() { IgnoreError(post::RefreshSecureBootKeyPresence()); }
+
+}  // namespace
 
 engine::HookTable MakeHookTable() {
   using namespace engine;
   using namespace post;
   return {
-      {PostScreenDrawHook, {DrawPostLogo, HidePostPrompt, DrawUhdPostPrompt, HideUhdPostPrompt}},
+      {PostScreenDrawHook,
+       {DrawPostLogo, HidePostPrompt, CheckPendingReset, DrawUhdPostPrompt, SignalConsoleInReady,
+        HideUhdPostPrompt}},
       {PostPasswordHook, {CheckPostPassword}},
-      {EnterSetupHook, {CheckSetupPassword, RenameHardDriveBootOptions}},
+      {EnterSetupHook, {CheckSetupPassword, RenameHardDriveBootOptions, PlatformSetupEntry}},
       {BeforeBootHook, {}},
       {DriverInitHook, {ResetPostWindow, InstallPostKeyQuery}},
       {PostFlowStartHook, {}},
       {KeyActionHook, {MapKeyToAction}},
       {PostTickHook, {PollPostKeys, PlatformTick}},
-      {BootLaunchHook, {SetNativeGraphicsMode}},
+      {BootLaunchHook, {SetNativeGraphicsMode, ClearLegacyRegionTables}},
       {BeforeLoadImageHook, {RetryLegacyGroupBoot}},
-      {BeforeStartImageHook, {CancelPostTimeout, SetNativeGraphicsMode}},
-      {AfterStartImageHook, {}},
-      {SaveChangesHook, {}},
-      {LoadDefaultsHook, {}},
+      {BeforeStartImageHook,
+       {CancelPostTimeout, SetNativeGraphicsMode, [] { IgnoreError(CopyLegacyRegionTables()); },
+        PlatformBeforeStartImage, LaunchOsBootManager}},
+      {AfterStartImageHook, {PlatformAfterStartImage}},
+      {SaveChangesHook, {CountSetupSaves}},
+      {LoadDefaultsHook, {RefreshKeyPresence, RefreshTpmSetupValues}},
       {PostIdleHook, {}},
       {UnusedHook10, {}},
       {UnusedHook11, {}},
@@ -46,10 +61,10 @@ engine::HookTable MakeHookTable() {
       {TextEditHook, {}},
       {RestoreUserDefaultsHook, {}},
       {BuildDefaultsHook, {}},
-      {LoadPreviousValuesHook, {}},
+      {LoadPreviousValuesHook, {RefreshKeyPresence}},
       {ValueChangedHook, {}},
       {BootMenuHook, {ShowSetupBootMenu}},
-      {BbsPopupHook, {}},
+      {BbsPopupHook, {MarkBbsPopupCalled}},
       {LoadOptimizedDefaultsHook, {LoadDefaults}},
       {SetupResetHook, {ClearCmosResetBit, DisableDriveSettingsPreservation}},
       {MouseActionHook, {MapMouseToAction}},
@@ -57,10 +72,10 @@ engine::HookTable MakeHookTable() {
       {PostScreenDoneHook, {}},
       {SetupUiStartHook,
        {PromoteBoardPages, SelectFamily17Model0Settings, SelectFamily17Model1Settings}},
-      {PostMessageHook, {}},
+      {PostMessageHook, {SignalConsoleInReady}},
       {UnusedHook24, {}},
       {QuietBootExitHook, {}},
-      {SetupUiStartedHook, {InstallSetupServices}},
+      {SetupUiStartedHook, {WatchCsmSettingsSave, InstallSetupServices}},
       {UnusedHook27, {}},
   };
 }

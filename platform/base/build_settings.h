@@ -2,6 +2,7 @@
 // driver/build_settings.cpp, and the driver's entry puts them in force.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -26,6 +27,10 @@ struct BuildSettings {
   // that the DNS interface resolves on its own.
   std::string_view pppoe_service = "BIOS";
   std::string_view fixed_update_host = "update.example.com";
+
+  // SHA-256 digests of the board maker's own Secure Boot certificates, which the key summary
+  // tells apart from other keys.
+  std::array<std::array<uint8_t, 32>, 2> vendor_key_digests{};
 };
 
 inline const BuildSettings& Settings() { return Global<BuildSettings>(); }

@@ -1,0 +1,129 @@
+#include "post/hooks/platform_calls.h"
+
+#include "platform/base/global.h"
+#include "platform/protocols/boot_flow.h"
+#include "platform/protocols/platform_hooks.h"
+#include "platform/uefi/abi/console.h"
+#include "platform/uefi/abi/storage.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/file.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/variable.h"
+
+namespace vorn::post {
+namespace {
+
+constexpr uefi::VariableKey kSaveCountVariable{u"SetUpdateCountVar",
+                                               "81C76078-BFDE-4368-9790-570914C01A65"_guid};
+constexpr uint16_t kHwmStatusRegister = 0x83B0;
+constexpr uint8_t kLowNibble = 0x0F;
+constexpr unsigned kStatusBit = 7;
+
+constexpr std::u16string_view kOsBootManagerFile = u"\\Boot\\bootmgfw.efi";
+
+struct ConsoleInWatch {
+  uefi::Event text_input_arrival;
+  bool signalled = false;
+};
+
+bool HasConsoleIn() { return uefi::SystemTable().ConIn != nullptr; }
+
+void WaitConsoleInThenSignal() {
+  ConsoleInWatch& watch = Global<ConsoleInWatch>();
+  if (watch.signalled || !HasConsoleIn()) return;
+  watch.signalled = true;
+  uefi::SignalEventGroup(kConsoleInReadyEventGuid);
+  watch.text_input_arrival.Close();
+}
+
+std::u16string OsBootManagerPath(const OsBootManagerRecord& record) {
+  std::u16string folder;
+  for (const char16_t character : record.folder) {
+    if (character == 0) break;
+    folder.push_back(character);
+  }
+  return u"\\EFI\\" + folder + std::u16string(kOsBootManagerFile);
+}
+
+bool IsFixedDisk(EFI_HANDLE handle) {
+  const auto* block = uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(handle);
+  return block && block->Media && !block->Media->RemovableMedia;
+}
+
+Result<EFI_HANDLE> LoadFrom(EFI_HANDLE volume, std::u16string_view path) {
+  TRY(TRY(uefi::File::OpenVolume(volume)).Open(path).status());
+  const uefi::DevicePath file = TRY(uefi::DevicePath::Of(volume)).WithFile(path);
+  EFI_HANDLE image = nullptr;
+  TRY(uefi::Boot().LoadImage(true, uefi::ImageHandle(), file.get(), nullptr, 0, &image));
+  return image;
+}
+
+}  // namespace
+
+void CheckPendingReset() {
+  auto* reset = uefi::Locate<PendingResetProtocol>();
+  if (!reset || reset->pending == 0) return;
+  reset->pending = 0;
+  uefi::ResetSystem(static_cast<EFI_RESET_TYPE>(reset->reset_type));
+}
+
+void SignalConsoleInReady() {
+  if (HasConsoleIn()) {
+    uefi::SignalEventGroup(kConsoleInReadyEventGuid);
+    return;
+  }
+  ConsoleInWatch& watch = Global<ConsoleInWatch>();
+  if (watch.text_input_arrival || watch.signalled) return;
+  watch.text_input_arrival =
+      uefi::Event::OnProtocol(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, WaitConsoleInThenSignal)
+          .ValueOr(uefi::Event());
+}
+
+void PlatformSetupEntry() {
+  if (auto* platform = uefi::Locate<PlatformSetupProtocol>()) IgnoreError(platform->SetupEntry());
+}
+
+void PlatformBeforeStartImage() {
+  if (auto* platform = uefi::Locate<PlatformStartImageProtocol>())
+    IgnoreError(platform->BeforeStartImage());
+}
+
+void PlatformAfterStartImage() {
+  if (auto* platform = uefi::Locate<PlatformStartImageProtocol>())
+    IgnoreError(platform->AfterStartImage());
+}
+
+void LaunchOsBootManager() {
+  auto* platform = uefi::Locate<PlatformSetupProtocol>();
+  if (!platform) return;
+  OsBootManagerRecord record{};
+  platform->GetOsBootManager(&record);
+  if (record.launch != OsBootManagerRecord::kLaunch || !platform->IsOsBootManagerWanted()) return;
+
+  const std::u16string path = OsBootManagerPath(record);
+  for (const EFI_HANDLE volume : uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    if (!IsFixedDisk(volume)) continue;
+    const auto image = LoadFrom(volume, path);
+    if (!image) continue;
+    uefi::SignalProtocolGuid(BeforeLaunchEventGuid);
+    IgnoreError(uefi::Boot().StartImage(*image, nullptr, nullptr));
+  }
+}
+
+void CountSetupSaves() {
+  const uint32_t count = uefi::GetVariableAs<uint32_t>(kSaveCountVariable).ValueOr(0) + 1;
+  IgnoreError(uefi::SetVariable(kSaveCountVariable, uefi::kPersistentRunTime, AsBytes(count)));
+}
+
+Result<HwmStatus> ReadHwmStatusByte() {
+  auto* hwm = uefi::Locate<HwmRegisterProtocol>();
+  if (!hwm) return EFI_NOT_FOUND;
+  uint8_t value = 0;
+  IgnoreError(hwm->Read(hwm, kHwmStatusRegister, &value));
+  return HwmStatus{static_cast<uint8_t>(value & kLowNibble),
+                   static_cast<uint8_t>(value >> kStatusBit & 1)};
+}
+
+}  // namespace vorn::post
