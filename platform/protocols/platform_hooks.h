@@ -62,13 +62,4 @@ struct [[gnu::packed]] TpmInformationProtocol {
 };
 static_assert(sizeof(TpmInformationProtocol) == 28);
 
-// The hardware monitor chip's registers.
-struct HwmRegisterProtocol {
-  static constexpr EFI_GUID kGuid = "9851740C-22E0-440D-9090-EF2D71C251C9"_guid;
-  using Self = HwmRegisterProtocol;
-
-  EFI_STATUS (*Write)(Self* self, uint16_t reg, uint8_t value);
-  EFI_STATUS (*Read)(Self* self, uint16_t reg, uint8_t* value);
-};
-
 }  // namespace vorn

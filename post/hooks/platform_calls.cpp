@@ -17,9 +17,6 @@ namespace {
 
 constexpr uefi::VariableKey kSaveCountVariable{u"SetUpdateCountVar",
                                                "81C76078-BFDE-4368-9790-570914C01A65"_guid};
-constexpr uint16_t kHwmStatusRegister = 0x83B0;
-constexpr uint8_t kLowNibble = 0x0F;
-constexpr unsigned kStatusBit = 7;
 
 constexpr std::u16string_view kOsBootManagerFile = u"\\Boot\\bootmgfw.efi";
 
@@ -115,15 +112,6 @@ void LaunchOsBootManager() {
 void CountSetupSaves() {
   const uint32_t count = uefi::GetVariableAs<uint32_t>(kSaveCountVariable).ValueOr(0) + 1;
   IgnoreError(uefi::SetVariable(kSaveCountVariable, uefi::kPersistentRunTime, AsBytes(count)));
-}
-
-Result<HwmStatus> ReadHwmStatusByte() {
-  auto* hwm = uefi::Locate<HwmRegisterProtocol>();
-  if (!hwm) return EFI_NOT_FOUND;
-  uint8_t value = 0;
-  IgnoreError(hwm->Read(hwm, kHwmStatusRegister, &value));
-  return HwmStatus{static_cast<uint8_t>(value & kLowNibble),
-                   static_cast<uint8_t>(value >> kStatusBit & 1)};
 }
 
 }  // namespace vorn::post

@@ -24,11 +24,4 @@ void LaunchOsBootManager();
 
 void CountSetupSaves();
 
-struct HwmStatus {
-  uint8_t low_nibble;
-  uint8_t bit7;
-};
-// The hardware monitor's status register.
-Result<HwmStatus> ReadHwmStatusByte();
-
 }  // namespace vorn::post

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/variables/saving.h"
+#include "platform/protocols/board_sensors.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/order_variables.h"
@@ -10,6 +11,7 @@
 #include "post/hooks/legacy_support.h"
 #include "post/hooks/platform_calls.h"
 #include "post/hooks/tpm_settings.h"
+#include "post/services/hardware_monitor.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tools/forms/engine_variables.h"
 
@@ -162,15 +164,15 @@ TEST_F(BoardHooksTest, CountsEverySave) {
 TEST_F(BoardHooksTest, ReadsTheHardwareMonitorStatus) {
   EXPECT_EQ(ReadHwmStatusByte().status(), EFI_NOT_FOUND);
   HwmRegisterProtocol hwm{};
-  hwm.Read = [](HwmRegisterProtocol*, uint16_t reg, uint8_t* value) {
+  hwm.ReadRegister = [](HwmRegisterProtocol*, uint16_t reg, uint8_t* value) {
     *value = reg == 0x83B0 ? 0x8B : 0;
     return EFI_SUCCESS;
   };
   firmware.Install(hwm);
   const auto status = ReadHwmStatusByte();
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->low_nibble, 0xB);
-  EXPECT_EQ(status->bit7, 1);
+  EXPECT_EQ(status->controller_kind, 0xB);
+  EXPECT_TRUE(status->flag);
 }
 
 TEST_F(BoardHooksTest, TellsTheKeyboardsWatchersOnceTextInputIsThere) {
