@@ -21,9 +21,9 @@
 #include "post/text/added_strings.h"
 #include "post/text/display_services.h"
 #include "post/text/message_box.h"
+#include "post/text/message_window.h"
 #include "post/text/password_prompt.h"
 #include "post/text/popup_menu.h"
-#include "post/text/message_window.h"
 
 namespace vorn::post {
 namespace {

@@ -152,8 +152,7 @@ EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title, co
                            const char16_t* legend, uint64_t progress, void** box,
                            MessageBoxHotKey* pressed) {
   switch (operation) {
-    case TextBoxOperation::kCreate:
-      return OpenProgressBox(title, text, legend, box);
+    case TextBoxOperation::kCreate: return OpenProgressBox(title, text, legend, box);
     case TextBoxOperation::kUpdate:
       if (!box) return EFI_UNSUPPORTED;
       return UpdateProgressBox(text, progress, *box, pressed);

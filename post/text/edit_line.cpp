@@ -41,11 +41,8 @@ EditOutcome EditLine::HandleKey(KeyAction action, const KeyRecord& key) {
     case KeyAction::kRight:
     case KeyAction::kUp:
     case KeyAction::kDown:
-    case KeyAction::kTab:
-      return EditOutcome::kHandled;
-    case KeyAction::kEnter:
-      changed_ = false;
-      return EditOutcome::kEntered;
+    case KeyAction::kTab: return EditOutcome::kHandled;
+    case KeyAction::kEnter: changed_ = false; return EditOutcome::kEntered;
     case KeyAction::kBackspace:
       if (!text_.empty()) {
         BeginChange();
@@ -56,8 +53,7 @@ EditOutcome EditLine::HandleKey(KeyAction action, const KeyRecord& key) {
       if (changed_) text_ = backup_;
       changed_ = false;
       return EditOutcome::kCancelled;
-    default:
-      break;
+    default: break;
   }
   const char16_t c = key.character;
   if (c == 0 || c == CHAR_CARRIAGE_RETURN) {

@@ -23,8 +23,8 @@ constexpr uint8_t kCurrentAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
 
 enum class Answer { kOpen, kAccepted, kCancelled };
 
-bool PassesFilter(const PopupEditItem& item, uint16_t index, char16_t c, PopupEditValidator validate,
-                  std::u16string_view text) {
+bool PassesFilter(const PopupEditItem& item, uint16_t index, char16_t c,
+                  PopupEditValidator validate, std::u16string_view text) {
   const bool digit = c >= u'0' && c <= u'9';
   const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
   switch (item.filter) {
@@ -54,8 +54,7 @@ struct Field {
 
 class EditPopup : public Popup {
  public:
-  EditPopup(std::u16string title_text, std::vector<Field> fields)
-      : fields_(std::move(fields)) {
+  EditPopup(std::u16string title_text, std::vector<Field> fields) : fields_(std::move(fields)) {
     title = std::move(title_text);
     legend_mode = true;
     line_kind = PopupLineKind::kPlain;
@@ -74,9 +73,7 @@ class EditPopup : public Popup {
     area.height = fields_.size() + 2;
   }
 
-  bool Fits() const {
-    return area.width <= ScreenColumns() - 2 && area.height <= ScreenRows() - 2;
-  }
+  bool Fits() const { return area.width <= ScreenColumns() - 2 && area.height <= ScreenRows() - 2; }
 
   Answer HandleKey(const KeyRecord& key, const PopupEditItem* items, PopupEditValidator validate);
   void DrawAll();
@@ -145,9 +142,8 @@ Answer EditPopup::HandleKey(const KeyRecord& key, const PopupEditItem* items,
     default: break;
   }
   EditLine& line = fields_[current_].line;
-  if (WouldAppend(action, key) &&
-      !PassesFilter(items[current_], static_cast<uint16_t>(current_), key.character, validate,
-                    line.text())) {
+  if (WouldAppend(action, key) && !PassesFilter(items[current_], static_cast<uint16_t>(current_),
+                                                key.character, validate, line.text())) {
     return Answer::kOpen;
   }
   line.HandleKey(action, key);
@@ -171,7 +167,8 @@ class CursorGuard : Pinned {
     }
   }
   ~CursorGuard() {
-    if (auto* console = uefi::SystemTable().ConOut) IgnoreError(console->EnableCursor(console, visible_));
+    if (auto* console = uefi::SystemTable().ConOut)
+      IgnoreError(console->EnableCursor(console, visible_));
   }
 
  private:
@@ -186,7 +183,8 @@ Answer RunEditLoop(EditPopup& popup, const PopupEditItem* items, PopupEditValida
     action->ClearAction();
     popup.DrawAll();
     if (IsError(action->GetAction()) || action->kind != InputKind::kKey) continue;
-    if (const Answer answer = popup.HandleKey(action->key, items, validate); answer != Answer::kOpen) {
+    if (const Answer answer = popup.HandleKey(action->key, items, validate);
+        answer != Answer::kOpen) {
       return answer;
     }
   }
@@ -205,7 +203,8 @@ EFI_STATUS ShowEditPopup(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, PopupEdi
     fields.push_back({engine::HiiText(handle, item.prompt_id),
                       EditLine(item.text, item.max_length, item.masked != 0)});
   }
-  const std::u16string title = title_id == engine::kNoString ? u"" : engine::HiiText(handle, title_id);
+  const std::u16string title =
+      title_id == engine::kNoString ? u"" : engine::HiiText(handle, title_id);
   EditPopup popup(title, std::move(fields));
   if (!popup.Fits()) return EFI_UNSUPPORTED;
 

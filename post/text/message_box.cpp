@@ -17,12 +17,12 @@ using engine::Flow;
 using engine::PostFlowState;
 
 constexpr size_t kMaxBoxWidth = 45;
-constexpr size_t kTextMargin = 4;    // The frame and a blank on each side of the message.
+constexpr size_t kTextMargin = 4;  // The frame and a blank on each side of the message.
 constexpr size_t kLegendMargin = 8;
-constexpr size_t kFrameRows = 4;     // Border, blank, ..., blank, border.
-constexpr size_t kButtonRows = 2;    // The separator and the buttons.
+constexpr size_t kFrameRows = 4;   // Border, blank, ..., blank, border.
+constexpr size_t kButtonRows = 2;  // The separator and the buttons.
 constexpr size_t kMaxLabelCells = 10;
-constexpr size_t kButtonGap = 2;     // Between two labels, and around them.
+constexpr size_t kButtonGap = 2;  // Between two labels, and around them.
 constexpr uint8_t kSelectedAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
 constexpr uint8_t kEscapeAnswer = 1;
 constexpr uint64_t kFullProgress = 100;
@@ -107,15 +107,17 @@ void MessageBox::SetType(MessageBoxType type) {
   // Two labels need room for both side by side.
   if (buttons_ == MessageBoxButtons::kOkCancel || buttons_ == MessageBoxButtons::kYesNo) {
     const auto [first, second] = FixedLabels(buttons_);
-    const size_t needed = 3 * (std::max(TextCells(engine::OwnText(first)),
-                                        TextCells(engine::OwnText(second))) + kButtonGap);
+    const size_t needed =
+        3 * (std::max(TextCells(engine::OwnText(first)), TextCells(engine::OwnText(second))) +
+             kButtonGap);
     area.width = std::max(area.width, std::min(needed, kMaxBoxWidth));
   }
 }
 
 bool MessageBox::HasSingleOk() const {
   if (buttons_ == MessageBoxButtons::kCustom) return look_.labels.empty();
-  return buttons_ == MessageBoxButtons::kOk || ToUnderlying(buttons_) > ToUnderlying(MessageBoxButtons::kProgress);
+  return buttons_ == MessageBoxButtons::kOk ||
+         ToUnderlying(buttons_) > ToUnderlying(MessageBoxButtons::kProgress);
 }
 
 void MessageBox::Draw() {
@@ -131,7 +133,8 @@ void MessageBox::Draw() {
 
 void MessageBox::DrawMessage() const {
   const size_t width = area.width - 2;
-  const size_t rows = area.height - kFrameRows - (buttons_ == MessageBoxButtons::kNone ? 0 : kButtonRows);
+  const size_t rows =
+      area.height - kFrameRows - (buttons_ == MessageBoxButtons::kNone ? 0 : kButtonRows);
   const auto lines = WrapText(prompt_.Message(), width);
   for (size_t i = 0; i < std::min(rows, lines.size()); ++i) {
     const size_t row = area.row + 2 + i;
@@ -151,12 +154,14 @@ void MessageBox::DrawButtons() const {
   DrawStringAt(area.column, separator,
                u'\u251C' + std::u16string(area.width - 2, u'\u2500') + u'\u2524', kKeepAttribute);
   if (buttons_ == MessageBoxButtons::kProgress) return DrawProgress();
-  if (HasSingleOk()) return DrawLabel(engine::OwnText(strings::kOk), area.column + area.width / 2, true);
+  if (HasSingleOk())
+    return DrawLabel(engine::OwnText(strings::kOk), area.column + area.width / 2, true);
 
   if (buttons_ == MessageBoxButtons::kCustom) {
     const size_t slot = area.width / look_.labels.size();
     for (size_t i = 0; i < look_.labels.size(); ++i) {
-      const std::u16string label = CutWithDots(engine::OwnText(look_.labels[i]), std::min(slot, kMaxLabelCells));
+      const std::u16string label =
+          CutWithDots(engine::OwnText(look_.labels[i]), std::min(slot, kMaxLabelCells));
       DrawLabel(label, area.column + i * slot + (slot - TextCells(label)) / 2, i == selected_);
     }
   } else {
@@ -173,8 +178,10 @@ void MessageBox::DrawProgress() const {
   const size_t bar_row = area.row + area.height - 2;
   const uint8_t bar = (attribute & 0xF0) | EFI_CYAN;
   DrawStringAt(area.column + 1, bar_row, std::u16string(inner, u' '), attribute);
-  DrawStringAt(area.column + 1, bar_row, std::u16string(ProgressCells(progress_, inner), kBarCell), bar);
-  const std::u16string percent = WideSPrint(u"%d%%", static_cast<int>(std::min(progress_, kFullProgress)));
+  DrawStringAt(area.column + 1, bar_row, std::u16string(ProgressCells(progress_, inner), kBarCell),
+               bar);
+  const std::u16string percent =
+      WideSPrint(u"%d%%", static_cast<int>(std::min(progress_, kFullProgress)));
   DrawAlignedString(area.column, area.column + area.width, area.row + area.height - 3,
                     TextAlignment::kCenter, percent, attribute);
   if (!look_.legend.empty()) {
@@ -185,9 +192,8 @@ void MessageBox::DrawProgress() const {
 }
 
 std::optional<uint8_t> MessageBox::HandleKey(const KeyRecord& key) {
-  const size_t last = buttons_ == MessageBoxButtons::kCustom && !look_.labels.empty()
-                          ? look_.labels.size() - 1
-                          : 1;
+  const size_t last =
+      buttons_ == MessageBoxButtons::kCustom && !look_.labels.empty() ? look_.labels.size() - 1 : 1;
   switch (RunKeyActionHook(key)) {
     case KeyAction::kLeft:
       if (!HasSingleOk() && selected_ > 0) --selected_;
@@ -198,11 +204,8 @@ std::optional<uint8_t> MessageBox::HandleKey(const KeyRecord& key) {
     case KeyAction::kEnter:
       if (buttons_ != MessageBoxButtons::kNone) return selected_;
       break;
-    case KeyAction::kEscape:
-      selected_ = kEscapeAnswer;
-      return kEscapeAnswer;
-    default:
-      break;
+    case KeyAction::kEscape: selected_ = kEscapeAnswer; return kEscapeAnswer;
+    default: break;
   }
   return std::nullopt;
 }
@@ -219,7 +222,8 @@ MessageBoxResult RunMessageBoxLoop(MessageBox& box, std::span<const MessageBoxHo
     const KeyRecord key = action->key;
     // Hot keys come first: Esc among them is given back rather than taken as the box's answer.
     for (const MessageBoxHotKey& hot : hot_keys) {
-      if (Matches(key, hot)) return {.hot_key = MessageBoxHotKey{key.scan_code, key.character, key.shift_state}};
+      if (Matches(key, hot))
+        return {.hot_key = MessageBoxHotKey{key.scan_code, key.character, key.shift_state}};
     }
     if (const auto answer = box.HandleKey(key)) return {.answer = answer};
     if (any_key && box.buttons() == MessageBoxButtons::kNone) return {};

@@ -166,7 +166,7 @@ AccessLevel MatchPassword(const SecretText& typed) {
   SecretText upper = typed;
   for (char16_t& c : upper.characters()) c = ToAsciiUpper(c);
   const SecretBytes plain = BytesOf(upper);
-  const auto matches = [&](const uint8_t (&field)[PasswordVariable::kFieldSize]) {
+  const auto matches = [&](const uint8_t(&field)[PasswordVariable::kFieldSize]) {
     return Equals(plain, field) || Equals(encoded, field);
   };
   if (matches(stored->administrator)) return AccessLevel::kAdministrator;

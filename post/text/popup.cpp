@@ -54,7 +54,8 @@ void Popup::Centre(size_t extra_above, size_t extra_below) {
   const size_t columns = ScreenColumns();
   const size_t rows = ScreenRows();
   if (area.width > columns) area.width = columns - kWideBoxMargin;
-  const size_t room = rows - 1 > extra_above + extra_below ? rows - 1 - extra_above - extra_below : 1;
+  const size_t room =
+      rows - 1 > extra_above + extra_below ? rows - 1 - extra_above - extra_below : 1;
   area.height = std::min(area.height, room);
   area.row = std::max(Half(rows, area.height), extra_above);
   area.column = Half(columns, area.width);
@@ -88,8 +89,16 @@ void Popup::DrawLegendBoxes(size_t title_rows, size_t legend_rows) const {
   if (area.width == 0) return;
   const size_t top = area.row - title_rows;
   if (title_rows != 0) DrawBox({area.column, top, area.width, title_rows + 1});
-  if (legend_rows != 0) DrawBox({area.column, area.row + area.height - 1, area.width, legend_rows + 1});
+  if (legend_rows != 0)
+    DrawBox({area.column, area.row + area.height - 1, area.width, legend_rows + 1});
   DrawBox({area.column, top, area.width, title_rows + area.height + legend_rows});
+  // Where an inner box meets the outer one the line branches.
+  for (const size_t row :
+       {title_rows != 0 ? area.row : 0, legend_rows != 0 ? area.row + area.height - 1 : 0}) {
+    if (row == 0) continue;
+    DrawStringAt(area.column, row, u"\u251C", kKeepAttribute);
+    DrawStringAt(area.column + area.width - 1, row, u"\u2524", kKeepAttribute);
+  }
 }
 
 void Popup::DrawLine(std::u16string_view text, size_t row) const {
@@ -97,7 +106,8 @@ void Popup::DrawLine(std::u16string_view text, size_t row) const {
       line_kind == PopupLineKind::kPlain ? std::u16string(text) : StripColorEscapes(text);
   if (line_kind == PopupLineKind::kEditable) {
     const size_t width = area.width > 3 ? area.width - 3 : 1;
-    const size_t lines = std::max<size_t>(1, (shown.size() + area.width - 1) / std::max<size_t>(area.width, 1));
+    const size_t lines =
+        std::max<size_t>(1, (shown.size() + area.width - 1) / std::max<size_t>(area.width, 1));
     DrawWrappedText({area.column + 2, row, width, lines}, shown, kKeepAttribute);
     return;
   }

@@ -14,13 +14,13 @@ namespace {
 
 using Kind = PopupMenuItemKind;
 
-constexpr size_t kSideRoom = 6;        // Screen columns that a menu leaves free.
+constexpr size_t kSideRoom = 6;  // Screen columns that a menu leaves free.
 constexpr size_t kTitleRoom = 9;
 constexpr size_t kTitleMargin = 7;
 constexpr size_t kLegendMargin = 4;
-constexpr size_t kLabelMargin = 4;     // Frame, and a blank on each side of a label.
-constexpr size_t kScrollLimit = 12;    // Screen rows that a list without a scroll bar leaves.
-constexpr size_t kHeightLimit = 10;    // Screen rows that every list leaves.
+constexpr size_t kLabelMargin = 4;   // Frame, and a blank on each side of a label.
+constexpr size_t kScrollLimit = 12;  // Screen rows that a list without a scroll bar leaves.
+constexpr size_t kHeightLimit = 10;  // Screen rows that every list leaves.
 constexpr uint8_t kSelectedAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
 
 bool IsVisible(Kind kind) { return kind == Kind::kNormal || kind == Kind::kGreyed; }
@@ -136,11 +136,15 @@ void PopupMenu::Layout() {
     width = std::max(width, TextCells(engine::HiiText(handle_, entries_[i].item.string_id)));
   }
   width = std::min(width, columns - kSideRoom);
-  title = title_id_ == 0 || title_id_ == engine::kNoString ? u"" : engine::HiiText(handle_, title_id_);
+  title =
+      title_id_ == 0 || title_id_ == engine::kNoString ? u"" : engine::HiiText(handle_, title_id_);
   if (TextCells(title) + 3 > columns - kTitleRoom) title = CutWithDots(title, columns - kTitleRoom);
   if (!title.empty()) width = std::max(width, TextCells(title) + kTitleMargin);
-  legend = legend_id_ == 0 || legend_id_ == engine::kNoString ? u"" : engine::HiiText(handle_, legend_id_);
-  for (const auto line : LegendLines(legend)) width = std::max(width, TextCells(line) + kLegendMargin);
+  legend = legend_id_ == 0 || legend_id_ == engine::kNoString
+               ? u""
+               : engine::HiiText(handle_, legend_id_);
+  for (const auto line : LegendLines(legend))
+    width = std::max(width, TextCells(line) + kLegendMargin);
 
   area.width = width + kLabelMargin;
   area.height = VisibleCount() + 2;
@@ -161,7 +165,8 @@ std::optional<size_t> PopupMenu::FirstSelectable() const {
 }
 
 bool PopupMenu::HasClosingKeys() const {
-  return std::ranges::any_of(entries_, [](const Entry& e) { return e.item.kind == Kind::kClosingKey; });
+  return std::ranges::any_of(entries_,
+                             [](const Entry& e) { return e.item.kind == Kind::kClosingKey; });
 }
 
 void PopupMenu::DrawMenu() {
@@ -177,9 +182,10 @@ void PopupMenu::DrawMenu() {
       first_visible_ = ends_here ? selected_ - shown : selected_;
     }
     last_visible_ = first_visible_ + shown;
-    DrawScrollBar();
   }
-  for (size_t i = first_visible_; i <= std::min(last_visible_, VisibleCount() - 1); ++i) DrawEntry(i);
+  for (size_t i = first_visible_; i <= std::min(last_visible_, VisibleCount() - 1); ++i)
+    DrawEntry(i);
+  if (scroll_bar_) DrawScrollBar();
   MarkRowsDirty(area.row >= 2 ? area.row - 2 : 0, area.row + area.height + 3);
   FlushScreen();
 }
@@ -202,7 +208,8 @@ void PopupMenu::DrawEntry(size_t index) {
   const PopupMenuItem& item = entries_[index].item;
   const size_t row = area.row + 1 + index - first_visible_;
   if (item.string_id == PopupMenuItem::kSeparator) {
-    std::u16string line = u'\u251C' + std::u16string(area.width - 2, u'\u2500');
+    // The scroll bar keeps its column.
+    std::u16string line = u'\u251C' + std::u16string(area.width - (scroll_bar_ ? 3 : 2), u'\u2500');
     if (!scroll_bar_) line += u'\u2524';
     DrawStringAt(area.column, row, line, kKeepAttribute);
     return;
@@ -237,7 +244,8 @@ Outcome PopupMenu::Choose(size_t index) {
 // An item's callback may have changed the caller's items.
 void PopupMenu::Refresh() {
   const bool same = std::ranges::all_of(entries_, [&](const Entry& entry) {
-    return entry.caller_index < caller_.size() && ItemsEqual(entry.item, caller_[entry.caller_index]);
+    return entry.caller_index < caller_.size() &&
+           ItemsEqual(entry.item, caller_[entry.caller_index]);
   });
   if (same && entries_.size() == caller_.size()) return;
   const uint16_t kept = SelectedCallerIndex();

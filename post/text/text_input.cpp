@@ -58,7 +58,8 @@ Result<std::unique_ptr<TextAction>> TextAction::Create() {
   auto action = std::make_unique<TextAction>();
   TextAction* self = action.get();
   // Without the tick the loops still run on keys.
-  if (auto timer = uefi::Event::Every(kTickPeriod, [self] { self->pending_ticks_ = self->pending_ticks_ + 1; })) {
+  if (auto timer = uefi::Event::Every(
+          kTickPeriod, [self] { self->pending_ticks_ = self->pending_ticks_ + 1; })) {
     action->timer_ = std::move(*timer);
   }
   return action;

@@ -122,8 +122,8 @@ TEST_F(PasswordPromptTest, EscCostsNoAttemptAndTheLineHoldsTwentyCharacters) {
   // A backspace takes back the last character.
   attempts = 1;
   Install(u"", u"AB");
-  for (const KeyRecord key : {CharacterKey(u'a'), CharacterKey(u'c'), kBackspace,
-                              CharacterKey(u'b'), kEnterKey}) {
+  for (const KeyRecord key :
+       {CharacterKey(u'a'), CharacterKey(u'c'), kBackspace, CharacterKey(u'b'), kEnterKey}) {
     firmware.keyboard().Press(key);
   }
   EXPECT_EQ(Prompt(), AccessLevel::kAdministrator);

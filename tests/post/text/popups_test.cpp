@@ -110,24 +110,24 @@ TEST_F(PopupsTest, HotKeysEndABoxBeforeItsOwnKeys) {
 
   const EFI_STRING_ID labels[5] = {strings::kOk, strings::kOk, strings::kOk, strings::kOk,
                                    strings::kOk};
-  EXPECT_EQ(post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {},
-                                                  MessageBoxButtons::kCustom, labels, 5, nullptr,
-                                                  0, &answer, nullptr),
-            EFI_UNSUPPORTED);
-  EXPECT_EQ(post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {},
-                                                  MessageBoxButtons::kCustom, nullptr, 0, nullptr,
-                                                  0, &answer, nullptr),
-            EFI_INVALID_PARAMETER);
-  EXPECT_EQ(post.DisplayPostMessageBoxWithButtons(nullptr, u"M", nullptr, {},
-                                                  MessageBoxButtons::kOk, nullptr, 0, nullptr, 3,
-                                                  &answer, nullptr),
-            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(
+      post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {}, MessageBoxButtons::kCustom,
+                                            labels, 5, nullptr, 0, &answer, nullptr),
+      EFI_UNSUPPORTED);
+  EXPECT_EQ(
+      post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {}, MessageBoxButtons::kCustom,
+                                            nullptr, 0, nullptr, 0, &answer, nullptr),
+      EFI_INVALID_PARAMETER);
+  EXPECT_EQ(
+      post.DisplayPostMessageBoxWithButtons(nullptr, u"M", nullptr, {}, MessageBoxButtons::kOk,
+                                            nullptr, 0, nullptr, 3, &answer, nullptr),
+      EFI_INVALID_PARAMETER);
 
   // Custom labels are chosen by their place; a box without buttons ends at any key.
   Press({ScanKey(SCAN_RIGHT), ScanKey(SCAN_RIGHT), ScanKey(SCAN_RIGHT), kEnterKey});
   ASSERT_OK(post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {},
-                                                  MessageBoxButtons::kCustom, labels, 3, nullptr,
-                                                  0, &answer, nullptr));
+                                                  MessageBoxButtons::kCustom, labels, 3, nullptr, 0,
+                                                  &answer, nullptr));
   EXPECT_EQ(answer, 2);
   Press({CharacterKey(u'x')});
   answer = 0x77;
@@ -139,8 +139,8 @@ TEST_F(PopupsTest, HotKeysEndABoxBeforeItsOwnKeys) {
 TEST_F(PopupsTest, TheProgressBoxFillsByWholeStepsAndForgetsItsHandle) {
   void* box = nullptr;
   ASSERT_OK(post.DisplayPostTextBox(TextBoxOperation::kCreate, u"Flashing",
-                                    u"Writing the image to the flash part", u"Do not switch off",
-                                    0, &box, nullptr));
+                                    u"Writing the image to the flash part", u"Do not switch off", 0,
+                                    &box, nullptr));
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(console.Shows(u"0%"));
   for (const char16_t* message : {u"Block 1", u"Block 2", u"Block 3"}) {
@@ -158,8 +158,8 @@ TEST_F(PopupsTest, TheProgressBoxFillsByWholeStepsAndForgetsItsHandle) {
                                     nullptr));
   EXPECT_EQ(box, nullptr);
   void* stale = &box;
-  EXPECT_EQ(post.DisplayPostTextBox(TextBoxOperation::kUpdate, nullptr, nullptr, nullptr, 5,
-                                    &stale, nullptr),
+  EXPECT_EQ(post.DisplayPostTextBox(TextBoxOperation::kUpdate, nullptr, nullptr, nullptr, 5, &stale,
+                                    nullptr),
             EFI_UNSUPPORTED);
 }
 
@@ -193,18 +193,19 @@ std::vector<PopupMenuItem> LongMenu() {
 }
 
 TEST_F(PopupsTest, AMenuSkipsSeparatorsAndGreyedItemsAndScrolls) {
-  ASSERT_OK(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
   std::vector<PopupMenuItem> items = LongMenu();
   const struct {
     uint16_t start;
     std::vector<KeyRecord> keys;
     uint16_t chosen;
   } cases[] = {
-      {0, {ScanKey(SCAN_DOWN), kEnterKey}, 2},   // Past the greyed one.
-      {3, {ScanKey(SCAN_DOWN), kEnterKey}, 5},   // Past a separator.
-      {0, {ScanKey(SCAN_UP), kEnterKey}, 38},    // Round to the last selectable one.
+      {0, {ScanKey(SCAN_DOWN), kEnterKey}, 2},  // Past the greyed one.
+      {3, {ScanKey(SCAN_DOWN), kEnterKey}, 5},  // Past a separator.
+      {0, {ScanKey(SCAN_UP), kEnterKey}, 38},   // Round to the last selectable one.
       {38, {ScanKey(SCAN_DOWN), kEnterKey}, 0},
-      {4, {kEnterKey}, 0},                        // A separator is no place to start.
+      {4, {kEnterKey}, 0},  // A separator is no place to start.
       {900, {kEnterKey}, 0},
   };
   for (const auto& c : cases) {
@@ -224,7 +225,8 @@ TEST_F(PopupsTest, AMenuSkipsSeparatorsAndGreyedItemsAndScrolls) {
 }
 
 TEST_F(PopupsTest, TheMenuShowsNineteenEntriesWithAThumbAtTheEnd) {
-  ASSERT_OK(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
   std::vector<PopupMenuItem> items = LongMenu();
   // A callback leaves the menu open, so that its screen can be seen.
   struct Seen {
@@ -252,7 +254,8 @@ TEST_F(PopupsTest, TheMenuShowsNineteenEntriesWithAThumbAtTheEnd) {
 }
 
 TEST_F(PopupsTest, MenuItemsAreChosenByTheirOwnIndexAndShortcut) {
-  ASSERT_OK(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Same"));
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Same"));
   std::vector<PopupMenuItem> items(4);
   for (PopupMenuItem& item : items) item.string_id = strings::kProgressTitle;
   items[0].kind = PopupMenuItemKind::kClosingKey;
@@ -291,11 +294,14 @@ class EditPopupTest : public PopupsTest {
     for (const KeyRecord& key : keys) firmware.keyboard().Press(key);
     PopupEditItem items[] = {
         {.prompt_id = strings::kErrorTitle, .max_length = 8, .text = first},
-        {.prompt_id = strings::kWarningTitle, .max_length = 6, .filter = filter, .masked = masked,
+        {.prompt_id = strings::kWarningTitle,
+         .max_length = 6,
+         .filter = filter,
+         .masked = masked,
          .text = second},
     };
-    return post.DisplayPostPopupEdit(engine::EngineHiiHandle(), strings::kEnterPasswordTitle,
-                                     items, 2, Validate);
+    return post.DisplayPostPopupEdit(engine::EngineHiiHandle(), strings::kEnterPasswordTitle, items,
+                                     2, Validate);
   }
 
   static std::vector<KeyRecord> Typed(std::u16string_view text) {
