@@ -9,6 +9,8 @@ BuildSettings MakeBuildSettings() {
       .build_date = u"12/07/2018",
       .board_model = u"ZELTA Q9-ULTRA",
       .password_multiplier = 0x6D2B,
+      .pppoe_service = "BIOS",
+      .fixed_update_host = "update.example.com",
   };
 }
 

@@ -5,6 +5,7 @@
 #include "engine/flow/flow_state.h"
 #include "engine/flow/form_browser.h"
 #include "engine/flow/post_flow_protocol.h"
+#include "engine/flow/teardown.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
@@ -33,7 +34,12 @@ void Configure() {
 }
 
 EFI_STATUS UseOwnSetupData(EFI_HANDLE image) {
-  engine::SetupData data = TRY(engine::LoadSetupData(image));
+  auto loaded = engine::LoadSetupData(image);
+  if (!loaded) {
+    engine::TeardownSetup();  // Leaves the text screen as it would be after a setup run.
+    return loaded.status();
+  }
+  engine::SetupData data = *std::move(loaded);
   data.settings.title_string_id = strings::kSetupTitle;
   data.settings.version_string_id = strings::kVersionLine;
   engine::UseSetupData(std::move(data));

@@ -18,6 +18,11 @@ struct BuildSettings {
 
   // Stored passwords can be checked only with the multiplier that they were encoded with.
   uint16_t password_multiplier = 0;
+
+  // The network client: the service that a PPPoE concentrator must offer, and the update host
+  // that the DNS interface resolves on its own.
+  std::string_view pppoe_service = "BIOS";
+  std::string_view fixed_update_host = "update.example.com";
 };
 
 inline const BuildSettings& Settings() { return Global<BuildSettings>(); }

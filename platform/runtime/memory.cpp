@@ -1,6 +1,6 @@
 // The C library's block functions. They move 8 bytes at a time: the string instructions would be
-// shorter, but an emulated processor runs them byte by byte, and it runs a 16-byte vector move about
-// four times slower than two plain 8-byte ones.
+// shorter, but an emulated processor runs them byte by byte, and it runs a 16-byte vector move
+// about four times slower than two plain 8-byte ones.
 #include <cstddef>
 #include <cstdint>
 

@@ -126,20 +126,25 @@ TEST_F(DriverEntry, AFailedEntryLeavesNothingBehind) {
     const Bytes& volume;
     RefusingServices::Refusal refusal;
     EFI_STATUS status;
+    bool clears_screen;  // It ends as a setup run does.
   } cases[] = {
-      {"no setup data", without_setup_data, RefusingServices::kNothing, EFI_NOT_FOUND},
-      {"no post flow protocol", with_setup_data, RefusingServices::kPostFlow, EFI_OUT_OF_RESOURCES},
+      {"no setup data", without_setup_data, RefusingServices::kNothing, EFI_NOT_FOUND, true},
+      {"no post flow protocol", with_setup_data, RefusingServices::kPostFlow, EFI_OUT_OF_RESOURCES,
+       false},
       {"no console notifications", with_setup_data, RefusingServices::kWatching,
-       EFI_OUT_OF_RESOURCES}};
+       EFI_OUT_OF_RESOURCES, false}};
 
-  for (const auto& [what, volume, refusal, status] : cases) {
+  for (const auto& [what, volume, refusal, status, clears_screen] : cases) {
     firmware.Install(other_browser);
     const EFI_HANDLE image = LoadSetupImage(volume);
+    auto* screen = uefi::SystemTable().ConOut;
+    ASSERT_OK(screen->OutputString(screen, u"Earlier text"));
     const Holdings before = Holdings::Of(firmware);
     {
       const RefusingServices services(refusal);
       EXPECT_EQ(StartSetupDriver(image), status) << what;
     }
+    EXPECT_NE(firmware.console().Shows(u"Earlier text"), clears_screen) << what;
     EXPECT_FALSE(uefi::Locate<PostFlowProtocol>()) << what;
     EXPECT_FALSE(uefi::Locate<PostKeyQueryProtocol>()) << what;
     EXPECT_FALSE(uefi::Locate<BgrtInvalidateProtocol>()) << what;

@@ -1,6 +1,7 @@
 // A FAT-like volume in memory: names match in any case, and paths are divided by backslashes.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <list>
 #include <memory>
@@ -49,7 +50,20 @@ class MemoryVolume : public EFI_SIMPLE_FILE_SYSTEM_PROTOCOL, Pinned {
 
   uefi::DevicePath path_;
   EFI_HANDLE handle_ = nullptr;
-  EFI_BLOCK_IO_PROTOCOL block_io_{.Media = &media};
+  // Its blocks read as zeros: the files are not laid out on them.
+  EFI_BLOCK_IO_PROTOCOL block_io_{.Media = &media,
+                                  .ReadBlocks = [](EFI_BLOCK_IO_PROTOCOL* self, uint32_t media_id,
+                                                   EFI_LBA block, size_t size, void* buffer) {
+                                    const EFI_BLOCK_IO_MEDIA& media = *self->Media;
+                                    if (!media.MediaPresent) return EFI_NO_MEDIA;
+                                    if (media_id != media.MediaId) return EFI_MEDIA_CHANGED;
+                                    if (!buffer || size % media.BlockSize != 0)
+                                      return EFI_BAD_BUFFER_SIZE;
+                                    if (block + size / media.BlockSize > media.LastBlock + 1)
+                                      return EFI_INVALID_PARAMETER;
+                                    std::memset(buffer, 0, size);
+                                    return EFI_SUCCESS;
+                                  }};
   std::shared_ptr<Node> root_;
   std::list<OpenFile> open_files_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 #include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
 #include "platform/uefi/abi/hob.h"
@@ -87,6 +89,12 @@ void Firmware::PowerOn() {
   RealTimeClock::Serve(parts.runtime);
   parts.boot.InstallConfigurationTable = [](const EFI_GUID* guid, void* table) {
     return current->powered_->InstallConfigurationTable(*guid, table);
+  };
+  parts.boot.CalculateCrc32 = [](const void* data, size_t size, uint32_t* crc) {
+    if (!data || size == 0 || !crc) return EFI_INVALID_PARAMETER;
+    *crc = static_cast<uint32_t>(
+        crc32_z(0, static_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+    return EFI_SUCCESS;
   };
 
   Install<BoardRegisterProtocol>(parts.registers);

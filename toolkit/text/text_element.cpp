@@ -59,6 +59,8 @@ void CTextElement::FitView() {
     layout_.box = BoxWithin(own.GetParent() ? *own.GetParent() : own);
     if (!both) {
       layout_.wrap_mode = ChosenWrapMode();
+      // As wide as the box that Paint draws in: with the margins left in, fewer lines would be
+      // counted than are drawn, and the last would fall below the view.
       layout_.box.right = BoxWithin(own).right;
     }
     own.SetHeight(static_cast<int32_t>(layout_.MeasureTextHeight()) + 2 * style_.margin_y +

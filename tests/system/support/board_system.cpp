@@ -2,8 +2,10 @@
 
 #include "board/common/board.h"
 #include "driver/entry.h"
+#include "engine/flow/ports.h"
 #include "platform/base/global.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
 
 namespace vorn::test {
 
@@ -30,6 +32,32 @@ void StartBoard(const std::set<std::string>& without) {
   }
   const EFI_STATUS status = StartSetupDriver(setup_image);
   VORN_ASSERT(status == EFI_SUCCESS);
+}
+
+namespace {
+
+class SetupStandIn : public engine::FrontEndPort {
+ public:
+  explicit SetupStandIn(size_t& entries) : entries_(entries) {}
+
+  EFI_STATUS RunGraphicalSetup() override {
+    ++entries_;
+    uefi::Stall(std::chrono::seconds(1));
+    return EFI_SUCCESS;
+  }
+
+ private:
+  size_t& entries_;
+};
+
+}  // namespace
+
+void BootBoardCountingSetup(size_t& setup_entries) {
+  Firmware::Current().processor().Start([&setup_entries] {
+    StartBoard();
+    BindPort<engine::FrontEndPort, SetupStandIn>(setup_entries);
+    IgnoreError(uefi::Locate<board::BootManagerProtocol>()->Run());
+  });
 }
 
 void BootBoard(const std::set<std::string>& without) {

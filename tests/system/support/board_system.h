@@ -31,4 +31,8 @@ void StartBoard(const std::set<std::string>& without = {});
 // Gives the processor all of that and then the boot manager, which calls RunPostFlow.
 void BootBoard(const std::set<std::string>& without = {});
 
+// BootBoard with setup as far as the POST can tell: each entry counts, takes a second of the
+// virtual clock and returns.
+void BootBoardCountingSetup(size_t& setup_entries);
+
 }  // namespace vorn::test

@@ -140,6 +140,18 @@ TEST_F(TextTest, TheViewIsFittedAsItAsks) {
   EXPECT_EQ(text.view().GetHeight(), 20 + 4 + 4 + 8);
 }
 
+// Measured in the box that it is drawn in: one that ignores the margins would count fewer lines
+// than are drawn, and the view would cut off the last.
+TEST_F(TextTest, AFittedHeightHoldsEveryLineThatIsDrawn) {
+  constexpr int32_t kMargin = 8;
+  text.style().margin_x = kMargin;
+  text.view().SetWidth(static_cast<int32_t>(Width(u"HH HH")) + 2 * kMargin - 1);
+  text.view().SetAutoHeight(true);
+  const Bitmap drawn = Draw(u"HH HH HH");
+  EXPECT_EQ(text.view().GetHeight(), 3 * 20 + 4);
+  EXPECT_GT(InkBounds(drawn).height(), 2 * 20);
+}
+
 TEST_F(TextTest, TheShadowLiesBlurredBelowAndToTheRight) {
   text.style().margin_x = text.style().margin_y = 10;
   const IntRect plain = InkBounds(Draw(u"H"));

@@ -1,0 +1,255 @@
+// The tables of a setup run: ready-made pages, form sets parsed afresh, REF targets, and forms
+// that come and go while setup runs.
+#include <map>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "engine/forms/dynamic_pages.h"
+#include "engine/forms/forms_package.h"
+#include "engine/forms/ifr/opcode.h"
+#include "engine/forms/setup_data.h"
+#include "engine/forms/table_builder.h"
+#include "engine/forms/table_services.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/control_values.h"
+#include "engine/variables/hii_notifications.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/uefi/variable.h"
+#include "tests/engine/support/engine_fixture.h"
+#include "tools/forms/setup_data_writer.h"
+
+namespace vorn::engine {
+namespace {
+
+using namespace tools::forms;
+
+struct Knobs {
+  uint8_t a;
+  uint8_t b;
+};
+
+constexpr EFI_GUID kBoardGuid = "4D8B0E27-61A3-4C5F-9E12-B7F03C84D569"_guid;
+constexpr EFI_GUID kOtherBoardGuid = "4D8B0E27-61A3-4C5F-9E12-B7F03C84D56A"_guid;
+const Store<Knobs> kKnobs{
+    {.name = u"Knobs", .guid = kBoardGuid, .flags = VariableFlag::kEngineHeld}};
+const Store<Knobs> kOtherKnobs{{.name = u"OtherKnobs", .guid = kOtherBoardGuid}};
+
+std::shared_ptr<ControlInfo> FindControl(std::u16string_view prompt) {
+  for (const auto& control : LiveControls()) {
+    if (HiiText(control->handle, control->prompt_id) == prompt) return control;
+  }
+  return nullptr;
+}
+
+uint64_t StoredDynamicPageCount(test::Firmware& firmware) {
+  const Bytes stored = firmware.variables().Get(kDynamicPageCountVariable);
+  uint64_t count = 0;
+  EXPECT_EQ(stored.size(), sizeof(count));
+  std::copy_n(stored.begin(), std::min(stored.size(), sizeof(count)),
+              AsWritableBytes(count).begin());
+  return count;
+}
+
+// Every REF that names a form leads to that form of its form set, or of the one it names.
+void ExpectRefsLeadToTheirForms() {
+  size_t refs = 0;
+  for (const auto& page : LivePages()) {
+    for (const auto& control : page->controls) {
+      const Opcode opcode = control->opcode;
+      if (control->type != ControlType::kRef || opcode.length() < offsetof(EFI_IFR_REF, QuestionId))
+        continue;
+      ++refs;
+      const auto ref = opcode.As<EFI_IFR_REF>();
+      const auto target = GetPageInfo(control->destination_page_id);
+      SCOPED_TRACE(Narrow(HiiText(control->handle, control->prompt_id)));
+      ASSERT_TRUE(target && target->handle);
+      EXPECT_EQ(target->form_id, ref.FormId);
+      const EFI_GUID form_set = ref.FormSetId == EFI_GUID{} ? FormSetGuidOf(*page) : ref.FormSetId;
+      EXPECT_EQ(FormSetGuidOf(*target), form_set);
+    }
+  }
+  EXPECT_GT(refs, 0U);
+}
+
+class Tables : public test::EngineTest {
+ protected:
+  // A grown one has a fourth form, and so more pages than before.
+  static FormSet BoardForms(const EFI_GUID& guid, const Store<Knobs>& store, bool grown = false) {
+    const std::string name = Narrow(store.name);
+    Items third = {Numeric{.prompt = name + " B", .storage = store[&Knobs::b]}};
+    if (grown) third.push_back(Ref{.prompt = name + " to Fourth", .form = 4});
+    FormSet form_set{
+        .guid = guid,
+        .title = name,
+        .forms = {Form{1,
+                       name + " Main",
+                       {Ref{.prompt = name + " to Second", .form = 2},
+                        Numeric{.prompt = name + " A", .storage = store[&Knobs::a]}}},
+                  Form{2, name + " Second", {Ref{.prompt = name + " to Third", .form = 3}}},
+                  Form{3, name + " Third", third}}};
+    if (grown) {
+      form_set.forms.push_back(
+          Form{4, name + " Fourth", {Numeric{.prompt = "Added", .storage = store[&Knobs::a]}}});
+    }
+    return form_set;
+  }
+};
+
+TEST_F(Tables, AFormSetAddedDuringSetupHasAPageUntilItGoes) {
+  OpenSetup();
+  const uint64_t before = engine::Tables().dynamic_page_count;
+  EXPECT_EQ(StoredDynamicPageCount(firmware), before);
+
+  test::TestDriver& late =
+      AddDriver(FormSetOf({Numeric{.prompt = "Late", .storage = kKnobs[&Knobs::a]}}));
+  EXPECT_TRUE(ApplyHiiNotifications());
+  const auto control = FindControl(u"Late");
+  ASSERT_TRUE(control);
+  const PageId page = control->page_id;
+  EXPECT_EQ(engine::Tables().dynamic_page_count, before + 1);
+  EXPECT_EQ(StoredDynamicPageCount(firmware), before + 1);
+  EXPECT_EQ(*GetVariableValueAs<uint64_t>(VariableIndex::kDynamicPageCount), before + 1);
+  const auto& links = GetPageInfo(kRootPage)->controls;
+  EXPECT_TRUE(std::ranges::any_of(links, [&](const auto& link) {
+    return link->handle == late.handle() && link->destination_page_id == page;
+  }));
+
+  RemoveDriver(late);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_OK(CommitPageChanges());
+  EXPECT_FALSE(FindControl(u"Late"));
+  EXPECT_FALSE(GetPageInfo(page)->handle);
+  EXPECT_EQ(engine::Tables().dynamic_page_count, before);
+  EXPECT_EQ(StoredDynamicPageCount(firmware), before);
+  EXPECT_EQ(*GetVariableValueAs<uint64_t>(VariableIndex::kDynamicPageCount), before);
+}
+
+TEST_F(Tables, OnlyFormSetsThatWereCountedLowerTheCount) {
+  FormSet refused = FormSetOf({Numeric{.prompt = "Refused", .storage = kKnobs[&Knobs::a]}});
+  refused.class_guids = {"A1B2C3D4-0000-4000-8000-000000000001"_guid};
+  FormSet health = FormSetOf({Numeric{.prompt = "Health", .storage = kKnobs[&Knobs::a]}});
+  health.class_guids = {EFI_HII_DRIVER_HEALTH_FORMSET_GUID};
+  test::TestDriver& counted =
+      AddDriver(FormSetOf({Numeric{.prompt = "Counted", .storage = kKnobs[&Knobs::a]}}));
+  test::TestDriver& refused_driver = AddDriver(refused);
+  OpenSetup();
+  EXPECT_FALSE(FindControl(u"Refused"));
+  const uint64_t before = engine::Tables().dynamic_page_count;
+
+  test::TestDriver& health_driver = AddDriver(health);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_TRUE(FindControl(u"Health"));
+  EXPECT_EQ(engine::Tables().dynamic_page_count, before);
+
+  RemoveDriver(refused_driver);
+  RemoveDriver(health_driver);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_EQ(engine::Tables().dynamic_page_count, before);
+  EXPECT_TRUE(FindControl(u"Counted"));
+  RemoveDriver(counted);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_EQ(engine::Tables().dynamic_page_count, before - 1);
+}
+
+// The board's first form set grew after its setup data was made; the second did not, but its
+// pages now lie elsewhere.
+TEST_F(Tables, AFormSetLongerThanItsSetupDataIsParsedAndEveryPageStillLeadsRight) {
+  test::TestDriver& first = AddDriver(BoardForms(kBoardGuid, kKnobs));
+  test::TestDriver& second = AddDriver(BoardForms(kOtherBoardGuid, kOtherKnobs));
+  UseSetupData(*ParseSetupData(MakeSetupData({first.compiled(), second.compiled()})));
+  first.UpdateForms(BoardForms(kBoardGuid, kKnobs, true));
+  OpenSetup();
+
+  ASSERT_TRUE(FindControl(u"Added"));
+  EXPECT_EQ(engine::Tables().dynamic_page_count, 0U);
+  std::map<std::pair<EFI_GUID, EFI_FORM_ID>, PageId> pages;
+  for (const auto& page : LivePages()) {
+    EXPECT_TRUE(pages.try_emplace({FormSetGuidOf(*page), page->form_id}, page->page_id).second)
+        << "form " << page->form_id << " is on two pages";
+  }
+  EXPECT_EQ(pages.size(), 7U);
+  ExpectRefsLeadToTheirForms();
+  for (const EFI_GUID& guid : {kBoardGuid, kOtherBoardGuid}) {
+    EXPECT_EQ(GetPageInfo(pages.at({guid, 2}))->parent_page_id, pages.at({guid, 1}));
+    EXPECT_EQ(GetPageInfo(pages.at({guid, 3}))->parent_page_id, pages.at({guid, 2}));
+  }
+  // The record that the setup data made for the varstore is taken with its storage flags.
+  const VariableInfo& knobs = *GetVariableInfo(FindControl(u"Knobs A")->variable_index);
+  EXPECT_EQ(knobs.name, u"Knobs");
+  EXPECT_TRUE(knobs.flags.Has(VariableFlag::kEngineHeld));
+  EXPECT_EQ(knobs.handle, first.handle());
+}
+
+TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
+  test::TestDriver& board = AddBoardDriver(BoardForms(kBoardGuid, kKnobs));
+  AddDriver(BoardForms(kOtherBoardGuid, kOtherKnobs));
+  const auto describe = [] {
+    std::vector<std::tuple<EFI_FORM_ID, PageId, PageId, size_t>> pages;
+    for (const auto& page : LivePages()) {
+      pages.emplace_back(page->form_id, page->page_id, page->parent_page_id, page->controls.size());
+    }
+    return pages;
+  };
+  OpenSetup();
+  const auto first = describe();
+  OpenSetup();
+  EXPECT_EQ(describe(), first);
+  EXPECT_EQ(GetPageInfo(FindControl(u"Knobs A")->page_id)->handle, board.handle());
+}
+
+// Favourites and search know a control by its form and key, whichever way its page was made.
+TEST_F(Tables, KeysAreUniqueAndTheSameOnReadyMadeAndParsedPages) {
+  FormSet form_set = BoardForms(kBoardGuid, kKnobs);
+  form_set.forms.push_back(Form{4,
+                                "Checked",
+                                {Label{"Before"},
+                                 Numeric{.prompt = "Checked A",
+                                         .storage = kKnobs[&Knobs::a],
+                                         .with = {InconsistentIf{Expression(This()) > 5, "No"}}},
+                                 Label{"After"}}});
+  const auto keys = [] {
+    std::set<std::tuple<EFI_FORM_ID, uint16_t, ControlType>> keys;
+    size_t controls = 0;
+    for (const auto& page : LivePages()) {
+      for (const auto& control : page->controls) {
+        keys.emplace(page->form_id, control->key, control->type);
+        ++controls;
+      }
+    }
+    EXPECT_EQ(keys.size(), controls);
+    return keys;
+  };
+  AddBoardDriver(form_set);
+  OpenSetup();
+  ASSERT_EQ(engine::Tables().dynamic_page_count, 0U);
+  const auto ready_made = keys();
+  UseSetupData(*ParseSetupData(MakeSetupData({})));
+  OpenSetup();
+  ASSERT_EQ(engine::Tables().dynamic_page_count, 1U);
+  EXPECT_EQ(keys(), ready_made);
+}
+
+TEST_F(Tables, ARefThatNamesADevicePathLeadsToThatDevicesForm) {
+  FormSet target = FormSetOf({Numeric{.prompt = "Target One", .storage = kKnobs[&Knobs::a]}});
+  target.forms.push_back(
+      Form{2, "Two", {Numeric{.prompt = "Target Two", .storage = kKnobs[&Knobs::b]}}});
+  const test::TestDriver& device = AddDriver(target);
+  const std::string path = Narrow(*GetHandleDevicePathText(device.handle()));
+  AddDriver(
+      FormSetOf({Ref{.prompt = "By path", .form = 2, .form_set = target.guid, .device_path = path},
+                 Ref{.prompt = "By form set", .form = 2, .form_set = target.guid},
+                 Ref{.prompt = "Wrong path",
+                     .form = 2,
+                     .form_set = target.guid,
+                     .device_path = path + "/Pci(0x1,0x0)"}}));
+  OpenSetup();
+  const PageId two = FindControl(u"Target Two")->page_id;
+  EXPECT_EQ(FindControl(u"By path")->destination_page_id, two);
+  EXPECT_EQ(FindControl(u"By form set")->destination_page_id, two);
+  EXPECT_EQ(FindControl(u"Wrong path")->destination_page_id, FindControl(u"Wrong path")->page_id);
+}
+
+}  // namespace
+}  // namespace vorn::engine

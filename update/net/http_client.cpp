@@ -1,0 +1,77 @@
+#include "update/net/http_client.h"
+
+#include "update/net/debug_log.h"
+
+namespace vorn::net {
+
+Result<std::unique_ptr<HttpConnection>> HttpConnection::Open(EFI_HANDLE controller,
+                                                             EFI_HANDLE agent,
+                                                             const TcpEndpoints& endpoints,
+                                                             const Ipv4Config* config) {
+  std::unique_ptr<HttpConnection> connection(new HttpConnection());
+  connection->controller_ = controller;
+  connection->agent_ = agent;
+  connection->endpoints_ = endpoints;
+  if (config) connection->config_ = *config;
+  TRY(connection->Reconnect());
+  return connection;
+}
+
+EFI_STATUS HttpConnection::Reconnect() {
+  session_.reset();
+  auto session =
+      TRY(TcpSession::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
+  TRY(session->Connect());
+  session_ = std::move(session);
+  return EFI_SUCCESS;
+}
+
+Result<HttpBody> HttpConnection::Get(std::string_view host, std::string_view path) {
+  const std::string request = TRY(BuildGetRequest(host, path));
+  DebugPrint("TransferData = %a", request);
+  bool nothing_came = false;
+  if (session_) {
+    auto body = Exchange(request, nothing_came);
+    if (body || !nothing_came) return body;
+    DebugPrint("HTTP connection closed by the server; connecting again");
+  }
+  TRY(Reconnect());
+  return Exchange(request, nothing_came);
+}
+
+Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothing_came) {
+  nothing_came = true;
+  if (const EFI_STATUS status = session_->Transmit(AsBytes(request)); IsError(status)) {
+    DebugPrint("GET Fail");
+    return status;
+  }
+  const ScopeExit idle([this] {
+    content_length_ = 0;
+    received_ = 0;
+  });
+  HttpResponseReader reader;
+  auto progress = HttpResponseReader::Progress::kMore;
+  while (progress == HttpResponseReader::Progress::kMore) {
+    const auto piece = session_->Receive();
+    if (!piece) {
+      DebugPrint("ReceiveFile fin, Status = %r", piece.status());
+      return piece.status();
+    }
+    nothing_came = false;
+    progress = reader.Take(*piece);
+    content_length_ = reader.content_length();
+    received_ = reader.received();
+  }
+  if (progress == HttpResponseReader::Progress::kFailed) return EFI_PROTOCOL_ERROR;
+  DebugPrint("contentBufferSize = %ld", reader.received());
+  return HttpBody{TRY(reader.TakeBody()), reader.received()};
+}
+
+EFI_STATUS HttpConnection::Close() {
+  if (!session_) return EFI_SUCCESS;
+  const EFI_STATUS status = session_->Close();
+  session_.reset();
+  return status;
+}
+
+}  // namespace vorn::net

@@ -1,0 +1,48 @@
+// GET over one kept-alive connection to the update server, with the progress of the running
+// receive for the download box.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "update/net/http_message.h"
+#include "update/net/tcp_session.h"
+
+namespace vorn::net {
+
+struct HttpBody {
+  uefi::Buffer bytes;  // A zero byte follows the body.
+  uint64_t size = 0;
+};
+
+class HttpConnection : Pinned {
+ public:
+  static Result<std::unique_ptr<HttpConnection>> Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                      const TcpEndpoints& endpoints,
+                                                      const Ipv4Config* config);
+
+  // The body of a 200 answer. A connection that the server closed while we waited is opened
+  // again once, and the request sent again. EFI_PROTOCOL_ERROR for an answer we do not take,
+  // EFI_CONNECTION_FIN for one that was cut, EFI_TIMEOUT for a server gone silent.
+  Result<HttpBody> Get(std::string_view host, std::string_view path);
+  EFI_STATUS Close();
+
+  // The announced length and the bytes received, both 0 outside a receive.
+  uint64_t content_length() const { return content_length_; }
+  uint64_t received() const { return received_; }
+
+ private:
+  HttpConnection() = default;
+  EFI_STATUS Reconnect();
+  Result<HttpBody> Exchange(std::string_view request, bool& nothing_came);
+
+  EFI_HANDLE controller_ = nullptr;
+  EFI_HANDLE agent_ = nullptr;
+  TcpEndpoints endpoints_{};
+  std::optional<Ipv4Config> config_;
+  std::unique_ptr<TcpSession> session_;
+  volatile uint64_t content_length_ = 0;
+  volatile uint64_t received_ = 0;
+};
+
+}  // namespace vorn::net

@@ -1,0 +1,619 @@
+#include "update/net/ppp_link.h"
+
+#include "platform/base/byte_reader.h"
+#include "platform/base/byte_writer.h"
+#include "update/net/debug_log.h"
+#include "update/net/md5.h"
+
+namespace vorn::net {
+namespace {
+
+enum Code : uint8_t {
+  kConfigureRequest = 1,
+  kConfigureAck = 2,
+  kConfigureNak = 3,
+  kConfigureReject = 4,
+  kTerminateRequest = 5,
+  kTerminateAck = 6,
+  kCodeReject = 7,
+  kProtocolReject = 8,
+  kEchoRequest = 9,
+  kEchoReply = 10,
+  kDiscardRequest = 11,
+};
+
+enum PapCode : uint8_t { kAuthenticateRequest = 1, kAuthenticateAck = 2, kAuthenticateNak = 3 };
+enum ChapCode : uint8_t { kChallenge = 1, kResponse = 2, kSuccess = 3, kFailure = 4 };
+
+enum LcpOption : uint8_t {
+  kMru = 1,
+  kAccm = 2,
+  kAuthentication = 3,
+  kQuality = 4,
+  kMagicNumber = 5,
+  kProtocolCompression = 7,
+  kAddressCompression = 8,
+  kFcsAlternatives = 9,
+};
+
+enum IpcpOption : uint8_t { kIpAddress = 3, kPrimaryDns = 129, kSecondaryDns = 131 };
+
+constexpr size_t kHeaderSize = 4;
+constexpr size_t kOptionHeaderSize = 2;
+constexpr size_t kAddressOptionSize = 6;
+constexpr uint8_t kChapMd5 = 5;
+constexpr size_t kMagicSize = 4;
+constexpr uint16_t kMinMru = 64;       // Below this no request of ours would fit.
+constexpr uint8_t kTicksPerRetry = 6;  // Three seconds of half-second ticks.
+constexpr uint8_t kMaxSends = 10;
+
+struct Option {
+  uint8_t type;
+  ByteSpan whole;  // Type and length included.
+  ByteSpan value;
+};
+
+// The options of a configure packet, or nothing when one of them does not fit.
+std::optional<std::vector<Option>> ParseOptions(ByteSpan data) {
+  std::vector<Option> options;
+  ByteReader in(data);
+  while (!in.AtEnd()) {
+    const auto header = in.Slice(in.position(), kOptionHeaderSize);
+    if (!header || (*header)[1] < kOptionHeaderSize) return std::nullopt;
+    const auto whole = in.Take((*header)[1]);
+    if (!whole) return std::nullopt;
+    options.push_back({(*header)[0], *whole, whole->subspan(kOptionHeaderSize)});
+  }
+  return options;
+}
+
+uint32_t BigEndian32(ByteSpan value) {
+  return uint32_t{value[0]} << 24 | uint32_t{value[1]} << 16 | uint32_t{value[2]} << 8 | value[3];
+}
+
+Ipv4Address AddressOf(ByteSpan value) { return {value[0], value[1], value[2], value[3]}; }
+
+bool IsFailedState(CpState state) {
+  return state == CpState::kStarting || state == CpState::kClosed || state == CpState::kStopped;
+}
+
+}  // namespace
+
+PppLink::PppLink(PppCredentials credentials, Sender send, Random random)
+    : credentials_(std::move(credentials)), send_(std::move(send)), random_(std::move(random)) {
+  VORN_ASSERT(credentials_.name.size() <= kMaxCredentialLength);
+  VORN_ASSERT(credentials_.password.size() <= kMaxCredentialLength);
+  do magic_ = random_();
+  while (magic_ == 0);
+}
+
+void PppLink::Open() {
+  DebugPrint("!!PPP LCP Configure Request!!");
+  SendLcpRequest();
+}
+
+std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
+  ByteReader in(bytes);
+  const auto code = in.Read<uint8_t>();
+  const auto identifier = in.Read<uint8_t>();
+  const auto length = in.ReadBigEndian<uint16_t>();
+  if (!code || !identifier || !length || *length < kHeaderSize || *length > bytes.size()) {
+    return std::nullopt;
+  }
+  return Packet{*code, *identifier, bytes.subspan(kHeaderSize, *length - kHeaderSize),
+                bytes.first(*length)};
+}
+
+void PppLink::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
+  const size_t room = std::min(mru_, peer_mru_) - kHeaderSize;
+  data = data.first(std::min(data.size(), room));  // Quotes never grow beyond the MRU.
+  ByteWriter packet;
+  packet.Write(code)
+      .Write(identifier)
+      .WriteBigEndian(static_cast<uint16_t>(data.size() + kHeaderSize));
+  packet.Write(data);
+  send_(protocol, packet.bytes());
+}
+
+void PppLink::Arm(Retry& retry, uint8_t identifier) {
+  const uint8_t sent = retry.armed ? retry.sent : 0;
+  retry = {
+      .armed = true, .identifier = identifier, .ticks = 0, .sent = static_cast<uint8_t>(sent + 1)};
+}
+
+// True when the request is due again; a request sent its last time fails the link.
+bool PppLink::TickRetry(Retry& retry) {
+  if (!retry.armed || ++retry.ticks < kTicksPerRetry) return false;
+  retry.ticks = 0;
+  return true;
+}
+
+void PppLink::Fail(PppFailure failure) {
+  if (failure_ != PppFailure::kNone) return;
+  DebugPrint("PPP failure %d", ToUnderlying(failure));
+  failure_ = failure;
+  lcp_.retry.armed = ipcp_.retry.armed = pap_.armed = chap_wait_.armed = false;
+}
+
+void PppLink::Tick() {
+  if (failure_ != PppFailure::kNone || stage_ == Stage::kDone) return;
+  if (IsFailedState(lcp_.state)) return Fail(PppFailure::kLcp);
+  if (IsFailedState(ipcp_.state)) return Fail(PppFailure::kIpcp);
+  const auto retry = [this](Retry& retry, PppFailure failure, void (PppLink::*resend)()) {
+    if (!TickRetry(retry)) return;
+    if (retry.sent >= kMaxSends) return Fail(failure);
+    if (resend)
+      (this->*resend)();
+    else
+      ++retry.sent;
+  };
+  // A request that timed out is sent again, and an Ack of the old one no longer counts.
+  retry(lcp_.retry, PppFailure::kLcp, &PppLink::SendLcpRequest);
+  if (lcp_.state == CpState::kAckRcvd && lcp_.retry.ticks == 0) lcp_.state = CpState::kReqSent;
+  retry(pap_, PppFailure::kPap, &PppLink::SendPapRequest);
+  retry(chap_wait_, PppFailure::kChap, nullptr);
+  retry(ipcp_.retry, PppFailure::kIpcp, &PppLink::SendIpcpRequest);
+  if (ipcp_.state == CpState::kAckRcvd && ipcp_.retry.ticks == 0) ipcp_.state = CpState::kReqSent;
+}
+
+void PppLink::Receive(uint16_t protocol, ByteSpan bytes) {
+  if (failure_ != PppFailure::kNone) return;
+  const auto packet = ParsePacket(bytes);
+  switch (static_cast<PppProtocol>(protocol)) {
+    case PppProtocol::kIpv4: return;  // The platform's driver carries IPv4, not the client.
+    case PppProtocol::kLcp:
+      if (packet) ReceiveLcp(*packet);
+      return;
+    case PppProtocol::kIpcp:
+      if (packet) ReceiveIpcp(*packet);
+      return;
+    case PppProtocol::kPap:
+      if (packet) ReceivePap(*packet);
+      return;
+    case PppProtocol::kChap:
+      if (packet) ReceiveChap(*packet);
+      return;
+  }
+  if (lcp_.state == CpState::kOpened) RejectProtocol(protocol, bytes);
+}
+
+// Our Configure-Request: the MRU while the peer takes it, and the magic number.
+void PppLink::SendLcpRequest() {
+  DebugPrint("LCP Send Config Req");
+  ByteWriter options;
+  if (send_mru_) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(mru_);
+  if (magic_ != 0) options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(magic_);
+  const uint8_t identifier = ++next_identifier_;
+  Arm(lcp_.retry, identifier);
+  Send(PppProtocol::kLcp, kConfigureRequest, identifier, options.bytes());
+}
+
+void PppLink::SendIpcpRequest() {
+  DebugPrint("NCP_IP_Send_Config_Req");
+  ByteWriter options;
+  const auto add = [&options](uint8_t type, const Ipv4Address& address) {
+    options.Write(type).Write(static_cast<uint8_t>(kAddressOptionSize)).Write(address);
+  };
+  add(kIpAddress, address_);
+  if (ask_primary_dns_) add(kPrimaryDns, primary_dns_);
+  if (ask_secondary_dns_) add(kSecondaryDns, secondary_dns_);
+  const uint8_t identifier = ++next_identifier_;
+  Arm(ipcp_.retry, identifier);
+  Send(PppProtocol::kIpcp, kConfigureRequest, identifier, options.bytes());
+}
+
+void PppLink::SendPapRequest() {
+  DebugPrint("PAP Send Authentication");
+  SecretBytes data;
+  data.push_back(static_cast<uint8_t>(credentials_.name.size()));
+  data.insert(data.end(), credentials_.name.begin(), credentials_.name.end());
+  data.push_back(static_cast<uint8_t>(credentials_.password.size()));
+  data.insert(data.end(), credentials_.password.begin(), credentials_.password.end());
+  const uint8_t identifier = ++next_identifier_;
+  Arm(pap_, identifier);
+  Send(PppProtocol::kPap, kAuthenticateRequest, identifier, data);
+}
+
+bool PppLink::IsAnswerToUs(const Automaton& automaton, const Packet& packet) const {
+  return automaton.retry.armed && packet.identifier == automaton.retry.identifier;
+}
+
+void PppLink::ReceiveLcp(const Packet& packet) {
+  DebugPrint("LCPCurrentState = %x, received LCP code is %d", ToUnderlying(lcp_.state),
+             packet.code);
+  CpState& state = lcp_.state;
+  if (state == CpState::kClosing || state == CpState::kStopping) {
+    const bool closing = state == CpState::kClosing;
+    switch (packet.code) {
+      case kTerminateRequest:
+        AnswerTerminate(PppProtocol::kLcp, packet);
+        if (!closing) state = CpState::kStarting;
+        return;
+      case kTerminateAck:
+      case kCodeReject: state = closing ? CpState::kClosed : CpState::kStopped; return;
+      case kConfigureRequest:
+      case kConfigureAck:
+      case kConfigureNak:
+      case kConfigureReject:
+      case kEchoRequest:
+      case kDiscardRequest: ++discarded_; return;
+      default: return RejectCode(PppProtocol::kLcp, packet);
+    }
+  }
+  if (state < CpState::kReqSent) return;
+
+  switch (packet.code) {
+    case kConfigureRequest: {
+      if (state == CpState::kOpened) SendLcpRequest();
+      return AfterPeerRequest(lcp_, AnswerLcpRequest(packet), &PppLink::LinkOpened);
+    }
+    case kConfigureAck: return OnConfigureAck(lcp_, packet, &PppLink::SendLcpRequest);
+    case kConfigureNak:
+    case kConfigureReject:
+      if (!IsAnswerToUs(lcp_, packet)) return;
+      if (packet.code == kConfigureNak)
+        AdoptLcpNak(packet);
+      else
+        DropLcpRejected(packet);
+      SendLcpRequest();
+      if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
+      return;
+    case kTerminateRequest:
+      DebugPrint("LCP Terminate-Request received");
+      AnswerTerminate(PppProtocol::kLcp, packet);
+      state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
+      return Fail(PppFailure::kLcp);
+    case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::SendLcpRequest);
+    case kCodeReject:
+      if (state != CpState::kOpened) {
+        state = CpState::kStopped;
+        return;
+      }
+      Send(PppProtocol::kLcp, kTerminateRequest, ++next_identifier_, {});
+      state = CpState::kStopping;
+      return;
+    case kProtocolReject: ++discarded_; return;  // Nothing we speak is optional.
+    case kEchoRequest: return ReplyToEcho(packet);
+    case kEchoReply:
+      if (state == CpState::kOpened)
+        echo_count_ = 0;
+      else
+        RejectCode(PppProtocol::kLcp, packet);
+      return;
+    case kDiscardRequest: ++discarded_; return;
+    default: return RejectCode(PppProtocol::kLcp, packet);
+  }
+}
+
+void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,
+                             void (PppLink::*resend)()) {
+  if (!IsAnswerToUs(automaton, packet)) return;
+  CpState& state = automaton.state;
+  const bool lcp = &automaton == &lcp_;
+  switch (state) {
+    case CpState::kReqSent: state = CpState::kAckRcvd; return;
+    case CpState::kAckSent: return lcp ? LinkOpened() : NetworkOpened();
+    case CpState::kAckRcvd:
+    case CpState::kOpened:
+      (this->*resend)();
+      state = CpState::kReqSent;
+      return;
+    default: return;
+  }
+}
+
+void PppLink::AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)()) {
+  CpState& state = automaton.state;
+  if (state == CpState::kReqSent && acked) {
+    state = CpState::kAckSent;
+  } else if (state == CpState::kAckRcvd && acked) {
+    (this->*opened)();
+  } else if (state == CpState::kAckSent && !acked) {
+    state = CpState::kReqSent;
+  } else if (state == CpState::kOpened) {
+    state = acked ? CpState::kAckSent : CpState::kReqSent;
+  }
+}
+
+void PppLink::OnTerminateAck(Automaton& automaton, void (PppLink::*resend)()) {
+  if (automaton.state == CpState::kAckRcvd) automaton.state = CpState::kReqSent;
+  if (automaton.state != CpState::kOpened) return;
+  (this->*resend)();
+  automaton.state = CpState::kReqSent;
+}
+
+bool PppLink::AnswerLcpRequest(const Packet& packet) {
+  DebugPrint("LCP_Configure_Req_Check");
+  const auto options = ParseOptions(packet.data);
+  if (!options) return false;  // Dropped: it does not parse.
+  ByteWriter naks, rejects;
+  for (const Option& option : *options) {
+    const ByteSpan value = option.value;
+    switch (option.type) {
+      case kMru:
+        if (value.size() == 2) {
+          peer_mru_ =
+              std::clamp(static_cast<uint16_t>(value[0] << 8 | value[1]), kMinMru, kPppoeMru);
+        }
+        break;
+      case kAuthentication: {
+        const uint16_t protocol =
+            value.size() >= 2 ? static_cast<uint16_t>(value[0] << 8 | value[1]) : 0;
+        if (protocol == ToUnderlying(PppProtocol::kChap) && value.size() == 3 &&
+            value[2] == kChapMd5) {
+          DebugPrint("PPP_CHAP_PROTOCOL");
+          auth_ = AuthProtocol::kChap;
+        } else if (protocol == ToUnderlying(PppProtocol::kPap) && value.size() == 2) {
+          DebugPrint("PPP_PAP_PROTOCOL");
+          auth_ = AuthProtocol::kPap;
+        } else if (protocol == ToUnderlying(PppProtocol::kChap)) {
+          naks.Write(uint8_t{kAuthentication}).Write(uint8_t{5});
+          naks.WriteBigEndian(ToUnderlying(PppProtocol::kChap)).Write(kChapMd5);
+        } else {
+          naks.Write(uint8_t{kAuthentication}).Write(uint8_t{4});
+          naks.WriteBigEndian(ToUnderlying(PppProtocol::kPap));
+        }
+        break;
+      }
+      case kMagicNumber:
+        if (value.size() == kMagicSize && BigEndian32(value) == magic_) {
+          naks.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(random_());
+        }
+        break;
+      case kAccm:
+      case kProtocolCompression:
+      case kAddressCompression:
+      case kFcsAlternatives: break;
+      default: rejects.Write(option.whole); break;
+    }
+  }
+  // A Nak goes first; the peer hears of the rejected options once it sends them again.
+  if (naks.size() > 0) {
+    Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, naks.bytes());
+    DebugPrint("LCP Send NACK Message");
+    return false;
+  }
+  if (rejects.size() > 0) {
+    Send(PppProtocol::kLcp, kConfigureReject, packet.identifier, rejects.bytes());
+    return false;
+  }
+  DebugPrint("LCP Send ACK Message");
+  Send(PppProtocol::kLcp, kConfigureAck, packet.identifier, packet.data);
+  return true;
+}
+
+void PppLink::AdoptLcpNak(const Packet& packet) {
+  const auto options = ParseOptions(packet.data);
+  if (!options) return;
+  for (const Option& option : *options) {
+    if (option.type == kMru && option.value.size() == 2) {
+      mru_ = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
+                        kPppoeMru);
+    } else if (option.type == kMagicNumber) {
+      do magic_ = random_();
+      while (magic_ == 0);
+    }
+  }
+}
+
+void PppLink::DropLcpRejected(const Packet& packet) {
+  const auto options = ParseOptions(packet.data);
+  if (!options) return;
+  for (const Option& option : *options) {
+    if (option.type == kMru) send_mru_ = false;
+    if (option.type == kMagicNumber) magic_ = 0;
+  }
+}
+
+void PppLink::ReplyToEcho(const Packet& packet) {
+  if (packet.data.size() < kMagicSize) return;
+  DebugPrint("LCP Send Echo Reply");
+  ByteWriter data;
+  data.WriteBigEndian(magic_).Write(packet.data.subspan(kMagicSize));
+  Send(PppProtocol::kLcp, kEchoReply, packet.identifier, data.bytes());
+}
+
+void PppLink::RejectCode(PppProtocol protocol, const Packet& packet) {
+  Send(protocol, kCodeReject, packet.identifier, packet.whole);
+}
+
+void PppLink::RejectProtocol(uint16_t protocol, ByteSpan packet) {
+  ByteWriter data;
+  data.WriteBigEndian(protocol).Write(packet);
+  Send(PppProtocol::kLcp, kProtocolReject, ++next_identifier_, data.bytes());
+}
+
+void PppLink::AnswerTerminate(PppProtocol protocol, const Packet& packet) {
+  Send(protocol, kTerminateAck, packet.identifier, packet.data);
+}
+
+void PppLink::LinkOpened() {
+  DebugPrint("Set LCPCurrentState to OPENED");
+  lcp_.state = CpState::kOpened;
+  lcp_.retry.armed = false;
+  echo_count_ = 0;
+  if (stage_ != Stage::kLink) return;
+  stage_ = Stage::kAuthentication;
+  switch (auth_) {
+    case AuthProtocol::kPap: DebugPrint("!!PPP PAP Configure Request!!"); return SendPapRequest();
+    case AuthProtocol::kChap:
+      DebugPrint("!!PPP CHAP Configure Request!!");
+      Arm(chap_wait_, 0);
+      return;
+    case AuthProtocol::kNone: return AuthenticationDone();
+  }
+}
+
+void PppLink::ReceivePap(const Packet& packet) {
+  if (!pap_.armed || packet.identifier != pap_.identifier) return;
+  if (packet.code == kAuthenticateAck) {
+    DebugPrint("Authentication Success");
+    pap_.armed = false;
+    AuthenticationDone();
+  } else if (packet.code == kAuthenticateNak) {
+    DebugPrint("PAP_FAIL");
+    Fail(PppFailure::kPap);
+  }
+}
+
+void PppLink::ReceiveChap(const Packet& packet) {
+  if (lcp_.state != CpState::kOpened || auth_ != AuthProtocol::kChap) return;
+  switch (packet.code) {
+    case kChallenge: {
+      if (packet.data.empty() || packet.data[0] > packet.data.size() - 1) return;
+      const ByteSpan challenge = packet.data.subspan(1, packet.data[0]);
+      SecretBytes input = {packet.identifier};
+      input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
+      input.insert(input.end(), challenge.begin(), challenge.end());
+      const Md5Digest digest = Md5(input);
+      ByteWriter response;
+      response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
+      Send(PppProtocol::kChap, kResponse, packet.identifier, response.bytes());
+      return;
+    }
+    case kSuccess:
+      if (stage_ != Stage::kAuthentication) return;  // A later challenge's verdict.
+      chap_wait_.armed = false;
+      return AuthenticationDone();
+    case kFailure: DebugPrint("CHAP_FAIL"); return Fail(PppFailure::kChap);
+    default: return;
+  }
+}
+
+void PppLink::AuthenticationDone() {
+  stage_ = Stage::kNetwork;
+  DebugPrint("!!PPP IPCP Configure Request!!");
+  ipcp_.state = CpState::kReqSent;
+  SendIpcpRequest();
+}
+
+void PppLink::NetworkOpened() {
+  DebugPrint("IPCP Current State = OPENED");
+  ipcp_.state = CpState::kOpened;
+  ipcp_.retry.armed = false;
+  stage_ = Stage::kDone;
+}
+
+void PppLink::ReceiveIpcp(const Packet& packet) {
+  DebugPrint("PPP NCP IP Interpret");
+  CpState& state = ipcp_.state;
+  if (state == CpState::kStopping) {
+    switch (packet.code) {
+      case kTerminateRequest:
+        AnswerTerminate(PppProtocol::kIpcp, packet);
+        state = lcp_.state = CpState::kStarting;
+        return;
+      case kTerminateAck: state = lcp_.state = CpState::kStopped; return;
+      case kConfigureReject:
+        if (!DropIpcpRejected(packet)) state = lcp_.state = CpState::kStopped;
+        return;
+      case kConfigureRequest:
+      case kConfigureAck:
+      case kConfigureNak:
+      case kEchoReply: ++discarded_; return;
+      default: return RejectCode(PppProtocol::kIpcp, packet);
+    }
+  }
+  if (state < CpState::kReqSent) return;
+
+  switch (packet.code) {
+    case kConfigureRequest: {
+      if (state == CpState::kOpened) SendIpcpRequest();
+      return AfterPeerRequest(ipcp_, AnswerIpcpRequest(packet), &PppLink::NetworkOpened);
+    }
+    case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::SendIpcpRequest);
+    case kConfigureNak:
+      if (!IsAnswerToUs(ipcp_, packet)) return;
+      AdoptIpcpNak(packet);
+      SendIpcpRequest();
+      if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
+      return;
+    case kConfigureReject:
+      if (!IsAnswerToUs(ipcp_, packet)) return;
+      if (!DropIpcpRejected(packet)) {
+        // Without an address there is no network.
+        if (state == CpState::kOpened) {
+          Send(PppProtocol::kIpcp, kTerminateRequest, ++next_identifier_, {});
+          state = CpState::kStopping;
+        } else {
+          state = lcp_.state = CpState::kStopped;
+        }
+        return Fail(PppFailure::kIpcp);
+      }
+      SendIpcpRequest();
+      if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
+      return;
+    case kTerminateRequest:
+      AnswerTerminate(PppProtocol::kIpcp, packet);
+      state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
+      return Fail(PppFailure::kIpcp);
+    case kTerminateAck: return OnTerminateAck(ipcp_, &PppLink::SendIpcpRequest);
+    default: return RejectCode(PppProtocol::kIpcp, packet);
+  }
+}
+
+// The concentrator's own address is its business: it is acknowledged and not copied into ours.
+bool PppLink::AnswerIpcpRequest(const Packet& packet) {
+  DebugPrint("NCP_Configure_Req_Check");
+  const auto options = ParseOptions(packet.data);
+  if (!options) return false;
+  ByteWriter rejects;
+  for (const Option& option : *options) {
+    const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
+    switch (option.type) {
+      case kIpAddress:
+        if (!is_address) rejects.Write(option.whole);
+        break;
+      case kPrimaryDns:
+      case kSecondaryDns: {
+        if (!is_address || AddressOf(option.value) == kAnyAddress) {
+          rejects.Write(option.whole);
+          break;
+        }
+        (option.type == kPrimaryDns ? primary_dns_ : secondary_dns_) = AddressOf(option.value);
+        break;
+      }
+      default: rejects.Write(option.whole); break;
+    }
+  }
+  if (rejects.size() > 0) {
+    Send(PppProtocol::kIpcp, kConfigureReject, packet.identifier, rejects.bytes());
+    return false;
+  }
+  Send(PppProtocol::kIpcp, kConfigureAck, packet.identifier, packet.data);
+  return true;
+}
+
+void PppLink::AdoptIpcpNak(const Packet& packet) {
+  const auto options = ParseOptions(packet.data);
+  if (!options) return;
+  ByteWriter rejects;
+  for (const Option& option : *options) {
+    const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
+    if (option.type == kIpAddress && is_address)
+      address_ = AddressOf(option.value);
+    else if (option.type == kPrimaryDns && is_address)
+      primary_dns_ = AddressOf(option.value);
+    else if (option.type == kSecondaryDns && is_address)
+      secondary_dns_ = AddressOf(option.value);
+    else
+      rejects.Write(option.whole);
+  }
+  if (rejects.size() > 0)
+    Send(PppProtocol::kIpcp, kConfigureReject, packet.identifier, rejects.bytes());
+}
+
+// False when our address itself was rejected.
+bool PppLink::DropIpcpRejected(const Packet& packet) {
+  DebugPrint("NCP_IP_Configure_Reject_Check");
+  const auto options = ParseOptions(packet.data);
+  if (!options) return true;
+  for (const Option& option : *options) {
+    if (option.type == kIpAddress) return false;
+    if (option.type == kPrimaryDns) ask_primary_dns_ = false;
+    if (option.type == kSecondaryDns) ask_secondary_dns_ = false;
+  }
+  return true;
+}
+
+}  // namespace vorn::net

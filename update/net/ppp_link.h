@@ -1,0 +1,159 @@
+// PPP inside a PPPoE session: LCP opens the link, PAP or CHAP (MD5) proves who we are when the
+// access concentrator asks, and IPCP brings our IPv4 address and DNS servers. Pure code: it takes
+// packets and ticks of half a second and hands packets to a sender. We only ever authenticate
+// ourselves; every request of ours is repeated every three seconds, ten times at most.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/base/bytes.h"
+#include "platform/base/secret.h"
+#include "update/net/addresses.h"
+
+namespace vorn::net {
+
+enum class PppProtocol : uint16_t {
+  kIpv4 = 0x0021,
+  kIpcp = 0x8021,
+  kLcp = 0xC021,
+  kPap = 0xC023,
+  kChap = 0xC223,
+};
+
+// The RFC's numbers, which the logs show.
+enum class CpState : uint8_t {
+  kInitial = 0,
+  kStarting = 1,
+  kClosed = 2,
+  kStopped = 3,
+  kClosing = 4,
+  kStopping = 5,
+  kReqSent = 6,
+  kAckRcvd = 7,
+  kAckSent = 8,
+  kOpened = 9,
+};
+
+enum class AuthProtocol : uint8_t { kNone = 0, kChap = 1, kPap = 2 };
+
+enum class PppFailure : uint8_t { kNone = 0, kLcp = 2, kPap = 3, kChap = 4, kIpcp = 5 };
+
+inline constexpr size_t kMaxCredentialLength = 32;
+inline constexpr uint16_t kPppoeMru = 1492;
+
+struct PppCredentials {
+  std::string name;
+  SecretBytes password;
+};
+
+class PppLink {
+ public:
+  using Sender = std::function<void(PppProtocol, ByteSpan packet)>;
+  using Random = std::function<uint32_t()>;
+
+  PppLink(PppCredentials credentials, Sender send, Random random);
+
+  // LCP is in Req-Sent once the PPPoE session exists; this sends our first request.
+  void Open();
+  void Receive(uint16_t protocol, ByteSpan packet);
+  void Tick();
+
+  bool opened() const { return ipcp_.state == CpState::kOpened && failure_ == PppFailure::kNone; }
+  PppFailure failure() const { return failure_; }
+  CpState lcp_state() const { return lcp_.state; }
+  CpState ipcp_state() const { return ipcp_.state; }
+  AuthProtocol auth_protocol() const { return auth_; }
+  Ipv4Address address() const { return address_; }
+  Ipv4Address primary_dns() const { return primary_dns_; }
+  Ipv4Address secondary_dns() const { return secondary_dns_; }
+  bool asks_primary_dns() const { return ask_primary_dns_; }
+  uint16_t peer_mru() const { return peer_mru_; }
+  uint32_t magic_number() const { return magic_; }
+
+ private:
+  enum class Stage : uint8_t { kLink, kAuthentication, kNetwork, kDone };
+
+  // The request of ours that is waiting for its answer.
+  struct Retry {
+    bool armed = false;
+    uint8_t identifier = 0;
+    uint8_t ticks = 0;
+    uint8_t sent = 0;
+  };
+
+  struct Automaton {
+    CpState state = CpState::kInitial;
+    Retry retry;
+  };
+
+  struct Packet {
+    uint8_t code;
+    uint8_t identifier;
+    ByteSpan data;   // Behind the four-byte header, cut to the length field.
+    ByteSpan whole;  // From the code on, cut to the length field.
+  };
+
+  static std::optional<Packet> ParsePacket(ByteSpan bytes);
+
+  void Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data);
+  void SendLcpRequest();
+  void SendIpcpRequest();
+  void SendPapRequest();
+  void Arm(Retry& retry, uint8_t identifier);
+  bool TickRetry(Retry& retry);
+  void Fail(PppFailure failure);
+
+  void ReceiveLcp(const Packet& packet);
+  void ReceiveIpcp(const Packet& packet);
+  void ReceivePap(const Packet& packet);
+  void ReceiveChap(const Packet& packet);
+  void LinkOpened();
+  void AuthenticationDone();
+  void NetworkOpened();
+
+  // Answers the peer's Configure-Request; true when it was acknowledged.
+  bool AnswerLcpRequest(const Packet& packet);
+  bool AnswerIpcpRequest(const Packet& packet);
+  void AdoptLcpNak(const Packet& packet);
+  void DropLcpRejected(const Packet& packet);
+  void AdoptIpcpNak(const Packet& packet);
+  bool DropIpcpRejected(const Packet& packet);
+  void ReplyToEcho(const Packet& packet);
+  void RejectCode(PppProtocol protocol, const Packet& packet);
+  void RejectProtocol(uint16_t protocol, ByteSpan packet);
+  void AnswerTerminate(PppProtocol protocol, const Packet& packet);
+  // The common moves of a control protocol's automaton that LCP and IPCP share.
+  void OnConfigureAck(Automaton& automaton, const Packet& packet, void (PppLink::*resend)());
+  void AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)());
+  void OnTerminateAck(Automaton& automaton, void (PppLink::*resend)());
+  bool IsAnswerToUs(const Automaton& automaton, const Packet& packet) const;
+
+  PppCredentials credentials_;
+  Sender send_;
+  Random random_;
+  Stage stage_ = Stage::kLink;
+  PppFailure failure_ = PppFailure::kNone;
+  uint8_t next_identifier_ = 0;
+
+  Automaton lcp_{.state = CpState::kReqSent, .retry = {}};
+  uint16_t mru_ = kPppoeMru;
+  uint16_t peer_mru_ = kPppoeMru;
+  bool send_mru_ = true;
+  uint32_t magic_ = 0;
+  uint16_t discarded_ = 0;
+  uint16_t echo_count_ = 0;
+  AuthProtocol auth_ = AuthProtocol::kNone;
+
+  Retry pap_;
+  Retry chap_wait_;  // For the concentrator's Challenge and verdict.
+
+  Automaton ipcp_;
+  Ipv4Address address_ = kAnyAddress;
+  Ipv4Address primary_dns_ = kAnyAddress;
+  Ipv4Address secondary_dns_ = kAnyAddress;
+  bool ask_primary_dns_ = true;
+  bool ask_secondary_dns_ = true;
+};
+
+}  // namespace vorn::net

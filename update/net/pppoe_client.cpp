@@ -1,0 +1,349 @@
+#include "update/net/pppoe_client.h"
+
+#include "platform/base/byte_reader.h"
+#include "platform/base/byte_writer.h"
+#include "update/net/debug_log.h"
+
+namespace vorn::net {
+namespace {
+
+enum DiscoveryCode : uint8_t {
+  kSessionData = 0x00,
+  kPado = 0x07,
+  kPadi = 0x09,
+  kPadr = 0x19,
+  kPads = 0x65,
+  kPadt = 0xA7,
+};
+
+enum TagType : uint16_t {
+  kEndOfList = 0x0000,
+  kServiceName = 0x0101,
+  kAcName = 0x0102,
+  kHostUniq = 0x0103,
+  kAcCookie = 0x0104,
+  kServiceNameError = 0x0201,
+  kAcSystemError = 0x0202,
+  kGenericError = 0x0203,
+};
+
+constexpr uint8_t kVersionType = 0x11;
+constexpr size_t kTagHeaderSize = 4;
+constexpr size_t kHostUniqSize = 4;
+constexpr size_t kProtocolSize = 2;
+
+struct [[gnu::packed]] PppoeHeader {
+  MacAddress destination;
+  MacAddress source;
+  uint8_t ether_type[2];
+  uint8_t version_type;
+  uint8_t code;
+  uint8_t session_id[2];
+  uint8_t length[2];
+};
+static_assert(sizeof(PppoeHeader) == kPppoeHeaderSize);
+
+uint16_t BigEndian16(const uint8_t (&bytes)[2]) {
+  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+
+bool IsErrorTag(uint16_t type) {
+  return type == kServiceNameError || type == kAcSystemError || type == kGenericError;
+}
+
+const char* ProtocolName(uint16_t protocol) {
+  switch (static_cast<PppProtocol>(protocol)) {
+    case PppProtocol::kLcp: return "LCP";
+    case PppProtocol::kIpcp: return "IPCP";
+    case PppProtocol::kPap: return "PAP";
+    case PppProtocol::kChap: return "CHAP";
+    case PppProtocol::kIpv4: return "IPv4";
+  }
+  return "other";
+}
+
+// The header and payload of a frame whose LENGTH fits it; any Ethernet padding is cut off.
+std::optional<std::pair<PppoeHeader, ByteSpan>> SplitFrame(ByteSpan frame) {
+  ByteReader in(frame);
+  const auto header = in.Read<PppoeHeader>();
+  if (!header) {
+    DebugPrint("Receive Discovery Packet Size Error");
+    return std::nullopt;
+  }
+  if (header->version_type != kVersionType) {
+    DebugPrint("Wrong Type: 0x%x", header->version_type);
+    return std::nullopt;
+  }
+  const auto payload = in.Take(BigEndian16(header->length));
+  if (!payload) {
+    DebugPrint("Wrong Length: %d", BigEndian16(header->length));
+    return std::nullopt;
+  }
+  return std::pair{*header, *payload};
+}
+
+}  // namespace
+
+PppoeClient::PppoeClient(MacAddress own, std::string service_name, PppCredentials credentials,
+                         Random random)
+    : own_(own),
+      service_name_(std::move(service_name)),
+      credentials_(std::move(credentials)),
+      random_(std::move(random)) {}
+
+PppoeFailure PppoeClient::failure() const {
+  if (discovery_failure_ != PppoeFailure::kNone) return discovery_failure_;
+  if (!link_) return PppoeFailure::kNone;
+  return static_cast<PppoeFailure>(ToUnderlying(link_->failure()));
+}
+
+std::optional<Bytes> PppoeClient::NextOutgoing() {
+  if (outgoing_.empty()) return std::nullopt;
+  Bytes frame = std::move(outgoing_.front());
+  outgoing_.pop_front();
+  return frame;
+}
+
+Bytes PppoeClient::NewFrame(const MacAddress& destination, EtherType type, uint8_t code,
+                            uint16_t session_id, ByteSpan payload) const {
+  ByteWriter frame;
+  frame.Write(destination).Write(own_).WriteBigEndian(ToUnderlying(type));
+  frame.Write(kVersionType).Write(code).WriteBigEndian(session_id);
+  frame.WriteBigEndian(static_cast<uint16_t>(payload.size())).Write(payload);
+  DebugPrint(
+      "PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x",
+      ToUnderlying(type), kVersionType, code, session_id, payload.size());
+  return frame.Take();
+}
+
+void PppoeClient::StartDiscovery() {
+  DebugPrint("PPPOE Discovery Phase");
+  discovery_failure_ = PppoeFailure::kNone;
+  state_ = DiscoveryState::kPadiSent;
+  resends_ = 0;
+  SendPadi();
+}
+
+void PppoeClient::StartSession() {
+  DebugPrint("PPPOE Session Phase start");
+  if (state_ != DiscoveryState::kSession || !link_) return;
+  link_->Open();
+}
+
+void PppoeClient::SendPadi() {
+  DebugPrint("PPPOE PADI");
+  ByteWriter tags;
+  tags.WriteBigEndian(uint16_t{kServiceName})
+      .WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
+  tags.Write(service_name_);
+  tags.WriteBigEndian(uint16_t{kHostUniq}).WriteBigEndian(static_cast<uint16_t>(kHostUniqSize));
+  tags.Write(++host_uniq_);
+  outgoing_.push_back(NewFrame(kBroadcastMac, EtherType::kPppoeDiscovery, kPadi, 0, tags.bytes()));
+}
+
+void PppoeClient::SendPadr() {
+  DebugPrint("PPPOE PADR");
+  ByteWriter tags;
+  if (!service_name_.empty()) {
+    tags.WriteBigEndian(uint16_t{kServiceName})
+        .WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
+    tags.Write(service_name_);
+  }
+  tags.WriteBigEndian(uint16_t{kHostUniq}).WriteBigEndian(static_cast<uint16_t>(kHostUniqSize));
+  tags.Write(++host_uniq_);
+  if (ac_cookie_ && tags.size() + kTagHeaderSize + ac_cookie_->size() <= kMaxTagBytes) {
+    tags.WriteBigEndian(uint16_t{kAcCookie})
+        .WriteBigEndian(static_cast<uint16_t>(ac_cookie_->size()));
+    tags.Write(*ac_cookie_);
+  }
+  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
+}
+
+void PppoeClient::SendPadt() {
+  DebugPrint("PPPOE PADT");
+  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadt, session_id_, {}));
+}
+
+void PppoeClient::SendPpp(PppProtocol protocol, ByteSpan packet) {
+  ByteWriter payload;
+  payload.WriteBigEndian(ToUnderlying(protocol)).Write(packet);
+  outgoing_.push_back(
+      NewFrame(server_, EtherType::kPppoeSession, kSessionData, session_id_, payload.bytes()));
+}
+
+void PppoeClient::Terminate() {
+  DebugPrint("PPPOETerminate");
+  if (state_ == DiscoveryState::kIdle) return;
+  if (state_ == DiscoveryState::kSession) SendPadt();
+  state_ = DiscoveryState::kIdle;
+  ac_name_.reset();
+  ac_cookie_.reset();
+}
+
+void PppoeClient::Tick() {
+  switch (state_) {
+    case DiscoveryState::kPadiSent:
+    case DiscoveryState::kPadrSent:
+      if (resends_ + 1 < kMaxDiscoverySends) {
+        ++resends_;
+        return state_ == DiscoveryState::kPadiSent ? SendPadi() : SendPadr();
+      }
+      DebugPrint("PPPOE Debug Message:%a retries exceeded",
+                 state_ == DiscoveryState::kPadiSent ? "PADI" : "PADR");
+      discovery_failure_ = PppoeFailure::kDiscovery;
+      return Terminate();
+    case DiscoveryState::kSession:
+      if (link_) link_->Tick();
+      return;
+    default: return;
+  }
+}
+
+void PppoeClient::Receive(ByteSpan frame) {
+  const auto split = SplitFrame(frame);
+  if (!split) return;
+  const uint16_t type = BigEndian16(split->first.ether_type);
+  if (type == ToUnderlying(EtherType::kPppoeDiscovery)) return ReceiveDiscovery(frame);
+  if (type == ToUnderlying(EtherType::kPppoeSession)) return ReceiveSession(frame);
+}
+
+std::optional<PppoeClient::Discovery> PppoeClient::ParseDiscovery(ByteSpan frame) {
+  const auto split = SplitFrame(frame);
+  if (!split) return std::nullopt;
+  const auto& [header, payload] = *split;
+  Discovery parsed{
+      header.destination, header.source, header.code, BigEndian16(header.session_id), {}};
+  ByteReader in(payload);
+  while (!in.AtEnd()) {
+    const auto type = in.ReadBigEndian<uint16_t>();
+    const auto length = in.ReadBigEndian<uint16_t>();
+    if (!type || !length) {
+      DebugPrint("Tags is Invalid");
+      return std::nullopt;
+    }
+    if (*type == kEndOfList && *length == 0) break;
+    const auto value = in.Take(*length);
+    if (*type == kEndOfList || !value) {
+      DebugPrint("Tags is Invalid");
+      return std::nullopt;
+    }
+    DebugPrint("tag %04x, %d bytes", *type, *length);
+    parsed.tags.push_back({*type, *value});
+  }
+  return parsed;
+}
+
+bool PppoeClient::HostUniqMatches(const Discovery& frame) const {
+  const auto tag = std::ranges::find(frame.tags, uint16_t{kHostUniq}, &Tag::type);
+  return tag != frame.tags.end() && std::ranges::equal(tag->value, AsBytes(host_uniq_));
+}
+
+void PppoeClient::ReceiveDiscovery(ByteSpan bytes) {
+  DebugPrint("Receive Discovery Session");
+  const auto frame = ParseDiscovery(bytes);
+  if (!frame) return;
+  if (frame->destination == kBroadcastMac && frame->code != kPadi) {
+    DebugPrint("PADO Destion is broadcast address");
+    return;
+  }
+  switch (frame->code) {
+    case kPado: return ReceivePado(*frame);
+    case kPads: return ReceivePads(*frame);
+    case kPadt: return ReceivePadt(*frame);
+    default: DebugPrint("PPPOE Debug Message: unkown packet code 0x%x", frame->code);
+  }
+}
+
+void PppoeClient::ReceivePado(const Discovery& frame) {
+  DebugPrint("PPPOE Receive PADO");
+  if (frame.session_id != 0 || state_ != DiscoveryState::kPadiSent) {
+    DebugPrint("State Error: %d", ToUnderlying(state_));
+    return;
+  }
+  std::optional<ByteSpan> ac_name, ac_cookie;
+  bool service_matches = false, error = false;
+  for (const Tag& tag : frame.tags) {
+    if (tag.type == kServiceName)
+      service_matches |= std::ranges::equal(tag.value, AsBytes(service_name_));
+    if (tag.type == kAcName) ac_name = tag.value;
+    if (tag.type == kAcCookie) ac_cookie = tag.value;
+    error |= IsErrorTag(tag.type);
+  }
+  if (!HostUniqMatches(frame))
+    return DebugPrint("Host-Uniq does not match PPPOEService->PPPOEHostUniq = %x", host_uniq_);
+  if (!ac_name) return DebugPrint("ACName == NULL");
+  if (error) return DebugPrint("ERROR Type");
+  if (!service_matches) return DebugPrint("CheckPassFlag = 0");
+  // A second discovery keeps to the concentrator that the first one chose.
+  if (ac_name_ && !std::ranges::equal(*ac_name_, *ac_name)) {
+    return DebugPrint("AC Name different with earlier record");
+  }
+  if (ac_cookie_ && (!ac_cookie || !std::ranges::equal(*ac_cookie_, *ac_cookie))) {
+    return DebugPrint("AC Cookie different with earlier record");
+  }
+  if (!ac_name_) ac_name_ = ToBytes(*ac_name);
+  if (!ac_cookie_ && ac_cookie) ac_cookie_ = ToBytes(*ac_cookie);
+  server_ = frame.source;
+  state_ = DiscoveryState::kPadrSent;
+  resends_ = 0;
+  SendPadr();
+}
+
+void PppoeClient::ReceivePads(const Discovery& frame) {
+  DebugPrint("PPPOE Receive PADS");
+  if (state_ != DiscoveryState::kPadrSent || frame.source != server_) {
+    DebugPrint("State Error: %d", ToUnderlying(state_));
+    return;
+  }
+  const Tag* service = nullptr;  // The last one counts.
+  for (const Tag& tag : frame.tags) {
+    if (tag.type == kServiceName) service = &tag;
+  }
+  const bool error =
+      std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsErrorTag(tag.type); });
+  if (!service || !HostUniqMatches(frame)) return DebugPrint("wrong Host-Uniq or no Service-Name");
+  if (error) return DebugPrint("ErrorType");
+  session_id_ = frame.session_id;
+  if (!service_name_.empty() && !std::ranges::equal(service->value, AsBytes(service_name_))) {
+    state_ = DiscoveryState::kSession;  // So that the PADT goes out.
+    discovery_failure_ = PppoeFailure::kDiscovery;
+    return Terminate();
+  }
+  state_ = DiscoveryState::kSession;
+  resends_ = 0;
+  session_frames_ = 0;
+  link_ = std::make_unique<PppLink>(
+      credentials_, [this](PppProtocol protocol, ByteSpan packet) { SendPpp(protocol, packet); },
+      random_);
+}
+
+void PppoeClient::ReceivePadt(const Discovery& frame) {
+  DebugPrint("PPPOEReceivePADT");
+  if (frame.session_id == 0 || state_ != DiscoveryState::kSession || frame.source != server_) {
+    DebugPrint("State Error: %d", ToUnderlying(state_));
+    return;
+  }
+  if (frame.session_id != session_id_) return;
+  state_ = DiscoveryState::kTerminated;
+  discovery_failure_ = PppoeFailure::kDiscovery;
+}
+
+void PppoeClient::ReceiveSession(ByteSpan bytes) {
+  DebugPrint("Receive Session Phase");
+  const auto split = SplitFrame(bytes);
+  if (!split || state_ != DiscoveryState::kSession || !link_) return;
+  const auto& [header, payload] = *split;
+  if (header.code != kSessionData) return DebugPrint("Session stage packet with non-0 code");
+  if (BigEndian16(header.session_id) != session_id_) {
+    return DebugPrint("Session id is no match");
+  }
+  if (header.source != server_) return DebugPrint("Packet not from expected server");
+  if (header.destination != own_) return DebugPrint("Packet is not directly for us");
+  if (payload.size() < kProtocolSize) return;
+  ++session_frames_;
+  const uint16_t protocol = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
+  DebugPrint("PPP %a packet, %d bytes", ProtocolName(protocol), payload.size() - kProtocolSize);
+  link_->Receive(protocol, payload.subspan(kProtocolSize));
+}
+
+}  // namespace vorn::net

@@ -1,0 +1,249 @@
+#include "update/net/pppoe_link.h"
+
+#include <cstring>
+
+#include "platform/base/global.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "update/net/debug_log.h"
+#include "update/net/dns_message.h"
+
+namespace vorn::net {
+namespace {
+
+constexpr Duration kTickPeriod{500};
+constexpr uint8_t kVersionType = 0x11;
+// Every EtherType: in the session the PADT of the concentrator must still reach us.
+constexpr uint16_t kAnyEtherType = 0;
+
+// Installed by the first session that comes up and reused by later ones.
+struct PublishedPppoeData {
+  VornPppoeData data{};
+  uefi::Installation installation;
+};
+
+}  // namespace
+
+struct PppoeLink::Transmission {
+  Bytes frame;
+  EFI_MANAGED_NETWORK_TRANSMIT_DATA data{};
+  EFI_MANAGED_NETWORK_COMPLETION_TOKEN token{};
+  Completion done;
+};
+
+Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                   std::string service_name,
+                                                   PppCredentials credentials) {
+  DebugPrint("PPPOE Start");
+  if (!controller) return EFI_ABORTED;
+  DebugPrint("PPPOE Environment Init");
+  std::unique_ptr<PppoeLink> link(new PppoeLink());
+  link->agent_ = agent;
+  link->child_ = TRY(ServiceChild::Make(controller, kManagedNetworkServiceBindingGuid,
+                                        EFI_MANAGED_NETWORK_PROTOCOL::kGuid, agent));
+  link->mnp_ = link->child_.As<EFI_MANAGED_NETWORK_PROTOCOL>();
+  DebugPrint("Include Mnp Configuration Table");
+  if (const EFI_STATUS status = link->Configure(ToUnderlying(EtherType::kPppoeDiscovery));
+      IsError(status)) {
+    DebugPrint("Include Mnp Configuration Table Fail = %r", status);
+    return status;
+  }
+  EFI_SIMPLE_NETWORK_MODE mode{};
+  if (const EFI_STATUS status = link->mnp_->GetModeData(link->mnp_, nullptr, &mode);
+      IsError(status)) {
+    DebugPrint("Get Underlayer Mode(SnpMode) Fail = %r", status);
+    return status;
+  }
+  link->media_header_size_ = mode.MediaHeaderSize;
+  MacAddress own{};
+  std::memcpy(own.data(), mode.CurrentAddress.Addr, own.size());
+  DebugPrint("ConfigPtr->Login_Name = %a", credentials.name);
+  PppoeLink* self = link.get();
+  link->client_ =
+      std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [self] {
+        const auto time = uefi::GetTime();
+        return (time ? ClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
+      });
+  DebugPrint("Init Event Start");
+  link->timer_ = TRY(uefi::Event::Every(kTickPeriod, [self] { self->OnTick(); }));
+  link->receive_event_ = TRY(uefi::Event::Create([self] { self->OnReceived(); }));
+  DebugPrint("PPPOE Environment Success");
+  return link;
+}
+
+PppoeLink::~PppoeLink() {
+  timer_.Close();
+  if (mnp_ && receiving_) IgnoreError(mnp_->Cancel(mnp_, &receive_token_));
+  if (mnp_) IgnoreError(mnp_->Configure(mnp_, nullptr));
+}
+
+EFI_STATUS PppoeLink::Configure(uint16_t ether_type) {
+  EFI_MANAGED_NETWORK_CONFIG_DATA config{.ReceivedQueueTimeoutValue = 0,
+                                         .TransmitQueueTimeoutValue = 0,
+                                         .ProtocolTypeFilter = ether_type,
+                                         .EnableUnicastReceive = 1,
+                                         .EnableMulticastReceive = 0,
+                                         .EnableBroadcastReceive = 1,
+                                         .EnablePromiscuousReceive = 0,
+                                         .FlushQueuesOnReset = 1,
+                                         .EnableReceiveTimestamps = 0,
+                                         .DisableBackgroundPolling = 0};
+  return mnp_->Configure(mnp_, &config);
+}
+
+EFI_STATUS PppoeLink::ArmReceive() {
+  receive_token_ = {.Event = receive_event_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+  const EFI_STATUS status = mnp_->Receive(mnp_, &receive_token_);
+  receiving_ = !IsError(status);
+  return status;
+}
+
+void PppoeLink::OnReceived() {
+  receiving_ = false;
+  const EFI_MANAGED_NETWORK_RECEIVE_DATA* data = receive_token_.Packet.RxData;
+  if (IsError(receive_token_.Status) || !data) {
+    DebugPrint("Mnp error, Status=%r.", receive_token_.Status);
+    return;  // A cancelled receive stays unarmed.
+  }
+  DebugPrint("~~PPPOE Frame Received~~");
+  Bytes frame;
+  const auto* header = static_cast<const uint8_t*>(data->MediaHeader);
+  const auto* payload = static_cast<const uint8_t*>(data->PacketData);
+  if (header) frame.assign(header, header + data->HeaderLength);
+  if (payload) frame.insert(frame.end(), payload, payload + data->DataLength);
+  if (data->RecycleEvent) IgnoreError(uefi::Boot().SignalEvent(data->RecycleEvent));
+  client_->Receive(frame);
+  Settle();
+  Flush();
+  IgnoreError(ArmReceive());
+}
+
+void PppoeLink::OnTick() {
+  client_->Tick();
+  Settle();
+  Flush();
+}
+
+void PppoeLink::Settle() {
+  const PppoeFailure failure = client_->failure();
+  discovery_settled_ =
+      failure != PppoeFailure::kNone || client_->state() == DiscoveryState::kSession;
+  session_settled_ = failure != PppoeFailure::kNone || client_->session_opened() ||
+                     client_->state() != DiscoveryState::kSession;
+  if (client_->state() == DiscoveryState::kSession && !session_filter_) {
+    session_filter_ = true;
+    if (const EFI_STATUS status = Configure(kAnyEtherType); IsError(status)) {
+      DebugPrint("Mnp Configuration Data Fail = %r", status);
+    }
+  }
+}
+
+void PppoeLink::Flush() {
+  std::erase_if(transmissions_, [](const auto& sent) { return sent->done.done; });
+  while (auto frame = client_->NextOutgoing()) {
+    auto sent = std::make_unique<Transmission>();
+    if (IsError(sent->done.Create())) continue;
+    sent->frame = *std::move(frame);
+    const uint32_t header =
+        std::min<uint32_t>(media_header_size_, static_cast<uint32_t>(sent->frame.size()));
+    sent->data = {
+        .DestinationAddress = nullptr,
+        .SourceAddress = nullptr,
+        .ProtocolType = 0,
+        .DataLength = static_cast<uint32_t>(sent->frame.size()) - header,
+        .HeaderLength = static_cast<uint16_t>(header),
+        .FragmentCount = 1,
+        .FragmentTable = {{static_cast<uint32_t>(sent->frame.size()), sent->frame.data()}}};
+    sent->token = {.Event = sent->done.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+    sent->token.Packet.TxData = &sent->data;
+    if (const EFI_STATUS status = mnp_->Transmit(mnp_, &sent->token); IsError(status)) {
+      DebugPrint("Mnp Transmit Fail");
+      continue;
+    }
+    transmissions_.push_back(std::move(sent));
+  }
+}
+
+void PppoeLink::Poll() { IgnoreError(mnp_->Poll(mnp_)); }
+
+EFI_STATUS PppoeLink::Discovery() {
+  DebugPrint("PPPOE Pre Receive");
+  {
+    // The receive notify and the tick touch the same client.
+    const uefi::RaisedTpl raised(TPL_CALLBACK);
+    if (!receiving_) TRY(ArmReceive());
+    client_->StartDiscovery();
+    Settle();
+    Flush();
+  }
+  TRY(WaitUntil(discovery_settled_, [this] { Poll(); }, kDiscoveryLimit));
+  if (client_->state() != DiscoveryState::kSession) {
+    DebugPrint("Discovery fail");
+    return EFI_UNSUPPORTED;
+  }
+  return EFI_SUCCESS;
+}
+
+Result<PppoeAddresses> PppoeLink::Session() {
+  DebugPrint("PPPOE Session Phase start");
+  if (client_->state() != DiscoveryState::kSession) return EFI_NOT_READY;
+  {
+    const uefi::RaisedTpl raised(TPL_CALLBACK);
+    client_->StartSession();
+    Settle();
+    Flush();
+  }
+  TRY(WaitUntil(session_settled_, [this] { Poll(); }, kSessionLimit));
+  switch (client_->failure()) {
+    case PppoeFailure::kNone: break;
+    case PppoeFailure::kPap: DebugPrint("PAP_FAIL"); return EFI_INVALID_PARAMETER;
+    case PppoeFailure::kChap: DebugPrint("CHAP_FAIL"); return EFI_INVALID_PARAMETER;
+    default: DebugPrint("LCP_FAIL or IPCP_FAIL"); return EFI_UNSUPPORTED;
+  }
+  if (!client_->session_opened()) return EFI_UNSUPPORTED;
+  DebugPrint("!!PPP Connect IpConfig!!");
+  TRY(Publish());
+  return PppoeAddresses{client_->link()->address(), client_->link()->primary_dns()};
+}
+
+EFI_STATUS PppoeLink::Publish() {
+  PublishedPppoeData& published = Global<PublishedPppoeData>();
+  const uint16_t session = client_->session_id();
+  published.data = {.enable = 1,
+                    .ClientAddress = client_->own_address(),
+                    .ServerAddress = client_->server_address(),
+                    .padding = 0,
+                    .ether_type = ToUnderlying(EtherType::kPppoeSession),
+                    .version_type = kVersionType,
+                    .code = 0,
+                    .session_id = static_cast<uint16_t>(session >> 8 | session << 8),
+                    .ppp_protocol = ToUnderlying(PppProtocol::kIpv4)};
+  if (!published.installation) {
+    auto installation = uefi::Install(published.data, agent_);
+    if (!installation) {
+      DebugPrint("VornPppoeData InstallProtocolInterface Status=%r", installation.status());
+      return installation.status();
+    }
+    published.installation = *std::move(installation);
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS PppoeLink::Stop() {
+  DebugPrint("PPPOE_Stop start");
+  const uefi::RaisedTpl raised(TPL_CALLBACK);
+  Global<PublishedPppoeData>().data.enable = 0;
+  if (const EFI_STATUS status = Configure(ToUnderlying(EtherType::kPppoeDiscovery));
+      IsError(status)) {
+    DebugPrint("Change Discovery Mode = %r", status);
+    return status;
+  }
+  session_filter_ = false;
+  client_->Terminate();
+  Flush();
+  if (receiving_) IgnoreError(mnp_->Cancel(mnp_, &receive_token_));
+  timer_.Close();
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::net

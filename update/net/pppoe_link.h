@@ -1,0 +1,83 @@
+// The PPPoE host on a card's managed network: raw frames in and out for the PPPoE client, its
+// half-second tick, and the session record that the platform's network driver reads once the
+// link is up.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "update/net/pppoe_client.h"
+#include "update/net/service_child.h"
+
+namespace vorn::net {
+
+// For the platform's network driver: how to wrap IPv4 in this session's frames.
+struct [[gnu::packed]] VornPppoeData {
+  static constexpr EFI_GUID kGuid = "A9ED37BF-4A20-469B-86C2-B90FB6F3F7F4"_guid;
+
+  uint8_t enable;
+  MacAddress ClientAddress;
+  MacAddress ServerAddress;
+  uint8_t padding;
+  uint16_t ether_type;  // Host order.
+  uint8_t version_type;
+  uint8_t code;
+  uint16_t session_id;    // As carried in frames.
+  uint16_t ppp_protocol;  // Host order.
+};
+static_assert(sizeof(VornPppoeData) == 22);
+
+// Backstops for peers that neither answer nor give up; the client's own resends end sooner.
+inline constexpr Duration kDiscoveryLimit{10'000};
+inline constexpr Duration kSessionLimit{120'000};
+
+struct PppoeAddresses {
+  Ipv4Address address;
+  Ipv4Address dns;  // 0.0.0.0 when the concentrator offered none.
+};
+
+class PppoeLink : Pinned {
+ public:
+  static Result<std::unique_ptr<PppoeLink>> Init(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                 std::string service_name,
+                                                 PppCredentials credentials);
+  ~PppoeLink();
+
+  // EFI_UNSUPPORTED when no concentrator offered the service.
+  EFI_STATUS Discovery();
+  // EFI_UNSUPPORTED for a failed LCP or IPCP, EFI_INVALID_PARAMETER for refused credentials.
+  Result<PppoeAddresses> Session();
+  EFI_STATUS Stop();
+
+  const PppoeClient& client() const { return *client_; }
+
+ private:
+  struct Transmission;
+
+  PppoeLink() = default;
+  EFI_STATUS Configure(uint16_t ether_type);
+  EFI_STATUS ArmReceive();
+  void OnReceived();
+  void OnTick();
+  void Flush();
+  void Settle();
+  EFI_STATUS Publish();
+  void Poll();
+
+  ServiceChild child_;
+  EFI_MANAGED_NETWORK_PROTOCOL* mnp_ = nullptr;
+  EFI_HANDLE agent_ = nullptr;
+  uint32_t media_header_size_ = 0;
+  std::unique_ptr<PppoeClient> client_;
+  uefi::Event timer_;
+  uefi::Event receive_event_;
+  EFI_MANAGED_NETWORK_COMPLETION_TOKEN receive_token_{};
+  bool receiving_ = false;
+  bool session_filter_ = false;
+  std::list<std::unique_ptr<Transmission>> transmissions_;
+  volatile bool discovery_settled_ = false;
+  volatile bool session_settled_ = false;
+  uint32_t random_turn_ = 0;
+};
+
+}  // namespace vorn::net

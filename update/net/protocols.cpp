@@ -1,0 +1,326 @@
+#include "update/net/protocols.h"
+
+#include <cstring>
+#include <list>
+
+#include "platform/base/build_settings.h"
+#include "platform/base/global.h"
+#include "platform/base/text.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "update/net/cable_link.h"
+#include "update/net/debug_log.h"
+#include "update/net/dns_client.h"
+#include "update/net/dns_message.h"
+#include "update/net/download.h"
+#include "update/net/pppoe_link.h"
+
+namespace vorn::net {
+
+class DnsSession {
+ public:
+  Ipv4Address station;
+  Ipv4Address mask;
+  Ipv4Address resolver;
+  std::unique_ptr<UdpSession> udp;
+};
+
+class HttpSession {
+ public:
+  Ipv4Address station;
+  Ipv4Address mask;
+  std::unique_ptr<HttpConnection> connection;
+  UpdateIndex index;
+  std::optional<DownloadedFile> download;
+};
+
+class PppoeService {
+ public:
+  std::unique_ptr<PppoeLink> link;
+};
+
+namespace {
+
+// The sessions that the members handed out belong to the client, for as long as the image runs.
+struct ClientState {
+  SharedAddresses addresses{};
+  std::list<std::unique_ptr<DnsSession>> dns;
+  std::list<std::unique_ptr<HttpSession>> http;
+  std::list<std::unique_ptr<PppoeService>> pppoe;
+  std::list<std::vector<Ip4RouteEntry>> route_tables;
+  std::u16string last_entry_name = std::u16string(kDownloadName);
+  HttpConnection* downloading = nullptr;
+};
+
+ClientState& State() { return Global<ClientState>(); }
+
+std::optional<Ipv4Config> ConfigOf(const Ip4ConfigData* data) {
+  if (!data) return std::nullopt;
+  Ipv4Config config{FromEfi(data->StationAddress), FromEfi(data->SubnetMask), {}};
+  for (uint32_t i = 0; data->RouteTable && i < data->RouteTableSize; ++i) {
+    const Ip4RouteEntry& route = data->RouteTable[i];
+    config.routes.push_back(
+        {FromEfi(route.SubnetAddress), FromEfi(route.SubnetMask), FromEfi(route.GatewayAddress)});
+  }
+  return config;
+}
+
+// The handles with that binding, in a pool array that the caller frees.
+EFI_STATUS ListHandles(const EFI_GUID& binding, size_t* count, EFI_HANDLE** handles,
+                       std::string_view failure) {
+  if (!count || !handles) return EFI_INVALID_PARAMETER;
+  const EFI_STATUS status =
+      uefi::Boot().LocateHandleBuffer(ByProtocol, &binding, nullptr, count, handles);
+  if (IsError(status)) DebugPrint("%a = %r", failure, status);
+  return status;
+}
+
+std::string_view AsciiOrEmpty(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
+
+std::string TakeCredential(const char (&field)[PppoeConfig::kFieldSize]) {
+  const std::string_view text(field, strnlen(field, PppoeConfig::kFieldSize));
+  return std::string(text.substr(0, kMaxCredentialLength));
+}
+
+// Cable.
+
+EFI_STATUS CableDeviceHandle(VornCableProtocol*, size_t* count, EFI_HANDLE** handles) {
+  return ListHandles(kDhcp4ServiceBindingGuid, count, handles,
+                     "Locate Handle Buffer support Ip4 Config2");
+}
+
+EFI_STATUS CableStart(VornCableProtocol* self, EFI_HANDLE controller, Ip4ConfigData* data) {
+  if (!self || !data) return EFI_INVALID_PARAMETER;
+  const Ipv4Config lease = TRY(CableInit(controller, self->ImageHandle));
+  std::vector<Ip4RouteEntry>& table = State().route_tables.emplace_back();
+  for (const Ipv4Route& route : lease.routes)
+    table.push_back({ToEfi(route.subnet), ToEfi(route.mask), ToEfi(route.gateway)});
+  *data = {ToEfi(lease.station), ToEfi(lease.mask), static_cast<uint32_t>(table.size()),
+           table.data()};
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS CableStop(VornCableProtocol*) { return EFI_SUCCESS; }
+
+// PPPoE.
+
+EFI_STATUS PppoeDeviceHandle(VornPppoeProtocol*, size_t* count, EFI_HANDLE** handles) {
+  return ListHandles(kManagedNetworkServiceBindingGuid, count, handles,
+                     "Error: Locate Handle Buffer");
+}
+
+EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeService** service,
+                     const PppoeConfig* config) {
+  if (!controller) return EFI_ABORTED;
+  if (!self || !service || !config) return EFI_INVALID_PARAMETER;
+  const std::string password = TakeCredential(config->Login_Password);
+  SecretBytes secret(password.begin(), password.end());
+  auto link = PppoeLink::Init(controller, self->ImageHandle, std::string(Settings().pppoe_service),
+                              {TakeCredential(config->Login_Name), std::move(secret)});
+  if (!link) {
+    DebugPrint("PPPOE Environment Init Fail = %r", link.status());
+    return link.status();
+  }
+  auto& made = State().pppoe.emplace_back(std::make_unique<PppoeService>());
+  made->link = *std::move(link);
+  *service = made.get();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS PppoeDiscovery(VornPppoeProtocol*, PppoeService* service) {
+  if (!service || !service->link) return EFI_INVALID_PARAMETER;
+  return service->link->Discovery();
+}
+
+EFI_STATUS PppoeSession(VornPppoeProtocol*, PppoeService* service, EFI_IPv4_ADDRESS* address,
+                        EFI_IPv4_ADDRESS* dns) {
+  if (!service || !service->link || !address || !dns) return EFI_INVALID_PARAMETER;
+  const PppoeAddresses addresses = TRY(service->link->Session());
+  *address = ToEfi(addresses.address);
+  *dns = ToEfi(addresses.dns);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS PppoeStop(VornPppoeProtocol*, PppoeService* service) {
+  if (!service || !service->link) return EFI_INVALID_PARAMETER;
+  return service->link->Stop();
+}
+
+// DNS.
+
+EFI_STATUS DnsDeviceHandle(VornDnsProtocol*, size_t* count, EFI_HANDLE** handles) {
+  return ListHandles(kUdp4ServiceBindingGuid, count, handles, "DNS : Locate Handle Buffer");
+}
+
+EFI_STATUS DnsInit(VornDnsProtocol*, DnsSession** session, EFI_IPv4_ADDRESS mask) {
+  DebugPrint("DNS Init Start");
+  if (!session) return EFI_INVALID_PARAMETER;
+  auto& made = State().dns.emplace_back(std::make_unique<DnsSession>());
+  made->station = FromEfi(State().addresses.LocalAddress);
+  made->mask = FromEfi(mask);
+  made->resolver = FromEfi(State().addresses.NameServerAddress);
+  *session = made.get();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS DnsConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
+                      DnsSession* session) {
+  if (!controller) return EFI_ABORTED;
+  if (!self || !session) return EFI_INVALID_PARAMETER;
+  DebugPrint("DNS Connect start");
+  const auto config = ConfigOf(data);
+  auto udp = UdpSession::Open(controller, self->ImageHandle,
+                              {session->station, session->mask, session->resolver, kDnsPort},
+                              config ? &*config : nullptr);
+  if (!udp) {
+    DebugPrint("Open Udp4 Protocol Fail");
+    return udp.status();
+  }
+  session->udp = *std::move(udp);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Resolve(DnsSession* session, std::string_view host) {
+  if (!session || !session->udp) return EFI_INVALID_PARAMETER;
+  const auto time = uefi::GetTime();
+  const auto address =
+      ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? ClockRandom(*time) : 0));
+  if (address.status() == EFI_NOT_FOUND) return kDnsReplyRejected;
+  State().addresses.RemoteIP = ToEfi(TRY(address));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS DnsGetIpByName(VornDnsProtocol*, DnsSession* session, const char* host) {
+  return Resolve(session, AsciiOrEmpty(host));
+}
+
+EFI_STATUS DnsGetIndexIpByName(VornDnsProtocol*, DnsSession* session) {
+  return Resolve(session, Settings().fixed_update_host);
+}
+
+// HTTP.
+
+EFI_STATUS HttpDeviceHandle(VornHttpProtocol*, size_t* count, EFI_HANDLE** handles) {
+  return ListHandles(kTcp4ServiceBindingGuid, count, handles, "Locate Handle Buffer");
+}
+
+EFI_STATUS HttpParseIpv4Text(const char16_t* text, EFI_IPv4_ADDRESS* address) {
+  if (const auto parsed = ParseIpv4Text(vorn::TextOrEmpty(text)); parsed && address)
+    *address = ToEfi(*parsed);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS station,
+                    EFI_IPv4_ADDRESS mask) {
+  DebugPrint("HTTP Init Start");
+  if (!session) return EFI_INVALID_PARAMETER;
+  auto& made = State().http.emplace_back(std::make_unique<HttpSession>());
+  made->station = FromEfi(station);
+  made->mask = FromEfi(mask);
+  *session = made.get();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
+                       HttpSession* session) {
+  if (!controller) return EFI_ABORTED;
+  if (!self || !session) return EFI_INVALID_PARAMETER;
+  const auto config = ConfigOf(data);
+  auto connection = HttpConnection::Open(
+      controller, self->ImageHandle,
+      {session->station, session->mask, FromEfi(State().addresses.RemoteIP), kHttpPort},
+      config ? &*config : nullptr);
+  if (!connection) return connection.status();
+  session->connection = *std::move(connection);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpGetIndex(VornHttpProtocol*, HttpSession* session, const char* host,
+                        const char* path) {
+  if (!session || !session->connection || !host || !path) return EFI_INVALID_PARAMETER;
+  auto body = session->connection->Get(host, path);
+  DebugPrint("GET_Idx Status = %r", body.status());
+  if (!body) return body.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : body.status();
+  session->index = AnalyzeIdx(
+      {reinterpret_cast<const char*>(body->bytes.data()), static_cast<size_t>(body->size)});
+  DebugPrint("Final (HTTPptr->IdexDataptr)->Version = %04ld", session->index.version);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpDisconnect(VornHttpProtocol*, HttpSession* session) {
+  if (!session || !session->connection) return EFI_INVALID_PARAMETER;
+  const EFI_STATUS status = session->connection->Close();
+  session->connection.reset();
+  return status;
+}
+
+// Download.
+
+EFI_STATUS DownloadFileMember(VornDownloadProtocol* self, const char* host, const char* path,
+                              uint8_t unzip, uint8_t copy_to_usb, const uint8_t** image,
+                              size_t* image_size) {
+  if (!self || !path) return EFI_INVALID_PARAMETER;
+  HttpSession* session = self->HTTPptr;
+  if (!session || !session->connection) return EFI_NOT_READY;
+  ClientState& state = State();
+  state.downloading = session->connection.get();
+  const ScopeExit done([&state] { state.downloading = nullptr; });
+  auto file = DownloadFile(*session->connection, AsciiOrEmpty(host), path, unzip != 0);
+  if (!file) return file.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : file.status();
+  session->download = *std::move(file);
+  const DownloadedFile& downloaded = *session->download;
+  if (downloaded.image) {
+    if (auto name = CopyNameFor(downloaded.image->name)) state.last_entry_name = *name;
+    if (image) *image = downloaded.image->data.data();
+    if (image_size) *image_size = downloaded.image->data.size();
+  }
+  if (copy_to_usb) {
+    const ByteSpan bytes =
+        downloaded.image
+            ? ByteSpan(downloaded.image->data.data(), downloaded.image->data.size())
+            : ByteSpan(downloaded.zip.bytes.data(), static_cast<size_t>(downloaded.zip.size));
+    IgnoreError(CopyFileToUsb(state.last_entry_name, bytes));
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GetDownloadProgress(VornDownloadProtocol*, uint64_t* total, uint64_t* received) {
+  const HttpConnection* running = State().downloading;
+  if (total) *total = running ? running->content_length() : 0;
+  if (received) *received = running ? running->received() : 0;
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+SharedAddresses& NetworkAddresses() { return State().addresses; }
+
+VornCableProtocol MakeCableProtocol(EFI_HANDLE image) {
+  return {image, CableDeviceHandle, CableStart, CableStop};
+}
+
+VornPppoeProtocol MakePppoeProtocol(EFI_HANDLE image) {
+  return {image, nullptr, PppoeDeviceHandle, PppoeInit, PppoeDiscovery, PppoeSession, PppoeStop};
+}
+
+VornDnsProtocol MakeDnsProtocol(EFI_HANDLE image) {
+  return {image,      nullptr,        DnsDeviceHandle,    DnsInit,
+          DnsConnect, DnsGetIpByName, DnsGetIndexIpByName};
+}
+
+VornHttpProtocol MakeHttpProtocol(EFI_HANDLE image) {
+  return {image,    nullptr,     nullptr,      HttpDeviceHandle, HttpParseIpv4Text,
+          HttpInit, HttpConnect, HttpGetIndex, nullptr,          HttpDisconnect};
+}
+
+VornDownloadProtocol MakeDownloadProtocol() {
+  return {nullptr, DownloadFileMember, GetDownloadProgress};
+}
+
+const UpdateIndex* IndexOf(const HttpSession* session) {
+  return session ? &session->index : nullptr;
+}
+
+}  // namespace vorn::net

@@ -1,0 +1,170 @@
+#include "update/net/tcp_session.h"
+
+#include <cstring>
+
+#include "platform/uefi/services.h"
+#include "update/net/debug_log.h"
+
+namespace vorn::net {
+namespace {
+
+constexpr uint8_t kTimeToLive = 128;
+constexpr uint32_t kBufferSize = 0xFFFF;
+constexpr EFI_TCP4_OPTION kOptions = {.ReceiveBufferSize = kBufferSize,
+                                      .SendBufferSize = kBufferSize,
+                                      .MaxSynBackLog = 5,
+                                      .ConnectionTimeout = 15,
+                                      .DataRetries = 12,
+                                      .FinTimeout = 2,
+                                      .TimeWaitTimeout = 1,
+                                      .KeepAliveProbes = 6,
+                                      .KeepAliveTime = 7200,
+                                      .KeepAliveInterval = 30,
+                                      .EnableNagle = 1,
+                                      .EnableTimeStamp = 0,
+                                      .EnableWindowScaling = 0,
+                                      .EnableSelectiveAck = 0,
+                                      .EnablePathMtuDiscovery = 0};
+
+}  // namespace
+
+Result<std::unique_ptr<TcpSession>> TcpSession::Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                     const TcpEndpoints& endpoints,
+                                                     const Ipv4Config* config) {
+  DebugPrint("HTTP Connect");
+  std::unique_ptr<TcpSession> session(new TcpSession());
+  session->child_ =
+      TRY(ServiceChild::Make(controller, kTcp4ServiceBindingGuid, EFI_TCP4_PROTOCOL::kGuid, agent));
+  session->tcp_ = session->child_.As<EFI_TCP4_PROTOCOL>();
+  DebugPrint("Initialize Instance Data");
+  for (Completion* completion :
+       {&session->connected_, &session->transmitted_, &session->received_, &session->closed_}) {
+    TRY(completion->Create());
+  }
+  DebugPrint("Configure Instance");
+  if (const EFI_STATUS status = session->Configure(endpoints); IsError(status)) {
+    DebugPrint("Configure Instance Fail");
+    return status;
+  }
+  if (config) {
+    if (const EFI_STATUS status = session->AddRoutes(*config); IsError(status)) {
+      DebugPrint("HTTP add route table fail");
+      return status;
+    }
+  }
+  return session;
+}
+
+TcpSession::~TcpSession() {
+  if (!tcp_) return;
+  // Whatever is still queued refers to this object.
+  IgnoreError(tcp_->Cancel(tcp_, nullptr));
+  IgnoreError(tcp_->Configure(tcp_, nullptr));
+}
+
+EFI_STATUS TcpSession::Configure(const TcpEndpoints& endpoints) {
+  options_ = kOptions;
+  EFI_TCP4_CONFIG_DATA config{.TypeOfService = 0,
+                              .TimeToLive = kTimeToLive,
+                              .AccessPoint = {.UseDefaultAddress = 0,
+                                              .StationAddress = ToEfi(endpoints.station),
+                                              .SubnetMask = ToEfi(endpoints.mask),
+                                              .StationPort = 0,
+                                              .RemoteAddress = ToEfi(endpoints.remote),
+                                              .RemotePort = endpoints.remote_port,
+                                              .ActiveFlag = 1},
+                              .ControlOption = &options_};
+  DebugPrint("RemoteAddr = %d.%d.%d.%d ", endpoints.remote[0], endpoints.remote[1],
+             endpoints.remote[2], endpoints.remote[3]);
+  DebugPrint("RemotePort = %d", endpoints.remote_port);
+  if (const EFI_STATUS status = tcp_->Configure(tcp_, &config); IsError(status)) {
+    DebugPrint("TCP Configure Fail");
+    return status;
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS TcpSession::AddRoutes(const Ipv4Config& config) {
+  DebugPrint("HTTP Route");
+  const EFI_STATUS status = AddGatewayRoutes(*tcp_, config);
+  if (IsError(status)) DebugPrint("TCP Add Route Fail, Status = %r", status);
+  return status;
+}
+
+EFI_STATUS TcpSession::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token,
+                            Duration limit) {
+  const EFI_STATUS waited =
+      WaitUntil(completion.done, [this] { IgnoreError(tcp_->Poll(tcp_)); }, limit);
+  completion.done = false;
+  if (IsError(waited)) {
+    IgnoreError(tcp_->Cancel(tcp_, &token));
+    return waited;
+  }
+  return token.Status;
+}
+
+EFI_STATUS TcpSession::Connect() {
+  DebugPrint("TCP Connect");
+  EFI_TCP4_CONNECTION_TOKEN token{{connected_.handle(), EFI_NOT_READY}};
+  connected_.done = false;
+  if (const EFI_STATUS status = tcp_->Connect(tcp_, &token); IsError(status)) {
+    DebugPrint("Connect to Server Fail");
+    return status;
+  }
+  if (const EFI_STATUS status = Wait(connected_, token.CompletionToken, kConnectLimit);
+      IsError(status)) {
+    DebugPrint("Connect to Flag Fail=%r", status);
+    return status;
+  }
+  DebugPrint("HTTP Start");
+  return EFI_SUCCESS;
+}
+
+// Waits for the transmission to complete, since the request lives only as long as the call.
+EFI_STATUS TcpSession::Transmit(ByteSpan data) {
+  DebugPrint("Tcp4pack->TxData.DataLength = %d", data.size());
+  EFI_TCP4_TRANSMIT_DATA transmit{
+      .Push = 1,
+      .Urgent = 0,
+      .DataLength = static_cast<uint32_t>(data.size()),
+      .FragmentCount = 1,
+      .FragmentTable = {{static_cast<uint32_t>(data.size()), const_cast<uint8_t*>(data.data())}}};
+  EFI_TCP4_IO_TOKEN token{{transmitted_.handle(), EFI_NOT_READY}, {}};
+  token.Packet.TxData = &transmit;
+  transmitted_.done = false;  // Whatever an earlier request left.
+  const EFI_STATUS status = tcp_->Transmit(tcp_, &token);
+  DebugPrint("HttpTransmit Status = %r", status);
+  if (IsError(status)) return status;
+  return Wait(transmitted_, token.CompletionToken, kTransmitLimit);
+}
+
+Result<ByteSpan> TcpSession::Receive() {
+  receive_data_ = {.UrgentFlag = 0,
+                   .DataLength = kReceivePieceSize,
+                   .FragmentCount = 1,
+                   .FragmentTable = {{kReceivePieceSize, piece_.data()}}};
+  receive_token_ = {{received_.handle(), EFI_NOT_READY}, {}};
+  receive_token_.Packet.RxData = &receive_data_;
+  received_.done = false;
+  if (const EFI_STATUS status = tcp_->Receive(tcp_, &receive_token_); IsError(status)) {
+    DebugPrint("HTTP Receive Fail: %r", status);
+    return status;
+  }
+  TRY(Wait(received_, receive_token_.CompletionToken, kIdleLimit));
+  const uint32_t length =
+      std::min<uint32_t>(receive_data_.FragmentTable[0].FragmentLength, kReceivePieceSize);
+  return ByteSpan(piece_).first(length);
+}
+
+EFI_STATUS TcpSession::Close() {
+  DebugPrint("Dravo: HTTP Disconnect");
+  EFI_TCP4_CLOSE_TOKEN token{{closed_.handle(), EFI_NOT_READY}, 0};
+  closed_.done = false;
+  if (const EFI_STATUS status = tcp_->Close(tcp_, &token); IsError(status)) {
+    DebugPrint("Dravo: close Cmd Tcp4 fail1");
+    return status;
+  }
+  return Wait(closed_, token.CompletionToken, kCloseLimit);
+}
+
+}  // namespace vorn::net

@@ -1,0 +1,54 @@
+// One TCP4 child connected to port 80 of the update server, with its receive piece by piece.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/base/bytes.h"
+#include "update/net/ip_config.h"
+#include "update/net/service_child.h"
+
+namespace vorn::net {
+
+inline constexpr size_t kReceivePieceSize = 4096;
+// The driver gives up a connection attempt after its own 15 seconds; this is only a backstop.
+inline constexpr Duration kConnectLimit{20'000};
+inline constexpr Duration kTransmitLimit{30'000};
+// A server that sends nothing for this long is taken to be gone.
+inline constexpr Duration kIdleLimit{30'000};
+inline constexpr Duration kCloseLimit{5'000};
+
+using TcpEndpoints = Endpoints;
+
+class TcpSession : Pinned {
+ public:
+  static Result<std::unique_ptr<TcpSession>> Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                  const TcpEndpoints& endpoints,
+                                                  const Ipv4Config* config);
+  ~TcpSession();
+
+  EFI_STATUS Connect();
+  EFI_STATUS Transmit(ByteSpan data);
+  // The next piece the server sent; EFI_CONNECTION_FIN once it closed, EFI_TIMEOUT when idle.
+  Result<ByteSpan> Receive();
+  EFI_STATUS Close();
+
+ private:
+  TcpSession() = default;
+  EFI_STATUS Configure(const TcpEndpoints& endpoints);
+  EFI_STATUS AddRoutes(const Ipv4Config& config);
+  EFI_STATUS Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token, Duration limit);
+
+  ServiceChild child_;
+  EFI_TCP4_PROTOCOL* tcp_ = nullptr;
+  EFI_TCP4_OPTION options_{};
+  Completion connected_;
+  Completion transmitted_;
+  Completion received_;
+  Completion closed_;
+  std::array<uint8_t, kReceivePieceSize> piece_{};
+  EFI_TCP4_RECEIVE_DATA receive_data_{};
+  EFI_TCP4_IO_TOKEN receive_token_{};
+};
+
+}  // namespace vorn::net

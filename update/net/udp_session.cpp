@@ -1,0 +1,135 @@
+#include "update/net/udp_session.h"
+
+#include <cstring>
+
+#include "platform/uefi/services.h"
+#include "update/net/debug_log.h"
+
+namespace vorn::net {
+namespace {
+
+constexpr uint8_t kTimeToLive = 64;
+
+}  // namespace
+
+Result<std::unique_ptr<UdpSession>> UdpSession::Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                     const UdpEndpoints& endpoints,
+                                                     const Ipv4Config* config) {
+  DebugPrint("Open UDP4 Protocol");
+  std::unique_ptr<UdpSession> session(new UdpSession());
+  session->child_ =
+      TRY(ServiceChild::Make(controller, kUdp4ServiceBindingGuid, EFI_UDP4_PROTOCOL::kGuid, agent));
+  session->udp_ = session->child_.As<EFI_UDP4_PROTOCOL>();
+  DebugPrint("Initialize UDP4 Instance Data");
+  TRY(session->transmitted_.Create());
+  TRY(session->received_.Create());
+  DebugPrint("Configure UDP4 Instance");
+  if (const EFI_STATUS status = session->Configure(endpoints); IsError(status)) {
+    DebugPrint("Configure UDP4 Instance Fail");
+    return status;
+  }
+  if (config) {
+    if (const EFI_STATUS status = session->AddRoutes(*config); IsError(status)) {
+      DebugPrint("DNS add route table fail");
+      return status;
+    }
+  }
+  return session;
+}
+
+UdpSession::~UdpSession() {
+  if (udp_ && receive_armed_) IgnoreError(udp_->Cancel(udp_, &receive_token_));
+}
+
+EFI_STATUS UdpSession::Configure(const UdpEndpoints& endpoints) {
+  EFI_UDP4_CONFIG_DATA config{.AcceptBroadcast = 1,
+                              .AcceptPromiscuous = 0,
+                              .AcceptAnyPort = 0,
+                              .AllowDuplicatePort = 1,
+                              .TypeOfService = 0,
+                              .TimeToLive = kTimeToLive,
+                              .DoNotFragment = 0,
+                              .ReceiveTimeout = 0,
+                              .TransmitTimeout = 0,
+                              .UseDefaultAddress = 0,
+                              .StationAddress = ToEfi(endpoints.station),
+                              .SubnetMask = ToEfi(endpoints.mask),
+                              .StationPort = 0,
+                              .RemoteAddress = ToEfi(endpoints.remote),
+                              .RemotePort = endpoints.remote_port};
+  DebugPrint("SubnetMask = %d.%d.%d.%d ", endpoints.mask[0], endpoints.mask[1], endpoints.mask[2],
+             endpoints.mask[3]);
+  if (const EFI_STATUS status = udp_->Configure(udp_, &config); IsError(status)) {
+    DebugPrint("UDP Configure Fail");
+    return status;
+  }
+  EFI_UDP4_CONFIG_DATA chosen{};
+  if (!IsError(udp_->GetModeData(udp_, &chosen, nullptr, nullptr, nullptr)))
+    station_port_ = chosen.StationPort;
+  session_ = {.SourceAddress = config.StationAddress,
+              .SourcePort = station_port_,
+              .DestinationAddress = config.RemoteAddress,
+              .DestinationPort = endpoints.remote_port};
+  DebugPrint("StationPort=%d", station_port_);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS UdpSession::AddRoutes(const Ipv4Config& config) {
+  DebugPrint("DNS Route");
+  const EFI_STATUS status = AddGatewayRoutes(*udp_, config);
+  if (IsError(status)) DebugPrint("Udp Add Route Fail, Status = %r", status);
+  return status;
+}
+
+void UdpSession::Poll() { IgnoreError(udp_->Poll(udp_)); }
+
+EFI_STATUS UdpSession::Transmit(ByteSpan datagram) {
+  LogBytes("DNS TransferData", datagram);
+  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &session_,
+                              .GatewayAddress = nullptr,
+                              .DataLength = static_cast<uint32_t>(datagram.size()),
+                              .FragmentCount = 1,
+                              .FragmentTable = {{static_cast<uint32_t>(datagram.size()),
+                                                 const_cast<uint8_t*>(datagram.data())}}};
+  EFI_UDP4_COMPLETION_TOKEN token{
+      .Event = transmitted_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+  token.Packet.TxData = &data;
+  transmitted_.done = false;
+  TRY(udp_->Transmit(udp_, &token));
+  if (const EFI_STATUS waited = WaitUntil(
+          transmitted_.done, [this] { Poll(); }, kUdpLimit);
+      IsError(waited)) {
+    // The token is ours and lives on the stack, so the driver must let go of it.
+    IgnoreError(udp_->Cancel(udp_, &token));
+    return waited;
+  }
+  return token.Status;
+}
+
+Result<Bytes> UdpSession::Receive() {
+  DebugPrint("UDPReceive()");
+  if (!receive_armed_) {
+    receive_token_ = {.Event = received_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+    received_.done = false;
+    if (const EFI_STATUS status = udp_->Receive(udp_, &receive_token_); IsError(status)) {
+      DebugPrint("DNSReceive failed: %r", status);
+      return status;
+    }
+    receive_armed_ = true;
+  }
+  TRY(WaitUntil(received_.done, [this] { Poll(); }, kUdpLimit));
+  receive_armed_ = false;
+  if (IsError(receive_token_.Status)) return receive_token_.Status;
+  const EFI_UDP4_RECEIVE_DATA* data = receive_token_.Packet.RxData;
+  if (!data) return EFI_PROTOCOL_ERROR;
+  Bytes datagram;
+  for (uint32_t i = 0; i < data->FragmentCount; ++i) {
+    const auto* fragment = static_cast<const uint8_t*>(data->FragmentTable[i].FragmentBuffer);
+    datagram.insert(datagram.end(), fragment, fragment + data->FragmentTable[i].FragmentLength);
+  }
+  if (data->RecycleSignal) IgnoreError(uefi::Boot().SignalEvent(data->RecycleSignal));
+  LogBytes("RxData", datagram);
+  return datagram;
+}
+
+}  // namespace vorn::net
