@@ -81,7 +81,12 @@ Field DrawPasswordWindow(std::u16string_view title, size_t min_width) {
   const CellRect window{(columns - width - 2) / 2, row, width, title_lines + kWindowRows};
   FillRect(window, kWindowAttribute);
   DrawBox(window);
-  DrawWrappedText({window.column + 2, row, width - 3, title_lines}, title, kKeepAttribute);
+  if (title_lines == 1) {
+    // A blank on each side keeps the title apart from the frame's line.
+    DrawStringAt(window.column + 1, row, u" " + std::u16string(title) + u" ", kKeepAttribute);
+  } else {
+    DrawWrappedText({window.column + 2, row, width - 3, title_lines}, title, kKeepAttribute);
+  }
   const Field field{(columns - width) / 2 + 1, row + title_lines + 1};
   MarkRowsDirty(row, field.row + 2);
   FlushScreen();

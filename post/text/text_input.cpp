@@ -13,6 +13,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kTickPeriod = 100ms;
 constexpr auto kKeyWait = 50ms;
+constexpr auto kKeyPoll = 10ms;
 
 struct ActionState {
   TextAction* current = nullptr;
@@ -113,12 +114,9 @@ EFI_STATUS ReadKeyWithTimeout(KeyRecord& key) {
 EFI_STATUS WaitForKey(KeyRecord& key) {
   const KeySource keyboard;
   if (!keyboard) return EFI_NOT_FOUND;
-  while (true) {
-    EFI_EVENT event = keyboard.WaitEvent();
-    size_t index = 0;
-    TRY(uefi::Boot().WaitForEvent(1, &event, &index));
-    if (keyboard.ReadWhole(key) == EFI_SUCCESS) return EFI_SUCCESS;
-  }
+  // Polled, since the caller may run above the level at which one can wait for an event.
+  while (keyboard.ReadWhole(key) != EFI_SUCCESS) uefi::Stall(kKeyPoll);
+  return EFI_SUCCESS;
 }
 
 void ResetKeyboard() {

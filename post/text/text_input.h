@@ -54,7 +54,7 @@ class [[nodiscard]] ScopedAction : Pinned {
 // and dropped.
 EFI_STATUS ReadKeyWithTimeout(KeyRecord& key);
 
-// Waits for the next whole key, and leaves the keys behind it waiting.
+// Waits for the next whole key, and leaves the keys behind it waiting. It may run at any level.
 EFI_STATUS WaitForKey(KeyRecord& key);
 
 // Drops what was typed so far.

@@ -102,7 +102,7 @@ TEST_F(PasswordPromptTest, ThreeWrongAnswersRefuseAndOnlyTheFirstTwoWaitForEnter
   EXPECT_EQ(SystemAccess(), 7) << "a refusal is not written";
   EXPECT_EQ(TimesSignalled(kFailedGuid), 1U);
   EXPECT_EQ(TimesSignalled(kEndGuid), 1U);
-  EXPECT_TRUE(firmware.console().Shows(u"Enter Password"));
+  EXPECT_TRUE(firmware.console().Shows(u" Enter Password ")) << Narrow(firmware.console().Screen());
   EXPECT_TRUE(firmware.console().Shows(u"Invalid Password"));
   EXPECT_EQ(TextScreen().active[CellIndex(50, 15)].character, u' ')
       << "the cells under the window are back";
