@@ -6,6 +6,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "post/engine_ports.h"
+#include "post/text/edit_box.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
@@ -375,6 +376,30 @@ TEST_F(EditPopupTest, WhatCannotBeShownIsRefused) {
             EFI_INVALID_PARAMETER);
   PopupEditItem fine{.prompt_id = strings::kErrorTitle, .max_length = 3, .text = text};
   EXPECT_EQ(post.DisplayPostPopupEdit(nullptr, 0, &fine, 1, nullptr), EFI_UNSUPPORTED);
+}
+
+TEST_F(PopupsTest, AnEditBoxGivesItsTextOnEnterAndNothingOnEsc) {
+  const EditBoxSetup setup{.prompt_id = strings::kEnterPasswordTitle, .max_length = 5};
+  Press({CharacterKey(u'x'), CharacterKey(u'y'), kEscapeKey});
+  const auto cancelled = RunEditBox(setup, u"ab");
+  ASSERT_FALSE(cancelled);
+  EXPECT_EQ(cancelled.status(), EFI_ABORTED);
+
+  Press({CharacterKey(CHAR_BACKSPACE), CharacterKey(u'c'), CharacterKey(u'd'), CharacterKey(u'e'),
+         CharacterKey(u'f'), CharacterKey(u'g'), kEnterKey});
+  const auto entered = RunEditBox(setup, u"ab");
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(std::u16string_view(entered->data(), 6), std::u16string_view(u"acdef\0", 6))
+      << "cut to its length, and zero-padded";
+  EXPECT_FALSE(console.Shows(u"Enter Password")) << "the screen is put back";
+
+  // A text longer than the screen is wide wraps inside the box, which stays on the screen.
+  std::vector<KeyRecord> keys(150, CharacterKey(u'w'));
+  keys.push_back(kEnterKey);
+  for (const KeyRecord& key : keys) firmware.keyboard().Press(key);
+  const auto wide = RunEditBox({.prompt_id = strings::kEnterPasswordTitle, .max_length = 150}, u"");
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(std::u16string_view(wide->data()), std::u16string(150, u'w'));
 }
 
 }  // namespace
