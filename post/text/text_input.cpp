@@ -21,24 +21,34 @@ struct ActionState {
 
 ActionState& Actions() { return Global<ActionState>(); }
 
-// The firmware core's key protocol where there is one; the standard extended input otherwise, so
-// that no loop waits for a key that cannot come.
+// The firmware core's key protocol where there is one; the standard inputs otherwise, so that no
+// loop waits for a key that cannot come.
 class KeySource {
  public:
   KeySource() {
     const EFI_HANDLE handle = uefi::SystemTable().ConsoleInHandle;
     vendor_ = uefi::ProtocolOn<VendorKeyCodeProtocol>(handle);
     if (!vendor_) extended_ = uefi::ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(handle);
+    if (!vendor_ && !extended_) simple_ = uefi::SystemTable().ConIn;
   }
 
-  explicit operator bool() const { return vendor_ || extended_; }
-  EFI_EVENT WaitEvent() const { return vendor_ ? vendor_->WaitForKey : extended_->WaitForKeyEx; }
+  explicit operator bool() const { return vendor_ || extended_ || simple_; }
+  EFI_EVENT WaitEvent() const {
+    if (vendor_) return vendor_->WaitForKey;
+    return extended_ ? extended_->WaitForKeyEx : simple_->WaitForKey;
+  }
 
   EFI_STATUS Read(KeyRecord& key) const {
     if (vendor_) return vendor_->ReadKey(vendor_, &key);
-    EFI_KEY_DATA data{};
-    TRY(extended_->ReadKeyStrokeEx(extended_, &data));
-    key = ToKeyRecord(data);
+    if (extended_) {
+      EFI_KEY_DATA data{};
+      TRY(extended_->ReadKeyStrokeEx(extended_, &data));
+      key = ToKeyRecord(data);
+      return EFI_SUCCESS;
+    }
+    EFI_INPUT_KEY plain{};
+    TRY(simple_->ReadKeyStroke(simple_, &plain));
+    key = {.scan_code = plain.ScanCode, .character = plain.UnicodeChar};
     return EFI_SUCCESS;
   }
 
@@ -51,6 +61,7 @@ class KeySource {
  private:
   VendorKeyCodeProtocol* vendor_ = nullptr;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* extended_ = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* simple_ = nullptr;
 };
 
 }  // namespace
