@@ -88,6 +88,11 @@ TEST_F(PopupsTest, EscAnswersOneAndOnlyBoxesWithButtonsTakeEnter) {
   }
 }
 
+TEST_F(PopupsTest, WithoutTheCoresKeyProtocolTheStandardInputIsRead) {
+  firmware.Remove<VendorKeyCodeProtocol>();
+  EXPECT_EQ(MessageBox(BoxType(MessageBoxButtons::kYesNo), {ScanKey(SCAN_RIGHT), kEnterKey}), 1);
+}
+
 TEST_F(PopupsTest, AShortMessageStillLeavesRoomForBothButtons) {
   Press({kEnterKey});
   uint8_t answer = 0;
