@@ -19,7 +19,11 @@
 #include "post/screen/text_post_screen.h"
 #include "post/screen/version_strings.h"
 #include "post/text/added_strings.h"
+#include "post/text/display_services.h"
+#include "post/text/message_box.h"
 #include "post/text/message_window.h"
+#include "post/text/password_prompt.h"
+#include "post/text/popup_menu.h"
 
 namespace vorn::post {
 namespace {
@@ -84,6 +88,50 @@ class PostScreen final : public engine::PostScreenPort {
             .boot_logo_table = static_cast<void*>(&TheBootLogoTable().installed),
             .boot_logo_table_key = &TheBootLogoTable().key};
   }
+};
+
+class TextPopups final : public engine::TextPopupsPort {
+  EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBoxType type,
+                            uint8_t* answer) override {
+    return post::ShowMessageBox(title, text, type, answer);
+  }
+  EFI_STATUS ShowTimedPopup(const char16_t* title, const char16_t* text, uint64_t seconds,
+                            EFI_EVENT* timer) override {
+    return post::ShowTimedPopup(title, text, seconds, timer);
+  }
+  EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID legend_id,
+                           PopupMenuItem* items, uint16_t count, uint16_t* selected) override {
+    return post::ShowPopupMenu(handle, title_id, legend_id, items, count, selected);
+  }
+  EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
+                                    const char16_t* legend, MessageBoxKind kind,
+                                    MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
+                                    uint16_t label_count, const MessageBoxHotKey* hot_keys,
+                                    uint16_t hot_key_count, uint8_t* answer,
+                                    MessageBoxHotKey* pressed) override {
+    return post::ShowMessageBoxWithKeys(title, text, legend, kind, buttons, label_ids, label_count,
+                                        hot_keys, hot_key_count, answer, pressed);
+  }
+  EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title,
+                             const char16_t* text, const char16_t* legend, uint64_t progress,
+                             void** box, MessageBoxHotKey* pressed) override {
+    return post::ShowProgressBox(operation, title, text, legend, progress, box, pressed);
+  }
+  EFI_STATUS ShowEditPopup(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, PopupEditItem* items,
+                           uint16_t count, PopupEditValidator validate) override {
+    return post::ShowEditPopup(handle, title_id, items, count, validate);
+  }
+};
+
+class Prompts final : public engine::PromptPort {
+  bool Confirm(const engine::ConfirmPrompt& prompt) override {
+    constexpr uint8_t kYes = 0;
+    return RunMessageBox(prompt, BoxType(MessageBoxButtons::kYesNo)) == kYes;
+  }
+  engine::AccessLevel PromptSystemPassword(uint32_t attempts) override {
+    return post::PromptSystemPassword(attempts);
+  }
+  void SetSystemAccess(engine::AccessLevel level) override { post::SetSystemAccess(level); }
 };
 
 class Booting final : public engine::BootOptionsPort {
@@ -192,6 +240,8 @@ void BindEnginePorts() {
   BindPort<engine::BootOptionsPort, Booting>();
   BindPort<engine::LoadOptionsPort, LoadOptions>();
   BindPort<engine::LanguageListPort, LanguageCodeList>();
+  BindPort<engine::TextPopupsPort, TextPopups>();
+  BindPort<engine::PromptPort, Prompts>();
 }
 
 }  // namespace vorn::post

@@ -1,0 +1,186 @@
+#include "post/text/display_services.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/strings/hii_strings.h"
+#include "platform/base/bytes.h"
+#include "platform/base/global.h"
+#include "platform/base/text.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/services.h"
+#include "post/screen/key_actions.h"
+#include "post/text/message_box.h"
+#include "resources/strings/prompts.h"
+
+namespace vorn::post {
+namespace {
+
+using engine::ConfirmPrompt;
+
+constexpr auto kSecond = std::chrono::seconds(1);
+
+// The ids under which a service keeps its caller's texts, from one call to the next.
+struct StoredPrompt {
+  EFI_STRING_ID title_id = 0;
+  EFI_STRING_ID message_id = 0;
+
+  ConfirmPrompt Store(const char16_t* title, const char16_t* text) {
+    title_id = Set(title_id, title);
+    message_id = Set(message_id, text);
+    return {title_id, message_id};
+  }
+
+ private:
+  static EFI_STRING_ID Set(EFI_STRING_ID id, const char16_t* text) {
+    const std::u16string value(TextOrEmpty(text));
+    return engine::SetHiiStringAllLanguages(engine::OwnStrings(), id, value.c_str()).ValueOr(id);
+  }
+};
+
+struct ServicesState {
+  StoredPrompt message;
+  StoredPrompt with_keys;
+  StoredPrompt timed;
+  std::unique_ptr<MessageBox> timed_box;
+  uefi::Event timed_timer;
+  // Those whose handles callers hold; no other pointer is taken for a box.
+  std::vector<std::unique_ptr<MessageBox>> progress_boxes;
+};
+
+ServicesState& Services() { return Global<ServicesState>(); }
+
+void CloseTimedPopup() {
+  Services().timed_timer.Close();
+  Services().timed_box.reset();
+}
+
+std::vector<std::unique_ptr<MessageBox>>::iterator FindProgressBox(void* handle) {
+  auto& boxes = Services().progress_boxes;
+  return std::ranges::find_if(boxes, [&](const auto& box) { return box.get() == handle; });
+}
+
+EFI_STATUS CheckBoxArguments(const char16_t* title, const char16_t* text, MessageBoxButtons buttons,
+                             const EFI_STRING_ID* label_ids, uint16_t label_count,
+                             const MessageBoxHotKey* hot_keys, uint16_t hot_key_count) {
+  if (!uefi::SystemTable().ConIn) return EFI_NOT_READY;
+  if (!title || !text) return EFI_INVALID_PARAMETER;
+  if (buttons == MessageBoxButtons::kCustom && (!label_ids || label_count == 0)) {
+    return EFI_INVALID_PARAMETER;
+  }
+  if ((label_count != 0 && !label_ids) || (hot_key_count != 0 && !hot_keys)) {
+    return EFI_INVALID_PARAMETER;
+  }
+  if (buttons == MessageBoxButtons::kCustom && label_count > kMaxCustomButtons) {
+    return EFI_UNSUPPORTED;
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* text, const char16_t* legend,
+                           void** handle) {
+  using namespace strings;
+  const ConfirmPrompt prompt{kProgressTitle, kProgressMessage};
+  for (const auto& [id, value] : {std::pair{kProgressTitle, title}, {kProgressMessage, text}}) {
+    IgnoreError(engine::SetHiiStringAllLanguages(engine::OwnStrings(), id,
+                                                 std::u16string(TextOrEmpty(value)).c_str()));
+  }
+  auto box = MessageBox::Create(prompt, {.legend = std::u16string(TextOrEmpty(legend))});
+  box->SetType(BoxType(MessageBoxButtons::kProgress));
+  box->Draw();
+  if (handle) *handle = box.get();
+  Services().progress_boxes.push_back(std::move(box));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS UpdateProgressBox(const char16_t* text, uint64_t progress, void* handle,
+                             MessageBoxHotKey* pressed) {
+  const auto found = FindProgressBox(handle);
+  if (found == Services().progress_boxes.end()) return EFI_UNSUPPORTED;
+  MessageBox& box = **found;
+  box.SetProgress(progress);
+  if (text) {
+    // The message keeps its one string, whatever the number of updates.
+    IgnoreError(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressMessage,
+                                                 std::u16string(text).c_str()));
+    box.SetMessage(strings::kProgressMessage);
+  }
+  box.Draw();
+  if (auto action = TextAction::Create(); action && (*action)->GetAction() == EFI_SUCCESS &&
+                                          (*action)->kind == InputKind::kKey && pressed) {
+    const KeyRecord& key = (*action)->key;
+    *pressed = {key.scan_code, key.character, key.shift_state};
+  }
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBoxType type,
+                          uint8_t* answer) {
+  const ConfirmPrompt prompt = Services().message.Store(title, text);
+  const uint8_t chosen = RunMessageBox(prompt, type);
+  if (answer) *answer = chosen;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
+                                  const char16_t* legend, MessageBoxKind kind,
+                                  MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
+                                  uint16_t label_count, const MessageBoxHotKey* hot_keys,
+                                  uint16_t hot_key_count, uint8_t* answer,
+                                  MessageBoxHotKey* pressed) {
+  TRY(CheckBoxArguments(title, text, buttons, label_ids, label_count, hot_keys, hot_key_count));
+  const ConfirmPrompt prompt = Services().with_keys.Store(title, text);
+  const uint32_t kind_bits = ToUnderlying(kind);
+  MessageBoxLook look{.kind = MessageBoxKind(kind_bits & ~kMessageBoxClearsScreen),
+                      .legend = std::u16string(TextOrEmpty(legend))};
+  if (label_ids) look.labels.assign(label_ids, label_ids + label_count);
+  if (kind_bits & kMessageBoxClearsScreen) ClearScreen();
+
+  const auto box = MessageBox::Create(prompt, std::move(look));
+  box->SetType(BoxType(buttons));
+  const MessageBoxResult result =
+      RunMessageBoxLoop(*box, {hot_keys, hot_keys ? hot_key_count : 0u}, hot_key_count == 0);
+  if (result.answer && answer) *answer = *result.answer;
+  if (result.hot_key && pressed) *pressed = *result.hot_key;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title, const char16_t* text,
+                           const char16_t* legend, uint64_t progress, void** box,
+                           MessageBoxHotKey* pressed) {
+  switch (operation) {
+    case TextBoxOperation::kCreate: return OpenProgressBox(title, text, legend, box);
+    case TextBoxOperation::kUpdate:
+      if (!box) return EFI_UNSUPPORTED;
+      return UpdateProgressBox(text, progress, *box, pressed);
+    case TextBoxOperation::kClose:
+      if (!box) return EFI_SUCCESS;
+      if (const auto found = FindProgressBox(*box); found != Services().progress_boxes.end()) {
+        Services().progress_boxes.erase(found);
+      }
+      *box = nullptr;
+      return EFI_SUCCESS;
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ShowTimedPopup(const char16_t* title, const char16_t* text, uint64_t seconds,
+                          EFI_EVENT* timer) {
+  // A second message takes the place of the first, and the first one's timer goes with it.
+  CloseTimedPopup();
+  const ConfirmPrompt prompt = Services().timed.Store(title, text);
+  Services().timed_box = MessageBox::Create(prompt);
+  Services().timed_box->SetType(BoxType(MessageBoxButtons::kNone));
+  Services().timed_box->Draw();
+  if (seconds == 0) return EFI_SUCCESS;
+
+  auto event = TRY(uefi::Event::After(seconds * kSecond, CloseTimedPopup));
+  if (timer) *timer = event.handle();
+  Services().timed_timer = std::move(event);
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,35 @@
+// The text console's side of PostFlowProtocol's boxes, menus and edit pop-ups, for the boot manager
+// and for other drivers. Callers' texts become strings of the driver's own package, so that the
+// boxes read them as they read their own.
+#pragma once
+
+#include "platform/protocols/post_flow.h"
+
+namespace vorn::post {
+
+// The answer is kNoButtonChosen when the box could not be shown.
+EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBoxType type,
+                          uint8_t* answer);
+
+// A hot key ends the box: it is given back in `pressed`, and `answer` is left as it was.
+EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
+                                  const char16_t* legend, MessageBoxKind kind,
+                                  MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
+                                  uint16_t label_count, const MessageBoxHotKey* hot_keys,
+                                  uint16_t hot_key_count, uint8_t* answer,
+                                  MessageBoxHotKey* pressed);
+
+// Open, update and close a box with a progress bar. `box` is the caller's handle to it.
+EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title, const char16_t* text,
+                           const char16_t* legend, uint64_t progress, void** box,
+                           MessageBoxHotKey* pressed);
+
+// Returns at once; the box goes when its timer fires. With 0 seconds it stays.
+EFI_STATUS ShowTimedPopup(const char16_t* title, const char16_t* text, uint64_t seconds,
+                          EFI_EVENT* timer);
+
+// EFI_ABORTED when cancelled, leaving the items' texts as they were.
+EFI_STATUS ShowEditPopup(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, PopupEditItem* items,
+                         uint16_t item_count, PopupEditValidator validate);
+
+}  // namespace vorn::post

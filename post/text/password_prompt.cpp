@@ -1,0 +1,231 @@
+#include "post/text/password_prompt.h"
+
+#include <algorithm>
+
+#include "engine/flow/hooks.h"
+#include "engine/flow/passwords.h"
+#include "engine/flow/post_flow.h"
+#include "engine/strings/hii_strings.h"
+#include "platform/base/text.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/status_code.h"
+#include "platform/uefi/variable.h"
+#include "post/screen/graphics_screen.h"
+#include "post/screen/text_post_screen.h"
+#include "post/text/popup.h"
+#include "post/text/text_input.h"
+#include "resources/strings/prompts.h"
+
+namespace vorn::post {
+namespace {
+
+using engine::AccessLevel;
+using engine::InstalledPassword;
+
+constexpr EFI_GUID kPromptStartGuid = "073E7E01-2611-4E85-B896-A3B6767CBA00"_guid;
+constexpr EFI_GUID kUserAccessGuid = "AB1404CA-4801-4208-98BF-30D521DAD4D3"_guid;
+constexpr EFI_GUID kAdministratorAccessGuid = "541D5A75-95EE-43C7-9E5D-2394DC486249"_guid;
+constexpr EFI_GUID kPromptFailedGuid = "D69240C0-DD40-4F2D-9863-4848DA6E615F"_guid;
+constexpr EFI_GUID kPromptEndGuid = "B9B038B0-E2B6-4AAB-9435-4165ECFED032"_guid;
+constexpr EFI_GUID kSystemAccessGuid = "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid;
+constexpr std::u16string_view kSystemAccessName = u"SystemAccess";
+
+constexpr uint32_t kPromptStartCode = 0x03051006;
+constexpr uint32_t kPromptFailedCode = 0x03051001;
+
+constexpr size_t kMaxPasswordLength = PasswordVariable::kMaxLength;
+constexpr size_t kMinFieldWidth = 20;
+constexpr size_t kFieldMargin = 4;
+constexpr size_t kTitleMargin = 6;
+constexpr size_t kWindowRows = 4;  // Frame, field, and a blank under it, besides the title.
+constexpr uint8_t kWindowAttribute = TextAttribute(EFI_WHITE, EFI_BLUE);
+constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLACK, EFI_LIGHTGRAY);
+
+struct Field {
+  size_t column = 0;
+  size_t row = 0;
+};
+
+SecretBytes BytesOf(const SecretText& text) {
+  SecretBytes bytes(PasswordVariable::kFieldSize);
+  const auto source = AsBytes(text.view());
+  std::copy_n(source.begin(), std::min(source.size(), bytes.size()), bytes.begin());
+  return bytes;
+}
+
+bool Equals(const SecretBytes& candidate, const uint8_t (&stored)[PasswordVariable::kFieldSize]) {
+  return std::ranges::equal(candidate, stored);
+}
+
+// The title is wrapped over as many lines as a narrow screen needs.
+Field DrawPasswordWindow(std::u16string_view title, size_t min_width) {
+  SetConsoleMode(EfiConsoleControlScreenText);
+  const auto size = QueryConsoleSize();
+  if (!size) {
+    SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
+  } else if (size->columns != ScreenColumns() || size->rows != ScreenRows()) {
+    IgnoreError(SetTextMode());
+  }
+  ClearGraphicsScreen();
+  FlushScreen();
+
+  const size_t columns = ScreenColumns();
+  size_t width = std::max(min_width + kFieldMargin, TextCells(title) + kTitleMargin);
+  size_t title_lines = 1;
+  if (width >= columns - 2) {
+    title_lines = (width + columns - 3) / (columns - 2);
+    width = columns - 2;
+  }
+  const size_t row = (ScreenRows() - kWindowRows - 1) / 2;
+  const CellRect window{(columns - width - 2) / 2, row, width, title_lines + kWindowRows};
+  FillRect(window, kWindowAttribute);
+  DrawBox(window);
+  if (title_lines == 1) {
+    // A blank on each side keeps the title apart from the frame's line.
+    DrawStringAt(window.column + 1, row, u" " + std::u16string(title) + u" ", kKeepAttribute);
+  } else {
+    DrawWrappedText({window.column + 2, row, width - 3, title_lines}, title, kKeepAttribute);
+  }
+  const Field field{(columns - width) / 2 + 1, row + title_lines + 1};
+  MarkRowsDirty(row, field.row + 2);
+  FlushScreen();
+  return field;
+}
+
+void SetCursor(size_t column, size_t row, bool visible) {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return;
+  IgnoreError(console->SetCursorPosition(console, column, row));
+  IgnoreError(console->EnableCursor(console, visible));
+}
+
+void DrawTyped(Field field, size_t length) {
+  std::u16string shown(length, u'*');
+  shown.resize(kMaxPasswordLength, u' ');
+  DrawStringAt(field.column, field.row, shown, kKeepAttribute);
+  MarkRowsDirty(field.row, field.row);
+  FlushScreen();
+  SetCursor(field.column + std::min(length, kMaxPasswordLength - 1), field.row, true);
+}
+
+// EFI_SUCCESS on Enter, EFI_ABORTED on Esc, which empties the line.
+EFI_STATUS ReadPasswordLine(SecretText& typed, Field field) {
+  typed.Clear();
+  FillRect({field.column, field.row, kMaxPasswordLength, 1}, kFieldAttribute);
+  MarkRowsDirty(field.row, field.row);
+  FlushScreen();
+  SetCursor(field.column, field.row, true);
+  while (true) {
+    KeyRecord key;
+    TRY(WaitForKey(key));
+    if (key.scan_code == SCAN_ESC && key.character == 0) {
+      ResetKeyboard();
+      typed.Clear();
+      return EFI_ABORTED;
+    }
+    if (key.character == CHAR_CARRIAGE_RETURN) {
+      ResetKeyboard();
+      return EFI_SUCCESS;
+    }
+    if (key.character == CHAR_BACKSPACE) {
+      typed.RemoveLast();
+    } else if (key.character >= u' ' && key.character <= u'~') {
+      if (typed.size() < kMaxPasswordLength) typed.Append(key.character);
+    } else if (key.character == 0 && key.scan_code == SCAN_NULL) {
+      engine::RunHook(engine::TextEditHook);
+    }
+    DrawTyped(field, typed.size());
+  }
+}
+
+void ShowPasswordError(Field field, bool wait) {
+  const std::u16string message = engine::OwnText(strings::kInvalidPasswordMessage);
+  FillRect({field.column, field.row, kMaxPasswordLength, 1}, kWindowAttribute);
+  DrawStringAt(field.column, field.row, message, kKeepAttribute);
+  MarkRowsDirty(field.row >= 2 ? field.row - 2 : 0, field.row + 2);
+  FlushScreen();
+  if (!wait) return;
+  KeyRecord key;
+  while (WaitForKey(key) == EFI_SUCCESS && key.character != CHAR_CARRIAGE_RETURN) {
+  }
+  DrawStringAt(field.column, field.row, std::u16string(TextCells(message), u' '), kKeepAttribute);
+  MarkRowsDirty(field.row, field.row);
+  FlushScreen();
+}
+
+AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed) {
+  const auto bits = ToUnderlying(matched) & installed.raw();
+  if (bits == 0) return AccessLevel::kNone;
+  // Without an administrator's password the user's one opens everything.
+  if (!installed.Has(InstalledPassword::kAdministrator)) return AccessLevel::kAdministrator;
+  return AccessLevel{bits};
+}
+
+}  // namespace
+
+AccessLevel MatchPassword(const SecretText& typed) {
+  const auto stored = engine::GetPasswordVariable();
+  if (!stored) return AccessLevel::kNone;
+  const SecretBytes encoded = engine::EncodePassword(typed.view(), PasswordVariable::kFieldSize);
+  SecretText upper = typed;
+  for (char16_t& c : upper.characters()) c = ToAsciiUpper(c);
+  const SecretBytes plain = BytesOf(upper);
+  const auto matches = [&](const uint8_t(&field)[PasswordVariable::kFieldSize]) {
+    return Equals(plain, field) || Equals(encoded, field);
+  };
+  if (matches(stored->administrator)) return AccessLevel::kAdministrator;
+  if (matches(stored->user)) return AccessLevel::kUser;
+  return AccessLevel::kNone;
+}
+
+void SetSystemAccess(AccessLevel level) {
+  engine::Flow().access_level = level;
+  if (level == AccessLevel::kNone) return;
+  const uint8_t user_only = level == AccessLevel::kUser ? 1 : 0;
+  IgnoreError(uefi::SetVariable({kSystemAccessName, kSystemAccessGuid},
+                                EFI_VARIABLE_BOOTSERVICE_ACCESS, AsBytes(user_only)));
+}
+
+AccessLevel PromptSystemPassword(uint32_t& attempts) {
+  uefi::SignalProtocolGuid(kPromptStartGuid);
+  uefi::ReportStatusCode(EFI_PROGRESS_CODE, kPromptStartCode);
+  engine::RunPostTick();
+  ResetKeyboard();
+  const TextScreenBuffer under = TextScreen().active;
+
+  const size_t min_width =
+      std::max(kMinFieldWidth, TextCells(engine::OwnText(strings::kInvalidPasswordMessage)));
+  const Field field = DrawPasswordWindow(engine::OwnText(strings::kEnterPasswordTitle), min_width);
+  const Flags<InstalledPassword> installed = engine::GetPasswordsInstalled();
+
+  AccessLevel level = AccessLevel::kNone;
+  SecretText typed;
+  while (attempts != 0) {
+    const EFI_STATUS read = ReadPasswordLine(typed, field);
+    if (read == EFI_ABORTED) continue;
+    if (IsError(read)) break;
+    level = GrantedLevel(MatchPassword(typed), installed);
+    typed.Clear();
+    if (level != AccessLevel::kNone) break;
+    ShowPasswordError(field, attempts != 1);
+    --attempts;
+  }
+
+  if (level != AccessLevel::kNone) {
+    ClearScreen();
+    FlushScreen();
+    SetSystemAccess(level);
+    uefi::SignalProtocolGuid(level == AccessLevel::kUser ? kUserAccessGuid
+                                                         : kAdministratorAccessGuid);
+  } else {
+    uefi::SignalProtocolGuid(kPromptFailedGuid);
+    uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kPromptFailedCode);
+    ShowPasswordError(field, false);
+  }
+  uefi::SignalProtocolGuid(kPromptEndGuid);
+  TextScreen().active = under;
+  return level;
+}
+
+}  // namespace vorn::post

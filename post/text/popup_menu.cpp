@@ -1,0 +1,308 @@
+#include "post/text/popup_menu.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/strings/hii_strings.h"
+#include "post/screen/key_actions.h"
+#include "post/text/popup.h"
+#include "post/text/text_input.h"
+
+namespace vorn::post {
+namespace {
+
+using Kind = PopupMenuItemKind;
+
+constexpr size_t kSideRoom = 6;  // Screen columns that a menu leaves free.
+constexpr size_t kTitleRoom = 9;
+constexpr size_t kTitleMargin = 7;
+constexpr size_t kLegendMargin = 4;
+constexpr size_t kLabelMargin = 4;   // Frame, and a blank on each side of a label.
+constexpr size_t kScrollLimit = 12;  // Screen rows that a list without a scroll bar leaves.
+constexpr size_t kHeightLimit = 10;  // Screen rows that every list leaves.
+constexpr uint8_t kSelectedAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
+
+bool IsVisible(Kind kind) { return kind == Kind::kNormal || kind == Kind::kGreyed; }
+
+bool IsSelectable(const PopupMenuItem& item) {
+  return item.kind == Kind::kNormal && item.string_id != PopupMenuItem::kSeparator;
+}
+
+bool ItemsEqual(const PopupMenuItem& a, const PopupMenuItem& b) {
+  return a.string_id == b.string_id && a.kind == b.kind && a.callback == b.callback &&
+         a.scan_code == b.scan_code && a.character == b.character && a.shift_state == b.shift_state;
+}
+
+bool MatchesShortcut(const PopupMenuItem& item, const KeyRecord& key) {
+  if (item.scan_code == SCAN_NULL && item.character == 0 && item.shift_state == 0) return false;
+  return key.scan_code == item.scan_code && key.character == item.character &&
+         MatchShiftState(key.shift_state, item.shift_state);
+}
+
+struct Entry {
+  PopupMenuItem item;
+  uint16_t caller_index;  // Where it stands in the caller's array, whatever its place here.
+};
+
+enum class Outcome { kOpen, kChosen, kClosed, kCancelled };
+
+class PopupMenu : public Popup {
+ public:
+  PopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID legend_id,
+            std::span<PopupMenuItem> caller)
+      : handle_(handle ? handle : engine::OwnStrings()),
+        title_id_(title_id),
+        legend_id_(legend_id),
+        caller_(caller),
+        saved_(SaveScreen()) {
+    legend_mode = true;
+    Rebuild();
+  }
+
+  ~PopupMenu() {
+    if (saved_) RestoreScreen(std::move(saved_));
+    MarkRowsDirty(0, ScreenRows() - 1);
+    FlushScreen();
+  }
+
+  // False when nothing can be selected.
+  bool Select(uint16_t caller_index) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].caller_index == caller_index && IsSelectable(entries_[i].item)) {
+        selected_ = i;
+        return true;
+      }
+    }
+    const auto first = FirstSelectable();
+    if (first) selected_ = *first;
+    return first.has_value();
+  }
+
+  uint16_t SelectedCallerIndex() const { return entries_[selected_].caller_index; }
+  uint16_t ChosenCallerIndex() const { return chosen_; }
+
+  void DrawMenu();
+  Outcome HandleKey(const KeyRecord& key);
+
+ private:
+  void Rebuild();
+  void Layout();
+  void DrawScrollBar();
+  void DrawEntry(size_t index);
+  void Step(bool down);
+  Outcome Choose(size_t index);
+  void Refresh();
+  std::optional<size_t> FirstSelectable() const;
+  bool HasClosingKeys() const;
+  size_t VisibleCount() const { return entries_.size() - invisible_; }
+
+  EFI_HII_HANDLE handle_;
+  EFI_STRING_ID title_id_;
+  EFI_STRING_ID legend_id_;
+  std::span<PopupMenuItem> caller_;
+  std::vector<Entry> entries_;  // The visible ones first.
+  size_t invisible_ = 0;
+  size_t selected_ = 0;
+  size_t first_visible_ = 0;
+  size_t last_visible_ = 0;
+  bool scroll_bar_ = false;
+  uint16_t chosen_ = 0;
+  SavedScreen saved_;
+};
+
+void PopupMenu::Rebuild() {
+  entries_.clear();
+  for (PopupMenuItem& item : caller_) {
+    if (item.string_id == PopupMenuItem::kInvisible) item.kind = Kind::kShortcutOnly;
+  }
+  for (const bool visible : {true, false}) {
+    for (size_t i = 0; i < caller_.size(); ++i) {
+      if (IsVisible(caller_[i].kind) == visible) {
+        entries_.push_back({caller_[i], static_cast<uint16_t>(i)});
+      }
+    }
+  }
+  invisible_ = static_cast<size_t>(std::ranges::count_if(
+      entries_, [](const Entry& entry) { return !IsVisible(entry.item.kind); }));
+  Layout();
+}
+
+void PopupMenu::Layout() {
+  const size_t columns = ScreenColumns();
+  const size_t rows = ScreenRows();
+  size_t width = 0;
+  for (size_t i = 0; i < VisibleCount(); ++i) {
+    width = std::max(width, TextCells(engine::HiiText(handle_, entries_[i].item.string_id)));
+  }
+  width = std::min(width, columns - kSideRoom);
+  title =
+      title_id_ == 0 || title_id_ == engine::kNoString ? u"" : engine::HiiText(handle_, title_id_);
+  if (TextCells(title) + 3 > columns - kTitleRoom) title = CutWithDots(title, columns - kTitleRoom);
+  if (!title.empty()) width = std::max(width, TextCells(title) + kTitleMargin);
+  legend = legend_id_ == 0 || legend_id_ == engine::kNoString
+               ? u""
+               : engine::HiiText(handle_, legend_id_);
+  for (const auto line : LegendLines(legend))
+    width = std::max(width, TextCells(line) + kLegendMargin);
+
+  area.width = width + kLabelMargin;
+  area.height = VisibleCount() + 2;
+  if (area.height > rows - kHeightLimit) {
+    area.height = rows - kHeightLimit;
+    area.width += 1;
+  }
+  first_visible_ = 0;
+  last_visible_ = area.height - 3;
+  if (saved_) TextScreen().active = *saved_;  // A smaller menu leaves no remains.
+}
+
+std::optional<size_t> PopupMenu::FirstSelectable() const {
+  for (size_t i = 0; i < VisibleCount(); ++i) {
+    if (IsSelectable(entries_[i].item)) return i;
+  }
+  return std::nullopt;
+}
+
+bool PopupMenu::HasClosingKeys() const {
+  return std::ranges::any_of(entries_,
+                             [](const Entry& e) { return e.item.kind == Kind::kClosingKey; });
+}
+
+void PopupMenu::DrawMenu() {
+  Draw();
+  scroll_bar_ = VisibleCount() > ScreenRows() - kScrollLimit;
+  const size_t shown = area.height - 3;
+  if (scroll_bar_) {
+    // The range follows the selection.
+    if (selected_ < first_visible_) {
+      first_visible_ = selected_;
+    } else if (selected_ > last_visible_) {
+      const bool ends_here = selected_ == last_visible_ + 1 || selected_ + shown >= VisibleCount();
+      first_visible_ = ends_here ? selected_ - shown : selected_;
+    }
+    last_visible_ = first_visible_ + shown;
+  }
+  for (size_t i = first_visible_; i <= std::min(last_visible_, VisibleCount() - 1); ++i)
+    DrawEntry(i);
+  if (scroll_bar_) DrawScrollBar();
+  MarkRowsDirty(area.row >= 2 ? area.row - 2 : 0, area.row + area.height + 3);
+  FlushScreen();
+}
+
+void PopupMenu::DrawScrollBar() {
+  const size_t column = area.column + area.width - 2;
+  const size_t count = VisibleCount();
+  const size_t track = area.height - 2;
+  const size_t thumb_top = track * first_visible_ / count + area.row + 2;
+  const size_t thumb_bottom = track * last_visible_ / count + area.row + 2;
+  DrawStringAt(column, area.row + 1, u"\u25B2", attribute);
+  DrawStringAt(column, area.row + area.height - 2, u"\u25BC", attribute);
+  for (size_t row = area.row + 2; row + 2 < area.row + area.height; ++row) {
+    const bool thumb = row >= thumb_top && row <= thumb_bottom;
+    DrawStringAt(column, row, thumb ? u"\u2588" : u"\u2591", attribute);
+  }
+}
+
+void PopupMenu::DrawEntry(size_t index) {
+  const PopupMenuItem& item = entries_[index].item;
+  const size_t row = area.row + 1 + index - first_visible_;
+  if (item.string_id == PopupMenuItem::kSeparator) {
+    // The scroll bar keeps its column.
+    std::u16string line = u'\u251C' + std::u16string(area.width - (scroll_bar_ ? 3 : 2), u'\u2500');
+    if (!scroll_bar_) line += u'\u2524';
+    DrawStringAt(area.column, row, line, kKeepAttribute);
+    return;
+  }
+  const size_t room = area.width - (scroll_bar_ ? 5 : 4);
+  const uint8_t greyed = (attribute & 0xF0) | EFI_LIGHTGRAY;
+  uint8_t shown = item.kind == Kind::kGreyed ? greyed : attribute;
+  if (index == selected_) shown = item.kind == Kind::kGreyed ? greyed : kSelectedAttribute;
+  std::u16string label = CutWithDots(engine::HiiText(handle_, item.string_id), room);
+  label.resize(room, u' ');
+  DrawStringAt(area.column + 2, row, label, shown);
+}
+
+void PopupMenu::Step(bool down) {
+  const size_t count = VisibleCount();
+  for (size_t tries = 0; tries < count; ++tries) {
+    selected_ = down ? (selected_ + 1) % count : (selected_ + count - 1) % count;
+    if (IsSelectable(entries_[selected_].item)) return;
+  }
+}
+
+Outcome PopupMenu::Choose(size_t index) {
+  const Entry chosen = entries_[index];
+  chosen_ = chosen.caller_index;
+  if (!chosen.item.callback) return Outcome::kChosen;
+  uint16_t caller_index = chosen.caller_index;
+  chosen.item.callback(chosen.item.context, this, &caller_index, 0);
+  Refresh();
+  return Outcome::kOpen;
+}
+
+// An item's callback may have changed the caller's items.
+void PopupMenu::Refresh() {
+  const bool same = std::ranges::all_of(entries_, [&](const Entry& entry) {
+    return entry.caller_index < caller_.size() &&
+           ItemsEqual(entry.item, caller_[entry.caller_index]);
+  });
+  if (same && entries_.size() == caller_.size()) return;
+  const uint16_t kept = SelectedCallerIndex();
+  Rebuild();
+  if (!Select(kept)) selected_ = 0;
+}
+
+Outcome PopupMenu::HandleKey(const KeyRecord& key) {
+  if (HasClosingKeys()) {
+    for (const Entry& entry : entries_) {
+      if (entry.item.kind == Kind::kClosingKey && MatchesShortcut(entry.item, key)) {
+        return Outcome::kCancelled;
+      }
+    }
+  }
+  switch (RunKeyActionHook(key)) {
+    case KeyAction::kUp: Step(false); return Outcome::kOpen;
+    case KeyAction::kDown: Step(true); return Outcome::kOpen;
+    case KeyAction::kEnter: return Choose(selected_);
+    case KeyAction::kEscape: return HasClosingKeys() ? Outcome::kOpen : Outcome::kCancelled;
+    default: break;
+  }
+  for (size_t step = 0; step < entries_.size(); ++step) {
+    const size_t index = (selected_ + step) % entries_.size();
+    const PopupMenuItem& item = entries_[index].item;
+    if (item.kind != Kind::kNormal && item.kind != Kind::kShortcutOnly) continue;
+    if (!MatchesShortcut(item, key)) continue;
+    if (item.kind == Kind::kNormal) selected_ = index;
+    return Choose(index);
+  }
+  return Outcome::kOpen;
+}
+
+}  // namespace
+
+EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID legend_id,
+                         PopupMenuItem* items, uint16_t item_count, uint16_t* selected) {
+  if (!items || !selected) return EFI_INVALID_PARAMETER;
+  const ScopedAction scoped;
+  TextAction* action = scoped.get();
+  if (!action) return EFI_OUT_OF_RESOURCES;
+  PopupMenu menu(handle, title_id, legend_id, {items, item_count});
+  if (!menu.Select(*selected)) return EFI_UNSUPPORTED;
+
+  while (true) {
+    action->ClearAction();
+    menu.DrawMenu();
+    *selected = menu.SelectedCallerIndex();
+    if (IsError(action->GetAction()) || action->kind != InputKind::kKey) continue;
+    const Outcome outcome = menu.HandleKey(action->key);
+    *selected = menu.SelectedCallerIndex();
+    if (outcome == Outcome::kCancelled) return EFI_ABORTED;
+    if (outcome == Outcome::kChosen) {
+      *selected = menu.ChosenCallerIndex();
+      return EFI_SUCCESS;
+    }
+  }
+}
+
+}  // namespace vorn::post

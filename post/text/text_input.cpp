@@ -1,0 +1,137 @@
+#include "post/text/text_input.h"
+
+#include <chrono>
+
+#include "platform/base/global.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+
+namespace vorn::post {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kTickPeriod = 100ms;
+constexpr auto kKeyWait = 50ms;
+constexpr auto kKeyPoll = 10ms;
+
+struct ActionState {
+  TextAction* current = nullptr;
+};
+
+ActionState& Actions() { return Global<ActionState>(); }
+
+// The firmware core's key protocol where there is one; the standard inputs otherwise, so that no
+// loop waits for a key that cannot come.
+class KeySource {
+ public:
+  KeySource() {
+    const EFI_HANDLE handle = uefi::SystemTable().ConsoleInHandle;
+    vendor_ = uefi::ProtocolOn<VendorKeyCodeProtocol>(handle);
+    if (!vendor_) extended_ = uefi::ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(handle);
+    if (!vendor_ && !extended_) simple_ = uefi::SystemTable().ConIn;
+  }
+
+  explicit operator bool() const { return vendor_ || extended_ || simple_; }
+  EFI_EVENT WaitEvent() const {
+    if (vendor_) return vendor_->WaitForKey;
+    return extended_ ? extended_->WaitForKeyEx : simple_->WaitForKey;
+  }
+
+  EFI_STATUS Read(KeyRecord& key) const {
+    if (vendor_) return vendor_->ReadKey(vendor_, &key);
+    if (extended_) {
+      EFI_KEY_DATA data{};
+      TRY(extended_->ReadKeyStrokeEx(extended_, &data));
+      key = ToKeyRecord(data);
+      return EFI_SUCCESS;
+    }
+    EFI_INPUT_KEY plain{};
+    TRY(simple_->ReadKeyStroke(simple_, &plain));
+    key = {.scan_code = plain.ScanCode, .character = plain.UnicodeChar};
+    return EFI_SUCCESS;
+  }
+
+  EFI_STATUS ReadWhole(KeyRecord& key) const {
+    key = {};
+    TRY(Read(key));
+    return key.IsPartial() ? EFI_NOT_READY : EFI_SUCCESS;
+  }
+
+ private:
+  VendorKeyCodeProtocol* vendor_ = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* extended_ = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* simple_ = nullptr;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<TextAction>> TextAction::Create() {
+  auto action = std::make_unique<TextAction>();
+  TextAction* self = action.get();
+  // Without the tick the loops still run on keys.
+  if (auto timer = uefi::Event::Every(
+          kTickPeriod, [self] { self->pending_ticks_ = self->pending_ticks_ + 1; })) {
+    action->timer_ = std::move(*timer);
+  }
+  return action;
+}
+
+EFI_STATUS TextAction::GetAction() {
+  if (kind != InputKind::kNone) return EFI_SUCCESS;
+  if (const uint32_t waiting = pending_ticks_; waiting != 0) {
+    pending_ticks_ = 0;
+    kind = InputKind::kTimer;
+    ticks = waiting;
+    return EFI_SUCCESS;
+  }
+  KeyRecord read;
+  TRY(ReadKeyWithTimeout(read));
+  kind = InputKind::kKey;
+  key = read;
+  return EFI_SUCCESS;
+}
+
+TextAction* CurrentAction() { return Actions().current; }
+
+ScopedAction::ScopedAction() {
+  if (Actions().current) return;
+  if (auto made = TextAction::Create()) {
+    owned_ = std::move(*made);
+    Actions().current = owned_.get();
+  }
+}
+
+ScopedAction::~ScopedAction() {
+  if (owned_ && Actions().current == owned_.get()) Actions().current = nullptr;
+}
+
+EFI_STATUS ReadKeyWithTimeout(KeyRecord& key) {
+  const KeySource keyboard;
+  if (!keyboard) return EFI_NOT_FOUND;
+  auto timer = TRY(uefi::Event::After(kKeyWait));
+  EFI_EVENT events[] = {keyboard.WaitEvent(), timer.handle()};
+  size_t index = 0;
+  TRY(uefi::Boot().WaitForEvent(std::size(events), events, &index));
+  if (index != 0) return EFI_NOT_READY;
+
+  const EFI_STATUS status = keyboard.ReadWhole(key);
+  KeyRecord dropped;
+  while (keyboard.Read(dropped) == EFI_SUCCESS) {
+  }
+  return status;
+}
+
+EFI_STATUS WaitForKey(KeyRecord& key) {
+  const KeySource keyboard;
+  if (!keyboard) return EFI_NOT_FOUND;
+  // Polled, since the caller may run above the level at which one can wait for an event.
+  while (keyboard.ReadWhole(key) != EFI_SUCCESS) uefi::Stall(kKeyPoll);
+  return EFI_SUCCESS;
+}
+
+void ResetKeyboard() {
+  if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
+}
+
+}  // namespace vorn::post
