@@ -14,6 +14,7 @@
 #include "post/screen/key_actions.h"
 #include "post/screen/logo.h"
 #include "post/screen/post_keys.h"
+#include "post/security/drive_security.h"
 
 namespace vorn::driver {
 
@@ -22,7 +23,7 @@ engine::HookTable MakeHookTable() {
   using namespace post;
   return {
       {PostScreenDrawHook, {DrawPostLogo, HidePostPrompt, DrawUhdPostPrompt, HideUhdPostPrompt}},
-      {PostPasswordHook, {CheckPostPassword}},
+      {PostPasswordHook, {CheckPostPassword, RegisterHddSecurityNotify}},
       {EnterSetupHook, {CheckSetupPassword, RenameHardDriveBootOptions}},
       {BeforeBootHook, {}},
       {DriverInitHook, {ResetPostWindow, InstallPostKeyQuery}},

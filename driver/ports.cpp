@@ -4,7 +4,9 @@
 #include "engine/variables/hii_notifications.h"
 #include "platform/base/port.h"
 #include "post/engine_ports.h"
+#include "post/boot/ports.h"
 #include "post/screen/key_actions.h"
+#include "post/security/drive_security.h"
 
 namespace vorn::driver {
 namespace {
@@ -17,11 +19,17 @@ class ToolkitEngine : public toolkit::EnginePort {
   void ApplyHiiNotifications() override { engine::ApplyHiiNotifications(); }
 };
 
+class DriveSecurity : public post::DriveSecurityPort {
+ public:
+  void FreezeHddSecurity() override { post::FreezeHddSecurity(); }
+};
+
 }  // namespace
 
 void BindPorts() {
   post::BindEnginePorts();
   BindPort<toolkit::EnginePort, ToolkitEngine>();
+  BindPort<post::DriveSecurityPort, DriveSecurity>();
 }
 
 }  // namespace vorn::driver
