@@ -3,8 +3,8 @@
 #include "driver/configuration.h"
 #include "engine/variables/hii_notifications.h"
 #include "platform/base/port.h"
-#include "post/engine_ports.h"
 #include "post/boot/ports.h"
+#include "post/engine_ports.h"
 #include "post/screen/key_actions.h"
 #include "post/security/drive_security.h"
 

@@ -38,7 +38,8 @@ struct [[gnu::packed]] StoredDriveState {
   Digest master = 0;
 };
 
-// FNV-1a over the whole zero-padded buffer, so that trailing zeros matter as a drive's compare does.
+// FNV-1a over the whole zero-padded buffer, so that trailing zeros matter as a drive's compare
+// does.
 Digest DigestOf(const uint8_t* password) {
   constexpr Digest kOffsetBasis = 0xCBF29CE484222325;
   constexpr Digest kPrime = 0x100000001B3;
@@ -80,12 +81,13 @@ class Drive : public HddPasswordProtocol, public EFI_DISK_INFO_PROTOCOL {
       *device = 0;
       return EFI_SUCCESS;
     };
-    path_ = uefi::DevicePath()
-                .With(DevicePathKind::kAcpi, AsBytes(AcpiNodeData{kPciRootHid, 0}))
-                .With(DevicePathKind::kPci, AsBytes(PciNodeData{kAhciFunction, kLpcDevice}))
-                .With(DevicePathKind::kSata,
-                      AsBytes(SataNodeData{kDrivePort, kNoPortMultiplier, 0}));
-    path_installation_ = TRY(uefi::Installation::Make(EFI_DEVICE_PATH_PROTOCOL::kGuid, path_.get()));
+    path_ =
+        uefi::DevicePath()
+            .With(DevicePathKind::kAcpi, AsBytes(AcpiNodeData{kPciRootHid, 0}))
+            .With(DevicePathKind::kPci, AsBytes(PciNodeData{kAhciFunction, kLpcDevice}))
+            .With(DevicePathKind::kSata, AsBytes(SataNodeData{kDrivePort, kNoPortMultiplier, 0}));
+    path_installation_ =
+        TRY(uefi::Installation::Make(EFI_DEVICE_PATH_PROTOCOL::kGuid, path_.get()));
     const EFI_HANDLE handle = path_installation_.handle();
     disk_info_ = TRY(uefi::Installation::Make(EFI_DISK_INFO_PROTOCOL::kGuid,
                                               static_cast<EFI_DISK_INFO_PROTOCOL*>(this), handle));

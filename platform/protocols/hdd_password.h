@@ -26,8 +26,8 @@ using HddPasswordBuffer = uint8_t[kHddPasswordLength + 1];
 
 enum class HddBusType : uint32_t { kIde = 0, kAhci = 1, kNvme = 2 };
 
-// Where a bus driver's device record keeps the model name (CHAR16, blank-padded to 40): a pointer at
-// the record's offset leads to an entry that holds a pointer to the string at kModelNameEntry.
+// Where a bus driver's device record keeps the model name (CHAR16, blank-padded to 40): a pointer
+// at the record's offset leads to an entry that holds a pointer to the string at kModelNameEntry.
 inline constexpr size_t kAhciIdentifyEntryOffset = 0x228;
 inline constexpr size_t kIdeIdentifyEntryOffset = 0x2A0;
 inline constexpr size_t kNvmeControllerOffset = 0x28;
@@ -43,8 +43,7 @@ struct HddPasswordProtocol {
   EFI_STATUS (*SecuritySetPassword)(Self* This, HddPasswordKind Which, const uint8_t* Password,
                                     uint16_t RevisionCode);
   EFI_STATUS (*SecurityUnlockPassword)(Self* This, HddPasswordKind Which, const uint8_t* Password);
-  EFI_STATUS (*SecurityDisablePassword)(Self* This, HddPasswordKind Which,
-                                        const uint8_t* Password);
+  EFI_STATUS (*SecurityDisablePassword)(Self* This, HddPasswordKind Which, const uint8_t* Password);
   EFI_STATUS (*SecurityFreezeLock)(Self* This);
   void* Reserved;
   EFI_STATUS (*ReturnIdePasswordFlags)(Self* This, uint32_t* Flags);
@@ -67,8 +66,8 @@ inline constexpr EFI_GUID kHddPromptStartGuid = "8E8D584A-6E32-44BF-B96E-1D2707C
 inline constexpr EFI_GUID kHddPromptEndGuid = "E22AF903-FD6F-4D22-94CE-F849C614C345"_guid;
 
 // The setup's view of the drive whose page is shown, kept as a boot-time variable.
-inline constexpr vorn::uefi::VariableKey kIdeSecDevVariable{u"IDESecDev",
-                                                      "3DD0DE67-02D7-4129-914A-9F377CC34B0D"_guid};
+inline constexpr vorn::uefi::VariableKey kIdeSecDevVariable{
+    u"IDESecDev", "3DD0DE67-02D7-4129-914A-9F377CC34B0D"_guid};
 inline constexpr size_t kDrivePasswordQuestionSize = 64;
 
 struct [[gnu::packed]] IdeSecDevData {

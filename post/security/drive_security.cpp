@@ -198,7 +198,8 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
   auto& popups = Port<engine::TextPopupsPort>();
   uint8_t answer = 0;
   if (!drive) {
-    IgnoreError(popups.ShowMessageBox(u"", engine::OwnText(strings::kDriveNotSupportedMessage).c_str(),
+    IgnoreError(popups.ShowMessageBox(u"",
+                                      engine::OwnText(strings::kDriveNotSupportedMessage).c_str(),
                                       BoxType(MessageBoxButtons::kOk), &answer));
     return EFI_UNSUPPORTED;
   }
@@ -214,9 +215,8 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
   } else if (password[0] != 0) {
     status = protocol.SecuritySetPassword(&protocol, which, password.data(), 0);
   } else {
-    status = protocol.SecurityDisablePassword(&protocol, which, drive->password.empty()
-                                                                    ? password.data()
-                                                                    : drive->password.data());
+    status = protocol.SecurityDisablePassword(
+        &protocol, which, drive->password.empty() ? password.data() : drive->password.data());
     if (!IsError(status)) drive->password = SecretBytes();
   }
   if (IsError(status)) {
@@ -335,8 +335,8 @@ void ProcessHddSecurityNotify() {
     IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddSecurityDoneGuid,
                                                       EFI_NATIVE_INTERFACE, nullptr));
   } else {
-    IgnoreError(
-        uefi::Boot().ReinstallProtocolInterface(done.front(), &kHddSecurityDoneGuid, nullptr, nullptr));
+    IgnoreError(uefi::Boot().ReinstallProtocolInterface(done.front(), &kHddSecurityDoneGuid,
+                                                        nullptr, nullptr));
   }
 }
 

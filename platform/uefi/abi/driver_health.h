@@ -13,7 +13,12 @@ enum class EFI_DRIVER_HEALTH_STATUS : uint32_t {
 };
 inline constexpr size_t kDriverHealthStatusCount = 6;
 
-enum class EFI_DRIVER_HEALTH_MESSAGE_CODE : uint64_t { Unknown = 0, Info = 1, Warning = 2, Error = 3 };
+enum class EFI_DRIVER_HEALTH_MESSAGE_CODE : uint64_t {
+  Unknown = 0,
+  Info = 1,
+  Warning = 2,
+  Error = 3
+};
 
 // A list of these ends with a null handle.
 struct EFI_DRIVER_HEALTH_HII_MESSAGE {
