@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/flow/ports.h"
+#include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
 #include "platform/base/port.h"
@@ -256,6 +258,34 @@ EFI_STRING_ID UpdateIDESecDev(size_t index) {
   IgnoreError(uefi::SetVariable(kIdeSecDevVariable, uefi::kVolatileBootTime, AsBytes(data)));
   const HddSecurityDevice* drive = GetHddSecurityDevice(index);
   return drive ? drive->display_name : 0;
+}
+
+EFI_STATUS CheckHddPasswordControl(const engine::ControlInfo& control, std::span<char16_t> text,
+                                   bool verify) {
+  const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
+  const auto data = ByteReader(cached).Read<IdeSecDevData>();
+  if (!data) return EFI_NOT_FOUND;
+  const bool user = engine::GetQuestionOffset(control) == kUserPasswordQuestionOffset;
+  if (data->enabled == 0 || (!user && data->master_allowed == 0)) return EFI_UNSUPPORTED;
+  if (!verify) return EFI_SUCCESS;
+  HddSecurityDevice* drive = GetHddSecurityDevice(DriveSecurity().current);
+  if (!drive || IsError(UnlockHddWithPassword(text, *drive, user))) return EFI_UNSUPPORTED;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS SetHddPasswordControl(const engine::ControlInfo& control, std::span<char16_t> text) {
+  if (control.variable_index != VariableIndex::kDriveSecurity) return EFI_UNSUPPORTED;
+  // The caller stores the text in the variable only when the drive took it.
+  return SetHddPassword(DriveSecurity().current, text,
+                        engine::GetQuestionOffset(control) == kUserPasswordQuestionOffset);
+}
+
+void RefreshHddSecurityStatus() {
+  const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
+  auto data = ByteReader(cached).Read<IdeSecDevData>();
+  if (!data) return;
+  GetHddSecurityStatus(*data, DriveSecurity().current);
+  IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(*data)));
 }
 
 void FreezeHddSecurity() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/forms/records.h"
 #include "platform/base/result.h"
 #include "platform/base/secret.h"
 #include "platform/protocols/hdd_password.h"
@@ -54,6 +55,15 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user);
 void GetHddSecurityStatus(IdeSecDevData& data, size_t index);
 // Refreshes the variable for one drive; gives its display name, 0 without a drive.
 EFI_STRING_ID UpdateIDESecDev(size_t index);
+
+// For the password questions of the drive pages, which store into `IDESecDev`. Without `verify`
+// the check says whether a current password must be asked for; with it, whether `text` is that
+// password.
+EFI_STATUS CheckHddPasswordControl(const engine::ControlInfo& control, std::span<char16_t> text,
+                                   bool verify);
+EFI_STATUS SetHddPasswordControl(const engine::ControlInfo& control, std::span<char16_t> text);
+// Re-reads the current drive into the engine's copy of `IDESecDev`.
+void RefreshHddSecurityStatus();
 
 // The POST prompt of every locked drive not yet asked.
 void PromptLockedDrives();
