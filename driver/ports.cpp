@@ -5,6 +5,7 @@
 #include "platform/base/port.h"
 #include "post/boot/ports.h"
 #include "post/engine_ports.h"
+#include "post/health/driver_health.h"
 #include "post/screen/key_actions.h"
 #include "post/security/drive_security.h"
 
@@ -24,12 +25,20 @@ class DriveSecurity : public post::DriveSecurityPort {
   void FreezeHddSecurity() override { post::FreezeHddSecurity(); }
 };
 
+class DriverHealth : public post::DriverHealthPort {
+ public:
+  EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath& path) override {
+    return post::RepairBootDeviceHealth(path);
+  }
+};
+
 }  // namespace
 
 void BindPorts() {
   post::BindEnginePorts();
   BindPort<toolkit::EnginePort, ToolkitEngine>();
   BindPort<post::DriveSecurityPort, DriveSecurity>();
+  BindPort<post::DriverHealthPort, DriverHealth>();
 }
 
 }  // namespace vorn::driver
