@@ -14,6 +14,7 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "post/screen/post_screen.h"
 #include "post/security/drive_prompt.h"
 #include "post/text/added_strings.h"
 #include "resources/strings/drives.h"
@@ -313,12 +314,14 @@ void PromptLockedDrives() {
   DriveSecurityState& state = DriveSecurity();
   const size_t count = EnumerateHddSecurityDevices();
   if (count == 0 || state.frozen) return;
+  const SavedGraphicsScreen saved = SaveGraphicsScreen();
   for (HddSecurityDevice& drive : state.drives) {
     if (!drive.locked || drive.prompted) continue;
     drive.prompted = true;
     PromptHddPassword(drive);
   }
   WriteBlankIdeSecDev(count);
+  RestoreGraphicsScreen(saved);
 }
 
 bool RegisterHddSecurityNotify() {

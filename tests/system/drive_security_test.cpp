@@ -105,9 +105,27 @@ TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBefor
   post::FreezeHddSecurity();
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kFrozen));
   EXPECT_TRUE(drive->password.empty());
+  for (const ByteSpan typed : {AsBytes("SECRET").first(6), AsBytes(u"SECRET").first(12),
+                               AsBytes("secret").first(6), AsBytes(u"secret").first(12)}) {
+    EXPECT_FALSE(firmware.pool().Contains(typed));
+    for (const auto& variable : firmware.variables().all()) {
+      EXPECT_EQ(std::ranges::search(variable.data, typed).size(), 0);
+    }
+  }
   // Nothing more is asked once the drives are frozen, and no password can be changed.
   std::u16string text = u"other";
   EXPECT_EQ(post::SetHddPassword(0, text, true), EFI_WRITE_PROTECTED);
+}
+
+TEST_F(DriveSecurity, ALaterNotificationWithTheSameDrivesAsksNoMore) {
+  LockDrive([&] { Answer(u"secret"); });
+  post::ProcessHddSecurityNotify();
+  EXPECT_EQ(post::EnumerateHddSecurityDevices(), 1);
+  EXPECT_TRUE(post::GetHddSecurityDevice(0)->prompted);
+  const auto done = uefi::HandlesWith(kHddSecurityDoneGuid);
+  EXPECT_EQ(done.size(), 1);
+  EXPECT_TRUE(uefi::IsInstalled(kHddHandleProcessedGuid));
+  EXPECT_EQ(firmware.variables().Get(kIdeSecDevVariable).size(), sizeof(IdeSecDevData));
 }
 
 TEST_F(DriveSecurity, DrivesWithoutWhatARecordNeedsAreLeftOutAndTheRestArePacked) {
