@@ -85,8 +85,6 @@ std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_
   DriveSecurityState& state = DriveSecurity();
   auto* protocol = uefi::ProtocolOn<HddPasswordProtocol>(handle);
   if (!protocol) return std::nullopt;
-  protocol->DriveCount = &state.lent_count;
-  protocol->DriveTable = state.drives.data();
   EFI_DISK_INFO_PROTOCOL* disk_info = nullptr;
   if (protocol->BusType == HddBusType::kAhci) {
     disk_info = uefi::ProtocolOn<EFI_DISK_INFO_PROTOCOL>(handle);
@@ -174,6 +172,11 @@ size_t EnumerateHddSecurityDevices() {
   state.drives = std::move(drives);
   state.handles = handles;
   state.lent_count = state.drives.size();
+  // The drive modules are told where the table lies now.
+  for (const HddSecurityDevice& drive : state.drives) {
+    drive.protocol->DriveCount = &state.lent_count;
+    drive.protocol->DriveTable = state.drives.data();
+  }
   return state.drives.size();
 }
 

@@ -128,6 +128,19 @@ TEST_F(DriveSecurity, ALaterNotificationWithTheSameDrivesAsksNoMore) {
   EXPECT_EQ(firmware.variables().Get(kIdeSecDevVariable).size(), sizeof(IdeSecDevData));
 }
 
+TEST_F(DriveSecurity, AnEmptyTextRemovesThePasswordWithTheOneThatUnlockedTheDrive) {
+  LockDrive([&] { Answer(u"secret"); });
+  std::u16string empty;
+  EXPECT_OK(post::SetHddPassword(0, empty, true));
+  EXPECT_FALSE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+  // With nothing kept, the drive is asked with an empty password, refuses, and that is reported.
+  std::u16string text = u"next";
+  EXPECT_OK(post::SetHddPassword(0, text, true));
+  EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+  EXPECT_EQ(post::SetHddPassword(0, empty, true), EFI_DEVICE_ERROR);
+  EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+}
+
 TEST_F(DriveSecurity, DrivesWithoutWhatARecordNeedsAreLeftOutAndTheRestArePacked) {
   HddPasswordProtocol without_path{};
   firmware.Install(without_path);
