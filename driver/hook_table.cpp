@@ -19,6 +19,7 @@
 #include "post/screen/key_actions.h"
 #include "post/screen/logo.h"
 #include "post/screen/post_keys.h"
+#include "post/security/drive_security.h"
 #include "post/services/setup_services.h"
 
 namespace vorn::driver {
@@ -36,7 +37,7 @@ engine::HookTable MakeHookTable() {
       {PostScreenDrawHook,
        {DrawPostLogo, HidePostPrompt, CheckPendingReset, DrawUhdPostPrompt, SignalConsoleInReady,
         HideUhdPostPrompt}},
-      {PostPasswordHook, {CheckPostPassword}},
+      {PostPasswordHook, {CheckPostPassword, RegisterHddSecurityNotify}},
       {EnterSetupHook, {CheckSetupPassword, RenameHardDriveBootOptions, PlatformSetupEntry}},
       {BeforeBootHook, {}},
       {DriverInitHook, {ResetPostWindow, InstallPostKeyQuery}},

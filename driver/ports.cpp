@@ -4,8 +4,11 @@
 #include "engine/variables/hii_notifications.h"
 #include "frontend/screens/front_end_ports.h"
 #include "platform/base/port.h"
+#include "post/boot/ports.h"
 #include "post/engine_ports.h"
+#include "post/health/driver_health.h"
 #include "post/screen/key_actions.h"
+#include "post/security/drive_security.h"
 
 namespace vorn::driver {
 namespace {
@@ -18,12 +21,26 @@ class ToolkitEngine : public toolkit::EnginePort {
   void ApplyHiiNotifications() override { engine::ApplyHiiNotifications(); }
 };
 
+class DriveSecurity : public post::DriveSecurityPort {
+ public:
+  void FreezeHddSecurity() override { post::FreezeHddSecurity(); }
+};
+
+class DriverHealth : public post::DriverHealthPort {
+ public:
+  EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath& path) override {
+    return post::RepairBootDeviceHealth(path);
+  }
+};
+
 }  // namespace
 
 void BindPorts() {
   post::BindEnginePorts();
   BindPort<toolkit::EnginePort, ToolkitEngine>();
   frontend::BindFrontEndPorts();
+  BindPort<post::DriveSecurityPort, DriveSecurity>();
+  BindPort<post::DriverHealthPort, DriverHealth>();
 }
 
 }  // namespace vorn::driver

@@ -1,0 +1,320 @@
+#include "post/health/driver_health.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/ports.h"
+#include "platform/base/format.h"
+#include "platform/base/global.h"
+#include "platform/base/port.h"
+#include "platform/base/text.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/uefi/abi/image.h"
+#include "platform/uefi/pool.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/variable.h"
+#include "resources/strings/drives.h"
+
+namespace vorn::post {
+namespace {
+
+using Status = EFI_DRIVER_HEALTH_STATUS;
+
+constexpr uefi::VariableKey kControllerCountVariable{u"DrvHealthCtrlCnt",
+                                                     "58279C2D-FB19-466E-B42E-CD437016DC25"_guid};
+constexpr size_t kMaxMessages = 15;
+constexpr size_t kMaxDriverTextLength = 60;
+constexpr char16_t kNameAndStatus[] = u"%s     %s";
+constexpr uint8_t kConfirmButton = 0;
+
+constexpr std::array<std::u16string_view, kDriverHealthStatusCount> kStatusTexts = {
+    u"Healthy", u"Repair Required",    u"Configuration Required",
+    u"Failed",  u"Reconnect Required", u"Reboot Required",
+};
+
+// The firmware's list, freed when it goes.
+using MessageList = uefi::PoolPtr<EFI_DRIVER_HEALTH_HII_MESSAGE>;
+
+struct HealthReport {
+  Status status = Status::Healthy;
+  MessageList messages;
+  EFI_HII_HANDLE form = nullptr;
+};
+
+Result<HealthReport> ReadHealth(EFI_DRIVER_HEALTH_PROTOCOL& health, EFI_HANDLE controller,
+                                EFI_HANDLE child) {
+  HealthReport report;
+  EFI_DRIVER_HEALTH_HII_MESSAGE* messages = nullptr;
+  const EFI_STATUS status =
+      health.GetHealthStatus(&health, controller, child, &report.status, &messages, &report.form);
+  report.messages.reset(messages);
+  TRY(status);
+  return report;
+}
+
+std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
+
+// The first language of the driver's list, up to ';'.
+std::string FirstLanguage(const EFI_COMPONENT_NAME2_PROTOCOL& names) {
+  if (!names.SupportedLanguages) return {};
+  const std::string_view languages = names.SupportedLanguages;
+  return std::string(languages.substr(0, languages.find(';')));
+}
+
+std::optional<std::u16string> DriverName(EFI_HANDLE driver) {
+  auto* names = uefi::ProtocolOn<EFI_COMPONENT_NAME2_PROTOCOL>(driver);
+  if (!names) return std::nullopt;
+  const char16_t* name = nullptr;
+  if (IsError(names->GetDriverName(names, FirstLanguage(*names).c_str(), &name)) || !name) {
+    return std::nullopt;
+  }
+  return std::u16string(name);
+}
+
+std::u16string WithStatus(std::u16string_view name, const Result<Status>& status) {
+  if (!status) return std::u16string(name);
+  return WideSPrint(kNameAndStatus, name, HealthStatusText(*status));
+}
+
+uint8_t ShowBox(std::u16string_view text, MessageBoxButtons buttons) {
+  uint8_t answer = 1;
+  const auto* flow = uefi::Locate<PostFlowProtocol>();
+  if (!flow) return answer;
+  const std::u16string title = Text(strings::kDriverHealthTitle);
+  const std::u16string body(text);
+  if (IsError(
+          flow->DisplayPostMessageBox(title.c_str(), body.c_str(), BoxType(buttons), &answer))) {
+    return 1;
+  }
+  return answer;
+}
+
+bool Confirm(EFI_STRING_ID question) {
+  return ShowBox(Text(question), MessageBoxButtons::kOkCancel) == kConfirmButton;
+}
+
+// A null list shows no box.
+void ShowDriverHealthMessages(const EFI_DRIVER_HEALTH_HII_MESSAGE* messages) {
+  if (!messages) return;
+  std::u16string text;
+  for (size_t i = 0; i < kMaxMessages && messages[i].HiiHandle; ++i) {
+    text += engine::HiiText(messages[i].HiiHandle, messages[i].StringId);
+    text += u"\n";
+  }
+  if (!text.empty()) ShowBox(text, MessageBoxButtons::kOk);
+}
+
+Result<EFI_HANDLE> NthDriver(size_t n) {
+  const std::vector<EFI_HANDLE> drivers = uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>();
+  if (n >= drivers.size()) return EFI_NOT_FOUND;
+  return drivers[n];
+}
+
+void OpenConfigurationForm(engine::ControlInfo& control, EFI_HII_HANDLE form) {
+  for (const auto& page : engine::Tables().pages) {
+    if (!page || page->handle != form) continue;
+    control.destination_page_id = page->page_id;
+    page->flags.Set(PageFlag::kLink, false);
+    page->parent_page_id = control.page_id;
+    Port<engine::SetupPagesPort>().ShowSetupPage(page->page_id);
+    return;
+  }
+}
+
+void RepairEveryNodeThatNeedsIt() {
+  DriverHealthState& state = DriverHealth();
+  if (!state.health) return;
+  for (const DriverHealthNode& node : state.nodes) {
+    if (node.status != Status::RepairRequired) continue;
+    IgnoreError(state.health->Repair(state.health, node.controller, node.child, nullptr));
+  }
+}
+
+bool OpenedByDriver(EFI_HANDLE handle, EFI_HANDLE driver) {
+  for (const EFI_GUID& protocol : uefi::ProtocolsOn(handle)) {
+    for (const auto& entry : uefi::OpeningsOf(handle, protocol)) {
+      if ((entry.Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) && entry.AgentHandle == driver) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The handles of which `handle` is a child controller.
+std::vector<EFI_HANDLE> ParentsOf(EFI_HANDLE handle) {
+  std::vector<EFI_HANDLE> parents;
+  for (EFI_HANDLE candidate : uefi::EveryHandle()) {
+    for (const EFI_GUID& protocol : uefi::ProtocolsOn(candidate)) {
+      for (const auto& entry : uefi::OpeningsOf(candidate, protocol)) {
+        if ((entry.Attributes & EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) &&
+            entry.ControllerHandle == handle) {
+          parents.push_back(candidate);
+        }
+      }
+    }
+  }
+  return parents;
+}
+
+// Whether the driver manages the handle or a controller that it descends from. Each handle is
+// visited once, so that cyclic opens end.
+bool IsOpenedByHandle(EFI_HANDLE handle, EFI_HANDLE driver, std::set<EFI_HANDLE>& visited) {
+  if (!visited.insert(handle).second) return false;
+  if (OpenedByDriver(handle, driver)) return true;
+  return std::ranges::any_of(ParentsOf(handle), [&](EFI_HANDLE parent) {
+    return IsOpenedByHandle(parent, driver, visited);
+  });
+}
+
+// The health driver that manages the handle, if one does.
+EFI_HANDLE HealthDriverOf(EFI_HANDLE handle) {
+  for (EFI_HANDLE driver : uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>()) {
+    std::set<EFI_HANDLE> visited;
+    if (IsOpenedByHandle(handle, driver, visited)) return driver;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DriverHealthState& DriverHealth() { return Global<DriverHealthState>(); }
+
+std::u16string_view HealthStatusText(Status status) {
+  const auto index = ToUnderlying(status);
+  return index < kStatusTexts.size() ? kStatusTexts[index] : std::u16string_view();
+}
+
+std::optional<std::u16string> GetDriverHealthItemText(size_t n) {
+  const auto driver = NthDriver(n);
+  if (!driver) return std::nullopt;
+  auto* health = uefi::ProtocolOn<EFI_DRIVER_HEALTH_PROTOCOL>(*driver);
+  Result<Status> status = EFI_NOT_FOUND;
+  if (auto report = ReadHealth(*health, nullptr, nullptr)) status = report->status;
+  if (const auto name = DriverName(*driver)) return WithStatus(*name, status);
+  const auto path = uefi::DevicePath::Of(*driver);
+  if (!path) {
+    std::u16string text = WideSPrint(u"Driver At Handle %x", reinterpret_cast<uintptr_t>(*driver));
+    if (text.size() > kMaxDriverTextLength) text.resize(kMaxDriverTextLength);
+    return text;
+  }
+  return WithStatus(path->ToText(), status);
+}
+
+EFI_STATUS CountDriverHealthControllers(size_t n) {
+  DriverHealthState& state = DriverHealth();
+  state.nodes.clear();
+  state.driver = nullptr;
+  state.health = nullptr;
+  if (const auto driver = NthDriver(n)) {
+    state.driver = *driver;
+    state.health = uefi::ProtocolOn<EFI_DRIVER_HEALTH_PROTOCOL>(*driver);
+    const std::vector<EFI_HANDLE> handles = uefi::EveryHandle();
+    for (EFI_HANDLE controller : handles) {
+      Status status{};
+      if (!IsError(state.health->GetHealthStatus(state.health, controller, nullptr, &status,
+                                                 nullptr, nullptr))) {
+        state.nodes.push_back({controller, nullptr, status});
+      }
+      for (EFI_HANDLE child : handles) {
+        if (!IsError(state.health->GetHealthStatus(state.health, controller, child, &status,
+                                                   nullptr, nullptr))) {
+          state.nodes.push_back({controller, child, status});
+        }
+      }
+    }
+  }
+  const uint64_t count = state.nodes.size();
+  return uefi::SetVariable(kControllerCountVariable, uefi::kVolatileBootTime, AsBytes(count));
+}
+
+std::optional<std::u16string> GetControllerHealthText(DriverHealthNode& node) {
+  DriverHealthState& state = DriverHealth();
+  if (!state.health) return std::nullopt;
+  const auto report = ReadHealth(*state.health, node.controller, node.child);
+  if (!report) return std::nullopt;
+  node.status = report->status;
+  std::u16string name;
+  if (auto* names = uefi::ProtocolOn<EFI_COMPONENT_NAME2_PROTOCOL>(state.driver)) {
+    const char16_t* text = nullptr;
+    if (!IsError(names->GetControllerName(names, node.controller, node.child,
+                                          FirstLanguage(*names).c_str(), &text)) &&
+        text) {
+      name = text;
+    }
+  }
+  if (name.empty()) {
+    name = WideSPrint(u"Controller %x Child %x", reinterpret_cast<uintptr_t>(node.controller),
+                      reinterpret_cast<uintptr_t>(node.child));
+  }
+  return WithStatus(name, node.status);
+}
+
+void ProcessDriverHealthItem(engine::ControlInfo& control, size_t node_index) {
+  DriverHealthState& state = DriverHealth();
+  if (!state.health || node_index >= state.nodes.size()) return;
+  DriverHealthNode& node = state.nodes[node_index];
+  EFI_DRIVER_HEALTH_PROTOCOL& health = *state.health;
+  std::optional<HealthReport> just_read;
+  const auto read = [&]() -> bool {
+    auto report = ReadHealth(health, node.controller, node.child);
+    if (!report) return false;
+    node.status = report->status;
+    just_read = std::move(*report);
+    return true;
+  };
+
+  switch (node.status) {
+    case Status::Healthy:
+    case Status::Failed:
+      if (read()) ShowDriverHealthMessages(just_read->messages.get());
+      return;
+    case Status::RepairRequired:
+      if (IsError(health.Repair(&health, node.controller, node.child, nullptr)) || !read()) return;
+      ShowDriverHealthMessages(just_read->messages.get());
+      if (node.status != Status::ConfigurationRequired) return;
+      break;
+    case Status::ConfigurationRequired: break;
+    case Status::ReconnectRequired:
+      if (!Confirm(strings::kReconnectQuestion)) return;
+      IgnoreError(uefi::Boot().DisconnectController(node.controller, nullptr, nullptr));
+      IgnoreError(uefi::Boot().ConnectController(node.controller, nullptr, nullptr, true));
+      return;
+    case Status::RebootRequired:
+      if (!Confirm(strings::kRebootQuestion)) return;
+      RepairEveryNodeThatNeedsIt();
+      state.nodes.clear();
+      uefi::Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+      return;
+  }
+  if (!just_read && !read()) return;
+  if (!just_read->form) return;
+  ShowDriverHealthMessages(just_read->messages.get());
+  OpenConfigurationForm(control, just_read->form);
+}
+
+bool IsHandleUnderHealthDriver(EFI_HANDLE handle) { return HealthDriverOf(handle) != nullptr; }
+
+EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath& path) {
+  const EFI_DEVICE_PATH_PROTOCOL* remaining = path.get();
+  EFI_HANDLE device = nullptr;
+  TRY(uefi::Boot().LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL::kGuid, &remaining, &device));
+  // The health protocol is that of the driver that manages the device.
+  const EFI_HANDLE driver = HealthDriverOf(device);
+  if (!driver) return EFI_UNSUPPORTED;
+  auto* health = TRY(uefi::RequireOn<EFI_DRIVER_HEALTH_PROTOCOL>(driver));
+  const HealthReport before = TRY(ReadHealth(*health, device, nullptr));
+  TRY(uefi::Require<EFI_FORM_BROWSER2_PROTOCOL>());
+  if (before.status == Status::RepairRequired &&
+      IsError(health->Repair(health, device, nullptr, nullptr))) {
+    return EFI_UNSUPPORTED;
+  }
+  const auto after = ReadHealth(*health, device, nullptr);
+  return after && after->status == Status::Healthy ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,167 @@
+// The board's locked drive and the POST's password prompt for it.
+#include "post/security/drive_security.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/base/global.h"
+#include "platform/protocols/hdd_password.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/status_code.h"
+#include "post/security/drive_prompt.h"
+#include "post/text/text_screen.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/system/support/board_system.h"
+
+namespace vorn::test {
+namespace {
+
+using testing::Contains;
+
+struct StatusCodes : EFI_STATUS_CODE_PROTOCOL {
+  StatusCodes() {
+    ReportStatusCode = [](EFI_STATUS_CODE_TYPE type, uint32_t value, uint32_t, const EFI_GUID*,
+                          const void*) {
+      Global<std::vector<std::pair<uint32_t, uint32_t>>>().emplace_back(type, value);
+      return EFI_SUCCESS;
+    };
+  }
+};
+
+SecretBytes AsciiPassword(std::string_view text) {
+  SecretBytes password(sizeof(HddPasswordBuffer), 0);
+  std::ranges::copy(text, password.begin());
+  return password;
+}
+
+class DriveSecurity : public FirmwareTest {
+ protected:
+  // Gives the board's drive a user and a master password, and powers the machine on again, so
+  // that the drive comes up locked and is asked for with the keys that `answer` scripts.
+  void LockDrive(const std::function<void()>& answer) {
+    StartBoard();
+    HddPasswordProtocol* drive = Drive();
+    ASSERT_OK(drive->SecuritySetPassword(drive, HddPasswordKind::kMaster,
+                                         AsciiPassword("MASTER").data(), 0));
+    ASSERT_OK(drive->SecuritySetPassword(drive, HddPasswordKind::kUser,
+                                         AsciiPassword("SECRET").data(), 0));
+    firmware.PowerCycle();
+    firmware.Install(status_codes_);
+    // The POST's key poll before the prompt takes the first key, as it would a hot key.
+    firmware.keyboard().Type(u" ");
+    answer();
+    StartBoard();
+    EXPECT_EQ(firmware.keyboard().unread(), 0);
+  }
+
+  static HddPasswordProtocol* Drive() { return uefi::Locate<HddPasswordProtocol>(); }
+
+  static uint16_t Status() {
+    uint16_t status = 0;
+    EXPECT_OK(Drive()->ReturnSecurityStatus(Drive(), &status));
+    return status;
+  }
+
+  void Answer(std::u16string_view text) {
+    firmware.keyboard().Type(text);
+    firmware.keyboard().Press(kEnterKey);
+  }
+
+  static bool PromptShows(std::u16string_view text) {
+    std::u16string screen;
+    for (const post::TextCell& cell : post::TextScreen().active) screen += cell.character;
+    return screen.find(text) != std::u16string::npos;
+  }
+
+  static const auto& Reported() { return Global<std::vector<std::pair<uint32_t, uint32_t>>>(); }
+
+  StatusCodes status_codes_;
+};
+
+TEST_F(DriveSecurity, WrongUserPasswordsAndEscAtTheMasterPromptLeaveTheDriveLocked) {
+  LockDrive([&] {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Answer(u"guess");
+      firmware.keyboard().Press(kEnterKey);
+    }
+    firmware.keyboard().Press(kEscapeKey);
+    firmware.keyboard().Press(kEnterKey);
+  });
+  EXPECT_TRUE(PromptShows(u"Invalid Password. HDD is Locked"));
+  EXPECT_THAT(Reported(), Contains(std::pair<uint32_t, uint32_t>(EFI_MAJOR_ERROR_CODE,
+                                                                 post::kInvalidDrivePasswordCode)));
+  EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
+  EXPECT_TRUE(post::GetHddSecurityDevice(0)->locked);
+}
+
+TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBeforeBoot) {
+  LockDrive([&] { Answer(u"secret"); });
+  EXPECT_FALSE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
+  EXPECT_THAT(Reported(), testing::IsEmpty());
+  const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
+  ASSERT_NE(drive, nullptr);
+  EXPECT_FALSE(drive->locked);
+  EXPECT_EQ(drive->password, AsciiPassword("SECRET"));
+
+  post::FreezeHddSecurity();
+  EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kFrozen));
+  EXPECT_TRUE(drive->password.empty());
+  for (const ByteSpan typed : {AsBytes("SECRET").first(6), AsBytes(u"SECRET").first(12),
+                               AsBytes("secret").first(6), AsBytes(u"secret").first(12)}) {
+    EXPECT_FALSE(firmware.pool().Contains(typed));
+    for (const auto& variable : firmware.variables().all()) {
+      EXPECT_EQ(std::ranges::search(variable.data, typed).size(), 0);
+    }
+  }
+  // Nothing more is asked once the drives are frozen, and no password can be changed.
+  std::u16string text = u"other";
+  EXPECT_EQ(post::SetHddPassword(0, text, true), EFI_WRITE_PROTECTED);
+}
+
+TEST_F(DriveSecurity, ALaterNotificationWithTheSameDrivesAsksNoMore) {
+  LockDrive([&] { Answer(u"secret"); });
+  post::ProcessHddSecurityNotify();
+  EXPECT_EQ(post::EnumerateHddSecurityDevices(), 1);
+  EXPECT_TRUE(post::GetHddSecurityDevice(0)->prompted);
+  const auto done = uefi::HandlesWith(kHddSecurityDoneGuid);
+  EXPECT_EQ(done.size(), 1);
+  EXPECT_TRUE(uefi::IsInstalled(kHddHandleProcessedGuid));
+  EXPECT_EQ(firmware.variables().Get(kIdeSecDevVariable).size(), sizeof(IdeSecDevData));
+}
+
+TEST_F(DriveSecurity, AnEmptyTextRemovesThePasswordWithTheOneThatUnlockedTheDrive) {
+  LockDrive([&] { Answer(u"secret"); });
+  std::u16string empty;
+  EXPECT_OK(post::SetHddPassword(0, empty, true));
+  EXPECT_FALSE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+  // With nothing kept, the drive is asked with an empty password, refuses, and that is reported.
+  std::u16string text = u"next";
+  EXPECT_OK(post::SetHddPassword(0, text, true));
+  EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+  EXPECT_EQ(post::SetHddPassword(0, empty, true), EFI_DEVICE_ERROR);
+  EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+}
+
+TEST_F(DriveSecurity, DrivesWithoutWhatARecordNeedsAreLeftOutAndTheRestArePacked) {
+  HddPasswordProtocol without_path{};
+  firmware.Install(without_path);
+  StartBoard();
+  EXPECT_EQ(post::EnumerateHddSecurityDevices(), 1);
+  const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
+  ASSERT_NE(drive, nullptr);
+  EXPECT_NE(drive->protocol, &without_path);
+  EXPECT_EQ(post::GetHddModelName(drive->handle).ValueOr(u""), u"VORN SSD 240G");
+}
+
+TEST_F(DriveSecurity, TheUnlockTakesAtMostThirtyTwoCharacters) {
+  LockDrive([&] { Answer(u"secret"); });
+  std::u16string long_text(40, u'a');
+  post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(post::UnlockHddWithPassword(long_text, *drive, true), EFI_ACCESS_DENIED);
+  std::u16string right = u"Secret";
+  EXPECT_OK(post::UnlockHddWithPassword(right, *drive, true));
+  EXPECT_EQ(right, u"SECRET");
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,146 @@
+// The board's storage driver, whose controllers report every health state, and what the setup
+// does with each.
+#include "post/health/driver_health.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/flow/ports.h"
+#include "engine/forms/tables.h"
+#include "engine/variables/ports.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/variable.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/system/support/board_system.h"
+
+namespace vorn::test {
+namespace {
+
+using Status = EFI_DRIVER_HEALTH_STATUS;
+using testing::ElementsAre;
+using testing::Optional;
+
+struct Shown {
+  std::u16string title;
+  std::u16string text;
+  MessageBoxType type{};
+};
+
+class RecordingPopups final : public engine::TextPopupsPort {
+ public:
+  EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBoxType type,
+                            uint8_t* answer) override {
+    shown.push_back({title, text, type});
+    *answer = this->answer;
+    return EFI_SUCCESS;
+  }
+
+  std::vector<Shown> shown;
+  uint8_t answer = 0;
+};
+
+class RecordingPages final : public engine::SetupPagesPort {
+ public:
+  void ShowSetupPage(PageId page) override { shown.push_back(page); }
+  std::vector<PageId> shown;
+};
+
+class DriverHealth : public FirmwareTest {
+ protected:
+  DriverHealth() {
+    StartBoard();
+    popups_ = &BindPort<engine::TextPopupsPort, RecordingPopups>();
+    pages_ = &BindPort<engine::SetupPagesPort, RecordingPages>();
+    const auto drivers = uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>();
+    EXPECT_EQ(drivers.size(), 1);
+    EXPECT_OK(post::CountDriverHealthControllers(0));
+  }
+
+  static post::DriverHealthNode& Node(Status status) {
+    auto& nodes = post::DriverHealth().nodes;
+    return *std::ranges::find(nodes, status, &post::DriverHealthNode::status);
+  }
+  static size_t IndexOf(const post::DriverHealthNode& node) {
+    return &node - post::DriverHealth().nodes.data();
+  }
+
+  RecordingPopups* popups_ = nullptr;
+  RecordingPages* pages_ = nullptr;
+  engine::ControlInfo control_{.page_id = 3};
+};
+
+TEST_F(DriverHealth, TheDriverAndEachOfItsControllersAreListedWithTheirStatus) {
+  EXPECT_THAT(post::GetDriverHealthItemText(0),
+              Optional(std::u16string(u"Vorn Storage Driver     Reboot Required")));
+  EXPECT_EQ(post::GetDriverHealthItemText(1), std::nullopt);
+  EXPECT_EQ(uefi::GetVariableAs<uint64_t>(
+                {u"DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25"_guid})
+                .ValueOr(0),
+            kDriverHealthStatusCount);
+  std::vector<std::u16string> texts;
+  for (auto& node : post::DriverHealth().nodes) {
+    EXPECT_EQ(node.child, nullptr);
+    texts.push_back(post::GetControllerHealthText(node).value_or(u""));
+  }
+  EXPECT_THAT(texts, ElementsAre(u"Storage Controller 1     Healthy",
+                                 u"Storage Controller 2     Repair Required",
+                                 u"Storage Controller 3     Configuration Required",
+                                 u"Storage Controller 4     Failed",
+                                 u"Storage Controller 5     Reconnect Required",
+                                 u"Storage Controller 6     Reboot Required"));
+}
+
+TEST_F(DriverHealth, ARepairRequiredControllerIsRepairedAndItsMessagesShown) {
+  post::DriverHealthNode& node = Node(Status::RepairRequired);
+  post::ProcessDriverHealthItem(control_, IndexOf(node));
+  EXPECT_EQ(node.status, Status::Healthy);
+  ASSERT_EQ(popups_->shown.size(), 1);
+  EXPECT_EQ(popups_->shown[0].title, u"Driver Health");
+  EXPECT_EQ(popups_->shown[0].text, u"The controller's cache was repaired.\n");
+  EXPECT_EQ(ButtonsOf(popups_->shown[0].type), MessageBoxButtons::kOk);
+}
+
+TEST_F(DriverHealth, ConfigurationRequiredAsksForTheDriversForm) {
+  post::DriverHealthNode& node = Node(Status::ConfigurationRequired);
+  EFI_HII_HANDLE form = nullptr;
+  Status status{};
+  auto* health = post::DriverHealth().health;
+  ASSERT_OK(health->GetHealthStatus(health, node.controller, nullptr, &status, nullptr, &form));
+  ASSERT_NE(form, nullptr);
+  // As the setup's tables hold the driver's form once they are built: hidden, under no page.
+  auto page = std::make_shared<engine::PageInfo>();
+  page->handle = form;
+  page->page_id = static_cast<PageId>(engine::Tables().pages.size());
+  page->flags.Set(PageFlag::kLink, true);
+  engine::Tables().pages.push_back(page);
+
+  post::ProcessDriverHealthItem(control_, IndexOf(node));
+  EXPECT_THAT(pages_->shown, ElementsAre(page->page_id));
+  EXPECT_EQ(control_.destination_page_id, page->page_id);
+  EXPECT_EQ(page->parent_page_id, control_.page_id);
+  EXPECT_FALSE(page->flags.Has(PageFlag::kLink));
+}
+
+TEST_F(DriverHealth, BadNodeIndexesAndDeclinedQuestionsDoNothing) {
+  post::ProcessDriverHealthItem(control_, post::DriverHealth().nodes.size());
+  EXPECT_TRUE(popups_->shown.empty());
+
+  popups_->answer = 1;
+  post::ProcessDriverHealthItem(control_, IndexOf(Node(Status::RebootRequired)));
+  ASSERT_EQ(popups_->shown.size(), 1);
+  EXPECT_EQ(popups_->shown[0].text, u"Proceed with Sytem Reboot");
+  EXPECT_EQ(post::DriverHealth().nodes.size(), kDriverHealthStatusCount);
+}
+
+TEST_F(DriverHealth, ABootDeviceIsRepairedOnlyWhenAHealthDriverManagesIt) {
+  const post::DriverHealthNode& repairable = Node(Status::RepairRequired);
+  const auto path = uefi::DevicePath::Of(repairable.controller);
+  ASSERT_TRUE(path);
+  EXPECT_OK(post::RepairBootDeviceHealth(*path));
+  const auto failed = uefi::DevicePath::Of(Node(Status::Failed).controller);
+  EXPECT_EQ(post::RepairBootDeviceHealth(*failed), EFI_UNSUPPORTED);
+  firmware.AttachVolume(SataDevicePath(5));
+  EXPECT_EQ(post::RepairBootDeviceHealth(SataDevicePath(5)), EFI_UNSUPPORTED);
+}
+
+}  // namespace
+}  // namespace vorn::test
