@@ -114,6 +114,7 @@ TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBefor
   }
   // Nothing more is asked once the drives are frozen, and no password can be changed.
   std::u16string text = u"other";
+  firmware.keyboard().Press(kEnterKey);  // The refusal is shown in a box.
   EXPECT_EQ(post::SetHddPassword(0, text, true), EFI_WRITE_PROTECTED);
 }
 
@@ -137,6 +138,7 @@ TEST_F(DriveSecurity, AnEmptyTextRemovesThePasswordWithTheOneThatUnlockedTheDriv
   std::u16string text = u"next";
   EXPECT_OK(post::SetHddPassword(0, text, true));
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
+  firmware.keyboard().Press(kEnterKey);  // The refusal is shown in a box.
   EXPECT_EQ(post::SetHddPassword(0, empty, true), EFI_DEVICE_ERROR);
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kEnabled));
 }

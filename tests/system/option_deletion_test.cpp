@@ -54,6 +54,12 @@ class OptionDeletion : public FirmwareTest {
     return ParseOptionOrder(engine::GetCachedVariable(VariableIndex::kBootOrder));
   }
 
+  // Each deletion tells that it is done in a box, which Enter closes.
+  EFI_STATUS DeleteAnswered(uint16_t number) {
+    firmware.keyboard().Press(kEnterKey);
+    return post::DeleteBootOption(number);
+  }
+
   static uint16_t Cached(VariableIndex index) {
     return engine::GetVariableValueAs<uint16_t>(index).ValueOr(0xDEAD);
   }
@@ -69,7 +75,7 @@ TEST_F(OptionDeletion, LeavesTheListsAtOnceAndStorageWhenSetupSaves) {
   ASSERT_THAT(Listed(), ElementsAre(1, 2, 3));
   ASSERT_EQ(CachedOrder().back(), marker) << "the inactive option stands as a marker";
 
-  ASSERT_OK(post::DeleteBootOption(2));
+  ASSERT_OK(DeleteAnswered(2));
   EXPECT_THAT(Listed(), ElementsAre(1, 3));
   EXPECT_EQ(CachedOrder().size(), options - 1);
   EXPECT_EQ(std::ranges::count(CachedOrder(), 2), 0);
@@ -78,7 +84,7 @@ TEST_F(OptionDeletion, LeavesTheListsAtOnceAndStorageWhenSetupSaves) {
   EXPECT_TRUE(Stored(2));
 
   // An inactive option has only a marker in the cached order: one of them goes.
-  ASSERT_OK(post::DeleteBootOption(3));
+  ASSERT_OK(DeleteAnswered(3));
   EXPECT_THAT(Listed(), ElementsAre(1));
   EXPECT_EQ(CachedOrder().size(), options - 2);
   EXPECT_EQ(std::ranges::count(CachedOrder(), marker), 0);
@@ -94,8 +100,8 @@ TEST_F(OptionDeletion, LeavesTheListsAtOnceAndStorageWhenSetupSaves) {
 
 TEST_F(OptionDeletion, DiscardingTheChangesBringsTheOptionsBack) {
   const size_t options = post::BootOptions().options.size();
-  ASSERT_OK(post::DeleteBootOption(1));
-  ASSERT_OK(post::DeleteBootOption(3));
+  ASSERT_OK(DeleteAnswered(1));
+  ASSERT_OK(DeleteAnswered(3));
   ASSERT_THAT(Listed(), ElementsAre(2));
 
   ASSERT_TRUE(engine::LoadPreviousValues(nullptr));
@@ -109,7 +115,7 @@ TEST_F(OptionDeletion, DiscardingTheChangesBringsTheOptionsBack) {
 
 TEST_F(OptionDeletion, AnUnknownNumberChangesNothing) {
   const std::vector<uint16_t> order = CachedOrder();
-  ASSERT_OK(post::DeleteBootOption(0x77));
+  ASSERT_OK(DeleteAnswered(0x77));
   EXPECT_THAT(Listed(), ElementsAre(1, 2, 3));
   EXPECT_THAT(CachedOrder(), ElementsAreArray(order));
 }
