@@ -14,6 +14,7 @@
 #include "post/screen/key_actions.h"
 #include "post/screen/logo.h"
 #include "post/screen/post_keys.h"
+#include "post/services/setup_services.h"
 
 namespace vorn::driver {
 
@@ -59,7 +60,7 @@ engine::HookTable MakeHookTable() {
       {PostMessageHook, {}},
       {UnusedHook24, {}},
       {QuietBootExitHook, {}},
-      {SetupUiStartedHook, {}},
+      {SetupUiStartedHook, {InstallSetupServices}},
       {UnusedHook27, {}},
   };
 }

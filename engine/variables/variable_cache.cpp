@@ -67,6 +67,11 @@ Bytes& VariableCache::Entry(VariableIndex index) {
   return values_[ToUnderlying(index)];
 }
 
+MutableByteSpan VariableCache::Live(VariableIndex index) {
+  if ((*this)[index].empty()) RefreshCacheEntry(index);
+  return Entry(index);
+}
+
 void VariableCache::Replace(VariableIndex index, Bytes value) {
   const RefreshHold hold;
   Entry(index) = std::move(value);

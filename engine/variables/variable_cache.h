@@ -14,6 +14,8 @@ class VariableCache {
   // Valid until the cache is next changed.
   ByteSpan operator[](VariableIndex index) const;
   void Replace(VariableIndex index, Bytes value);
+  // The value itself, for code that edits it in place. Loads an empty entry from storage first.
+  MutableByteSpan Live(VariableIndex index);
 
   // Loads an empty entry from storage first. Bytes beyond the value read as zero.
   EFI_STATUS Read(VariableIndex index, size_t offset, MutableByteSpan out);

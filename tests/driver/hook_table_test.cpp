@@ -36,6 +36,8 @@ TEST_F(HookTable, OnlyTheirProcessorsGiveTheCpuPagesACopyOfSetupAsSetupStarts) {
       leaves[hardware::kCpuidExtendedFeatures].ebx = *package_type << hardware::kPackageTypeShift;
     }
     StartBoard();
+    // The board names its own processor; each case's stands in front of it.
+    firmware.Install<BoardRegisterProtocol>(firmware.registers());
     engine::RunHook(engine::SetupUiStartHook, engine::PromoteBoardPages);
     const std::optional<Bytes>& copy = post::CpuPageSettings();
     EXPECT_EQ(copy.has_value(), has_copy) << processor;

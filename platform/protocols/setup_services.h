@@ -1,0 +1,46 @@
+// What setup lends to the board's other drivers while its screens run: its variables as it holds
+// them, its message and edit boxes, and the optimized defaults.
+#pragma once
+
+#include "platform/uefi/abi/types.h"
+
+struct SetupVariableTables {
+  const void* cache;          // The engine's own, valid while setup runs.
+  const void* variable_list;  // The same.
+};
+
+struct SetupServicesProtocol {
+  static constexpr EFI_GUID kGuid = "451175CF-377B-4BBC-B0C3-F592C4920871"_guid;
+  // Signalled once the protocol is there.
+  static constexpr EFI_GUID kReadyEvent = "56A12F31-1AE8-47E8-AB28-4AAF6BDAA834"_guid;
+  static constexpr uint8_t kNoButton = 255;
+
+  EFI_STATUS (*GetVariableTables)(SetupVariableTables* tables);
+  EFI_STATUS (*WriteVariableByIndex)(uint16_t index, const void* buffer, size_t size);
+  // A pool block that the caller frees, or null.
+  void* (*ReadVariableByIndex)(uint16_t index, size_t* size);
+  uint8_t (*ShowPromptMessageBox)(const void* prompt, uint32_t type);
+  // The engine's cached value itself: writes through it are saved with the other settings.
+  EFI_STATUS (*FindCachedVariable)(const char16_t* name, const EFI_GUID* guid, uint8_t** buffer,
+                                   size_t* size);
+  uint64_t (*GetTextInputState)();
+  uint64_t (*Reserved)();
+  EFI_STATUS (*ShowEditBox)(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
+                            char16_t* buffer, size_t size);
+  EFI_STATUS (*ShowUsbProfilePage)(void* callback);
+  void (*LoadOptimizedDefaultsNow)();
+};
+static_assert(sizeof(SetupServicesProtocol) == 10 * sizeof(void*));
+
+// A message box's strings as a caller hands them over.
+#pragma pack(push, 1)
+struct SetupPromptRecord {
+  uint16_t reserved0;
+  EFI_STRING_ID title_id;
+  uint32_t reserved1;
+  EFI_HII_HANDLE handle;
+  EFI_STRING_ID text_id;
+  uint8_t reserved2[6];
+};
+#pragma pack(pop)
+static_assert(sizeof(SetupPromptRecord) == 24);

@@ -1,0 +1,22 @@
+// What the setup services lend from the graphical front end, which lies above them.
+#pragma once
+
+#include "platform/base/port.h"
+#include "platform/uefi/abi/types.h"
+
+namespace vorn::post {
+
+class SetupServicesPort {
+ public:
+  virtual ~SetupServicesPort() = default;
+
+  // Nonzero while the text-input control dispatches an edit.
+  virtual uint64_t TextInputState() { return 0; }
+  virtual EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID /*title*/, EFI_STRING_ID /*prompt*/,
+                                 char16_t* /*buffer*/, size_t /*size*/) {
+    return EFI_UNSUPPORTED;
+  }
+  virtual EFI_STATUS ShowUsbProfilePage(void* /*callback*/) { return EFI_UNSUPPORTED; }
+};
+
+}  // namespace vorn::post

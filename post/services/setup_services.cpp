@@ -1,0 +1,118 @@
+#include "post/services/setup_services.h"
+
+#include "engine/flow/exit_actions.h"
+#include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_storage.h"
+#include "platform/base/global.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/protocols/setup_services.h"
+#include "platform/uefi/pool.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "post/services/ports.h"
+
+namespace vorn::post {
+namespace {
+
+EFI_STATUS GetVariableTables(SetupVariableTables* tables) {
+  if (!tables) return EFI_INVALID_PARAMETER;
+  tables->cache = &engine::Variables().cache;
+  tables->variable_list = &engine::Tables().variables;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS WriteByIndex(uint16_t index, const void* buffer, size_t size) {
+  if (!buffer && size) return EFI_INVALID_PARAMETER;
+  return engine::WriteVariableByIndex(VariableIndex{index},
+                                      ByteSpan(static_cast<const uint8_t*>(buffer), size));
+}
+
+void* ReadByIndex(uint16_t index, size_t* size) {
+  auto value = engine::ReadVariableByIndex(VariableIndex{index});
+  if (!value) return nullptr;
+  auto copy = uefi::Buffer::CopyOf(*value);
+  if (!copy) return nullptr;
+  if (size) *size = copy->size();
+  return copy->Release();
+}
+
+// Found at the first message box, and kept.
+struct PostFlowLookup {
+  PostFlowProtocol* protocol = uefi::Locate<PostFlowProtocol>();
+};
+
+uint8_t ShowPromptMessageBox(const void* prompt, uint32_t type) {
+  PostFlowProtocol* const post_flow = Global<PostFlowLookup>().protocol;
+  if (!prompt || !post_flow || !post_flow->DisplayPostMessageBox) {
+    return SetupServicesProtocol::kNoButton;
+  }
+  SetupPromptRecord record{};
+  std::memcpy(&record, prompt, sizeof(record));
+  const std::u16string title = engine::HiiText(record.handle, record.title_id);
+  const std::u16string text = engine::HiiText(record.handle, record.text_id);
+  uint8_t button = 0;
+  if (IsError(post_flow->DisplayPostMessageBox(title.c_str(), text.c_str(), MessageBoxType{type},
+                                               &button))) {
+    return SetupServicesProtocol::kNoButton;
+  }
+  return button;
+}
+
+EFI_STATUS FindCachedVariableSlot(const char16_t* name, const EFI_GUID* guid, uint8_t** buffer,
+                                  size_t* size) {
+  if (!name || !guid || !buffer || !size) return EFI_INVALID_PARAMETER;
+  const MutableByteSpan value = TRY(FindCachedVariable(name, *guid));
+  *buffer = value.data();
+  *size = value.size();
+  return EFI_SUCCESS;
+}
+
+uint64_t Nothing() { return 0; }
+
+struct Services {
+  SetupServicesProtocol table{
+      .GetVariableTables = GetVariableTables,
+      .WriteVariableByIndex = WriteByIndex,
+      .ReadVariableByIndex = ReadByIndex,
+      .ShowPromptMessageBox = ShowPromptMessageBox,
+      .FindCachedVariable = FindCachedVariableSlot,
+      .GetTextInputState = [] { return Port<SetupServicesPort>().TextInputState(); },
+      .Reserved = Nothing,
+      .ShowEditBox =
+          [](EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt, char16_t* buffer,
+             size_t size) {
+            return Port<SetupServicesPort>().ShowEditBox(handle, title, prompt, buffer, size);
+          },
+      .ShowUsbProfilePage =
+          [](void* callback) { return Port<SetupServicesPort>().ShowUsbProfilePage(callback); },
+      .LoadOptimizedDefaultsNow =
+          [] { engine::LoadDefaults(engine::Variables().std_defaults_cache, nullptr); },
+  };
+  uefi::Installation installation;
+};
+
+}  // namespace
+
+Result<MutableByteSpan> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid) {
+  const auto& variables = engine::Tables().variables;
+  for (size_t index = 0; index < variables.size(); ++index) {
+    if (variables[index].name == name && variables[index].guid == guid) {
+      return engine::Variables().cache.Live(VariableIndex(index));
+    }
+  }
+  return EFI_NOT_FOUND;
+}
+
+void InstallSetupServices() {
+  Services& services = Global<Services>();
+  if (services.installation) return;
+  auto installation =
+      uefi::Installation::Make(SetupServicesProtocol::kGuid, &services.table, uefi::ImageHandle());
+  if (!installation) return;
+  services.installation = std::move(*installation);
+  uefi::SignalProtocolGuid(SetupServicesProtocol::kReadyEvent);
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,89 @@
+#include "post/services/setup_services.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/forms/tables.h"
+#include "engine/variables/saving.h"
+#include "platform/protocols/setup_services.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/uefi/pool.h"
+#include "platform/uefi/protocol.h"
+#include "tests/engine/support/engine_fixture.h"
+
+namespace vorn::post {
+namespace {
+
+using namespace tools::forms;
+
+// A board variable that a driver's form edits.
+constexpr uefi::VariableKey kTuning{u"Tuning", "1D7F0B36-84C2-4E59-A06B-3C95E2D871F4"_guid};
+const VarStore kTuningStore{
+    .name = kTuning.name, .guid = kTuning.vendor, .kind = StoreKind::kEfiVariable, .size = 4};
+
+class SetupServices : public test::EngineTest {
+ protected:
+  SetupServices() {
+    firmware.variables().Put(kTuning, Bytes{1, 2, 3, 4});
+    AddDriver(FormSetOf({Numeric{.prompt = "A", .storage = kTuningStore.At<uint8_t>(0)}}));
+    OpenSetup();
+    InstallSetupServices();
+  }
+
+  static SetupServicesProtocol& Services() {
+    auto* services = uefi::Locate<SetupServicesProtocol>();
+    VORN_ASSERT(services);
+    return *services;
+  }
+};
+
+TEST_F(SetupServices, LendTheEnginesOwnCacheSoThatAChangeIsSavedWithTheRest) {
+  uint8_t* buffer = nullptr;
+  size_t size = 0;
+  ASSERT_OK(Services().FindCachedVariable(u"Tuning", &kTuning.vendor, &buffer, &size));
+  ASSERT_EQ(size, 4);
+  EXPECT_EQ(buffer[2], 3);
+  buffer[2] = 9;
+  EXPECT_OK(engine::SaveSetupVariables());
+  EXPECT_THAT(firmware.variables().Get(kTuning), testing::ElementsAre(1, 2, 9, 4));
+
+  EXPECT_EQ(Services().FindCachedVariable(u"Tuning", &kSetupEngineGuid, &buffer, &size),
+            EFI_NOT_FOUND);
+  EXPECT_EQ(Services().FindCachedVariable(u"Tunin", &kTuning.vendor, &buffer, &size),
+            EFI_NOT_FOUND);
+}
+
+TEST_F(SetupServices, AreInstalledAndAnnouncedOnlyAtTheFirstStart) {
+  EXPECT_EQ(TimesSignalled(SetupServicesProtocol::kReadyEvent), 1);
+  InstallSetupServices();
+  EXPECT_EQ(TimesSignalled(SetupServicesProtocol::kReadyEvent), 1);
+  EXPECT_EQ(uefi::HandlesWith<SetupServicesProtocol>().size(), 1);
+}
+
+TEST_F(SetupServices, AFailedMessageBoxChoosesNoButton) {
+  PostFlowProtocol failing{};
+  failing.DisplayPostMessageBox = [](const char16_t*, const char16_t*, MessageBoxType, uint8_t*) {
+    return EFI_DEVICE_ERROR;
+  };
+  firmware.Remove<PostFlowProtocol>();
+  firmware.Install(failing);
+  const SetupPromptRecord prompt{};
+  EXPECT_EQ(Services().ShowPromptMessageBox(&prompt, 1), SetupServicesProtocol::kNoButton);
+}
+
+TEST_F(SetupServices, ReadAVariableIntoABlockForTheCaller) {
+  uint8_t* buffer = nullptr;
+  size_t size = 0;
+  ASSERT_OK(Services().FindCachedVariable(u"Tuning", &kTuning.vendor, &buffer, &size));
+  buffer[0] = 7;  // Not saved: the stored value is read.
+  const auto index =
+      std::ranges::find(engine::Tables().variables, kTuning.name, &engine::VariableInfo::name) -
+      engine::Tables().variables.begin();
+  uefi::PoolPtr<uint8_t> value(
+      static_cast<uint8_t*>(Services().ReadVariableByIndex(static_cast<uint16_t>(index), &size)));
+  ASSERT_NE(value, nullptr);
+  ASSERT_EQ(size, 4);
+  EXPECT_EQ(value.get()[0], 1);
+}
+
+}  // namespace
+}  // namespace vorn::post
