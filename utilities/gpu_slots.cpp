@@ -1,5 +1,9 @@
 #include "utilities/gpu_slots.h"
 
+#include "platform/base/global.h"
+#include "platform/hardware/registers.h"
+#include "utilities/processor_id.h"
+
 namespace vorn::utilities {
 namespace {
 
@@ -50,7 +54,7 @@ constexpr uint8_t kNarrowestDisplaySlot = 4;
 constexpr uint16_t kAmdVendor = 0x1002;
 constexpr uint16_t kNvidiaVendor = 0x10DE;
 
-uint32_t ReadUnaligned(GpuSlotHardware& hardware, PciAddress function, uint16_t offset,
+uint32_t ReadUnaligned(GpuSlotHardware& hardware, PciFunction function, uint16_t offset,
                        unsigned bytes) {
   constexpr uint16_t kDwordMask = 3;
   constexpr unsigned kBitsPerByte = 8;
@@ -62,15 +66,15 @@ uint32_t ReadUnaligned(GpuSlotHardware& hardware, PciAddress function, uint16_t 
   return static_cast<uint32_t>((both >> ((offset & kDwordMask) * kBitsPerByte)) & mask);
 }
 
-uint8_t ReadByte(GpuSlotHardware& hardware, PciAddress function, uint16_t offset) {
+uint8_t ReadByte(GpuSlotHardware& hardware, PciFunction function, uint16_t offset) {
   return static_cast<uint8_t>(ReadUnaligned(hardware, function, offset, sizeof(uint8_t)));
 }
 
-uint16_t ReadWord(GpuSlotHardware& hardware, PciAddress function, uint16_t offset) {
+uint16_t ReadWord(GpuSlotHardware& hardware, PciFunction function, uint16_t offset) {
   return static_cast<uint16_t>(ReadUnaligned(hardware, function, offset, sizeof(uint16_t)));
 }
 
-std::optional<uint16_t> FindPciExpressCapability(GpuSlotHardware& hardware, PciAddress port) {
+std::optional<uint16_t> FindPciExpressCapability(GpuSlotHardware& hardware, PciFunction port) {
   if (!(ReadWord(hardware, port, kStatusOffset) & kStatusHasCapabilities)) return std::nullopt;
   uint8_t at = ReadByte(hardware, port, kCapabilitiesPointerOffset) & kCapabilityAlignment;
   for (size_t seen = 0; at >= kFirstCapabilityOffset && seen < kMostCapabilities; ++seen) {
@@ -80,12 +84,12 @@ std::optional<uint16_t> FindPciExpressCapability(GpuSlotHardware& hardware, PciA
   return std::nullopt;
 }
 
-std::optional<PciAddress> FindDisplayFunction(GpuSlotHardware& hardware, unsigned first_bus,
+std::optional<PciFunction> FindDisplayFunction(GpuSlotHardware& hardware, unsigned first_bus,
                                               unsigned last_bus) {
   for (unsigned bus = first_bus; bus <= last_bus; ++bus) {
     for (uint8_t device = 0; device < kDevicesPerBus; ++device) {
       for (uint8_t function = 0; function < kFunctionsPerDevice; ++function) {
-        const PciAddress at{static_cast<uint8_t>(bus), device, function};
+        const PciFunction at{static_cast<uint8_t>(bus), device, function};
         const uint16_t vendor = ReadWord(hardware, at, kVendorIdOffset);
         if (vendor == kAbsentVendor || vendor == 0) continue;
         if (ReadByte(hardware, at, kClassCodeOffset) == kDisplayClass) return at;
@@ -100,7 +104,7 @@ GpuSlot NoDisplay() { return {.state = GpuSlotState::kNoDisplay}; }
 // The bus that the chipset's slot sits on: two bridges down from the chipset's root port.
 std::optional<uint8_t> ChipsetSlotBus(GpuSlotHardware& hardware) {
   constexpr uint8_t kSlotBridgeFunction = 2;
-  PciAddress port{};
+  PciFunction port{};
   if (!hardware.FindChipsetRootPort(&port)) return std::nullopt;
   const uint8_t bridge_bus = ReadByte(hardware, port, kSecondaryBusOffset);
   return ReadByte(hardware, {bridge_bus, 0, kSlotBridgeFunction}, kSecondaryBusOffset);
@@ -144,11 +148,11 @@ uint16_t GpuSlot::Link() const {
                                (link_width & kLinkWidthMask) << kLinkWidthShift);
 }
 
-GpuSlot ScanBridgeForDisplay(GpuSlotHardware& hardware, PciAddress root_port) {
+GpuSlot ScanBridgeForDisplay(GpuSlotHardware& hardware, PciFunction root_port) {
   const uint8_t secondary = ReadByte(hardware, root_port, kSecondaryBusOffset);
   const uint8_t subordinate = ReadByte(hardware, root_port, kSubordinateBusOffset);
   if (secondary == UINT8_MAX || secondary > subordinate) return NoDisplay();
-  const std::optional<PciAddress> card = FindDisplayFunction(hardware, secondary, subordinate);
+  const std::optional<PciFunction> card = FindDisplayFunction(hardware, secondary, subordinate);
   if (!card) return NoDisplay();
 
   GpuSlot slot{.card_found = true, .state = GpuSlotState::kRecommended};
@@ -252,5 +256,78 @@ GpuSlotStatus DetectGpuSlots(GpuSlotHardware& hardware, uint8_t cpu_generation) 
     RecommendGpuSlots(status.slots, *expected);
   return status;
 }
+
+namespace {
+
+// The board's slots as the machine has them.
+class BoardSlotHardware : public GpuSlotHardware {
+ public:
+  uint32_t ReadConfig(PciFunction function, uint16_t offset) override {
+    return ReadPciWord(function, offset);
+  }
+
+  bool PresenceSignal(const GpuSlotRecord& slot, PresenceMethod method) override {
+    switch (method) {
+      case PresenceMethod::kGpioPin:
+        return GpioPin(slot);
+      case PresenceMethod::kMemoryBit:
+        return MemoryBit();
+      case PresenceMethod::kPortBit:
+        return PortBit(slot.pin);
+    }
+    return true;
+  }
+
+  bool HasDisplayBehind(PciFunction bridge) override {
+    return ScanBridgeForDisplay(*this, bridge).card_found;
+  }
+
+  bool FindChipsetRootPort(PciFunction* port) override {
+    const Result<ChipsetRootPort> found = utilities::FindChipsetRootPort();
+    if (found) *port = found->port;
+    return static_cast<bool>(found);
+  }
+
+ private:
+  static bool GpioPin(const GpuSlotRecord& slot) {
+    constexpr uint64_t kMultiplexingBase = 0xFED80D00;
+    constexpr uint64_t kGpioBase = 0xFED81500;
+    constexpr uint32_t kOutputEnable = 1U << 23;
+    constexpr uint32_t kPinState = 1U << 16;
+    hardware::WriteMemory<uint8_t>(kMultiplexingBase + slot.pin, slot.multiplexing);
+    const uint64_t control = kGpioBase + uint64_t{slot.pin} * sizeof(uint32_t);
+    hardware::WriteMemory<uint32_t>(control,
+                                    hardware::ReadMemory<uint32_t>(control) & ~kOutputEnable);
+    return (hardware::ReadMemory<uint32_t>(control) & kPinState) != 0;
+  }
+
+  static bool MemoryBit() {
+    constexpr uint64_t kControl = 0xFEC30000;
+    constexpr uint64_t kState = 0xFEC30004;
+    constexpr uint8_t kBit = 1;
+    hardware::WriteMemory<uint8_t>(kControl, hardware::ReadMemory<uint8_t>(kControl) & ~kBit);
+    return (hardware::ReadMemory<uint8_t>(kState) & kBit) != 0;
+  }
+
+  // The code's high nibble picks a port above 0x2FF, its low one the bit.
+  static bool PortBit(uint8_t code) {
+    constexpr uint16_t kPortBase = 0x2FF;
+    constexpr unsigned kPortShift = 4;
+    constexpr uint8_t kBitMask = 0xF;
+    const auto port = static_cast<uint16_t>(kPortBase + (code >> kPortShift));
+    return (hardware::ReadPort<uint8_t>(port) >> (code & kBitMask) & 1U) != 0;
+  }
+};
+
+struct DetectedSlots {
+  GpuSlotStatus status = [] {
+    BoardSlotHardware hardware;
+    return DetectGpuSlots(hardware, GetCpuGeneration());
+  }();
+};
+
+}  // namespace
+
+const GpuSlotStatus& BoardGpuSlots() { return Global<DetectedSlots>().status; }
 
 }  // namespace vorn::utilities

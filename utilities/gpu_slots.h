@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "utilities/pci_window.h"
+
 namespace vorn::utilities {
 
 inline constexpr size_t kGpuSlotCount = 3;
-
-struct PciAddress {
-  uint8_t bus;
-  uint8_t device;
-  uint8_t function;
-};
 
 // How a slot's presence signal is read.
 enum class PresenceMethod : uint8_t { kGpioPin = 0, kMemoryBit = 1, kPortBit = 2 };
@@ -25,7 +21,7 @@ enum class SlotKind : uint8_t { kFirstDisplaySlot = 0, kOwnPresence = 1 };
 struct GpuSlotRecord {
   static constexpr uint8_t kNoPort = UINT8_MAX;
 
-  PciAddress root_port;
+  PciFunction root_port;
   bool bus_from_bridge;  // The root port's bus is found through the chipset's bridges.
   uint8_t pin;
   SlotKind kind;
@@ -78,19 +74,19 @@ struct GpuSlotStatus {
 class GpuSlotHardware {
  public:
   virtual ~GpuSlotHardware() = default;
-  virtual uint32_t ReadConfig(PciAddress function, uint16_t offset) = 0;
+  virtual uint32_t ReadConfig(PciFunction function, uint16_t offset) = 0;
   // 0 means that a card is seated.
   virtual bool PresenceSignal(const GpuSlotRecord& slot, PresenceMethod method) = 0;
   // Some display controller lies on a bus behind the bridge.
-  virtual bool HasDisplayBehind(PciAddress bridge) = 0;
+  virtual bool HasDisplayBehind(PciFunction bridge) = 0;
   // The chipset's root port that the bridge-chain slots hang off, if there is one.
-  virtual bool FindChipsetRootPort(PciAddress* port) = 0;
+  virtual bool FindChipsetRootPort(PciFunction* port) = 0;
 };
 
 // The electrical width of each slot (4 or more takes a graphics card).
 inline constexpr std::array<uint8_t, kGpuSlotCount> kGpuSlotWidths = {16, 16, 16};
 
-GpuSlot ScanBridgeForDisplay(GpuSlotHardware& hardware, PciAddress root_port);
+GpuSlot ScanBridgeForDisplay(GpuSlotHardware& hardware, PciFunction root_port);
 
 // Bit i: slot i should hold a card. None for a count that has no rule.
 std::optional<uint8_t> ExpectedGpuSlots(size_t cards, uint8_t cpu_generation);
@@ -98,5 +94,8 @@ std::optional<uint8_t> ExpectedGpuSlots(size_t cards, uint8_t cpu_generation);
 void RecommendGpuSlots(std::array<GpuSlot, kGpuSlotCount>& slots, uint8_t expected);
 
 GpuSlotStatus DetectGpuSlots(GpuSlotHardware& hardware, uint8_t cpu_generation);
+
+// The board's own slots: detected on the first call, the same afterwards.
+const GpuSlotStatus& BoardGpuSlots();
 
 }  // namespace vorn::utilities

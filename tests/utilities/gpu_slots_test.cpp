@@ -13,15 +13,15 @@ constexpr uint16_t kNvidia = 0x10DE;
 constexpr uint16_t kAmd = 0x1002;
 constexpr uint16_t kLinkAtGen2TimesEight = 0x2 | 8 << 4;
 constexpr uint8_t kExpressAt = 0x40;
-constexpr PciAddress kFirstPort{0, 3, 1};
-constexpr PciAddress kSecondPort{0, 3, 2};
+constexpr PciFunction kFirstPort{0, 3, 1};
+constexpr PciFunction kSecondPort{0, 3, 2};
 
 // A configuration space of dwords, with no device where nothing was put.
 class FakeSlots : public GpuSlotHardware {
  public:
-  void Put(PciAddress at, uint16_t offset, uint32_t value) { space_[Key(at, offset)] = value; }
+  void Put(PciFunction at, uint16_t offset, uint32_t value) { space_[Key(at, offset)] = value; }
 
-  void AddBridge(PciAddress at, uint8_t secondary, uint8_t subordinate,
+  void AddBridge(PciFunction at, uint8_t secondary, uint8_t subordinate,
                  std::optional<uint16_t> link_status = kLinkAtGen2TimesEight) {
     Put(at, 0x00, 0x1234'8086);
     Put(at, 0x18, uint32_t{subordinate} << 16 | uint32_t{secondary} << 8);
@@ -34,12 +34,12 @@ class FakeSlots : public GpuSlotHardware {
     Put(at, kExpressAt + 0x10, uint32_t{*link_status} << 16);
   }
 
-  void AddCard(PciAddress at, uint16_t vendor) {
+  void AddCard(PciFunction at, uint16_t vendor) {
     Put(at, 0x00, 0x1000'0000U | vendor);
     Put(at, 0x08, 0x0300'00A1);
   }
 
-  uint32_t ReadConfig(PciAddress at, uint16_t offset) override {
+  uint32_t ReadConfig(PciFunction at, uint16_t offset) override {
     const auto found = space_.find(Key(at, offset));
     if (found != space_.end()) return found->second;
     return offset == 0 ? UINT32_MAX : 0;
@@ -49,7 +49,7 @@ class FakeSlots : public GpuSlotHardware {
     return !seated.contains(slot.pin);
   }
 
-  bool HasDisplayBehind(PciAddress bridge) override {
+  bool HasDisplayBehind(PciFunction bridge) override {
     const uint32_t buses = ReadConfig(bridge, 0x18);
     const unsigned secondary = buses >> 8 & 0xFF;
     const unsigned subordinate = buses >> 16 & 0xFF;
@@ -61,17 +61,17 @@ class FakeSlots : public GpuSlotHardware {
     return false;
   }
 
-  bool FindChipsetRootPort(PciAddress* port) override {
+  bool FindChipsetRootPort(PciFunction* port) override {
     if (chipset_port) *port = *chipset_port;
     return chipset_port.has_value();
   }
 
   std::set<uint8_t> seated;  // Pins whose slot holds a card.
-  std::optional<PciAddress> chipset_port = PciAddress{0, 8, 1};
+  std::optional<PciFunction> chipset_port = PciFunction{0, 8, 1};
 
  private:
   using KeyType = std::tuple<unsigned, unsigned, unsigned, unsigned>;
-  static KeyType Key(PciAddress at, uint16_t offset) {
+  static KeyType Key(PciFunction at, uint16_t offset) {
     return {at.bus, at.device, at.function, offset};
   }
   std::map<KeyType, uint32_t> space_;
@@ -151,7 +151,7 @@ TEST_F(GpuSlots, ABridgeWithoutBusesOrCardHasNoDisplay) {
   slots.AddBridge({0, 5, 0}, 255, 255);
   slots.AddBridge({0, 5, 1}, 9, 8);
   slots.AddCard({255, 0, 0}, kNvidia);
-  for (PciAddress port : {PciAddress{0, 5, 0}, PciAddress{0, 5, 1}, kFirstPort}) {
+  for (PciFunction port : {PciFunction{0, 5, 0}, PciFunction{0, 5, 1}, kFirstPort}) {
     const GpuSlot slot = ScanBridgeForDisplay(slots, port);
     EXPECT_FALSE(slot.card_found);
     EXPECT_EQ(slot.state, GpuSlotState::kNoDisplay);
