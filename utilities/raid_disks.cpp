@@ -31,18 +31,15 @@ std::optional<size_t> RaidDisksNeeded(RaidLevel level) {
 }
 
 std::optional<uint8_t> RaidLevelCode(RaidLevel level) {
-  constexpr uint8_t kMirrorCode = 2;
-  constexpr uint8_t kParityCode = 4;
-  constexpr uint8_t kStripedMirrorCode = 8;
   switch (level) {
     case RaidLevel::kRaid0:
       return std::nullopt;
     case RaidLevel::kRaid1:
-      return kMirrorCode;
+      return raid_value::kMirror;
     case RaidLevel::kRaid5:
-      return kParityCode;
+      return raid_value::kParity;
     case RaidLevel::kRaid10:
-      return kStripedMirrorCode;
+      return raid_value::kStripedMirror;
   }
   return std::nullopt;
 }

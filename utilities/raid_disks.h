@@ -6,15 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/uefi/abi/types.h"
+#include "platform/protocols/raid_config.h"
 
 namespace vorn::utilities {
-
-inline constexpr size_t kRaidPortCount = 6;
-inline constexpr size_t kRaidVolumeSlots = 4;
-
-// The order of the values is that of the port-mode buttons.
-enum class RaidPortType : uint8_t { kPcie = 0, kSata = 1 };
 
 // What the RAID driver calls a port's disk; anything else leaves its type unknown.
 std::optional<RaidPortType> RaidPortTypeFromText(std::u16string_view text);

@@ -3,6 +3,7 @@
 #include "board/forms/setup_values.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/protocols/raid_config.h"
 #include "tools/forms/engine_variables.h"
 
 namespace vorn::board {
@@ -128,6 +129,15 @@ Form ExitPage() {
   }};
 }
 
+// The RAID driver's own variable, listed so that setup holds it for the RAID wizard.
+VarStore RaidConfigStore() {
+  return {.name = kRaidConfigVariable.name,
+          .guid = kRaidConfigVariable.vendor,
+          .kind = StoreKind::kEfiVariable,
+          .size = kRaidConfigSize,
+          .attributes = uefi::kPersistentBootTime};
+}
+
 }  // namespace
 
 FormSet BoardFormSet() {
@@ -140,6 +150,7 @@ FormSet BoardFormSet() {
                    .title = "Setup",
                    .help = "The settings of this board.",
                    .form_class = kBoardFormSetClass,
+                   .var_stores = {RaidConfigStore()},
                    .forms = {top}};
   form_set.forms.insert(form_set.forms.end(), std::begin(tabs), std::end(tabs));
   return form_set;
