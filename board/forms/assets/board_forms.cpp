@@ -110,6 +110,9 @@ Form BootPage() {
 
 Form ToolsPage() {
   return {board_form::kTools, "Tools", {
+      Ref{.prompt = "GPU Census",
+          .help = "Shows the graphics card in each slot, and where a card belongs.",
+          .form = board_form::kGpuCensus},
       OneOf{.prompt = "Page Animation",
             .help = "Whether pages slide into view.",
             .storage = kSetup[&SetupValues::no_page_slides],
@@ -143,6 +146,8 @@ VarStore RaidConfigStore() {
 FormSet BoardFormSet() {
   const Form tabs[] = {{board_form::kFavorites, "Favorites"}, MainPage(), TuningPage(),
                        AdvancedPage(), MonitorPage(), BootPage(), ToolsPage(), ExitPage()};
+  // Setup fills it with the slots' rows each time it opens.
+  const Form gpu_census{board_form::kGpuCensus, "GPU Census"};
   Form top{board_form::kTop, "Setup"};
   for (const Form& tab : tabs) top.items.emplace_back(Ref{.prompt = tab.title, .form = tab.id});
 
@@ -153,6 +158,7 @@ FormSet BoardFormSet() {
                    .var_stores = {RaidConfigStore()},
                    .forms = {top}};
   form_set.forms.insert(form_set.forms.end(), std::begin(tabs), std::end(tabs));
+  form_set.forms.emplace_back(gpu_census);
   return form_set;
 }
 
