@@ -10,14 +10,14 @@ namespace {
 constexpr uint8_t kNone = GpuSlotRecord::kNoPort;
 
 // The mux values put the pin into its GPIO function.
-constexpr GpuSlotRecord kFirstSlot{{0, 3, 1}, false, 0x56, SlotKind::kFirstDisplaySlot, 1,
-                                   PresenceMethod::kGpioPin};
-constexpr GpuSlotRecord kSecondSlot{{0, 3, 2}, false, 0x77, SlotKind::kFirstDisplaySlot, 0,
-                                    PresenceMethod::kPortBit};
-constexpr GpuSlotRecord kNoSecondSlot{{kNone, kNone, kNone}, false, 0x77,
-                                      SlotKind::kFirstDisplaySlot, 0, PresenceMethod::kPortBit};
-constexpr GpuSlotRecord kChipsetSlot{{0, 0, 0}, true, 0x84, SlotKind::kFirstDisplaySlot, 2,
-                                     PresenceMethod::kGpioPin};
+constexpr GpuSlotRecord kFirstSlot{
+    {0, 3, 1}, false, 0x56, SlotKind::kFirstDisplaySlot, 1, PresenceMethod::kGpioPin};
+constexpr GpuSlotRecord kSecondSlot{
+    {0, 3, 2}, false, 0x77, SlotKind::kFirstDisplaySlot, 0, PresenceMethod::kPortBit};
+constexpr GpuSlotRecord kNoSecondSlot{{kNone, kNone, kNone},       false, 0x77,
+                                      SlotKind::kFirstDisplaySlot, 0,     PresenceMethod::kPortBit};
+constexpr GpuSlotRecord kChipsetSlot{
+    {0, 0, 0}, true, 0x84, SlotKind::kFirstDisplaySlot, 2, PresenceMethod::kGpioPin};
 
 constexpr GpuSlotTable kFirstGenerationTable = {kFirstSlot, kNoSecondSlot, kChipsetSlot};
 constexpr GpuSlotTable kStandardTable = {kFirstSlot, kSecondSlot, kChipsetSlot};
@@ -85,7 +85,7 @@ std::optional<uint16_t> FindPciExpressCapability(GpuSlotHardware& hardware, PciF
 }
 
 std::optional<PciFunction> FindDisplayFunction(GpuSlotHardware& hardware, unsigned first_bus,
-                                              unsigned last_bus) {
+                                               unsigned last_bus) {
   for (unsigned bus = first_bus; bus <= last_bus; ++bus) {
     for (uint8_t device = 0; device < kDevicesPerBus; ++device) {
       for (uint8_t function = 0; function < kFunctionsPerDevice; ++function) {
@@ -114,13 +114,10 @@ std::optional<uint8_t> ChipsetSlotBus(GpuSlotHardware& hardware) {
 
 const GpuSlotTable& GpuSlotTableFor(uint8_t cpu_generation) {
   switch (cpu_generation) {
-    case 1:
-      return kFirstGenerationTable;
+    case 1: return kFirstGenerationTable;
     case 3:
-    case 4:
-      return kLaterGenerationTable;
-    default:
-      return kStandardTable;
+    case 4: return kLaterGenerationTable;
+    default: return kStandardTable;
   }
 }
 
@@ -134,10 +131,10 @@ uint16_t GpuSlot::Flags() const {
   constexpr unsigned kStateShift = 9;
   constexpr unsigned kRecommendedShift = 12;
   constexpr unsigned kThreeBits = 0x7;
-  return static_cast<uint16_t>(
-      unsigned{card_found} | (max_link_speed & kLinkSpeedMask) << kSpeedShift |
-      (static_cast<unsigned>(state) & kThreeBits) << kStateShift |
-      (recommended_slot & kThreeBits) << kRecommendedShift);
+  return static_cast<uint16_t>(unsigned{card_found} |
+                               (max_link_speed & kLinkSpeedMask) << kSpeedShift |
+                               (static_cast<unsigned>(state) & kThreeBits) << kStateShift |
+                               (recommended_slot & kThreeBits) << kRecommendedShift);
 }
 
 uint16_t GpuSlot::Link() const {
@@ -176,14 +173,10 @@ std::optional<uint8_t> ExpectedGpuSlots(size_t cards, uint8_t cpu_generation) {
   constexpr uint8_t kFirstAndChipset = 0b101;
   constexpr uint8_t kAll = 0b111;
   switch (cards) {
-    case 1:
-      return kFirst;
-    case 2:
-      return GpuSlotTableFor(cpu_generation)[1].HasRootPort() ? kFirstTwo : kFirstAndChipset;
-    case kGpuSlotCount:
-      return kAll;
-    default:
-      return std::nullopt;
+    case 1: return kFirst;
+    case 2: return GpuSlotTableFor(cpu_generation)[1].HasRootPort() ? kFirstTwo : kFirstAndChipset;
+    case kGpuSlotCount: return kAll;
+    default: return std::nullopt;
   }
 }
 
@@ -268,12 +261,9 @@ class BoardSlotHardware : public GpuSlotHardware {
 
   bool PresenceSignal(const GpuSlotRecord& slot, PresenceMethod method) override {
     switch (method) {
-      case PresenceMethod::kGpioPin:
-        return GpioPin(slot);
-      case PresenceMethod::kMemoryBit:
-        return MemoryBit();
-      case PresenceMethod::kPortBit:
-        return PortBit(slot.pin);
+      case PresenceMethod::kGpioPin: return GpioPin(slot);
+      case PresenceMethod::kMemoryBit: return MemoryBit();
+      case PresenceMethod::kPortBit: return PortBit(slot.pin);
     }
     return true;
   }

@@ -18,28 +18,20 @@ std::optional<RaidPortType> RaidPortTypeFromText(std::u16string_view text) {
 
 std::optional<size_t> RaidDisksNeeded(RaidLevel level) {
   switch (level) {
-    case RaidLevel::kRaid0:
-      return std::nullopt;
-    case RaidLevel::kRaid1:
-      return 2;
-    case RaidLevel::kRaid5:
-      return 3;
-    case RaidLevel::kRaid10:
-      return 4;
+    case RaidLevel::kRaid0: return std::nullopt;
+    case RaidLevel::kRaid1: return 2;
+    case RaidLevel::kRaid5: return 3;
+    case RaidLevel::kRaid10: return 4;
   }
   return std::nullopt;
 }
 
 std::optional<uint8_t> RaidLevelCode(RaidLevel level) {
   switch (level) {
-    case RaidLevel::kRaid0:
-      return std::nullopt;
-    case RaidLevel::kRaid1:
-      return raid_value::kMirror;
-    case RaidLevel::kRaid5:
-      return raid_value::kParity;
-    case RaidLevel::kRaid10:
-      return raid_value::kStripedMirror;
+    case RaidLevel::kRaid0: return std::nullopt;
+    case RaidLevel::kRaid1: return raid_value::kMirror;
+    case RaidLevel::kRaid5: return raid_value::kParity;
+    case RaidLevel::kRaid10: return raid_value::kStripedMirror;
   }
   return std::nullopt;
 }
@@ -70,7 +62,8 @@ std::optional<RaidPortSet> RaidMembers(RaidLevel level, RaidPortSet may_join,
 
 std::array<RaidLevelOffer, 2> RaidLevelsOf(RaidFunction function, size_t usable_disks) {
   const auto offer = [&](RaidLevel level) {
-    return RaidLevelOffer{level, usable_disks >= RaidDisksNeeded(level).value_or(kFewestForAnyVolume)};
+    return RaidLevelOffer{level,
+                          usable_disks >= RaidDisksNeeded(level).value_or(kFewestForAnyVolume)};
   };
   if (function == RaidFunction::kSuperSpeed)
     return {offer(RaidLevel::kRaid0), offer(RaidLevel::kRaid5)};

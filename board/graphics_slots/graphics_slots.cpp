@@ -88,8 +88,8 @@ class GraphicsSlots : public RegisterDevice {
         Bridge(kChipsetBridgeId, kChipsetLinkBus, kChipsetSlotBus, kChipsetSlotBus);
     pins_[kFirstSlotPin] = cards[0] ? 0 : kPinState;
     pins_[kChipsetSlotPin] = cards[2] ? 0 : kPinState;
-    presence_port_ = cards[1] ? static_cast<uint8_t>(kNoPresence & ~(1U << kSecondSlotPortBit))
-                              : kNoPresence;
+    presence_port_ =
+        cards[1] ? static_cast<uint8_t>(kNoPresence & ~(1U << kSecondSlotPortBit)) : kNoPresence;
     return Attach();
   }
 
@@ -127,8 +127,7 @@ class GraphicsSlots : public RegisterDevice {
   using ConfigSpace = std::array<uint32_t, kWordsPerFunction>;
 
   static std::optional<uint64_t> WindowOffset(uint64_t address) {
-    if (address < kPciWindowBase || address >= kPciWindowBase + kPciWindowSize)
-      return std::nullopt;
+    if (address < kPciWindowBase || address >= kPciWindowBase + kPciWindowSize) return std::nullopt;
     return address - kPciWindowBase;
   }
 
@@ -146,8 +145,7 @@ class GraphicsSlots : public RegisterDevice {
     return functions_[PciWindowOffset(bus, device, function)];
   }
 
-  static ConfigSpace Bridge(uint32_t id, uint8_t primary, uint8_t secondary,
-                            uint8_t subordinate) {
+  static ConfigSpace Bridge(uint32_t id, uint8_t primary, uint8_t secondary, uint8_t subordinate) {
     ConfigSpace space{};
     space[kIdWord / sizeof(uint32_t)] = id;
     space[kClassWord / sizeof(uint32_t)] = kBridgeClass;

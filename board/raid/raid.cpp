@@ -34,8 +34,12 @@ struct Disk {
 
 // Two SATA disks on the first ports, and a PCIe disk.
 constexpr std::array<std::optional<Disk>, kRaidPortCount> kDisks{
-    Disk{kSata, u"Kestrel SSD 500GB", 500}, Disk{kSata, u"Kestrel SSD 500GB", 500},
-    Disk{kPcie, u"Falcon NVMe 1TB", 1000}, std::nullopt, std::nullopt, std::nullopt};
+    Disk{kSata, u"Kestrel SSD 500GB", 500},
+    Disk{kSata, u"Kestrel SSD 500GB", 500},
+    Disk{kPcie, u"Falcon NVMe 1TB", 1000},
+    std::nullopt,
+    std::nullopt,
+    std::nullopt};
 
 enum class VolumeLevel : uint8_t { kNone = 0, kRaid0, kRaid1, kRaid5, kRaid10 };
 
@@ -206,14 +210,10 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   std::optional<VolumeLevel> RequestedLevel() const {
     if (request_.striped) return VolumeLevel::kRaid0;
     switch (request_.level_code.value_or(0)) {
-      case raid_value::kMirror:
-        return VolumeLevel::kRaid1;
-      case raid_value::kParity:
-        return VolumeLevel::kRaid5;
-      case raid_value::kStripedMirror:
-        return VolumeLevel::kRaid10;
-      default:
-        return std::nullopt;
+      case raid_value::kMirror: return VolumeLevel::kRaid1;
+      case raid_value::kParity: return VolumeLevel::kRaid5;
+      case raid_value::kStripedMirror: return VolumeLevel::kRaid10;
+      default: return std::nullopt;
     }
   }
 
@@ -250,21 +250,17 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
       case raid_question::kOpenCreate:
         if (changing) request_ = {};
         return EFI_SUCCESS;
-      case raid_question::kLevel:
-        request_.level_code = value->u8;
-        return EFI_SUCCESS;
+      case raid_question::kLevel: request_.level_code = value->u8; return EFI_SUCCESS;
       case raid_question::kStriped:
         request_.striped = value->u8 == raid_value::kStriped;
         return EFI_SUCCESS;
-      case raid_question::kCreate:
-        return changing ? Create() : EFI_SUCCESS;
-      default:
-        break;
+      case raid_question::kCreate: return changing ? Create() : EFI_SUCCESS;
+      default: break;
     }
     if (const auto port = IndexIn(question, raid_question::kFirstSelectDisk, kRaidPortCount)) {
       const auto bit = static_cast<uint8_t>(1U << *port);
-      request_.selected = value->u8 == raid_value::kSelected ? request_.selected | bit
-                                                             : request_.selected & ~bit;
+      request_.selected =
+          value->u8 == raid_value::kSelected ? request_.selected | bit : request_.selected & ~bit;
       return EFI_SUCCESS;
     }
     for (uint16_t first : {raid_question::kFirstDiskDetails, raid_question::kFirstMemberDetails}) {
@@ -300,7 +296,8 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 // RAID mode, once asked for, stays on; until then the disks are plain AHCI disks.
 bool RaidModeEnabled() {
   if (uefi::VariableExists(kWizardRaidFlagVariable)) {
-    IgnoreError(uefi::SetVariable(kRaidModeVariable, uefi::kPersistentBootTime, AsBytes(uint8_t{1})));
+    IgnoreError(
+        uefi::SetVariable(kRaidModeVariable, uefi::kPersistentBootTime, AsBytes(uint8_t{1})));
   }
   return uefi::GetVariableAs<uint8_t>(kRaidModeVariable).ValueOr(0) != 0;
 }

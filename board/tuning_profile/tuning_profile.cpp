@@ -1,12 +1,13 @@
 // Overclocking profiles by use and cooler: a bigger cooler carries higher core ratios, and games
 // and media gain most from faster memory.
+#include "platform/protocols/tuning_profile.h"
+
 #include <algorithm>
 #include <array>
 
 #include "board/forms/setup_values.h"
 #include "platform/base/global.h"
 #include "platform/protocols/setup_services.h"
-#include "platform/protocols/tuning_profile.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::board {
@@ -39,8 +40,8 @@ constexpr ProfilesByCooler kGamingProfiles{{
     {9, 24, 38, kSecondMemoryProfile},
 }};
 // By scenario: none chosen is everyday use.
-constexpr std::array<ProfilesByCooler, kScenarios> kProfiles{
-    kEverydayProfiles, kEverydayProfiles, kGamingProfiles};
+constexpr std::array<ProfilesByCooler, kScenarios> kProfiles{kEverydayProfiles, kEverydayProfiles,
+                                                             kGamingProfiles};
 
 constexpr uint8_t kManualRatio = 1;
 

@@ -21,7 +21,7 @@ enum class RaidPortType : uint8_t { kPcie = 0, kSata = 1 };
 
 namespace raid_offset {
 inline constexpr size_t kLevel = 35;
-inline constexpr size_t kMayJoin = 41;        // Bit k: the disk on port k may join a volume.
+inline constexpr size_t kMayJoin = 41;         // Bit k: the disk on port k may join a volume.
 inline constexpr size_t kFirstSelection = 45;  // One byte per port.
 inline constexpr size_t kStriped = 68;
 inline constexpr size_t kPortsWithDisk = 94;

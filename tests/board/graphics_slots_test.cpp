@@ -1,7 +1,8 @@
 // The board's graphics slots as the slot page detects them.
+#include "board/graphics_slots/graphics_slots.h"
+
 #include <gmock/gmock.h>
 
-#include "board/graphics_slots/graphics_slots.h"
 #include "tests/firmware/firmware_test.h"
 #include "utilities/gpu_slots.h"
 #include "utilities/processor_id.h"

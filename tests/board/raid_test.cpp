@@ -1,7 +1,8 @@
 // The board's RAID driver as the RAID wizard drives it.
+#include "board/raid/raid.h"
+
 #include <gmock/gmock.h>
 
-#include "board/raid/raid.h"
 #include "platform/base/global.h"
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/device_path.h"
@@ -66,8 +67,7 @@ class Raid : public test::FirmwareTest {
     const EFI_STATUS status =
         access->Callback(access, EFI_BROWSER_ACTION_CHANGING, question, type, &answer, &request);
     if (status != EFI_SUCCESS || !value) return status;
-    return access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question, type, &answer,
-                            &request);
+    return access->Callback(access, EFI_BROWSER_ACTION_CHANGED, question, type, &answer, &request);
   }
 
   EFI_STATUS Create(std::optional<uint8_t> level_code, uint8_t ports) {
@@ -114,8 +114,8 @@ TEST_F(Raid, TheDriverComesUpOnlyOnceRaidModeWasChosen) {
 TEST_F(Raid, DisksAreDescribedWithTheirType) {
   EnableRaid();
   const auto details = [&](size_t port) {
-    EXPECT_OK(Ask(static_cast<uint16_t>(raid_question::kFirstDiskDetails +
-                                        raid_question::kStep * port)));
+    EXPECT_OK(
+        Ask(static_cast<uint16_t>(raid_question::kFirstDiskDetails + raid_question::kStep * port)));
     return Text(raid_string::kDiskPort) + " " + Text(raid_string::kDiskModel) + ", " +
            Text(raid_string::kDiskSize) + ", " + Text(raid_string::kDiskType);
   };
@@ -150,12 +150,12 @@ TEST_F(Raid, VolumesThatTheDisksCannotMakeAreRefused) {
     std::optional<uint8_t> level_code;
     uint8_t ports;
   };
-  for (const Case& c : {Case{raid_value::kMirror, 0b101},         // SATA with PCIe.
-                        Case{raid_value::kParity, kSataPorts},     // Too few.
+  for (const Case& c : {Case{raid_value::kMirror, 0b101},       // SATA with PCIe.
+                        Case{raid_value::kParity, kSataPorts},  // Too few.
                         Case{raid_value::kStripedMirror, kAllDisks},
-                        Case{raid_value::kMirror, 0b1001},         // No disk on port 3.
-                        Case{std::nullopt, 0b001},                 // A stripe of one disk.
-                        Case{uint8_t{3}, kSataPorts}}) {           // No such level.
+                        Case{raid_value::kMirror, 0b1001},  // No disk on port 3.
+                        Case{std::nullopt, 0b001},          // A stripe of one disk.
+                        Case{uint8_t{3}, kSataPorts}}) {    // No such level.
     EXPECT_NE(Create(c.level_code, c.ports), EFI_SUCCESS) << int{c.ports};
     EXPECT_EQ(Cached(raid_offset::kVolumes), 0);
   }

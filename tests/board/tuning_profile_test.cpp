@@ -1,8 +1,9 @@
 // The board's overclocking profiles, as the tuning wizard asks for them.
+#include "platform/protocols/tuning_profile.h"
+
 #include <gmock/gmock.h>
 
 #include "board/forms/setup_values.h"
-#include "platform/protocols/tuning_profile.h"
 #include "platform/uefi/protocol.h"
 #include "tests/utilities/board_fakes.h"
 

@@ -1,10 +1,10 @@
 #include "utilities/gpu_slots.h"
 
-#include <gmock/gmock.h>
-
 #include <map>
 #include <set>
 #include <tuple>
+
+#include <gmock/gmock.h>
 
 namespace vorn::utilities {
 namespace {
@@ -55,8 +55,7 @@ class FakeSlots : public GpuSlotHardware {
     const unsigned subordinate = buses >> 16 & 0xFF;
     for (const auto& [key, value] : space_) {
       const auto [bus, device, function, offset] = key;
-      if (offset == 0x08 && value >> 24 == 3 && bus >= secondary && bus <= subordinate)
-        return true;
+      if (offset == 0x08 && value >> 24 == 3 && bus >= secondary && bus <= subordinate) return true;
     }
     return false;
   }
@@ -180,8 +179,8 @@ TEST(GpuSlotRules, ExpectedSlotsByCardCount) {
     std::optional<uint8_t> expected;
   };
   for (const Case& c : {Case{0, 2, std::nullopt}, Case{1, 2, 0b001}, Case{2, 2, 0b011},
-                        Case{2, 1, 0b101}, Case{2, 3, 0b101}, Case{2, 4, 0b101},
-                        Case{2, 5, 0b011}, Case{3, 1, 0b111}, Case{4, 2, std::nullopt}}) {
+                        Case{2, 1, 0b101}, Case{2, 3, 0b101}, Case{2, 4, 0b101}, Case{2, 5, 0b011},
+                        Case{3, 1, 0b111}, Case{4, 2, std::nullopt}}) {
     EXPECT_EQ(ExpectedGpuSlots(c.cards, c.generation), c.expected) << c.cards << c.generation;
   }
 }
