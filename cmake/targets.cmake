@@ -50,8 +50,12 @@ function(vorn_embed target function file)
   set(namespace ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/embedded_file.cpp.in ${source} @ONLY)
-  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${file})
+  set(template ${PROJECT_SOURCE_DIR}/cmake/embedded_file.cpp.in)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/embed_source.cmake)
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -Dtemplate=${template} -Doutput=${source} -Dfile=${file}
+      -Dsymbol=${symbol} -Dnamespace=${namespace} -Dname=${name} -P ${script}
+    DEPENDS ${file} ${template} ${script} VERBATIM)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 
