@@ -293,9 +293,10 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   uefi::PackageList strings_;
 };
 
-// RAID mode, once asked for, stays on; until then the disks are plain AHCI disks.
+// RAID mode, once enabled, stays on; until then the disks are plain AHCI disks.
 bool RaidModeEnabled() {
-  if (uefi::VariableExists(kWizardRaidFlagVariable)) {
+  const uint8_t flag = uefi::GetVariableAs<uint8_t>(kWizardRaidFlagVariable).ValueOr(0);
+  if (flag == kRaidEnabledFlag) {
     IgnoreError(
         uefi::SetVariable(kRaidModeVariable, uefi::kPersistentBootTime, AsBytes(uint8_t{1})));
   }

@@ -13,6 +13,13 @@ inline constexpr EFI_GUID kRaidConfigGuid = "D37BCD57-ABA1-44E6-A92C-898B158F2F5
 inline constexpr uefi::VariableKey kRaidConfigVariable{u"RstHiiConfig", kRaidConfigGuid};
 inline constexpr uint16_t kRaidConfigSize = 107;
 
+// Left for the next start: 1 once the user has enabled RAID mode, after which the board brings its
+// RAID driver up; 2 when the board's tools only ask for the wizard's RAID pages. Either opens them.
+inline constexpr uefi::VariableKey kWizardRaidFlagVariable{
+    u"WizardRaidFlag", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+inline constexpr uint8_t kRaidEnabledFlag = 1;
+inline constexpr uint8_t kOpenRaidWizardFlag = 2;
+
 inline constexpr size_t kRaidPortCount = 6;
 inline constexpr size_t kRaidVolumeSlots = 4;
 

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "board/forms/question_callbacks.h"
 #include "platform/base/global.h"
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/device_path.h"
@@ -54,7 +55,7 @@ class Raid : public test::FirmwareTest {
   }
 
   void EnableRaid() {
-    firmware.variables().Put(kWizardRaidFlagVariable, Bytes{1});
+    firmware.variables().Put(kWizardRaidFlagVariable, Bytes{kRaidEnabledFlag});
     ASSERT_TRUE(Start());
   }
 
@@ -96,7 +97,11 @@ class Raid : public test::FirmwareTest {
   EFI_HII_HANDLE strings = nullptr;
 };
 
-TEST_F(Raid, TheDriverComesUpOnlyOnceRaidModeWasChosen) {
+TEST_F(Raid, TheDriverComesUpOnlyOnceRaidModeWasEnabled) {
+  EXPECT_FALSE(Start());
+  // The tools' request for the wizard leaves the choice to the user.
+  firmware.variables().Put(kWizardRaidFlagVariable, Bytes{kOpenRaidWizardFlag});
+  Reset();
   EXPECT_FALSE(Start());
   Reset();
   EnableRaid();
@@ -163,6 +168,25 @@ TEST_F(Raid, VolumesThatTheDisksCannotMakeAreRefused) {
   // A disk of a volume joins no other.
   EXPECT_EQ(Create(raid_value::kMirror, kSataPorts), EFI_ACCESS_DENIED);
   EXPECT_EQ(Cached(raid_offset::kVolumes), 0b0001);
+}
+
+TEST_F(Raid, TheToolsButtonAsksForTheWizardAndAReset) {
+  EFI_IFR_TYPE_VALUE value{};
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+  ASSERT_OK(AnswerQuestionCall(
+      {nullptr, EFI_BROWSER_ACTION_CHANGED, kRaidWizardQuestion, value, request}));
+  EXPECT_EQ(request, EFI_BROWSER_ACTION_REQUEST_RESET);
+  const test::Variables::Stored* flag = firmware.variables().Find(kWizardRaidFlagVariable);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->data, Bytes{kOpenRaidWizardFlag});
+  EXPECT_EQ(flag->attributes, uefi::kPersistentBootTime);
+
+  firmware.variables().on_write = [](const uefi::VariableName&) { return EFI_OUT_OF_RESOURCES; };
+  request = EFI_BROWSER_ACTION_REQUEST_NONE;
+  EXPECT_EQ(AnswerQuestionCall(
+                {nullptr, EFI_BROWSER_ACTION_CHANGED, kRaidWizardQuestion, value, request}),
+            EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(request, EFI_BROWSER_ACTION_REQUEST_NONE);
 }
 
 }  // namespace

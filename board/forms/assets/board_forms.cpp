@@ -1,5 +1,6 @@
 #include "board/forms/assets/board_forms.h"
 
+#include "board/forms/question_callbacks.h"
 #include "board/forms/setup_values.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/password_variable.h"
@@ -113,6 +114,9 @@ Form ToolsPage() {
       Ref{.prompt = "GPU Census",
           .help = "Shows the graphics card in each slot, and where a card belongs.",
           .form = board_form::kGpuCensus},
+      Action{.prompt = "RAID Wizard",
+             .help = "Restarts into the tuning wizard's RAID pages.",
+             .id = kRaidWizardQuestion},
       OneOf{.prompt = "Page Animation",
             .help = "Whether pages slide into view.",
             .storage = kSetup[&SetupValues::no_page_slides],
