@@ -1,9 +1,24 @@
 #include "board/forms/question_callbacks.h"
 
+#include "platform/protocols/raid_config.h"
+
 namespace vorn::board {
+namespace {
+
+// The wizard opens on its RAID pages at the next start, which the reset brings at once.
+EFI_STATUS AskForRaidWizard(EFI_BROWSER_ACTION_REQUEST& request) {
+  TRY(uefi::SetVariable(kWizardRaidFlagVariable, uefi::kPersistentBootTime,
+                        AsBytes(kOpenRaidWizardFlag)));
+  request = EFI_BROWSER_ACTION_REQUEST_RESET;
+  return EFI_SUCCESS;
+}
+
+}  // namespace
 
 // Every change is accepted. The rest is left to the browser, which so copies the defaults itself.
 EFI_STATUS AnswerQuestionCall(const QuestionCall& call) {
+  if (call.question_id == kRaidWizardQuestion && call.action == EFI_BROWSER_ACTION_CHANGED)
+    return AskForRaidWizard(call.request);
   const bool is_change =
       call.action == EFI_BROWSER_ACTION_CHANGING || call.action == EFI_BROWSER_ACTION_CHANGED;
   return is_change ? EFI_SUCCESS : EFI_UNSUPPORTED;

@@ -13,6 +13,9 @@ struct QuestionCall {
   EFI_BROWSER_ACTION_REQUEST& request;
 };
 
+// The tools' button that opens the tuning wizard's RAID pages after a reset.
+inline constexpr EFI_QUESTION_ID kRaidWizardQuestion = 0x7F01;
+
 // An error in answer to CHANGING refuses the value.
 EFI_STATUS AnswerQuestionCall(const QuestionCall& call);
 

@@ -1,9 +1,11 @@
 #include "board/forms/assets/board_forms.h"
 
+#include "board/forms/question_callbacks.h"
 #include "board/forms/setup_values.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/fan_settings.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/protocols/raid_config.h"
 #include "tools/forms/engine_variables.h"
 
 namespace vorn::board {
@@ -110,6 +112,12 @@ Form BootPage() {
 
 Form ToolsPage() {
   return {board_form::kTools, "Tools", {
+      Ref{.prompt = "GPU Census",
+          .help = "Shows the graphics card in each slot, and where a card belongs.",
+          .form = board_form::kGpuCensus},
+      Action{.prompt = "RAID Wizard",
+             .help = "Restarts into the tuning wizard's RAID pages.",
+             .id = kRaidWizardQuestion},
       OneOf{.prompt = "Page Animation",
             .help = "Whether pages slide into view.",
             .storage = kSetup[&SetupValues::no_page_slides],
@@ -129,11 +137,22 @@ Form ExitPage() {
   }};
 }
 
+// The RAID driver's own variable, listed so that setup holds it for the RAID wizard.
+VarStore RaidConfigStore() {
+  return {.name = kRaidConfigVariable.name,
+          .guid = kRaidConfigVariable.vendor,
+          .kind = StoreKind::kEfiVariable,
+          .size = kRaidConfigSize,
+          .attributes = uefi::kPersistentBootTime};
+}
+
 }  // namespace
 
 FormSet BoardFormSet() {
   const Form tabs[] = {{board_form::kFavorites, "Favorites"}, MainPage(), TuningPage(),
                        AdvancedPage(), MonitorPage(), BootPage(), ToolsPage(), ExitPage()};
+  // Setup fills it with the slots' rows each time it opens.
+  const Form gpu_census{board_form::kGpuCensus, "GPU Census"};
   Form top{board_form::kTop, "Setup"};
   for (const Form& tab : tabs) top.items.emplace_back(Ref{.prompt = tab.title, .form = tab.id});
 
@@ -141,15 +160,19 @@ FormSet BoardFormSet() {
                    .title = "Setup",
                    .help = "The settings of this board.",
                    .form_class = kBoardFormSetClass,
+                   .var_stores = {RaidConfigStore()},
                    .forms = {top}};
   form_set.forms.insert(form_set.forms.end(), std::begin(tabs), std::end(tabs));
   // The fan page edits these in setup's cache, so they are saved with the rest.
-  for (const uefi::VariableKey& fans : {kAerixVariable, kAerixConfigVariable}) {
-    form_set.var_stores.push_back(
-        {.name = fans.name, .guid = fans.vendor, .kind = StoreKind::kEfiVariable});
-  }
-  form_set.var_stores[0].size = sizeof(AerixSettings);
-  form_set.var_stores[1].size = sizeof(AerixConfig);
+  form_set.var_stores.push_back({.name = kAerixVariable.name,
+                                 .guid = kAerixVariable.vendor,
+                                 .kind = StoreKind::kEfiVariable,
+                                 .size = sizeof(AerixSettings)});
+  form_set.var_stores.push_back({.name = kAerixConfigVariable.name,
+                                 .guid = kAerixConfigVariable.vendor,
+                                 .kind = StoreKind::kEfiVariable,
+                                 .size = sizeof(AerixConfig)});
+  form_set.forms.emplace_back(gpu_census);
   return form_set;
 }
 
