@@ -73,6 +73,18 @@ TEST_F(FirmwareTest, DnsReplyChecks) {
   for (const Case& test : cases)
     EXPECT_EQ(CheckDnsReply(query, test.reply), test.address) << test.what;
 
+  // Answer names written out in labels, or as labels that end in a pointer, are skipped whole.
+  const Bytes a_record = {0, kTypeA, 0, 1, 0, 0, 1, 0x2C, 0, 4, 10, 0, 0, 11};
+  for (const Bytes& name :
+       {Bytes{3, 'c', 'd', 'n', 7, 'e', 'x', 'a', 'm', 'p', 'l', 'e', 3, 'o', 'r', 'g', 0},
+        Bytes{3, 'c', 'd', 'n', 0xC0, 0x0C}}) {
+    Bytes reply = DnsReplyTo(query, {{kTypeCname, cname}});
+    reply[7] = 2;
+    reply.insert(reply.end(), name.begin(), name.end());
+    reply.insert(reply.end(), a_record.begin(), a_record.end());
+    EXPECT_EQ(CheckDnsReply(query, reply), (Ipv4Address{10, 0, 0, 11})) << name.size();
+  }
+
   // An answer that claims more data than the datagram holds, cut at every length.
   const Bytes whole = DnsReplyTo(query, {{kTypeCname, cname}, {kTypeA, Bytes4(1, 2, 3, 4)}});
   for (size_t size = 0; size < whole.size(); ++size) {
