@@ -6,6 +6,7 @@
 #include "update/net/dns_message.h"
 #include "update/net/http_message.h"
 #include "update/net/md5.h"
+#include "update/net/tcp_session.h"
 #include "update/net/update_index.h"
 #include "update/net/zip_entry.h"
 
@@ -160,6 +161,15 @@ TEST_F(FirmwareTest, HttpResponses) {
   // What came behind the announced length in the last piece stays.
   EXPECT_EQ(Receive(HttpAnswer(200, {"Content-Length: 2"}, "hello"), 4096).body, "hello");
   EXPECT_EQ(Receive(HttpAnswer(200, {"Content-Length: 2"}, "hello"), 1).body, "he");
+  // The body's buffer doubles as it fills, but never beyond the announced length and its zero.
+  const std::string large(100 * kKiB, 'b');
+  const std::string answer = HttpAnswer(200, {"Content-Length: 102400"}, large);
+  HttpResponseReader reader;
+  for (size_t at = 0; at < answer.size(); at += kReceivePieceSize)
+    reader.Take(AsBytes(std::string_view(answer).substr(at, kReceivePieceSize)));
+  const auto buffer = reader.TakeBody();
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->size(), large.size() + 1);
   // Headers that never end.
   EXPECT_EQ(
       Receive("HTTP/1.1 200 OK\r\n" + std::string(kMaxResponseHeaderSize, 'a'), 4096).progress,
