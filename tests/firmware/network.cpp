@@ -197,6 +197,7 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               auto& child = *reinterpret_cast<DhcpChild*>(self);
               ScriptedNetwork& network = Current();
               ++network.dhcp_starts;
+              if (network.dhcp_ends_unbound) return uefi::Boot().SignalEvent(done);
               if (!network.dhcp_lease) return EFI_SUCCESS;  // Nobody answers: it never completes.
               child.mode.State = Dhcp4Bound;
               return uefi::Boot().SignalEvent(done);

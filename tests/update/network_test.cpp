@@ -183,6 +183,10 @@ TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
   EXPECT_EQ(network.dhcp_starts, 1u);
 
   network.dhcp_bound = false;
+  network.dhcp_ends_unbound = true;
+  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_NO_RESPONSE);
+  network.dhcp_ends_unbound = false;
+
   network.dhcp_lease.reset();
   const auto before = firmware.events().now();
   EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_TIMEOUT);
