@@ -197,6 +197,7 @@ ScriptedNetwork::ScriptedNetwork(Firmware& firmware) {
               auto& child = *reinterpret_cast<DhcpChild*>(self);
               ScriptedNetwork& network = Current();
               ++network.dhcp_starts;
+              if (network.dhcp_ends_unbound) return uefi::Boot().SignalEvent(done);
               if (!network.dhcp_lease) return EFI_SUCCESS;  // Nobody answers: it never completes.
               child.mode.State = Dhcp4Bound;
               return uefi::Boot().SignalEvent(done);
@@ -397,6 +398,11 @@ void ScriptedNetwork::Deliver(MnpChild& child) {
   if (!child.receive || child.incoming.empty()) return;
   child.delivered = std::move(child.incoming.front());
   child.incoming.pop_front();
+  if (child.delivered.empty()) {
+    EFI_MANAGED_NETWORK_COMPLETION_TOKEN* failed = std::exchange(child.receive, nullptr);
+    Complete(failed->Event, failed->Status, EFI_DEVICE_ERROR);
+    return;
+  }
   const size_t header = std::min<size_t>(kEthernetHeaderSize, child.delivered.size());
   child.data = {};
   child.data.HeaderLength = static_cast<uint32_t>(header);

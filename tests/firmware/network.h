@@ -51,8 +51,11 @@ class ScriptedNetwork : Pinned {
   // The DHCP server's offer, if there is one, and whether the stack holds it from the start.
   std::optional<DhcpLease> dhcp_lease;
   bool dhcp_bound = false;
+  // The exchange ends, but without a lease (as when every offer was declined).
+  bool dhcp_ends_unbound = false;
   size_t dhcp_starts = 0;
-  // The far end of the managed network: the frames that answer one that was sent.
+  // The far end of the managed network: the frames that answer one that was sent. An empty frame
+  // is a receive that fails with a device error.
   std::function<std::vector<Bytes>(ByteSpan frame)> mnp_peer;
   std::vector<Bytes> frames_sent;
   uint16_t mnp_filter = 0xFFFF;

@@ -6,6 +6,7 @@
 #include "update/net/dns_message.h"
 #include "update/net/http_message.h"
 #include "update/net/md5.h"
+#include "update/net/tcp_session.h"
 #include "update/net/update_index.h"
 #include "update/net/zip_entry.h"
 
@@ -72,6 +73,18 @@ TEST_F(FirmwareTest, DnsReplyChecks) {
   };
   for (const Case& test : cases)
     EXPECT_EQ(CheckDnsReply(query, test.reply), test.address) << test.what;
+
+  // Answer names written out in labels, or as labels that end in a pointer, are skipped whole.
+  const Bytes a_record = {0, kTypeA, 0, 1, 0, 0, 1, 0x2C, 0, 4, 10, 0, 0, 11};
+  for (const Bytes& name :
+       {Bytes{3, 'c', 'd', 'n', 7, 'e', 'x', 'a', 'm', 'p', 'l', 'e', 3, 'o', 'r', 'g', 0},
+        Bytes{3, 'c', 'd', 'n', 0xC0, 0x0C}}) {
+    Bytes reply = DnsReplyTo(query, {{kTypeCname, cname}});
+    reply[7] = 2;
+    reply.insert(reply.end(), name.begin(), name.end());
+    reply.insert(reply.end(), a_record.begin(), a_record.end());
+    EXPECT_EQ(CheckDnsReply(query, reply), (Ipv4Address{10, 0, 0, 11})) << name.size();
+  }
 
   // An answer that claims more data than the datagram holds, cut at every length.
   const Bytes whole = DnsReplyTo(query, {{kTypeCname, cname}, {kTypeA, Bytes4(1, 2, 3, 4)}});
@@ -148,6 +161,15 @@ TEST_F(FirmwareTest, HttpResponses) {
   // What came behind the announced length in the last piece stays.
   EXPECT_EQ(Receive(HttpAnswer(200, {"Content-Length: 2"}, "hello"), 4096).body, "hello");
   EXPECT_EQ(Receive(HttpAnswer(200, {"Content-Length: 2"}, "hello"), 1).body, "he");
+  // The body's buffer doubles as it fills, but never beyond the announced length and its zero.
+  const std::string large(100 * kKiB, 'b');
+  const std::string answer = HttpAnswer(200, {"Content-Length: 102400"}, large);
+  HttpResponseReader reader;
+  for (size_t at = 0; at < answer.size(); at += kReceivePieceSize)
+    reader.Take(AsBytes(std::string_view(answer).substr(at, kReceivePieceSize)));
+  const auto buffer = reader.TakeBody();
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->size(), large.size() + 1);
   // Headers that never end.
   EXPECT_EQ(
       Receive("HTTP/1.1 200 OK\r\n" + std::string(kMaxResponseHeaderSize, 'a'), 4096).progress,

@@ -132,6 +132,20 @@ TEST_F(NetworkTest, FailedAnswers) {
   EXPECT_EQ(connection->Get(kHost, "/anything").status(), EFI_TIMEOUT);
 }
 
+TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
+  network.tcp_peer = [](std::string_view request) {
+    if (request.starts_with("GET /missing "))
+      return TcpAnswer{HttpAnswer(404, {"Content-Length: 6000"}, std::string(6000, '<')), false};
+    return TcpAnswer{HttpAnswer(200, {"Content-Length: 5"}, "index"), false};
+  };
+  const auto connection = Http();
+  EXPECT_EQ(connection->Get(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  const auto body = connection->Get(kHost, "/a");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(body->bytes.data()), body->size), "index");
+  EXPECT_EQ(network.connections, 2u);
+}
+
 TEST_F(NetworkTest, ReconnectsOnceWhenTheServerDroppedTheConnection) {
   Serve({{"/a", "first"}, {"/b", "second"}});
   network.close_idle_connections = true;
@@ -183,6 +197,10 @@ TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
   EXPECT_EQ(network.dhcp_starts, 1u);
 
   network.dhcp_bound = false;
+  network.dhcp_ends_unbound = true;
+  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_NO_RESPONSE);
+  network.dhcp_ends_unbound = false;
+
   network.dhcp_lease.reset();
   const auto before = firmware.events().now();
   EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_TIMEOUT);

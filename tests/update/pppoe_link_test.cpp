@@ -133,6 +133,17 @@ TEST_F(PppoeLinkTest, AWrongPasswordFailsAndTheRightOneWorksNext) {
   EXPECT_TRUE(link->Session());
 }
 
+TEST_F(PppoeLinkTest, AFailedReceiveIsArmedAgain) {
+  network.mnp_peer = [this](ByteSpan frame) {
+    std::vector<Bytes> answers = {{}};
+    for (Bytes& answer : concentrator.Answer(frame)) answers.push_back(std::move(answer));
+    return answers;
+  };
+  const auto link = Link(kPassword);
+  ASSERT_OK(link->Discovery());
+  EXPECT_TRUE(link->Session());
+}
+
 TEST_F(PppoeLinkTest, NoConcentratorMeansSixPadis) {
   network.silent = true;
   const auto link = Link(kPassword);

@@ -385,6 +385,18 @@ TEST_F(PppoeTest, WithoutAuthenticationIpcpFollowsAndRejectedDnsOptionsAreDroppe
                                            magic & 0xFF, 'x'));
 }
 
+TEST_F(PppoeTest, RequestsThatDoNotFitLeaveAnOpenLinkAsItIs) {
+  OpenLink({});
+  AssignAddress();
+  const std::pair<uint16_t, Bytes> broken[] = {{kLcp, {1, 9, 5, 0xD4}}, {kIpcp, {3, 1}}};
+  for (const auto& [protocol, options] : broken) {
+    ToPpp(protocol, kConfReq, 0x60, options);
+    EXPECT_TRUE(Drain().empty()) << protocol;
+  }
+  EXPECT_EQ(client.link()->lcp_state(), CpState::kOpened);
+  EXPECT_TRUE(client.session_opened());
+}
+
 TEST_F(PppoeTest, SessionFramesFromElsewhereAreNotCounted) {
   Discover();
   client.StartSession();

@@ -29,14 +29,20 @@ EFI_STATUS HttpConnection::Reconnect() {
 Result<HttpBody> HttpConnection::Get(std::string_view host, std::string_view path) {
   const std::string request = TRY(BuildGetRequest(host, path));
   DebugPrint("TransferData = %a", request);
+  // An answer that was not read to its end leaves the stream somewhere inside it, so the next
+  // request must start on a connection of its own.
+  const auto settled = [this](Result<HttpBody> body) {
+    if (!body) session_.reset();
+    return body;
+  };
   bool nothing_came = false;
   if (session_) {
     auto body = Exchange(request, nothing_came);
-    if (body || !nothing_came) return body;
+    if (body || !nothing_came) return settled(std::move(body));
     DebugPrint("HTTP connection closed by the server; connecting again");
   }
   TRY(Reconnect());
-  return Exchange(request, nothing_came);
+  return settled(Exchange(request, nothing_came));
 }
 
 Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothing_came) {

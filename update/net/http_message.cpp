@@ -127,7 +127,9 @@ HttpResponseReader::Progress HttpResponseReader::ParseHeader() {
 HttpResponseReader::Progress HttpResponseReader::Append(ByteSpan part) {
   const uint64_t needed = body_size_ + part.size() + 1;  // And the terminator.
   if (needed > body_.size()) {
-    const size_t capacity = std::max<size_t>({needed, body_.size() * 2, kFirstBodyCapacity});
+    // Doubling keeps the copies few; the announced length, once it covers the need, caps it.
+    const uint64_t doubled = std::max<uint64_t>(body_.size() * 2, kFirstBodyCapacity);
+    const size_t capacity = std::max(needed, std::min(doubled, content_length_ + 1));
     if (IsError(body_.Resize(capacity))) return Progress::kFailed;
   }
   std::ranges::copy(part, body_.data() + body_size_);

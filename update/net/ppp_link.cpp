@@ -244,6 +244,8 @@ void PppLink::ReceiveLcp(const Packet& packet) {
 
   switch (packet.code) {
     case kConfigureRequest: {
+      // A request whose options do not fit is discarded before it can move the automaton.
+      if (!ParseOptions(packet.data)) return;
       if (state == CpState::kOpened) SendLcpRequest();
       return AfterPeerRequest(lcp_, AnswerLcpRequest(packet), &PppLink::LinkOpened);
     }
@@ -325,7 +327,7 @@ void PppLink::OnTerminateAck(Automaton& automaton, void (PppLink::*resend)()) {
 bool PppLink::AnswerLcpRequest(const Packet& packet) {
   DebugPrint("LCP_Configure_Req_Check");
   const auto options = ParseOptions(packet.data);
-  if (!options) return false;  // Dropped: it does not parse.
+  VORN_ASSERT(options);  // The caller discarded a request that does not parse.
   ByteWriter naks, rejects;
   for (const Option& option : *options) {
     const ByteSpan value = option.value;
@@ -518,6 +520,7 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
 
   switch (packet.code) {
     case kConfigureRequest: {
+      if (!ParseOptions(packet.data)) return;
       if (state == CpState::kOpened) SendIpcpRequest();
       return AfterPeerRequest(ipcp_, AnswerIpcpRequest(packet), &PppLink::NetworkOpened);
     }
@@ -556,7 +559,7 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
 bool PppLink::AnswerIpcpRequest(const Packet& packet) {
   DebugPrint("NCP_Configure_Req_Check");
   const auto options = ParseOptions(packet.data);
-  if (!options) return false;
+  VORN_ASSERT(options);  // The caller discarded a request that does not parse.
   ByteWriter rejects;
   for (const Option& option : *options) {
     const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;

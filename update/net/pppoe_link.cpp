@@ -101,9 +101,12 @@ EFI_STATUS PppoeLink::ArmReceive() {
 void PppoeLink::OnReceived() {
   receiving_ = false;
   const EFI_MANAGED_NETWORK_RECEIVE_DATA* data = receive_token_.Packet.RxData;
+  if (receive_token_.Status == EFI_ABORTED) return;  // Cancelled: it stays unarmed.
   if (IsError(receive_token_.Status) || !data) {
+    // One bad frame must not leave the link deaf for the rest of the session.
     DebugPrint("Mnp error, Status=%r.", receive_token_.Status);
-    return;  // A cancelled receive stays unarmed.
+    IgnoreError(ArmReceive());
+    return;
   }
   DebugPrint("~~PPPOE Frame Received~~");
   Bytes frame;

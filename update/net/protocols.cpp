@@ -79,9 +79,9 @@ std::string_view AsciiOrEmpty(const char* text) {
   return text ? std::string_view(text) : std::string_view();
 }
 
-std::string TakeCredential(const char (&field)[PppoeConfig::kFieldSize]) {
+std::string_view CredentialIn(const char (&field)[PppoeConfig::kFieldSize]) {
   const std::string_view text(field, strnlen(field, PppoeConfig::kFieldSize));
-  return std::string(text.substr(0, kMaxCredentialLength));
+  return text.substr(0, kMaxCredentialLength);
 }
 
 // Cable.
@@ -115,10 +115,11 @@ EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeServic
                      const PppoeConfig* config) {
   if (!controller) return EFI_ABORTED;
   if (!self || !service || !config) return EFI_INVALID_PARAMETER;
-  const std::string password = TakeCredential(config->Login_Password);
-  SecretBytes secret(password.begin(), password.end());
+  // The password goes straight into wiped memory, never through an ordinary string.
+  const std::string_view password = CredentialIn(config->Login_Password);
   auto link = PppoeLink::Init(controller, self->ImageHandle, std::string(Settings().pppoe_service),
-                              {TakeCredential(config->Login_Name), std::move(secret)});
+                              {std::string(CredentialIn(config->Login_Name)),
+                               SecretBytes(password.begin(), password.end())});
   if (!link) {
     DebugPrint("PPPOE Environment Init Fail = %r", link.status());
     return link.status();
