@@ -79,13 +79,22 @@ bool AskInDialog(std::u16string_view title, std::u16string_view message) {
   return answer;
 }
 
+// While setup's window is open it asks there; before and after, the text console asks.
 class GraphicalPrompts final : public engine::PromptPort {
  public:
-  // Outside setup there is no window to ask in, and nothing is done without an answer.
+  explicit GraphicalPrompts(std::unique_ptr<engine::PromptPort> text) : text_(std::move(text)) {}
+
   bool Confirm(const engine::ConfirmPrompt& prompt) override {
-    if (!toolkit::CDesktop::GetInstance().IsOpen()) return false;
+    if (!toolkit::CDesktop::GetInstance().IsOpen()) return text_->Confirm(prompt);
     return AskInDialog(prompt.Title(), prompt.Message());
   }
+  engine::AccessLevel PromptSystemPassword(uint32_t attempts) override {
+    return text_->PromptSystemPassword(attempts);
+  }
+  void SetSystemAccess(engine::AccessLevel level) override { text_->SetSystemAccess(level); }
+
+ private:
+  std::unique_ptr<engine::PromptPort> text_;
 };
 
 void LeaveSetup() { toolkit::App().Quit(); }
@@ -163,7 +172,7 @@ void RunExitAction(ExitAction action) {
 }
 
 void BindExitPorts() {
-  BindPort<engine::PromptPort, GraphicalPrompts>();
+  BindPortOver<engine::PromptPort, GraphicalPrompts>();
   BindPort<HotKeyPort, SetupHotKeys>();
 }
 

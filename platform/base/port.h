@@ -30,4 +30,13 @@ Implementation& BindPort(Arguments&&... arguments) {
   return static_cast<Implementation&>(*bound);
 }
 
+// Binds an implementation that takes over the one bound before it, which it is given so that it
+// can hand on the calls that it does not answer itself.
+template <typename Interface, typename Implementation>
+Implementation& BindPortOver() {
+  auto& bound = Global<internal::PortBinding<Interface>>().bound;
+  bound = std::make_unique<Implementation>(std::move(bound));
+  return static_cast<Implementation&>(*bound);
+}
+
 }  // namespace vorn

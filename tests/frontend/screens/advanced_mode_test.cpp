@@ -331,8 +331,14 @@ namespace vorn::test {
 namespace {
 
 // The engine's prompts open the window's box; before setup there is none, and no answer is a no.
-TEST_F(AdvancedMode, APromptOutsideSetupIsDeclinedWithoutAWindow) {
+TEST_F(AdvancedMode, APromptOutsideSetupIsAskedOnTheTextConsole) {
   StartBoard();
+  // The box's first button is Yes.
+  firmware.keyboard().Press(kEnterKey);
+  EXPECT_TRUE(Port<engine::PromptPort>().Confirm(engine::prompts::kExitWithoutSaving));
+  EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
+  firmware.keyboard().Press(kEnterKey);
   EXPECT_FALSE(Port<engine::PromptPort>().Confirm(engine::prompts::kExitWithoutSaving));
 }
 
