@@ -24,8 +24,11 @@ enum class ExitAction : uint16_t {
   kFlashUtility = 0x27,
 };
 
-Item ExitLink(ExitAction action, Text prompt, Text help) {
-  return SuppressIf{FirstWordOf(kExitActionIndex) == ToUnderlying(action), {
+// The exit page's kind of link that opens the firmware update.
+constexpr uint16_t kFlashUtilityLink = 0x27;
+
+Item ExitLink(uint16_t action, Text prompt, Text help) {
+  return SuppressIf{FirstWordOf(kExitActionIndex) == action, {
       Ref{.prompt = std::move(prompt), .help = std::move(help), .form = 0},
   }};
 }
@@ -53,7 +56,7 @@ Form ToolsPage() {
   const Field owner = kSetup[&SetupValues::owner_name];
   const Field watchdog = kSetup[&SetupValues::watchdog_timeout];
   return {board_form::kTools, "Tools", {
-      ExitLink(ExitAction::kFlashUtility, "Firmware Update",
+      ExitLink(kFlashUtilityLink, "Firmware Update",
                "Writes a new firmware from a USB drive. The machine restarts into the update."),
       Switch("Firmware Update over Internet", "Lets the update fetch the newest firmware from "
              "the network.",
@@ -103,23 +106,23 @@ Form ToolsPage() {
 
 Form ExitPage() {
   return {board_form::kExit, "Exit", {
-      ExitLink(ExitAction::kSaveAndExit, "Save Changes and Exit",
+      ExitLink(ToUnderlying(ExitAction::kSaveAndExit), "Save Changes and Exit",
                "Stores the changes and leaves setup."),
-      ExitLink(ExitAction::kExitWithoutSaving, "Discard Changes and Exit",
+      ExitLink(ToUnderlying(ExitAction::kExitWithoutSaving), "Discard Changes and Exit",
                "Leaves setup and forgets the changes."),
-      ExitLink(ExitAction::kSaveAndReset, "Save Changes and Reset",
+      ExitLink(ToUnderlying(ExitAction::kSaveAndReset), "Save Changes and Reset",
                "Stores the changes and restarts the machine."),
-      ExitLink(ExitAction::kResetWithoutSaving, "Discard Changes and Reset",
+      ExitLink(ToUnderlying(ExitAction::kResetWithoutSaving), "Discard Changes and Reset",
                "Restarts the machine and forgets the changes."),
       Subtitle{"Save Options"},
-      ExitLink(ExitAction::kSaveValues, "Save Changes", "Stores the changes and stays in setup."),
-      ExitLink(ExitAction::kLoadPreviousValues, "Discard Changes",
+      ExitLink(ToUnderlying(ExitAction::kSaveValues), "Save Changes", "Stores the changes and stays in setup."),
+      ExitLink(ToUnderlying(ExitAction::kLoadPreviousValues), "Discard Changes",
                "Shows the stored values again."),
-      ExitLink(ExitAction::kLoadOptimizedDefaults, "Load Optimized Defaults",
+      ExitLink(ToUnderlying(ExitAction::kLoadOptimizedDefaults), "Load Optimized Defaults",
                "Sets every setting to the factory's value."),
-      ExitLink(ExitAction::kSaveUserDefaults, "Save as User Defaults",
+      ExitLink(ToUnderlying(ExitAction::kSaveUserDefaults), "Save as User Defaults",
                "Keeps the current settings, to come back to."),
-      ExitLink(ExitAction::kRestoreUserDefaults, "Restore User Defaults",
+      ExitLink(ToUnderlying(ExitAction::kRestoreUserDefaults), "Restore User Defaults",
                "Sets every setting to the kept user defaults."),
   }};
 }
