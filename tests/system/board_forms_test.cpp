@@ -46,7 +46,8 @@ const engine::PageInfo* PageOfForm(EFI_FORM_ID form) {
   return nullptr;
 }
 
-// The tabs lead to the sub-pages, and a page that no link reaches is not built.
+// The tabs lead to the sub-pages. The form set has no page that no link reaches, which would get a
+// tab of its own.
 TEST_F(BoardForms, EverySubPageHangsBelowTheTabThatLinksToIt) {
   StartBoard();
   const struct {

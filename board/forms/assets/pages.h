@@ -6,7 +6,6 @@
 namespace vorn::board::pages {
 
 // Form ids of the pages below the tabs.
-inline constexpr EFI_FORM_ID kNeverBuilt = 10005;
 inline constexpr EFI_FORM_ID kCpuConfiguration = 10038;
 inline constexpr EFI_FORM_ID kCpuPowerSaving = 10076;
 inline constexpr EFI_FORM_ID kPlatformFeatures = 10083;
