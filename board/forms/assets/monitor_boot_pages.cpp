@@ -129,6 +129,10 @@ Form BootPage() {
           ForEachOf(kLegacyGroupCountIndex,
                     Ref{.prompt = "", .help = "The order of this kind of legacy device.",
                         .form = 0}),
+          ForEachOf(kLegacyGroupCountIndex,
+                    OneOf{.prompt = "Legacy Device #%d",
+                          .help = "The order in which the legacy devices of a kind are tried.",
+                          .storage = FirstWordOf(VariableIndex::kLegacyDevOrder)}),
       }},
       Subtitle{"Secure Boot"},
       GrayOutIf{csm != 0, {
