@@ -10,20 +10,6 @@ const Store<SetupLedData> kLights{{.name = kSetupLedDataVariable.name,
                                    .guid = kSetupLedDataVariable.vendor,
                                    .kind = StoreKind::kEfiVariable}};
 
-// What the exit page's links ask the front end for.
-enum class ExitAction : uint16_t {
-  kSaveAndExit = 1,
-  kExitWithoutSaving = 2,
-  kSaveValues = 3,
-  kLoadPreviousValues = 4,
-  kLoadOptimizedDefaults = 5,
-  kSaveUserDefaults = 6,
-  kRestoreUserDefaults = 7,
-  kSaveAndReset = 9,
-  kResetWithoutSaving = 10,
-  kFlashUtility = 0x27,
-};
-
 // The exit page's kind of link that opens the firmware update.
 constexpr uint16_t kFlashUtilityLink = 0x27;
 
