@@ -4,20 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/protocols/board_forms.h"
+
 namespace vorn::frontend {
 
-// The ids that the exit page's links carry.
-enum class ExitAction : uint16_t {
-  kSaveAndExit = 1,
-  kExitWithoutSaving = 2,
-  kSaveValues = 3,
-  kLoadPreviousValues = 4,
-  kLoadOptimizedDefaults = 5,
-  kSaveUserDefaults = 6,
-  kRestoreUserDefaults = 7,
-  kSaveAndReset = 9,
-  kResetWithoutSaving = 10,
-};
+using vorn::ExitAction;
 
 void RunExitAction(ExitAction action);
 inline void RunExitAction(uint16_t id) { RunExitAction(static_cast<ExitAction>(id)); }

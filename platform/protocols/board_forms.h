@@ -25,4 +25,17 @@ inline constexpr EFI_FORM_ID kTabs[] = {kFavorites, kMain, kTuning, kAdvanced,
                                         kMonitor,   kBoot, kTools,  kExit};
 }  // namespace board_form
 
+// The ids that the exit page's links carry, and that the front end runs.
+enum class ExitAction : uint16_t {
+  kSaveAndExit = 1,
+  kExitWithoutSaving = 2,
+  kSaveValues = 3,
+  kLoadPreviousValues = 4,
+  kLoadOptimizedDefaults = 5,
+  kSaveUserDefaults = 6,
+  kRestoreUserDefaults = 7,
+  kSaveAndReset = 9,
+  kResetWithoutSaving = 10,
+};
+
 }  // namespace vorn

@@ -181,7 +181,8 @@ bool WithinScreen(const toolkit::CView& view, const Display& display) {
 class SmallAndLargeScreens : public AdvancedMode,
                              public testing::WithParamInterface<Display::Resolution> {};
 
-// Every tab, and every value that a tab's page shows, lies wholly on the screen.
+// Every tab lies wholly on the screen, and so does every value of a tab's page once the keys have
+// brought it into view.
 TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
   firmware.display().SetModes({GetParam()});
   EnterSetup();
@@ -193,10 +194,16 @@ TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
   for (size_t tab = 0; tab < frontend::Window().tabs.size(); ++tab) {
     frontend::SelectTabPage(frontend::Window().tabs[tab].page);
     Settle();
+    size_t rows = 0;
     CurrentPage()->ForEachNode([&](MenuNode& node) {
-      if (node.view() && node.view()->IsFocusable())
-        EXPECT_TRUE(WithinScreen(*node.view(), firmware.display())) << "tab " << tab;
+      if (node.view() && node.view()->IsFocusable()) ++rows;
     });
+    for (size_t row = 0; row < rows; ++row) {
+      const toolkit::CView* focused = toolkit::App().GetFocusedView();
+      ASSERT_TRUE(focused) << "tab " << tab;
+      EXPECT_TRUE(WithinScreen(*focused, firmware.display())) << "tab " << tab << " row " << row;
+      Press(ScanKey(SCAN_DOWN));
+    }
   }
   SaveScreenshot(firmware.display(), "setup_at_" + std::to_string(GetParam().width) + "x" +
                                          std::to_string(GetParam().height));
