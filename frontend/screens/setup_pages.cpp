@@ -148,9 +148,11 @@ void MarkActiveTab(PageId id) {
   MenuNode* node = tab->node.get();
   MenuNode* bar = node ? node->parent() : nullptr;
   if (!node || !node->view() || !bar || !bar->widget()) return;
+  // The bar steps from its own active child, and the highlight follows its content's.
   toolkit::CView* content = bar->widget()->GetContentView();
   if (!content) return;
   content->SetActiveChild(node->view());
+  bar->widget()->view().SetActiveChild(node->view());
   bar->widget()->view().UpdateActiveLeaf();
 }
 

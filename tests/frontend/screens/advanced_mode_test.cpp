@@ -407,3 +407,21 @@ TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The tab bar walks on from the tab that is shown, whichever row of its page has the focus.
+TEST_F(AdvancedMode, RightAndLeftMoveToTheNeighbouringTabsOfTheOneShown) {
+  EnterSetup();
+  Press(ScanKey(SCAN_DOWN), 3);
+  Press(ScanKey(SCAN_RIGHT));
+  EXPECT_EQ(CurrentTitle(), u"Tuning");
+  Press(ScanKey(SCAN_LEFT));
+  EXPECT_EQ(CurrentTitle(), u"Main");
+  Press(ScanKey(SCAN_LEFT));
+  EXPECT_EQ(CurrentTitle(), u"Favorites");
+}
+
+}  // namespace
+}  // namespace vorn::test
