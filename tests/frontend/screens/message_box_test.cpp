@@ -8,6 +8,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "resources/strings/common.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
@@ -157,6 +158,104 @@ TEST_F(GuiBoxes, ADriversMessageBoxIsDrawnInSetupAndTheTextOnesAreBackAfterwards
   EXPECT_EQ(flow_after.UpdatePostProgressBar, before_.UpdatePostProgressBar);
   EXPECT_EQ(flow_after.DisplayPostPopupMenu, before_.DisplayPostPopupMenu);
   EXPECT_EQ(flow_after.DisplayPostTextBox, before_.DisplayPostTextBox);
+}
+
+TEST_F(GuiBoxes, TheProgressFigureStopsAt99AndDotsGrowOnceItIsComplete) {
+  StartBoard();
+  struct Case {
+    uint64_t percent;
+    unsigned dots;
+    std::u16string_view text;
+  };
+  const Case cases[] = {
+      {0, 0, u"Progress: 0%"},       {42, 2, u"Progress: 42%"},   {99, 3, u"Progress: 99%"},
+      {100, 0, u"Progress: 99%"},    {150, 1, u"Progress: 99%."}, {150, 3, u"Progress: 99%..."},
+      {150, 7, u"Progress: 99%..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frontend::ProgressText(c.percent, c.dots), c.text);
+}
+
+// Each update gives the screen one pass and returns; an update the box refuses leaves no loop
+// behind that would keep the hot keys away.
+TEST_F(GuiBoxes, AProgressBoxStaysUpBetweenUpdatesAndItsDotsGoRound) {
+  EnterSetup();
+  EFI_STATUS refused = EFI_SUCCESS;
+  CallFromSetup([&] {
+    PostFlowProtocol& flow = engine::PostFlowInterface();
+    void* box = nullptr;
+    EXPECT_EQ(flow.DisplayPostTextBox(TextBoxOperation::kCreate, u"Flash", u"Writing the image",
+                                      nullptr, 0, &box, nullptr),
+              EFI_SUCCESS);
+    refused = flow.DisplayPostTextBox(TextBoxOperation::kUpdate, u"Flash", u"Writing the image",
+                                      nullptr, 10, nullptr, nullptr);
+    EXPECT_FALSE(frontend::IsModalRunning());
+    for (const uint64_t percent : {42, 150, 150, 150, 150, 150}) {
+      EXPECT_EQ(flow.DisplayPostTextBox(TextBoxOperation::kUpdate, u"Flash", u"Writing the image",
+                                        nullptr, percent, &box, nullptr),
+                EFI_SUCCESS);
+      EXPECT_FALSE(frontend::IsModalRunning());
+      EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+    }
+    SaveScreenshot(firmware.display(), "gui_progress_box");
+    EXPECT_EQ(flow.DisplayPostTextBox(TextBoxOperation::kClose, nullptr, nullptr, nullptr, 0, &box,
+                                      nullptr),
+              EFI_SUCCESS);
+  });
+  ASSERT_TRUE(CallReturned());
+  EXPECT_EQ(refused, EFI_UNSUPPORTED);
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+}
+
+TEST_F(GuiBoxes, APickFromTheListIsTheCallersIndexAndNoPickIsUnsupported) {
+  EnterSetup();
+  using enum PopupMenuItemKind;
+  // The second cannot be picked, so the third is shown second.
+  PopupMenuItem items[] = {{.string_id = strings::kYes},
+                           {.string_id = strings::kNo, .kind = kShortcutOnly},
+                           {.string_id = strings::kCancel}};
+  struct Case {
+    std::vector<KeyRecord> keys;
+    EFI_STATUS status;
+    uint16_t selected;
+  };
+  constexpr uint16_t kUntouched = 0xBEEF;
+  const Case cases[] = {
+      {{ScanKey(SCAN_DOWN), kEnterKey}, EFI_SUCCESS, 2},
+      {{kEnterKey}, EFI_SUCCESS, 0},
+      {{kEscapeKey}, EFI_UNSUPPORTED, kUntouched},
+  };
+  for (const Case& pick : cases) {
+    uint16_t selected = kUntouched;
+    EFI_STATUS status = EFI_NOT_STARTED;
+    CallFromSetup([&] {
+      status = engine::PostFlowInterface().DisplayPostPopupMenu(nullptr, strings::kOk, 0xFFFF,
+                                                                items, 3, &selected);
+    });
+    ASSERT_TRUE(BoxIsShown());
+    Settle();
+    SaveScreenshot(firmware.display(), "gui_selection_list");
+    for (const KeyRecord& key : pick.keys) Press(key);
+    ASSERT_TRUE(CallReturned());
+    EXPECT_EQ(status, pick.status);
+    EXPECT_EQ(selected, pick.selected);
+  }
+
+  // Nothing to pick: an error box, and no pick.
+  PopupMenuItem none[] = {{.string_id = PopupMenuItem::kInvisible},
+                          {.string_id = 5, .kind = kClosingKey}};
+  uint16_t selected = kUntouched;
+  EFI_STATUS status = EFI_NOT_STARTED;
+  CallFromSetup([&] {
+    status = engine::PostFlowInterface().DisplayPostPopupMenu(nullptr, 0, 0, none, 2, &selected);
+  });
+  ASSERT_TRUE(BoxIsShown());
+  Settle();
+  SaveScreenshot(firmware.display(), "gui_selection_list_empty");
+  Press(kEnterKey);
+  ASSERT_TRUE(CallReturned());
+  EXPECT_EQ(status, EFI_UNSUPPORTED);
+  EXPECT_EQ(selected, kUntouched);
 }
 
 }  // namespace
