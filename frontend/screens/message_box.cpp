@@ -9,6 +9,7 @@
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "resources/strings/setup.h"
+#include "toolkit/core/render_manager.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 
@@ -200,6 +201,12 @@ EFI_STATUS ShowProgress(const char16_t* title, const char16_t* text,
   return EFI_SUCCESS;
 }
 
+// The pointer has nothing to do while work is under way.
+void ShowPointer(bool shown) {
+  if (toolkit::CView* cursor = toolkit::CRenderManager::GetInstance().GetCursorView())
+    cursor->SetVisible(shown);
+}
+
 EFI_STATUS Succeed(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) { return EFI_SUCCESS; }
 EFI_STATUS SucceedToo() { return EFI_SUCCESS; }
 
@@ -308,12 +315,15 @@ EFI_STATUS ShowGuiProgressBox(TextBoxOperation operation, const char16_t* title,
                               MessageBoxHotKey*) {
   if (!uefi::SystemTable().ConOut) return EFI_NOT_READY;
   switch (operation) {
-    case TextBoxOperation::kCreate: return ShowProgress(title, text, std::nullopt);
+    case TextBoxOperation::kCreate:
+      ShowPointer(false);
+      return ShowProgress(title, text, std::nullopt);
     case TextBoxOperation::kUpdate:
       if (!box) return EFI_UNSUPPORTED;
       return ShowProgress(title, text, progress);
     case TextBoxOperation::kClose:
       Session<ProgressBox>().dots = 0;
+      ShowPointer(true);
       ShowCurrentTree();
       return EFI_SUCCESS;
   }

@@ -12,6 +12,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
+#include "toolkit/core/render_manager.h"
 #include "toolkit/core/timer.h"
 
 namespace vorn::test {
@@ -197,12 +198,14 @@ TEST_F(GuiBoxes, AProgressBoxStaysUpBetweenUpdatesAndItsDotsGoRound) {
       EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
     }
     SaveScreenshot(firmware.display(), "gui_progress_box");
+    EXPECT_FALSE(toolkit::CRenderManager::GetInstance().GetCursorView()->IsVisible());
     EXPECT_EQ(flow.DisplayPostTextBox(TextBoxOperation::kClose, nullptr, nullptr, nullptr, 0, &box,
                                       nullptr),
               EFI_SUCCESS);
   });
   ASSERT_TRUE(CallReturned());
   EXPECT_EQ(refused, EFI_UNSUPPORTED);
+  EXPECT_TRUE(toolkit::CRenderManager::GetInstance().GetCursorView()->IsVisible());
   Settle();
   EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
 }
