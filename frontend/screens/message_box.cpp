@@ -9,9 +9,11 @@
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "resources/strings/setup.h"
+#include "toolkit/core/application.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
 
 namespace vorn::frontend {
 namespace {
@@ -114,6 +116,59 @@ constexpr LayoutRecord kSelectionListLayout[] = {
 
 constexpr EFI_STRING_ID kNoText = 0xFFFF;
 
+// Edit box.
+enum : ItemId {
+  kEditScreen = 1,
+  kEditBand,
+  kEditTitle,
+  kEditPrompt,
+  kEditField,
+  kEditOk,
+  kEditCancel
+};
+constexpr toolkit::Attribute kEditsInPlace[] = {{toolkit::AttributeId::kFocusable, true},
+                                                {toolkit::AttributeId::kLiveCommit, true}};
+constexpr LayoutRecord kEditBoxLayout[] = {
+    {kEditScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
+    {kEditBand, kEditScreen, kPage, kBand, theme::kDialogCard},
+    {kEditTitle,
+     kEditBand,
+     kLabel,
+     {kTextLeft, 10, kTextWidth, 30},
+     theme::kHeading,
+     strings::kEditBoxTitle},
+    {kEditPrompt,
+     kEditBand,
+     kLabel,
+     {kTextLeft, 60, kTextWidth, 20},
+     theme::kLabel,
+     strings::kEditBoxPrompt},
+    {kEditField,
+     kEditBand,
+     kTextInput,
+     {kTextLeft, 100, kTextWidth, 0},
+     theme::kTextInput,
+     0,
+     nullptr,
+     kEditsInPlace},
+    {kEditOk,
+     kEditBand,
+     kButton,
+     {kFirstButtonX, kButtonY, kButtonWidth, kButtonHeight},
+     theme::kPrimaryButton,
+     strings::kOk,
+     nullptr,
+     kTakesFocus},
+    {kEditCancel,
+     kEditBand,
+     kButton,
+     {kSecondButtonX, kButtonY, kButtonWidth, kButtonHeight},
+     theme::kButton,
+     strings::kCancel,
+     nullptr,
+     kTakesFocus},
+};
+
 // Progress box.
 enum : ItemId { kProgressScreen = 1, kProgressBand, kProgressTitle, kProgressText, kPercent, kBar };
 constexpr LayoutRecord kProgressLayout[] = {
@@ -134,7 +189,7 @@ struct ProgressBox {
   unsigned dots = 0;
 };
 
-std::u16string TextOf(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+std::u16string PackageText(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == kNoText) return {};
   return engine::HiiText(handle ? handle : engine::OwnStrings(), id);
 }
@@ -199,6 +254,28 @@ EFI_STATUS ShowProgress(const char16_t* title, const char16_t* text,
   ApplyTreeChanges(&tree);
   RunOneModalPass();
   return EFI_SUCCESS;
+}
+
+// The field commits whenever the focus leaves it, too; only a commit made in it, by Enter, ends
+// the box.
+void RunEditBox(MenuNode& dialog, std::span<char16_t> buffer) {
+  MenuNode& field = dialog[kEditField];
+  std::u16string typed(UpToTerminator(std::u16string_view(buffer.data(), buffer.size())));
+  const auto store = [&typed, buffer] {
+    CopyTerminated(buffer, std::u16string_view(typed));
+    EndModal();
+  };
+  field.SetData(toolkit::TextLimits{0, static_cast<uint16_t>(buffer.size() - 1)});
+  field.SetText(typed);
+  field.item().on_commit = [&](const toolkit::ControlEvent& event) {
+    typed = TextOf(event);
+    field.SetText(typed);
+    if (toolkit::App().GetFocusedView() == field.view()) store();
+  };
+  dialog[kEditOk].item().on_commit = [&store](const auto&) { store(); };
+  dialog[kEditCancel].item().on_commit = [](const auto&) { EndModal(); };
+  dialog.is_popup = true;
+  RunModalTree(dialog, &field.descriptor());
 }
 
 // The pointer has nothing to do while work is under way.
@@ -294,12 +371,24 @@ EFI_STATUS ShowGuiSelectionList(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
   std::vector<std::u16string> texts;
   texts.reserve(selectable);
   for (size_t index = 0; index < selectable; ++index)
-    texts.push_back(TextOf(handle, entries.offered[index].string_id));
+    texts.push_back(PackageText(handle, entries.offered[index].string_id));
   const std::optional<size_t> picked =
-      RunSelectionDialog(TextOf(handle, title_id), TextOf(handle, legend_id), texts);
+      RunSelectionDialog(PackageText(handle, title_id), PackageText(handle, legend_id), texts);
   if (!picked) return EFI_UNSUPPORTED;
   *selected = entries.offered[*picked].caller_index;
   return EFI_SUCCESS;
+}
+
+void ShowGuiEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID prompt_id,
+                    char16_t* buffer, size_t size) {
+  constexpr size_t kMostCharacters = UINT16_MAX;
+  if (!buffer || size == 0 || size > kMostCharacters) return;
+  const MenuTree dialog = BuildMenuTree(kEditBoxLayout);
+  if (handle) {
+    (*dialog)[kEditTitle].SetText(PackageText(handle, title_id));
+    (*dialog)[kEditPrompt].SetText(PackageText(handle, prompt_id));
+  }
+  RunEditBox(*dialog, {buffer, size + 1});
 }
 
 std::u16string ProgressText(uint64_t percent, unsigned dots) {

@@ -47,6 +47,12 @@ EFI_STATUS ShowGuiSelectionList(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
                                 EFI_STRING_ID legend_id, PopupMenuItem* items, uint16_t count,
                                 uint16_t* selected);
 
+// Modal. Edits the text in `buffer`, which holds up to `size` characters and its terminating zero;
+// Ok or Enter stores the new text there, Cancel and Esc leave it. A null handle shows setup's own
+// title and prompt.
+void ShowGuiEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID prompt_id,
+                    char16_t* buffer, size_t size);
+
 // A progress box that stays up between calls; each call gives the screen one pass.
 EFI_STATUS ShowGuiProgressBox(TextBoxOperation operation, const char16_t* title,
                               const char16_t* text, const char16_t* legend, uint64_t progress,

@@ -1,6 +1,8 @@
 // The boxes that setup shows for itself and for other drivers, through PostFlowProtocol.
 #include "frontend/screens/message_box.h"
 
+#include <array>
+
 #include <gmock/gmock.h>
 
 #include "engine/flow/post_flow_protocol.h"
@@ -259,6 +261,34 @@ TEST_F(GuiBoxes, APickFromTheListIsTheCallersIndexAndNoPickIsUnsupported) {
   ASSERT_TRUE(CallReturned());
   EXPECT_EQ(status, EFI_UNSUPPORTED);
   EXPECT_EQ(selected, kUntouched);
+}
+
+// The field holds three characters at most; Enter and Ok store the text, Esc and Cancel leave the
+// caller's buffer as it was.
+TEST_F(GuiBoxes, AnEditBoxStoresItsTextOnlyWhenCommittedAndKeepsToTheLimit) {
+  EnterSetup();
+  struct Case {
+    std::vector<KeyRecord> keys;
+    std::u16string_view stored;
+  };
+  const Case cases[] = {
+      {{CharacterKey(u'b'), CharacterKey(u'c'), CharacterKey(u'd'), CharacterKey(u'e'), kEnterKey},
+       u"bcd"},
+      {{CharacterKey(u'b'), kEscapeKey}, u"a"},
+      {{CharacterKey(u'b'), ScanKey(SCAN_DOWN), kEnterKey}, u"b"},
+      {{CharacterKey(u'b'), ScanKey(SCAN_DOWN), ScanKey(SCAN_DOWN), kEnterKey}, u"a"},
+  };
+  for (const Case& edit : cases) {
+    std::array<char16_t, 4> buffer{u'a', 0, u'x', u'y'};
+    CallFromSetup(
+        [&] { frontend::ShowGuiEditBox(nullptr, 0, 0, buffer.data(), buffer.size() - 1); });
+    ASSERT_TRUE(BoxIsShown());
+    Settle();
+    SaveScreenshot(firmware.display(), "gui_edit_box");
+    for (const KeyRecord& key : edit.keys) Press(key);
+    ASSERT_TRUE(CallReturned());
+    EXPECT_EQ(std::u16string_view(buffer.data()), edit.stored);
+  }
 }
 
 }  // namespace
