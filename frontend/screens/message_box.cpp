@@ -28,6 +28,40 @@ constexpr int32_t kButtonWidth = 130;
 constexpr int32_t kButtonHeight = 35;
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
+struct Corner {
+  int32_t x;
+  int32_t y;
+};
+
+constexpr LayoutRecord DialogScreen(ItemId id) {
+  return {id, kNoItem, toolkit::FactoryType::kSlidingPage, kWholeScreen, theme::kDialogScreen};
+}
+constexpr LayoutRecord DialogBand(ItemId id, ItemId screen) {
+  return {id, screen, toolkit::FactoryType::kPage, kBand, theme::kDialogCard};
+}
+constexpr int32_t kTitleHeight = 30;
+constexpr LayoutRecord BoxTitle(ItemId id, ItemId band, Corner corner, int32_t width,
+                                EFI_STRING_ID text = 0) {
+  return {id,
+          band,
+          toolkit::FactoryType::kLabel,
+          {corner.x, corner.y, width, kTitleHeight},
+          theme::kHeading,
+          text};
+}
+
+constexpr LayoutRecord BoxButton(ItemId id, ItemId parent, Corner corner,
+                                 toolkit::AttributeList style, EFI_STRING_ID text) {
+  return {id,
+          parent,
+          toolkit::FactoryType::kButton,
+          {corner.x, corner.y, kButtonWidth, kButtonHeight},
+          style,
+          text,
+          nullptr,
+          kTakesFocus};
+}
+
 // Message box. A single button moves to where the pair's middle is.
 enum : ItemId { kBoxScreen = 1, kBoxBand, kBoxTitle, kBoxText, kFirstButton, kSecondButton };
 constexpr int32_t kFirstButtonX = 520;
@@ -36,26 +70,14 @@ constexpr int32_t kSingleButtonX = 480;
 constexpr int32_t kButtonY = 305;  // From the band's top.
 
 constexpr LayoutRecord kMessageBoxLayout[] = {
-    {kBoxScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
-    {kBoxBand, kBoxScreen, kPage, kBand, theme::kDialogCard},
-    {kBoxTitle, kBoxBand, kLabel, {kTextLeft, 10, kTextWidth, 30}, theme::kHeading},
+    DialogScreen(kBoxScreen),
+    DialogBand(kBoxBand, kBoxScreen),
+    BoxTitle(kBoxTitle, kBoxBand, {kTextLeft, 10}, kTextWidth),
     {kBoxText, kBoxBand, kLabel, {kTextLeft, 50, kTextWidth, 240}, theme::kLabel},
-    {kFirstButton,
-     kBoxBand,
-     kButton,
-     {kFirstButtonX, kButtonY, kButtonWidth, kButtonHeight},
-     theme::kPrimaryButton,
-     strings::kOk,
-     nullptr,
-     kTakesFocus},
-    {kSecondButton,
-     kBoxBand,
-     kButton,
-     {kSecondButtonX, kButtonY, kButtonWidth, kButtonHeight},
-     theme::kButton,
-     strings::kCancel,
-     nullptr,
-     kTakesFocus},
+    BoxButton(kFirstButton, kBoxBand, {kFirstButtonX, kButtonY}, theme::kPrimaryButton,
+              strings::kOk),
+    BoxButton(kSecondButton, kBoxBand, {kSecondButtonX, kButtonY}, theme::kButton,
+              strings::kCancel),
 };
 
 struct ButtonTexts {
@@ -85,33 +107,15 @@ constexpr int32_t kListWidth = 512;
 constexpr int32_t kListButtonY = 300;
 
 constexpr LayoutRecord kSelectionListLayout[] = {
-    {kListScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
-    {kListBand, kListScreen, kPage, kBand, theme::kDialogCard},
-    {kListTitle,
-     kListBand,
-     kLabel,
-     {kListLeft, 10, kListWidth, 30},
-     theme::kHeading,
-     strings::kSelectFileSystem},
+    DialogScreen(kListScreen),
+    DialogBand(kListBand, kListScreen),
+    BoxTitle(kListTitle, kListBand, {kListLeft, 10}, kListWidth, strings::kSelectFileSystem),
     {kListLegend, kListBand, kLabel, {kListLeft, 40, kListWidth, 20}, theme::kSecondaryLabel},
     {kListRule, kListBand, kShape, {kListLeft, 64, kListWidth, 2}, theme::kSeparator},
     {kListEntries, kListBand, kVerticalList, {kListLeft, 72, kListWidth, 220}, theme::kList},
-    {kListOk,
-     kListBand,
-     kButton,
-     {kListLeft + 240, kListButtonY, kButtonWidth, kButtonHeight},
-     theme::kButton,
-     strings::kOk,
-     nullptr,
-     kTakesFocus},
-    {kListCancel,
-     kListBand,
-     kButton,
-     {kListLeft + 380, kListButtonY, kButtonWidth, kButtonHeight},
-     theme::kButton,
-     strings::kCancel,
-     nullptr,
-     kTakesFocus},
+    BoxButton(kListOk, kListBand, {kListLeft + 240, kListButtonY}, theme::kButton, strings::kOk),
+    BoxButton(kListCancel, kListBand, {kListLeft + 380, kListButtonY}, theme::kButton,
+              strings::kCancel),
 };
 
 constexpr EFI_STRING_ID kNoText = 0xFFFF;
@@ -129,14 +133,9 @@ enum : ItemId {
 constexpr toolkit::Attribute kEditsInPlace[] = {{toolkit::AttributeId::kFocusable, true},
                                                 {toolkit::AttributeId::kLiveCommit, true}};
 constexpr LayoutRecord kEditBoxLayout[] = {
-    {kEditScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
-    {kEditBand, kEditScreen, kPage, kBand, theme::kDialogCard},
-    {kEditTitle,
-     kEditBand,
-     kLabel,
-     {kTextLeft, 10, kTextWidth, 30},
-     theme::kHeading,
-     strings::kEditBoxTitle},
+    DialogScreen(kEditScreen),
+    DialogBand(kEditBand, kEditScreen),
+    BoxTitle(kEditTitle, kEditBand, {kTextLeft, 10}, kTextWidth, strings::kEditBoxTitle),
     {kEditPrompt,
      kEditBand,
      kLabel,
@@ -151,30 +150,16 @@ constexpr LayoutRecord kEditBoxLayout[] = {
      0,
      nullptr,
      kEditsInPlace},
-    {kEditOk,
-     kEditBand,
-     kButton,
-     {kFirstButtonX, kButtonY, kButtonWidth, kButtonHeight},
-     theme::kPrimaryButton,
-     strings::kOk,
-     nullptr,
-     kTakesFocus},
-    {kEditCancel,
-     kEditBand,
-     kButton,
-     {kSecondButtonX, kButtonY, kButtonWidth, kButtonHeight},
-     theme::kButton,
-     strings::kCancel,
-     nullptr,
-     kTakesFocus},
+    BoxButton(kEditOk, kEditBand, {kFirstButtonX, kButtonY}, theme::kPrimaryButton, strings::kOk),
+    BoxButton(kEditCancel, kEditBand, {kSecondButtonX, kButtonY}, theme::kButton, strings::kCancel),
 };
 
 // Progress box.
 enum : ItemId { kProgressScreen = 1, kProgressBand, kProgressTitle, kProgressText, kPercent, kBar };
 constexpr LayoutRecord kProgressLayout[] = {
-    {kProgressScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
-    {kProgressBand, kProgressScreen, kPage, kBand, theme::kDialogCard},
-    {kProgressTitle, kProgressBand, kLabel, {kTextLeft, 25, kTextWidth, 30}, theme::kHeading},
+    DialogScreen(kProgressScreen),
+    DialogBand(kProgressBand, kProgressScreen),
+    BoxTitle(kProgressTitle, kProgressBand, {kTextLeft, 25}, kTextWidth),
     {kProgressText, kProgressBand, kLabel, {kTextLeft, 75, kTextWidth, 80}, theme::kLabel},
     {kPercent, kProgressBand, kLabel, {300, 175, 400, 20}, theme::kLabel},
     {kBar, kProgressBand, kProgressBar, {300, 221, 400, 30}, theme::kProgressBar},
