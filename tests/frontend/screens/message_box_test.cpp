@@ -142,6 +142,10 @@ TEST_F(GuiBoxes, ADriversMessageBoxIsDrawnInSetupAndTheTextOnesAreBackAfterwards
     Settle();
     SaveScreenshot(firmware.display(),
                    "gui_message_box_" + std::to_string(static_cast<int>(box.buttons)));
+    // The hot keys wait while the box is up.
+    const frontend::MenuNode* shown = frontend::Menus().shown_tree.get();
+    Press(ScanKey(SCAN_F10));
+    EXPECT_EQ(frontend::Menus().shown_tree.get(), shown);
     for (const KeyRecord& key : box.keys) Press(key);
     ASSERT_TRUE(CallReturned());
     EXPECT_EQ(status, EFI_SUCCESS);
