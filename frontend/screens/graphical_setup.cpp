@@ -13,6 +13,7 @@
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_forms.h"
@@ -231,7 +232,11 @@ EFI_STATUS RunGraphicalSetup() {
 
   auto* images = uefi::Locate<ImageResourceProtocol>();
   if (images) IgnoreError(images->OpenImageSet(&kGuiImageSet));
-  RunSetupDesktop(*graphics);
+  {
+    // Other drivers' boxes are drawn in setup's window while it is open.
+    const PostFlowLoan boxes;
+    RunSetupDesktop(*graphics);
+  }
   if (images) IgnoreError(images->CloseImageSet(&kGuiImageSet));
 
   RemovePointerSource();
