@@ -129,7 +129,8 @@ EFI_STATUS Frame::Draw() {
   if (clears_rows_) FillRect({layout_.left, layout_.top, layout_.width, VisibleRows()}, attribute);
 
   PlaceVisibleControls();
-  if (!focus_ && layout_.type == FrameType::kQuestions) FocusFirstIn(first_visible_, last_visible_, false);
+  if (!focus_ && layout_.type == FrameType::kQuestions)
+    FocusFirstIn(first_visible_, last_visible_, false);
   for (size_t i = first_visible_; i <= last_visible_; ++i) {
     if (controls_[i]->Shown()) (void)controls_[i]->Draw();
   }
@@ -167,7 +168,8 @@ void Frame::DrawScrollBar() {
   PutCell(column, top, kScrollUpArrow, frame_colors::kScrollBar);
   for (size_t i = 0; i < track; ++i) {
     const bool in_thumb = i >= offset && i < offset + thumb;
-    PutCell(column, top + 1 + i, in_thumb ? kScrollThumbCell : kScrollTrackCell, frame_colors::kScrollBar);
+    PutCell(column, top + 1 + i, in_thumb ? kScrollThumbCell : kScrollTrackCell,
+            frame_colors::kScrollBar);
   }
   PutCell(column, top + rows - 1, kScrollDownArrow, frame_colors::kScrollBar);
   last_scroll_thumb = ScrollThumb{top + 1 + offset, top + offset + thumb};
@@ -216,24 +218,17 @@ void Frame::PageDown() {
 
 EFI_STATUS Frame::HandleKeyAction(KeyAction code) {
   switch (code) {
-    case KeyAction::kUp:
-      return MoveFocus(true);
-    case KeyAction::kDown:
-      return MoveFocus(false);
-    case KeyAction::kPageUp:
-      PageUp();
-      return EFI_SUCCESS;
-    case KeyAction::kPageDown:
-      PageDown();
-      return EFI_SUCCESS;
+    case KeyAction::kUp: return MoveFocus(true);
+    case KeyAction::kDown: return MoveFocus(false);
+    case KeyAction::kPageUp: PageUp(); return EFI_SUCCESS;
+    case KeyAction::kPageDown: PageDown(); return EFI_SUCCESS;
     case KeyAction::kHome:
       while (first_visible_ > 0) PageUp();
       return EFI_SUCCESS;
     case KeyAction::kEnd:
       while (last_visible_ + 1 < controls_.size()) PageDown();
       return EFI_SUCCESS;
-    default:
-      return EFI_UNSUPPORTED;
+    default: return EFI_UNSUPPORTED;
   }
 }
 
@@ -248,8 +243,7 @@ EFI_STATUS Frame::HandleAction(const TextAction& action) {
       for (const auto& control : controls_) taken |= control->HandleAction(action) == EFI_SUCCESS;
       return taken ? EFI_SUCCESS : EFI_UNSUPPORTED;
     }
-    default:
-      return EFI_UNSUPPORTED;
+    default: return EFI_UNSUPPORTED;
   }
 }
 

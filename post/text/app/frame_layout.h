@@ -47,22 +47,34 @@ inline constexpr uint8_t kScrollBar = 0x71;
 
 // The layouts by frame index. Rows of a pane run from its top to top + height - 2.
 inline constexpr FrameLayoutTable kSmallScreenFrames{{
-    {FrameType::kFormSetTitle, true, false, 80, 1, 0, 0, frame_colors::kTitle, frame_colors::kBarBackground},
-    {FrameType::kMenuBar, true, false, 80, 1, 1, 0, frame_colors::kLine, frame_colors::kBarBackground},
-    {FrameType::kQuestions, true, false, 51, 20, 3, 1, frame_colors::kPaneText, frame_colors::kPaneBackground},
-    {FrameType::kHelp, true, false, 25, 9, 3, 54, frame_colors::kPaneText, frame_colors::kPaneBackground},
-    {FrameType::kLegend, true, false, 25, 9, 13, 54, frame_colors::kPaneText, frame_colors::kPaneBackground},
-    {FrameType::kBottomLine, true, false, 80, 1, 23, 0, frame_colors::kLine, frame_colors::kBarBackground},
+    {FrameType::kFormSetTitle, true, false, 80, 1, 0, 0, frame_colors::kTitle,
+     frame_colors::kBarBackground},
+    {FrameType::kMenuBar, true, false, 80, 1, 1, 0, frame_colors::kLine,
+     frame_colors::kBarBackground},
+    {FrameType::kQuestions, true, false, 51, 20, 3, 1, frame_colors::kPaneText,
+     frame_colors::kPaneBackground},
+    {FrameType::kHelp, true, false, 25, 9, 3, 54, frame_colors::kPaneText,
+     frame_colors::kPaneBackground},
+    {FrameType::kLegend, true, false, 25, 9, 13, 54, frame_colors::kPaneText,
+     frame_colors::kPaneBackground},
+    {FrameType::kBottomLine, true, false, 80, 1, 23, 0, frame_colors::kLine,
+     frame_colors::kBarBackground},
 }};
 
 // The same panes on the large screen, where the question pane's scroll bar takes column 65.
 inline constexpr FrameLayoutTable kLargeScreenFrames{{
-    {FrameType::kFormSetTitle, true, false, 100, 1, 0, 0, frame_colors::kTitle, frame_colors::kBarBackground},
-    {FrameType::kMenuBar, true, false, 100, 1, 1, 0, frame_colors::kLine, frame_colors::kBarBackground},
-    {FrameType::kQuestions, true, false, 64, 28, 3, 1, frame_colors::kPaneText, frame_colors::kPaneBackground},
-    {FrameType::kHelp, true, false, 33, 13, 3, 67, frame_colors::kPaneText, frame_colors::kPaneBackground},
-    {FrameType::kLegend, true, false, 33, 15, 16, 67, frame_colors::kPaneText, frame_colors::kPaneBackground},
-    {FrameType::kBottomLine, true, false, 100, 1, 30, 0, frame_colors::kLine, frame_colors::kBarBackground},
+    {FrameType::kFormSetTitle, true, false, 100, 1, 0, 0, frame_colors::kTitle,
+     frame_colors::kBarBackground},
+    {FrameType::kMenuBar, true, false, 100, 1, 1, 0, frame_colors::kLine,
+     frame_colors::kBarBackground},
+    {FrameType::kQuestions, true, false, 64, 28, 3, 1, frame_colors::kPaneText,
+     frame_colors::kPaneBackground},
+    {FrameType::kHelp, true, false, 33, 13, 3, 67, frame_colors::kPaneText,
+     frame_colors::kPaneBackground},
+    {FrameType::kLegend, true, false, 33, 15, 16, 67, frame_colors::kPaneText,
+     frame_colors::kPaneBackground},
+    {FrameType::kBottomLine, true, false, 100, 1, 30, 0, frame_colors::kLine,
+     frame_colors::kBarBackground},
 }};
 
 inline const FrameLayoutTable& FrameLayoutsForScreen() {

@@ -12,7 +12,9 @@ constexpr unsigned kBitsPerByte = 8;
 constexpr uint64_t kDecimalRadix = 10;
 constexpr uint64_t kHexadecimalRadix = 16;
 
-bool IsStorageWidth(uint8_t width) { return width != 0 && width <= 8 && std::has_single_bit(width); }
+bool IsStorageWidth(uint8_t width) {
+  return width != 0 && width <= 8 && std::has_single_bit(width);
+}
 
 std::optional<uint64_t> DigitValue(char16_t c, uint64_t radix) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -22,13 +24,13 @@ std::optional<uint64_t> DigitValue(char16_t c, uint64_t radix) {
   return std::nullopt;
 }
 
-// The magnitude of the digits, or nothing when there are none, others follow, or it passes 64 bits.
+// The number that the text starts with, as the console's conversion reads it: up to the first
+// character that is no digit, 0 when there is none. Nothing when it passes 64 bits.
 std::optional<uint64_t> ParseMagnitude(std::u16string_view digits, uint64_t radix) {
-  if (digits.empty()) return std::nullopt;
   uint64_t value = 0;
   for (char16_t c : digits) {
     const auto digit = DigitValue(c, radix);
-    if (!digit) return std::nullopt;
+    if (!digit) break;
     if (value > (std::numeric_limits<uint64_t>::max() - *digit) / radix) return std::nullopt;
     value = value * radix + *digit;
   }
@@ -49,12 +51,9 @@ int64_t SignExtend(uint64_t value, uint8_t width) {
 
 std::u16string FormatNumericText(uint64_t value, const NumericFormat& format) {
   switch (format.base) {
-    case NumberBase::kHexadecimal:
-      return ValueToDigits(value, kHexadecimalRadix);
-    case NumberBase::kSignedDecimal:
-      return WideSPrint(u"%ld", SignExtend(value, format.width));
-    case NumberBase::kDecimal:
-      break;
+    case NumberBase::kHexadecimal: return ValueToDigits(value, kHexadecimalRadix);
+    case NumberBase::kSignedDecimal: return WideSPrint(u"%ld", SignExtend(value, format.width));
+    case NumberBase::kDecimal: break;
   }
   // Printed unsigned: values from 2^63 on would otherwise show negative.
   return ValueToDigits(value, kDecimalRadix);
@@ -73,7 +72,8 @@ bool IsNumericInRange(uint64_t value, const NumericFormat& format) {
 std::optional<uint64_t> ParseTypedNumber(std::u16string_view text, const NumericFormat& format) {
   if (!IsStorageWidth(format.width)) return std::nullopt;
   const bool signed_base = format.base == NumberBase::kSignedDecimal;
-  const uint64_t radix = format.base == NumberBase::kHexadecimal ? kHexadecimalRadix : kDecimalRadix;
+  const uint64_t radix =
+      format.base == NumberBase::kHexadecimal ? kHexadecimalRadix : kDecimalRadix;
   bool negative = false;
   if (!text.empty() && text.front() == u'+') {
     text.remove_prefix(1);
@@ -91,8 +91,10 @@ std::optional<uint64_t> ParseTypedNumber(std::u16string_view text, const Numeric
   // Compared as a whole number, so that 300 is not taken for the 44 that one byte would keep.
   constexpr uint64_t kLargestNegative = uint64_t{1} << 63;
   if (*magnitude > (negative ? kLargestNegative : kLargestNegative - 1)) return std::nullopt;
-  const int64_t number = negative ? static_cast<int64_t>(0 - *magnitude) : static_cast<int64_t>(*magnitude);
-  if (number < SignExtend(format.minimum, format.width) || number > SignExtend(format.maximum, format.width)) {
+  const int64_t number =
+      negative ? static_cast<int64_t>(0 - *magnitude) : static_cast<int64_t>(*magnitude);
+  if (number < SignExtend(format.minimum, format.width) ||
+      number > SignExtend(format.maximum, format.width)) {
     return std::nullopt;
   }
   return static_cast<uint64_t>(number) & StorageMask(format.width);

@@ -26,7 +26,8 @@ std::u16string FormatNumericText(uint64_t value, const NumericFormat& format);
 bool IsNumericInRange(uint64_t value, const NumericFormat& format);
 
 // The value that a typed text stands for, as it is stored, when the whole number lies in range. A
-// number too long for 64 bits is out of range, not wrapped; a leading '+' is allowed.
+// number too long for 64 bits is out of range, not wrapped; a leading '+' is allowed. It is read
+// up to its first character that is no digit.
 std::optional<uint64_t> ParseTypedNumber(std::u16string_view text, const NumericFormat& format);
 
 }  // namespace vorn::post

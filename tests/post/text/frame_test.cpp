@@ -1,6 +1,7 @@
 // The panes of the text setup: where controls go, how the focus moves and scrolls, the scroll bar.
 
 #include "post/text/app/frame.h"
+
 #include "tests/firmware/firmware_test.h"
 
 namespace vorn::post {

@@ -40,13 +40,14 @@ TEST(NumericValueTest, TypedNumbersAreCheckedWhole) {
       {u"fFf", kHexWord, 0xFFF},
       {u"F", kHexWord, std::nullopt},
       {u"1000", kHexWord, std::nullopt},
-      {u"", kPercent, std::nullopt},
-      {u"-", kSignedByte, std::nullopt},
-      {u"-5", kPercent, std::nullopt},
-      {u"1a", kPercent, std::nullopt},
+      {u"", kPercent, 0},
+      {u"-", kSignedByte, 0},
+      {u"-5", kPercent, 0},  // No sign outside signed decimal.
+      {u"1a", kPercent, 1},  // Up to the first non-digit.
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ParseTypedNumber(c.text, c.format), c.stored) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(ParseTypedNumber(c.text, c.format), c.stored)
+        << std::string(c.text.begin(), c.text.end());
   }
 }
 
