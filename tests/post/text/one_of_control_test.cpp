@@ -2,9 +2,7 @@
 
 #include "post/text/app/one_of_control.h"
 
-#include "engine/strings/hii_strings.h"
-#include "engine/variables/control_values.h"
-#include "tests/engine/support/engine_fixture.h"
+#include "tests/post/text/question_fixture.h"
 
 namespace vorn::post {
 namespace {
@@ -28,23 +26,10 @@ class OneOfControlTest : public test::EngineTest {
   }
 
   static std::unique_ptr<OneOfControl> Make(std::u16string_view prompt) {
-    for (const auto& control : engine::LiveControls()) {
-      if (engine::HiiText(control->handle, control->prompt_id) == prompt) {
-        auto made = std::make_unique<OneOfControl>(control);
-        made->SetDimensions(kPromptColumnWidth + 20, 1);
-        EXPECT_TRUE(made->SetFocus(true));
-        return made;
-      }
-    }
-    ADD_FAILURE() << "no control";
-    return nullptr;
+    return test::MakeQuestion<OneOfControl>(prompt, 20);
   }
-
   static EFI_STATUS Press(OneOfControl& control, char16_t character) {
-    TextAction action;
-    action.kind = InputKind::kKey;
-    action.key.character = character;
-    return control.HandleAction(action);
+    return test::PressKey(control, character);
   }
 
   static std::u16string Row(size_t row) {
