@@ -32,13 +32,7 @@ class OneOfControlTest : public test::EngineTest {
     return test::PressKey(control, character);
   }
 
-  static std::u16string Row(size_t row) {
-    std::u16string text;
-    for (size_t column = 0; column < ScreenColumns(); ++column) {
-      text.push_back(TextScreen().active[CellIndex(column, row)].character);
-    }
-    return text;
-  }
+  static std::u16string Row(size_t row) { return test::ScreenRowText(row); }
 };
 
 TEST_F(OneOfControlTest, CheckboxShowsItsStateAndWraps) {

@@ -29,4 +29,13 @@ inline EFI_STATUS PressKey(post::TextControl& control, char16_t character) {
   return control.HandleAction(action);
 }
 
+// What the screen's row shows, in the buffer that is drawn into.
+inline std::u16string ScreenRowText(size_t row) {
+  std::u16string text;
+  for (size_t column = 0; column < post::ScreenColumns(); ++column) {
+    text.push_back(post::TextScreen().active[post::CellIndex(column, row)].character);
+  }
+  return text;
+}
+
 }  // namespace vorn::test
