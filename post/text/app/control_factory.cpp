@@ -1,0 +1,33 @@
+#include "post/text/app/control_factory.h"
+
+#include "post/text/app/numeric_control.h"
+#include "post/text/app/one_of_control.h"
+
+namespace vorn::post {
+
+std::unique_ptr<TextControl> CreateTextControl(std::shared_ptr<const engine::ControlInfo> record) {
+  switch (record->type) {
+    case ControlType::kNumeric: return std::make_unique<NumericControl>(std::move(record));
+    case ControlType::kOneOf:
+    case ControlType::kCheckbox: return std::make_unique<OneOfControl>(std::move(record));
+    default: return nullptr;
+  }
+}
+
+size_t AddPageControls(Frame& frame, const engine::PageInfo& page) {
+  size_t left_out = 0;
+  for (const auto& record : page.controls) {
+    auto control = CreateTextControl(record);
+    if (!control) {
+      ++left_out;
+      continue;
+    }
+    frame.AddControl(std::move(control));
+  }
+  for (size_t i = 0; i < frame.control_count(); ++i) {
+    if (frame.SetFocusedControl(i)) break;
+  }
+  return left_out;
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,90 @@
+#include "post/text/app/numeric_control.h"
+
+#include "engine/flow/confirm_prompt.h"
+#include "engine/forms/ifr/accessors.h"
+#include "engine/forms/questions.h"
+#include "engine/variables/variable_cache.h"
+#include "post/screen/key_actions.h"
+#include "post/text/message_box.h"
+#include "post/text/text_layout.h"
+
+namespace vorn::post {
+namespace {
+
+NumberBase BaseOf(engine::Opcode opcode) {
+  if (!opcode.Is(EFI_IFR_NUMERIC_OP)) return NumberBase::kHexadecimal;
+  switch (opcode.As<EFI_IFR_NUMERIC>().Flags & EFI_IFR_DISPLAY) {
+    case EFI_IFR_DISPLAY_UINT_HEX: return NumberBase::kHexadecimal;
+    case EFI_IFR_DISPLAY_INT_DEC: return NumberBase::kSignedDecimal;
+    default: return NumberBase::kDecimal;
+  }
+}
+
+}  // namespace
+
+NumericFormat NumericFormatOf(const engine::ControlInfo& control) {
+  const engine::Opcode opcode(control.opcode);
+  return {BaseOf(opcode), static_cast<uint8_t>(engine::GetQuestionWidth(opcode)),
+          engine::GetMinimumValue(opcode), engine::GetMaximumValue(opcode)};
+}
+
+NumericControl::NumericControl(std::shared_ptr<const engine::ControlInfo> record)
+    : QuestionControl(std::move(record)),
+      format_(NumericFormatOf(*record_)),
+      editor_(format_, engine::GetStepValue(engine::Opcode(record_->opcode))) {
+  ReadValue();
+}
+
+// Out of range in the cache, the standard default is shown instead; the cache stays as it is.
+void NumericControl::ReadValue() {
+  if (editor_.editing()) return;
+  uint64_t value = 0;
+  const size_t width = std::min<size_t>(format_.width, sizeof(value));
+  const size_t offset = engine::GetQuestionOffset(*record_);
+  if (engine::GetVariableValue(record_->variable_index, offset,
+                               AsWritableBytes(value).first(width)) != EFI_SUCCESS) {
+    return;
+  }
+  if (!IsNumericInRange(value, format_) && width != 0) {
+    uint64_t fallback = 0;
+    if (engine::GetVariableValue(record_->variable_index, offset,
+                                 AsWritableBytes(fallback).first(width),
+                                 engine::ValueSource::kDefaults) == EFI_SUCCESS) {
+      value = fallback;
+    }
+  }
+  editor_.Show(value);
+}
+
+EFI_STATUS NumericControl::Draw() {
+  const auto look = Prepare();
+  if (!look) return EFI_UNSUPPORTED;
+  ReadValue();
+  DrawPrompt(look->prompt);
+  const size_t field = std::min(editor_.max_length(), ValueCells());
+  FillRect({ValueColumn(), area().row, field, 1}, look->value);
+  const std::u16string_view text = editor_.text();
+  DrawStringAt(ValueColumn(), area().row, text.substr(0, GetCharsForWidth(text, field)),
+               look->value);
+  return DrawResult(*look);
+}
+
+EFI_STATUS NumericControl::Store(uint64_t value) const {
+  return StoreValue(AsBytes(value).first(std::min<size_t>(format_.width, sizeof(value))));
+}
+
+EFI_STATUS NumericControl::HandleAction(const TextAction& action) {
+  if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) ||
+      !Focusable()) {
+    return EFI_UNSUPPORTED;
+  }
+  const NumericKeyResult result =
+      editor_.HandleKey(RunKeyActionHook(action.key), action.key.character);
+  if (result.commit) (void)Store(*result.commit);
+  if (result.out_of_range)
+    (void)RunMessageBox(engine::prompts::kInvalidInputRange, BoxType(MessageBoxButtons::kOk));
+  if (result.status == EFI_SUCCESS) (void)Draw();
+  return result.status;
+}
+
+}  // namespace vorn::post

@@ -1,0 +1,122 @@
+#include "post/text/app/one_of_control.h"
+
+#include <algorithm>
+
+#include "engine/forms/questions.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "post/screen/key_actions.h"
+#include "post/text/popup.h"
+
+namespace vorn::post {
+namespace {
+
+// The brackets, and the room that "..." needs when the text is cut.
+constexpr size_t kBracketCells = 2;
+constexpr size_t kEllipsisCells = 3;
+
+std::optional<size_t> FindOption(const std::vector<engine::Option>& options, uint64_t value) {
+  const auto found = std::ranges::find(options, value, &engine::Option::value);
+  if (found == options.end()) return std::nullopt;
+  return static_cast<size_t>(found - options.begin());
+}
+
+}  // namespace
+
+OneOfControl::OneOfControl(std::shared_ptr<const engine::ControlInfo> record)
+    : QuestionControl(std::move(record)) {
+  list_ = engine::GetOptionList(*record_);
+}
+
+bool OneOfControl::IsOrderQuestion() const {
+  const VariableIndex index = record_->variable_index;
+  return index == VariableIndex::kBootOrder || index == VariableIndex::kDriverOrder ||
+         index == VariableIndex::kLegacyDevOrder;
+}
+
+size_t OneOfControl::StorageWidth() const {
+  return std::min(engine::GetQuestionWidth(engine::Opcode(record_->opcode)), sizeof(uint64_t));
+}
+
+void OneOfControl::SyncSelection() {
+  list_ = engine::GetOptionList(*record_);
+  selected_.reset();
+  if (list_.options.empty()) return;
+  const size_t width = StorageWidth();
+  const size_t offset = engine::GetQuestionOffset(*record_);
+  uint64_t value = 0;
+  if (engine::GetVariableValue(record_->variable_index, offset,
+                               AsWritableBytes(value).first(width)) != EFI_SUCCESS) {
+    return;
+  }
+  // Compared and repaired at the whole storage width, so that no stale upper bytes stay behind.
+  selected_ = FindOption(list_.options, value);
+  if (selected_) return;
+  selected_ = 0;
+  if (IsOrderQuestion()) return;
+
+  uint64_t fallback = 0;
+  if (engine::GetVariableValue(record_->variable_index, offset,
+                               AsWritableBytes(fallback).first(width),
+                               engine::ValueSource::kDefaults) == EFI_SUCCESS) {
+    if (const auto match = FindOption(list_.options, fallback)) {
+      if (engine::SetVariableValue(record_->variable_index, offset,
+                                   AsBytes(fallback).first(width)) == EFI_SUCCESS) {
+        selected_ = match;
+        return;
+      }
+    }
+  }
+  const auto smallest = std::ranges::min_element(list_.options, {}, &engine::Option::value);
+  selected_ = static_cast<size_t>(smallest - list_.options.begin());
+  (void)engine::SetVariableValue(record_->variable_index, offset,
+                                 AsBytes(smallest->value).first(width));
+}
+
+std::u16string OneOfControl::ValueText() const {
+  if (!selected_) return {};
+  return engine::HiiText(list_.handle, list_.options[*selected_].string_id);
+}
+
+EFI_STATUS OneOfControl::Draw() {
+  const auto look = Prepare();
+  if (!look) return EFI_UNSUPPORTED;
+  SyncSelection();
+  DrawPrompt(look->prompt);
+  const size_t cells = ValueCells();
+  FillRect({ValueColumn(), area().row, cells, 1}, look->prompt);
+  // With every option suppressed there is no value to show.
+  if (!selected_) return DrawResult(*look);
+
+  std::u16string text = ValueText();
+  if (cells > kBracketCells + kEllipsisCells && TextCells(text) > cells - kBracketCells) {
+    text = CutWithDots(text, cells - kBracketCells);
+  }
+  DrawStringAt(ValueColumn(), area().row, u"[" + text + u"]", look->value);
+  return DrawResult(*look);
+}
+
+EFI_STATUS OneOfControl::Commit() const {
+  const size_t width = StorageWidth();
+  return StoreValue(AsBytes(list_.options[*selected_].value).first(width));
+}
+
+EFI_STATUS OneOfControl::HandleAction(const TextAction& action) {
+  if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) || !focused()) {
+    return EFI_UNSUPPORTED;
+  }
+  const KeyAction code = RunKeyActionHook(action.key);
+  if (code != KeyAction::kPlus && code != KeyAction::kMinus) return EFI_UNSUPPORTED;
+  // The orders move their entries instead, which is the order editors' business.
+  if (IsOrderQuestion()) return EFI_UNSUPPORTED;
+  SyncSelection();
+  if (!selected_) return EFI_UNSUPPORTED;
+  const size_t count = list_.options.size();
+  selected_ =
+      code == KeyAction::kPlus ? (*selected_ + 1) % count : (*selected_ + count - 1) % count;
+  (void)Commit();
+  (void)Draw();
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::post

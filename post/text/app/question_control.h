@@ -1,0 +1,45 @@
+// What every question of the text setup shares: its record, whether its conditions show it, and
+// its prompt to the left of the value column.
+#pragma once
+
+#include <memory>
+
+#include "engine/forms/records.h"
+#include "post/text/app/text_control.h"
+
+namespace vorn::post {
+
+// Where the value column starts, from the control's left edge.
+inline constexpr size_t kPromptColumnWidth = 30;
+
+class QuestionControl : public TextControl {
+ public:
+  explicit QuestionControl(std::shared_ptr<const engine::ControlInfo> record)
+      : record_(std::move(record)) {}
+
+  bool Shown() const override;
+  bool Focusable() const override;
+
+  const engine::ControlInfo& record() const { return *record_; }
+
+ protected:
+  struct Look {
+    bool greyed;
+    uint8_t prompt;
+    uint8_t value;
+  };
+  // Nothing when the conditions hide the question.
+  std::optional<Look> Prepare() const;
+  void DrawPrompt(uint8_t attribute) const;
+  // The cells from the value column to the control's right edge.
+  size_t ValueCells() const;
+  size_t ValueColumn() const { return area().column + kPromptColumnWidth; }
+  // Greyed out is not an error, but tells the frame.
+  static EFI_STATUS DrawResult(const Look& look);
+  // Keeps the value for the driver's undo and stores it.
+  EFI_STATUS StoreValue(ByteSpan value) const;
+
+  std::shared_ptr<const engine::ControlInfo> record_;
+};
+
+}  // namespace vorn::post

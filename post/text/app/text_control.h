@@ -1,0 +1,48 @@
+// What a frame of the text setup asks of the controls in it.
+#pragma once
+
+#include "post/text/text_drawing.h"
+#include "post/text/text_input.h"
+
+namespace vorn::post {
+
+class TextControl {
+ public:
+  virtual ~TextControl() = default;
+
+  virtual EFI_STATUS Draw() = 0;
+  // EFI_UNSUPPORTED leaves the action to the frame.
+  virtual EFI_STATUS HandleAction(const TextAction& /*action*/) { return EFI_UNSUPPORTED; }
+
+  // False when the control cannot take the focus now.
+  virtual bool SetFocus(bool focus) {
+    if (focus && !Focusable()) return false;
+    focused_ = focus;
+    return true;
+  }
+  // Hidden controls take no room in a frame.
+  virtual bool Shown() const { return true; }
+  virtual bool Focusable() const { return Shown(); }
+  // Lines at the given width; at least one.
+  virtual size_t Height() const { return 1; }
+  // While its own pop-up or edit is open, the frame draws nothing else.
+  virtual bool PopupOpen() const { return false; }
+
+  void SetPosition(size_t column, size_t row) {
+    area_.column = column;
+    area_.row = row;
+  }
+  void SetDimensions(size_t width, size_t height) {
+    area_.width = width;
+    area_.height = height;
+  }
+
+  const CellRect& area() const { return area_; }
+  bool focused() const { return focused_; }
+
+ private:
+  CellRect area_;
+  bool focused_ = false;
+};
+
+}  // namespace vorn::post

@@ -1,0 +1,81 @@
+// A numeric question of a driver's form in the text setup: what it shows and what it stores.
+
+#include "post/text/app/numeric_control.h"
+
+#include "tests/engine/variables/knobs.h"
+#include "tests/post/text/question_fixture.h"
+
+namespace vorn::post {
+namespace {
+
+using namespace tools::forms;
+using test::Knobs;
+
+const Store<Knobs> kKnobs{{.name = u"Knobs", .guid = "5B0E7C31-92D4-4A6F-B8E2-07C6A1F3D954"_guid}};
+
+class NumericControlTest : public test::EngineTest {
+ protected:
+  NumericControlTest() { EXPECT_OK(AllocateScreenBuffers()); }
+
+  test::TestDriver& Open(Items items, Bytes values) {
+    test::TestDriver& driver = AddDriver(FormSetOf(std::move(items)));
+    driver.buffers[u"Knobs"] = std::move(values);
+    OpenSetup();
+    driver.calls.clear();
+    return driver;
+  }
+
+  static std::unique_ptr<NumericControl> Make(std::u16string_view prompt) {
+    return test::MakeQuestion<NumericControl>(prompt, 10);
+  }
+  static EFI_STATUS Press(NumericControl& control, char16_t character) {
+    return test::PressKey(control, character);
+  }
+};
+
+TEST_F(NumericControlTest, TypedValueIsStoredAndTheDriverTold) {
+  test::TestDriver& driver = Open(
+      {Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a], .maximum = 200, .flags = kInteractive}},
+      {100, 0, 0, 0});
+  auto control = Make(u"A");
+  ASSERT_OK(control->Draw());
+  EXPECT_EQ(control->text(), u"100");
+
+  ASSERT_OK(Press(*control, u'7'));
+  EXPECT_EQ(control->text(), u"7");
+  EXPECT_TRUE(control->PopupOpen());
+  EXPECT_EQ(Value(u"A"), 100u);  // Nothing is stored before Enter.
+  ASSERT_OK(Press(*control, u'\r'));
+  EXPECT_FALSE(control->PopupOpen());
+  EXPECT_EQ(Value(u"A"), 7u);
+  EXPECT_EQ(driver.TakeActions(), (std::vector<EFI_BROWSER_ACTION>{EFI_BROWSER_ACTION_CHANGING,
+                                                                   EFI_BROWSER_ACTION_CHANGED}));
+}
+
+TEST_F(NumericControlTest, SignedByteShowsItsSignAndStepsStore) {
+  Open({Numeric{.prompt = "S",
+                .storage = kKnobs[&Knobs::a],
+                .minimum = static_cast<uint8_t>(-10),
+                .maximum = 10,
+                .step = 2,
+                .display = Display::kSigned}},
+       {0xFE, 0, 0, 0});
+  auto control = Make(u"S");
+  ASSERT_OK(control->Draw());
+  EXPECT_EQ(control->text(), u"-2");
+  ASSERT_OK(Press(*control, u'-'));
+  EXPECT_EQ(Value(u"S"), 0xFCu);
+  EXPECT_EQ(control->text(), u"-4");
+}
+
+TEST_F(NumericControlTest, ReadOnlyRefusesEdits) {
+  Open({Numeric{.prompt = "R", .storage = kKnobs[&Knobs::a], .flags = EFI_IFR_FLAG_READ_ONLY}},
+       {5, 0, 0, 0});
+  auto control = Make(u"R");
+  EXPECT_EQ(Press(*control, u'7'), EFI_UNSUPPORTED);
+  EXPECT_EQ(control->text(), u"5");
+  EXPECT_EQ(Value(u"R"), 5u);
+}
+
+}  // namespace
+}  // namespace vorn::post

@@ -1,0 +1,78 @@
+// One-of and checkbox questions of a driver's form in the text setup.
+
+#include "post/text/app/one_of_control.h"
+
+#include "tests/post/text/question_fixture.h"
+
+namespace vorn::post {
+namespace {
+
+using namespace tools::forms;
+
+struct Wide {
+  uint32_t word;
+  uint8_t flag;
+};
+const Store<Wide> kWide{{.name = u"Wide", .guid = "E2A4C6F1-3B57-4D09-9C8A-61F0B2D4E735"_guid}};
+
+class OneOfControlTest : public test::EngineTest {
+ protected:
+  OneOfControlTest() { EXPECT_OK(AllocateScreenBuffers()); }
+
+  void Open(Items items, Bytes values) {
+    test::TestDriver& driver = AddDriver(FormSetOf(std::move(items)));
+    driver.buffers[u"Wide"] = std::move(values);
+    OpenSetup();
+  }
+
+  static std::unique_ptr<OneOfControl> Make(std::u16string_view prompt) {
+    return test::MakeQuestion<OneOfControl>(prompt, 20);
+  }
+  static EFI_STATUS Press(OneOfControl& control, char16_t character) {
+    return test::PressKey(control, character);
+  }
+
+  static std::u16string Row(size_t row) { return test::ScreenRowText(row); }
+};
+
+TEST_F(OneOfControlTest, CheckboxShowsItsStateAndWraps) {
+  Open({Checkbox{.prompt = "Turbo", .storage = kWide[&Wide::flag]}}, {0, 0, 0, 0, 1, 0, 0, 0});
+  auto control = Make(u"Turbo");
+  ASSERT_OK(control->Draw());
+  EXPECT_NE(Row(0).find(u"[Enabled]"), std::u16string::npos);
+  ASSERT_OK(Press(*control, u'+'));
+  EXPECT_EQ(Value(u"Turbo"), 0u);
+  EXPECT_EQ(control->ValueText(), u"Disabled");
+  ASSERT_OK(Press(*control, u'+'));
+  EXPECT_EQ(Value(u"Turbo"), 1u);
+  ASSERT_OK(Press(*control, u'-'));
+  ASSERT_OK(Press(*control, u'-'));
+  EXPECT_EQ(Value(u"Turbo"), 1u);  // Back round from the first option.
+}
+
+TEST_F(OneOfControlTest, ValueThatIsNoOptionIsRepairedAtItsWholeWidth) {
+  // 0x00010002: the low 16 bits alone would match option 2.
+  Open(
+      {OneOf{.prompt = "Mode", .storage = kWide[&Wide::word], .options = {{"One", 1}, {"Two", 2}}}},
+      {0x02, 0x00, 0x01, 0x00, 0, 0, 0, 0});
+  auto control = Make(u"Mode");
+  ASSERT_OK(control->Draw());
+  EXPECT_EQ(control->ValueText(), u"One");  // The smallest option.
+  EXPECT_EQ(Value(u"Mode"), 1u);
+}
+
+TEST_F(OneOfControlTest, EveryOptionSuppressedShowsNoValueAndRefusesKeys) {
+  Open({OneOf{.prompt = "Gone",
+              .storage = kWide[&Wide::word],
+              .options = {{"One", 1, 0, Expression(true)}, {"Two", 2, 0, Expression(true)}}}},
+       {7, 0, 0, 0, 0, 0, 0, 0});
+  auto control = Make(u"Gone");
+  ASSERT_OK(control->Draw());
+  EXPECT_FALSE(control->selected());
+  EXPECT_EQ(Row(0).find(u'['), std::u16string::npos);
+  EXPECT_EQ(Press(*control, u'+'), EFI_UNSUPPORTED);
+  EXPECT_EQ(Value(u"Gone"), 7u);
+}
+
+}  // namespace
+}  // namespace vorn::post

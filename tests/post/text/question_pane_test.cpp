@@ -1,0 +1,64 @@
+// A driver's form in the text setup's question pane: keys move between its questions and edit them.
+
+#include "post/text/app/control_factory.h"
+#include "post/text/app/numeric_control.h"
+#include "tests/engine/variables/knobs.h"
+#include "tests/post/text/question_fixture.h"
+
+namespace vorn::post {
+namespace {
+
+using namespace tools::forms;
+using test::Knobs;
+
+const Store<Knobs> kKnobs{{.name = u"Knobs", .guid = "7D3A9E52-1C84-4F06-B2D7-E95A40C6F183"_guid}};
+
+class QuestionPaneTest : public test::EngineTest {
+ protected:
+  QuestionPaneTest() {
+    EXPECT_OK(AllocateScreenBuffers());
+    SetScreenSize(kMaxScreenColumns, kMaxScreenRows);
+  }
+
+  static std::u16string Row(size_t row) { return test::ScreenRowText(row); }
+};
+
+TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
+  test::TestDriver& driver = AddDriver(FormSetOf(
+      {Subtitle{"Tuning"}, Numeric{.prompt = "Ratio", .storage = kKnobs[&Knobs::a], .maximum = 60},
+       OneOf{.prompt = "Mode",
+             .storage = kKnobs[&Knobs::b],
+             .options = {{"Slow", 0}, {"Fast", 1}}}}));
+  driver.buffers[u"Knobs"] = {40, 0, 0, 0};
+  OpenSetup();
+  std::shared_ptr<engine::PageInfo> page;
+  for (const auto& candidate : engine::LivePages()) {
+    if (candidate->handle == driver.handle()) page = candidate;
+  }
+  ASSERT_TRUE(page);
+
+  Frame pane(kLargeScreenFrames[2], true);
+  EXPECT_EQ(AddPageControls(pane, *page), page->controls.size() - 2);
+  ASSERT_EQ(pane.control_count(), 2u);
+  EXPECT_EQ(pane.focus(), 0u);
+  ASSERT_OK(pane.Draw());
+  EXPECT_NE(Row(3).find(u"Ratio"), std::u16string::npos);
+  EXPECT_NE(Row(3).find(u"40"), std::u16string::npos);
+  EXPECT_NE(Row(4).find(u"[Slow]"), std::u16string::npos);
+
+  for (char16_t c : std::u16string_view(u"5\r")) ASSERT_OK(test::PressKey(pane.control(0), c));
+  EXPECT_EQ(Value(u"Ratio"), 5u);
+
+  TextAction down;
+  down.kind = InputKind::kKey;
+  down.key.scan_code = SCAN_DOWN;
+  ASSERT_OK(pane.HandleAction(down));
+  EXPECT_EQ(pane.focus(), 1u);
+  ASSERT_OK(test::PressKey(pane.control(1), u'+'));
+  EXPECT_EQ(Value(u"Mode"), 1u);
+  ASSERT_OK(pane.Draw());
+  EXPECT_NE(Row(4).find(u"[Fast]"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace vorn::post
