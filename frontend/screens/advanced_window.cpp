@@ -1,3 +1,4 @@
+#include "frontend/screens/change_list.h"
 #include "frontend/screens/advanced_window.h"
 
 #include "engine/strings/hii_strings.h"
@@ -182,6 +183,7 @@ void ShowHelpText(std::u16string_view text) {
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   window = {};
+  TakeEntryValues();
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
   window.tree = BuildMenuTree(kWindowLayout);
   window.tree->item().on_tick = RefreshShownPage;
