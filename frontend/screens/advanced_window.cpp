@@ -1,4 +1,5 @@
 #include "frontend/screens/change_list.h"
+#include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/advanced_window.h"
 
 #include "engine/strings/hii_strings.h"
@@ -187,6 +188,7 @@ void BuildAdvancedModeWindow() {
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
   window.tree = BuildMenuTree(kWindowLayout);
   window.tree->item().on_tick = RefreshShownPage;
+  (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
   BuildMenuTabs(window);
