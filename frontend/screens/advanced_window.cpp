@@ -188,6 +188,8 @@ void BuildAdvancedModeWindow() {
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
   window.tree = BuildMenuTree(kWindowLayout);
   window.tree->item().on_tick = RefreshShownPage;
+  // Clicked, or reached by the keyboard, the clock opens the dialog that sets it.
+  (*window.tree)[kClock].AddAttributes({{toolkit::AttributeId::kFocusable, true}});
   (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);

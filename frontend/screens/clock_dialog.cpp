@@ -84,6 +84,7 @@ bool IsEditing(const MenuNode& field) {
 void ShowTime(MenuNode& dialog) {
   dialog[kDateField].SetValue(ClockDialog().time);
   dialog[kTimeField].SetValue(ClockDialog().time);
+  ApplyTreeChanges(&dialog);
 }
 
 // Once a second: follow the clock until a field is opened for editing.
@@ -138,7 +139,8 @@ void ShowDateTimeDialog() {
   };
   root[kCancel].item().on_commit = [](const auto&) { EndModal(); };
   dialog->is_popup = true;
-  RunModalTree(root, nullptr);
+  // The focus starts on the date, or the keys would still reach the window behind.
+  RunModalTree(root, &root[kDateField].descriptor());
 }
 
 }  // namespace vorn::frontend

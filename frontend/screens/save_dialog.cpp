@@ -14,6 +14,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
 
 namespace vorn::frontend {
 namespace {
@@ -45,7 +46,7 @@ constexpr LayoutRecord kListDialogLayout[] = {
     {kMessage, kCard, kLabel,
      {kInset, kInset + 5 * theme::kGrid, kCardWidth - 2 * kInset, 4 * theme::kGrid}, theme::kLabel},
     {kList, kCard, kOptionList, {kInset, kListTop, kCardWidth - 2 * kInset, kListHeight},
-     theme::kLabel, 0, nullptr, kTakesFocus},
+     theme::kOptionList, 0, nullptr, kTakesFocus},
     {kOk, kCard, kButton,
      {kCardWidth - kInset - 2 * theme::kPushButtonWidth - theme::kGrid, kButtonTop, 0, 0},
      theme::kPrimaryButton, strings::kOk, nullptr, kTakesFocus},
