@@ -1,5 +1,3 @@
-#include "frontend/screens/change_list.h"
-#include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/advanced_window.h"
 
 #include "engine/strings/hii_strings.h"
@@ -7,6 +5,8 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/refresh.h"
 #include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/change_list.h"
+#include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"

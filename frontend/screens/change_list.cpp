@@ -75,8 +75,9 @@ Bytes ReadEntry(engine::VariableCache& entry, const engine::ControlInfo& control
 Bytes ReadCurrent(const engine::ControlInfo& control, size_t size) {
   Bytes value(std::max(size, kNumberBlock), 0);
   const size_t width = engine::GetControlStorageWidth(control);
-  if (IsError(engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
-                                       MutableByteSpan(value).first(std::min(width, value.size())))))
+  if (IsError(
+          engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
+                                   MutableByteSpan(value).first(std::min(width, value.size())))))
     std::ranges::fill(value, 0);
   return value;
 }
@@ -160,9 +161,9 @@ std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry) {
       if (!control || !IsListedControl(*control)) continue;
       const ValuePair values = ValueTexts(entry, *control);
       if (values.before == values.now) continue;
-      std::u16string line = WideSPrint(u"%s [%s]->[%s]", TrimmedPrompt(*control),
-                                       StripColorEscapes(values.before),
-                                       StripColorEscapes(values.now));
+      std::u16string line =
+          WideSPrint(u"%s [%s]->[%s]", TrimmedPrompt(*control), StripColorEscapes(values.before),
+                     StripColorEscapes(values.now));
       if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
     }
   }

@@ -41,17 +41,40 @@ constexpr LayoutRecord kListDialogLayout[] = {
      kPage,
      {(kScreenWidth - kCardWidth) / 2, (kScreenHeight - kCardHeight) / 2, kCardWidth, kCardHeight},
      theme::kDialogCard},
-    {kTitle, kCard, kLabel, {kInset, kInset, kCardWidth - 2 * kInset, 4 * theme::kGrid},
+    {kTitle,
+     kCard,
+     kLabel,
+     {kInset, kInset, kCardWidth - 2 * kInset, 4 * theme::kGrid},
      theme::kHeading},
-    {kMessage, kCard, kLabel,
-     {kInset, kInset + 5 * theme::kGrid, kCardWidth - 2 * kInset, 4 * theme::kGrid}, theme::kLabel},
-    {kList, kCard, kOptionList, {kInset, kListTop, kCardWidth - 2 * kInset, kListHeight},
-     theme::kOptionList, 0, nullptr, kTakesFocus},
-    {kOk, kCard, kButton,
+    {kMessage,
+     kCard,
+     kLabel,
+     {kInset, kInset + 5 * theme::kGrid, kCardWidth - 2 * kInset, 4 * theme::kGrid},
+     theme::kLabel},
+    {kList,
+     kCard,
+     kOptionList,
+     {kInset, kListTop, kCardWidth - 2 * kInset, kListHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     kTakesFocus},
+    {kOk,
+     kCard,
+     kButton,
      {kCardWidth - kInset - 2 * theme::kPushButtonWidth - theme::kGrid, kButtonTop, 0, 0},
-     theme::kPrimaryButton, strings::kOk, nullptr, kTakesFocus},
-    {kCancel, kCard, kButton, {kCardWidth - kInset - theme::kPushButtonWidth, kButtonTop, 0, 0},
-     theme::kButton, strings::kCancel, nullptr, kTakesFocus},
+     theme::kPrimaryButton,
+     strings::kOk,
+     nullptr,
+     kTakesFocus},
+    {kCancel,
+     kCard,
+     kButton,
+     {kCardWidth - kInset - theme::kPushButtonWidth, kButtonTop, 0, 0},
+     theme::kButton,
+     strings::kCancel,
+     nullptr,
+     kTakesFocus},
 };
 
 std::vector<std::u16string> ShownLines(std::vector<std::u16string> lines) {
@@ -81,8 +104,8 @@ bool RunListDialog(EFI_STRING_ID title, EFI_STRING_ID message, std::vector<std::
 void WriteEventLog(const std::vector<std::u16string>& lines) {
   if (lines.empty()) return;
   const EFI_TIME now = uefi::GetTime().ValueOr(EFI_TIME{});
-  IgnoreError(uefi::SetVariable(kBiosEventLog, uefi::kPersistentRunTime,
-                                FormatEventLog(now, lines)));
+  IgnoreError(
+      uefi::SetVariable(kBiosEventLog, uefi::kPersistentRunTime, FormatEventLog(now, lines)));
 }
 
 }  // namespace
@@ -107,7 +130,8 @@ void ShowLastModifiedDialog() {
   const auto log = uefi::GetVariableAlloc(kBiosEventLog);
   std::vector<std::u16string> lines;
   if (log) lines = ParseEventLog(log->data);
-  RunListDialog(strings::kLastModifiedTitle, strings::kLastModifiedMessage, std::move(lines), false);
+  RunListDialog(strings::kLastModifiedTitle, strings::kLastModifiedMessage, std::move(lines),
+                false);
 }
 
 }  // namespace vorn::frontend

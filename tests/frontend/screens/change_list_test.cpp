@@ -51,10 +51,10 @@ class ChangeList : public test::EngineTest {
               .options = {{"Auto", 0}, {"Manual", 1}}},
     };
     const Items unlisted{Checkbox{.prompt = "Hidden", .storage = kSettings[&Settings::hidden]}};
-    AddBoardDriver(FormSet{.guid = kBoardFormSetGuid,
-                           .title = "Board",
-                           .forms = {Form{kListedForm, "Tuning", listed},
-                                     Form{kUnlistedForm, "Readouts", unlisted}}});
+    AddBoardDriver(FormSet{
+        .guid = kBoardFormSetGuid,
+        .title = "Board",
+        .forms = {Form{kListedForm, "Tuning", listed}, Form{kUnlistedForm, "Readouts", unlisted}}});
     OpenSetup();
     TakeEntryValues();
   }

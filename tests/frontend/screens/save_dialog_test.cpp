@@ -118,8 +118,7 @@ TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
 
   Press(kEnterKey);  // Back as it was.
   Press(ScanKey(SCAN_F10));
-  EXPECT_THAT(ShownLines(),
-              ElementsAre(u"You have not made any changes to the BIOS settings."));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"You have not made any changes to the BIOS settings."));
   Press(kEscapeKey);
   EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
   EXPECT_FALSE(firmware.variables().Find(frontend::kBiosEventLog));
