@@ -3,6 +3,7 @@
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
+#include "frontend/screens/dialog_frame.h"
 #include "platform/base/global.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/setup.h"
@@ -15,7 +16,6 @@ namespace vorn::frontend {
 namespace {
 
 using enum toolkit::FactoryType;
-using enum toolkit::AttributeId;
 
 enum : ItemId {
   kScreen = 1,
@@ -30,83 +30,40 @@ enum : ItemId {
   kCancel
 };
 
-constexpr int32_t kScreenWidth = 1024;
-constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kCardWidth = 70 * theme::kGrid;
 constexpr int32_t kCardHeight = 52 * theme::kGrid;
-constexpr int32_t kInset = 3 * theme::kGrid;
 constexpr int32_t kLabelWidth = 16 * theme::kGrid;
-constexpr int32_t kFieldLeft = kInset + kLabelWidth;
+constexpr int32_t kFieldLeft = dialog::kInset + kLabelWidth;
 constexpr int32_t kRowHeight = 5 * theme::kGrid;
-constexpr int32_t kDateTop = kInset + 16 * theme::kGrid;
-// A row apart, with room below the date for its open panel.
+constexpr int32_t kDateTop = dialog::kInset + 16 * theme::kGrid;
+// Two rows apart, with room below the date for its open panel.
 constexpr int32_t kTimeTop = kDateTop + 2 * kRowHeight;
-constexpr int32_t kButtonTop = kCardHeight - kInset - theme::kPushButtonHeight;
-constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+
+constexpr LayoutRecord Row(ItemId id, toolkit::FactoryType type, int32_t top, EFI_STRING_ID text) {
+  if (type == kLabel)
+    return {id, kCard, kLabel, {dialog::kInset, top, kLabelWidth, kRowHeight}, theme::kLabel, text};
+  return {id,
+          kCard,
+          type,
+          {kFieldLeft, top, 0, 0},
+          theme::kDateTimeEditor,
+          0,
+          nullptr,
+          dialog::kTakesFocus};
+}
 
 constexpr LayoutRecord kClockLayout[] = {
-    {kScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
-    {kCard,
-     kScreen,
-     kPage,
-     {(kScreenWidth - kCardWidth) / 2, (kScreenHeight - kCardHeight) / 2, kCardWidth, kCardHeight},
-     theme::kDialogCard},
-    {kTitle,
-     kCard,
-     kLabel,
-     {kInset, kInset, kCardWidth - 2 * kInset, 4 * theme::kGrid},
-     theme::kHeading,
-     strings::kClockTitle},
-    {kMessage,
-     kCard,
-     kLabel,
-     {kInset, kInset + 5 * theme::kGrid, kCardWidth - 2 * kInset, 8 * theme::kGrid},
-     theme::kLabel,
-     strings::kClockMessage},
-    {kDateLabel,
-     kCard,
-     kLabel,
-     {kInset, kDateTop, kLabelWidth, kRowHeight},
-     theme::kLabel,
-     strings::kClockDate},
-    {kDateField,
-     kCard,
-     kDateEditor,
-     {kFieldLeft, kDateTop, 0, 0},
-     theme::kDateTimeEditor,
-     0,
-     nullptr,
-     kTakesFocus},
-    {kTimeLabel,
-     kCard,
-     kLabel,
-     {kInset, kTimeTop, kLabelWidth, kRowHeight},
-     theme::kLabel,
-     strings::kClockTime},
-    {kTimeField,
-     kCard,
-     kTimeEditor,
-     {kFieldLeft, kTimeTop, 0, 0},
-     theme::kDateTimeEditor,
-     0,
-     nullptr,
-     kTakesFocus},
-    {kSave,
-     kCard,
-     kButton,
-     {kCardWidth - kInset - 2 * theme::kPushButtonWidth - theme::kGrid, kButtonTop, 0, 0},
-     theme::kPrimaryButton,
-     strings::kClockSave,
-     nullptr,
-     kTakesFocus},
-    {kCancel,
-     kCard,
-     kButton,
-     {kCardWidth - kInset - theme::kPushButtonWidth, kButtonTop, 0, 0},
-     theme::kButton,
-     strings::kClockCancel,
-     nullptr,
-     kTakesFocus},
+    dialog::Shade(kScreen),
+    dialog::Card(kCard, kScreen, kCardWidth, kCardHeight),
+    dialog::Heading(kTitle, kCard, kCardWidth, strings::kClockTitle),
+    dialog::Message(kMessage, kCard, kCardWidth, 2 * dialog::kHeadingHeight,
+                    strings::kClockMessage),
+    Row(kDateLabel, kLabel, kDateTop, strings::kClockDate),
+    Row(kDateField, kDateEditor, kDateTop, 0),
+    Row(kTimeLabel, kLabel, kTimeTop, strings::kClockTime),
+    Row(kTimeField, kTimeEditor, kTimeTop, 0),
+    dialog::FirstButton(kSave, kCard, kCardWidth, kCardHeight, strings::kClockSave),
+    dialog::SecondButton(kCancel, kCard, kCardWidth, kCardHeight, strings::kClockCancel),
 };
 
 bool IsEditing(const MenuNode& field) {
@@ -129,23 +86,13 @@ void Tick(MenuNode& dialog) {
   ShowTime(dialog);
 }
 
-void TakeDate(const toolkit::ControlEvent& event) {
+// An editor's "Set" gives its three fields; the other three stay as they are.
+template <auto... kFields>
+void TakeFields(const toolkit::ControlEvent& event) {
   const auto* picked = std::get_if<EFI_TIME>(&event.value);
   if (!picked) return;
   EFI_TIME& time = ClockDialog().time;
-  time.Year = picked->Year;
-  time.Month = picked->Month;
-  time.Day = picked->Day;
-  ClockDialog().live = false;
-}
-
-void TakeTime(const toolkit::ControlEvent& event) {
-  const auto* picked = std::get_if<EFI_TIME>(&event.value);
-  if (!picked) return;
-  EFI_TIME& time = ClockDialog().time;
-  time.Hour = picked->Hour;
-  time.Minute = picked->Minute;
-  time.Second = picked->Second;
+  ((time.*kFields = picked->*kFields), ...);
   ClockDialog().live = false;
 }
 
@@ -162,8 +109,9 @@ void ShowDateTimeDialog() {
   MenuNode& root = *dialog;
   ShowTime(root);
   root.item().on_tick = [&root] { Tick(root); };
-  root[kDateField].item().on_commit = TakeDate;
-  root[kTimeField].item().on_commit = TakeTime;
+  root[kDateField].item().on_commit = TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>;
+  root[kTimeField].item().on_commit =
+      TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>;
   root[kSave].item().on_commit = [](const auto&) {
     // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
     EFI_TIME time = ClockDialog().time;

@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/change_list.h"
+#include "frontend/screens/dialog_frame.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
@@ -20,61 +21,29 @@ namespace vorn::frontend {
 namespace {
 
 using enum toolkit::FactoryType;
-using enum toolkit::AttributeId;
 
 enum : ItemId { kScreen = 1, kCard, kTitle, kMessage, kList, kOk, kCancel };
 
-constexpr int32_t kScreenWidth = 1024;
-constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kCardWidth = 100 * theme::kGrid;
 constexpr int32_t kCardHeight = 70 * theme::kGrid;
-constexpr int32_t kInset = 3 * theme::kGrid;
-constexpr int32_t kListTop = kInset + 10 * theme::kGrid;
-constexpr int32_t kButtonTop = kCardHeight - kInset - theme::kPushButtonHeight;
-constexpr int32_t kListHeight = kButtonTop - kListTop - 2 * theme::kGrid;
-constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+constexpr int32_t kListTop = dialog::kInset + 10 * theme::kGrid;
+constexpr int32_t kListHeight = dialog::ButtonTop(kCardHeight) - kListTop - 2 * theme::kGrid;
 
 constexpr LayoutRecord kListDialogLayout[] = {
-    {kScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
-    {kCard,
-     kScreen,
-     kPage,
-     {(kScreenWidth - kCardWidth) / 2, (kScreenHeight - kCardHeight) / 2, kCardWidth, kCardHeight},
-     theme::kDialogCard},
-    {kTitle,
-     kCard,
-     kLabel,
-     {kInset, kInset, kCardWidth - 2 * kInset, 4 * theme::kGrid},
-     theme::kHeading},
-    {kMessage,
-     kCard,
-     kLabel,
-     {kInset, kInset + 5 * theme::kGrid, kCardWidth - 2 * kInset, 4 * theme::kGrid},
-     theme::kLabel},
+    dialog::Shade(kScreen),
+    dialog::Card(kCard, kScreen, kCardWidth, kCardHeight),
+    dialog::Heading(kTitle, kCard, kCardWidth),
+    dialog::Message(kMessage, kCard, kCardWidth, dialog::kHeadingHeight),
     {kList,
      kCard,
      kOptionList,
-     {kInset, kListTop, kCardWidth - 2 * kInset, kListHeight},
+     {dialog::kInset, kListTop, kCardWidth - 2 * dialog::kInset, kListHeight},
      theme::kOptionList,
      0,
      nullptr,
-     kTakesFocus},
-    {kOk,
-     kCard,
-     kButton,
-     {kCardWidth - kInset - 2 * theme::kPushButtonWidth - theme::kGrid, kButtonTop, 0, 0},
-     theme::kPrimaryButton,
-     strings::kOk,
-     nullptr,
-     kTakesFocus},
-    {kCancel,
-     kCard,
-     kButton,
-     {kCardWidth - kInset - theme::kPushButtonWidth, kButtonTop, 0, 0},
-     theme::kButton,
-     strings::kCancel,
-     nullptr,
-     kTakesFocus},
+     dialog::kTakesFocus},
+    dialog::FirstButton(kOk, kCard, kCardWidth, kCardHeight, strings::kOk),
+    dialog::SecondButton(kCancel, kCard, kCardWidth, kCardHeight, strings::kCancel),
 };
 
 std::vector<std::u16string> ShownLines(std::vector<std::u16string> lines) {

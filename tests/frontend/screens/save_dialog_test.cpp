@@ -14,6 +14,7 @@
 #include "platform/protocols/board_variables.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/setup_on_board.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
 #include "toolkit/editors/date_time_editor.h"
@@ -28,23 +29,8 @@ using frontend::MenuNode;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-class SaveDialog : public FirmwareTest {
+class SaveDialog : public SetupOnBoard {
  protected:
-  void EnterSetup() {
-    BootBoard();
-    firmware.keyboard().Press(ScanKey(SCAN_DELETE));
-    ASSERT_TRUE(firmware.processor().RunUntil(
-        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
-    Settle();
-  }
-
-  void Settle() { firmware.processor().RunFor(300ms); }
-
-  void Press(const KeyRecord& key) {
-    firmware.keyboard().Press(key);
-    Settle();
-  }
-
   // The first switch of the advanced tab, with the focus on it.
   frontend::ControlPtr FocusSwitch() {
     frontend::SelectMenuTab(board_form::kAdvanced);
