@@ -92,6 +92,21 @@ TEST_F(SaveDialog, F10ListsTheChangeAndOkSavesLogsAndLeaves) {
   EXPECT_EQ(logged[1], lines[0]);
 }
 
+TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
+  const EFI_TIME stamp{.Year = 2026, .Month = 1, .Day = 2, .Hour = 3, .Minute = 4, .Second = 5};
+  const std::vector<std::u16string> saved{u"Fan Mode [Silent]->[Turbo]", u"Boot Delay [0]->[5]"};
+  firmware.variables().Put(frontend::kBiosEventLog, frontend::FormatEventLog(stamp, saved));
+  EnterSetup();
+  constexpr frontend::ItemId kLastModified = 30770;
+  const MenuNode* button = AdvancedModeTree()->FindNodeById(kLastModified);
+  ASSERT_TRUE(button && button->view());
+  const graphics::IntRect bounds = button->view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  EXPECT_THAT(ShownLines(), ElementsAre(u"[2026/01/02 03:04:05]", saved[0], saved[1]));
+  SaveScreenshot(firmware.display(), "setup_last_modified");
+}
+
 TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
   EnterSetup();
   ASSERT_TRUE(FocusSwitch());
