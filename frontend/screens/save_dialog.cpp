@@ -79,20 +79,24 @@ void WriteEventLog(const std::vector<std::u16string>& lines) {
 
 }  // namespace
 
+bool SaveAndLogChanges(const std::vector<std::u16string>& lines) {
+  const EFI_STATUS status = engine::SaveSetupVariables();
+  if (IsError(status)) {
+    if (status != engine::kSaveRefused) engine::ReportSaveFailure(status);
+    return false;
+  }
+  WriteEventLog(lines);
+  engine::Variables().changes_saved_flag = true;
+  engine::Variables().defaults_loaded_flag = true;
+  return true;
+}
+
 void ShowSaveExitDialog() {
   // Built afresh at each opening, so a cancelled opening leaves nothing behind to be logged.
   const std::vector<std::u16string> lines = BuildChangeLines(EntryValues());
   if (!RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
     return;
-  const EFI_STATUS status = engine::SaveSetupVariables();
-  if (IsError(status)) {
-    if (status != engine::kSaveRefused) engine::ReportSaveFailure(status);
-    return;
-  }
-  WriteEventLog(lines);
-  engine::Variables().changes_saved_flag = true;
-  engine::Variables().defaults_loaded_flag = true;
-  toolkit::App().Quit();
+  if (SaveAndLogChanges(lines)) toolkit::App().Quit();
 }
 
 void ShowLastModifiedDialog() {

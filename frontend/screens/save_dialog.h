@@ -2,11 +2,16 @@
 // list of the changes saved last time.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace vorn::frontend {
 
 // Ok saves, logs the changes and leaves setup with a reset. A save that a check refuses keeps
 // setup open, logs nothing and sets no flag.
 void ShowSaveExitDialog();
+// Ok's work, without the dialog: true when setup may be left.
+bool SaveAndLogChanges(const std::vector<std::u16string>& lines);
 void ShowLastModifiedDialog();
 
 }  // namespace vorn::frontend

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "frontend/screens/save_dialog.h"
 #include "platform/protocols/board_forms.h"
 #include "tests/engine/support/engine_fixture.h"
 
@@ -12,6 +13,7 @@ namespace {
 using namespace tools::forms;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 struct [[gnu::packed]] Settings {
   uint8_t mode;
@@ -78,6 +80,39 @@ TEST_F(ChangeList, ASettingChangedBackGivesNoLine) {
   ASSERT_OK(Change(u"Switch", 1));
   ASSERT_OK(Change(u"Switch", 0));
   EXPECT_THAT(Lines(), IsEmpty());
+}
+
+TEST_F(ChangeList, ARefusedSaveStaysWithNoFlagAndNoLogAndAnAcceptedOneLogsTheLines) {
+  AddBoardDriver(FormSet{
+      .guid = kBoardFormSetGuid,
+      .title = "Board",
+      .forms = {
+          Form{kListedForm,
+               "Tuning",
+               {Numeric{.prompt = "Offset",
+                        .storage = kSettings[&Settings::offset],
+                        .maximum = 0xFF,
+                        .with = {NoSubmitIf{kSettings[&Settings::offset] == 13, "Unlucky"}}}}}}});
+  OpenSetup();
+  TakeEntryValues();
+  ASSERT_OK(Change(u"Offset", 13));
+  EXPECT_FALSE(SaveAndLogChanges(Lines()));
+  EXPECT_FALSE(firmware.variables().Find(kBiosEventLog));
+  EXPECT_FALSE(engine::Variables().changes_saved_flag);
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+
+  ASSERT_OK(Change(u"Offset", 12));
+  const std::vector<std::u16string> lines = Lines();
+  ASSERT_THAT(lines, ElementsAre(u"Offset [0]->[12]"));
+  EXPECT_TRUE(SaveAndLogChanges(lines));
+  const auto* log = firmware.variables().Find(kBiosEventLog);
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->attributes, uefi::kPersistentRunTime);
+  const std::vector<std::u16string> logged = ParseEventLog(log->data);
+  ASSERT_THAT(logged, SizeIs(2));
+  EXPECT_TRUE(logged[0].starts_with(u"[")) << Narrow(logged[0]);
+  EXPECT_EQ(logged[1], lines[0]);
+  EXPECT_TRUE(engine::Variables().changes_saved_flag);
 }
 
 TEST(FormatNumberText, UsesTheFullWidthAndSignsOnlyASignedDisplay) {
