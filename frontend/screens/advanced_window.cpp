@@ -5,6 +5,9 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/refresh.h"
 #include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/change_list.h"
+#include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/save_dialog.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -179,12 +182,37 @@ void ShowHelpText(std::u16string_view text) {
   ApplyTreeChanges(&help);
 }
 
+constexpr Place PlaceOf(ItemId id) {
+  for (const LayoutRecord& record : kWindowLayout) {
+    if (record.id == id) return record.place;
+  }
+  return {};
+}
+
+// Left of the clock, as high as it: the changes saved last time.
+constexpr ItemId kLastModified = 30770;
+constexpr int32_t kLastModifiedWidth = 20 * theme::kGrid;
+constexpr Place kClockPlace = PlaceOf(kClock);
+constexpr LayoutRecord kLastModifiedButton{kLastModified,
+                                           kTopBar,
+                                           toolkit::FactoryType::kButton,
+                                           {kClockPlace.x - theme::kGrid - kLastModifiedWidth,
+                                            kClockPlace.y, kLastModifiedWidth, kClockPlace.height},
+                                           theme::kFlatButton,
+                                           strings::kLastModifiedButton,
+                                           ShowLastModifiedDialog};
+
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   window = {};
+  TakeEntryValues();
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
   window.tree = BuildMenuTree(kWindowLayout);
   window.tree->item().on_tick = RefreshShownPage;
+  // Clicked, or reached by the keyboard, the clock opens the dialog that sets it.
+  (*window.tree)[kClock].AddAttributes({{toolkit::AttributeId::kFocusable, true}});
+  (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
+  window.tree->FindNodeById(kTopBar)->Add(kLastModifiedButton);
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
   BuildMenuTabs(window);

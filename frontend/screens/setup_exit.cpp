@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/save_dialog.h"
 #include "resources/strings/common.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
@@ -149,9 +150,7 @@ void RunExitAction(ExitAction action) {
       // A save that a check refused keeps setup open: the user has been told why.
       if (engine::SaveChanges(&engine::prompts::kSaveAndExit)) LeaveSetup();
       return;
-    case kSaveAndReset:
-      if (engine::SaveAndReset()) LeaveSetup();
-      return;
+    case kSaveAndReset: return ShowSaveExitDialog();
     case kExitWithoutSaving:
       if (engine::ExitWithoutSaving()) LeaveSetup();
       return;

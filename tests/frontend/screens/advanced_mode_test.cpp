@@ -21,6 +21,7 @@
 #include "platform/uefi/protocol.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/setup_on_board.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
@@ -32,26 +33,8 @@ using frontend::AdvancedModeTree;
 using frontend::EngineItem;
 using frontend::MenuNode;
 
-class AdvancedMode : public FirmwareTest {
+class AdvancedMode : public SetupOnBoard {
  protected:
-  // Until setup's window is in front and has the focus.
-  void EnterSetup() {
-    BootBoard();
-    firmware.keyboard().Press(ScanKey(SCAN_DELETE));
-    ASSERT_TRUE(firmware.processor().RunUntil(
-        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
-    Settle();
-  }
-
-  void Settle() { firmware.processor().RunFor(300ms); }
-
-  void Press(const KeyRecord& key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      firmware.keyboard().Press(key);
-      Settle();
-    }
-  }
-
   static MenuNode* CurrentPage() { return frontend::CurrentPageNode(); }
 
   static std::u16string CurrentTitle() {

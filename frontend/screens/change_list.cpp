@@ -1,0 +1,205 @@
+#include "frontend/screens/change_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/forms/ifr/opcode.h"
+#include "engine/forms/questions.h"
+#include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/condition_question.h"
+#include "engine/variables/conditions.h"
+#include "engine/variables/control_values.h"
+#include "frontend/menu/page_lookup.h"
+#include "platform/base/format.h"
+#include "platform/base/global.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_forms.h"
+
+namespace vorn::frontend {
+namespace {
+
+using vorn::ControlType;
+
+// The board's second form set, whose settings are listed too.
+constexpr EFI_GUID kBoardToolsFormSetGuid = "B04535E3-3004-4946-9EB7-149428983053"_guid;
+// Readouts, tools and lists whose values are not settings.
+constexpr std::array<EFI_FORM_ID, 11> kUnlistedForms{10076, 10005, 10075, 10355, 10039, 10025,
+                                                     10022, 10023, 10024, 10259, 10275};
+// An other driver's page that is listed all the same.
+constexpr EFI_FORM_ID kListedDriverForm = 0x7000;
+constexpr uint16_t kNotSpecial = 0xFFFE;
+constexpr size_t kNumberBlock = sizeof(uint64_t);
+constexpr unsigned kBitsPerByte = 8;
+
+struct EntrySnapshot {
+  engine::VariableCache values;
+};
+
+bool IsListedPage(const engine::PageInfo& page) {
+  if (!page.handle || page.form_id == 0) return false;
+  if (page.flags.Has(PageFlag::kOtherDriver) && page.form_id != kListedDriverForm) return false;
+  const auto& sets = engine::Tables().form_sets;
+  if (page.form_set_index >= sets.size()) return false;
+  const EFI_GUID& guid = sets[page.form_set_index].guid;
+  if (guid != kBoardFormSetGuid && guid != kBoardToolsFormSetGuid) return false;
+  return std::ranges::find(kUnlistedForms, page.form_id) == kUnlistedForms.end();
+}
+
+bool IsListedControl(const engine::ControlInfo& control) {
+  switch (control.type) {
+    case ControlType::kOneOf:
+    case ControlType::kCheckbox:
+    case ControlType::kNumeric:
+    case ControlType::kString: break;
+    default: return false;
+  }
+  if (!control.condition.empty()) {
+    const engine::ConditionCode code = engine::EvaluateControlCondition(control);
+    if (code != engine::ConditionCode::kNone && code != engine::ConditionCode::kGrayedOut)
+      return false;
+  }
+  return engine::GetConditionCompareValue(control) == kNotSpecial;
+}
+
+// Bytes beyond the value read as zero; a failed read gives all zeros.
+Bytes ReadEntry(engine::VariableCache& entry, const engine::ControlInfo& control, size_t size) {
+  Bytes value(std::max(size, kNumberBlock), 0);
+  const size_t width = engine::GetControlStorageWidth(control);
+  if (IsError(entry.Read(control.variable_index, engine::GetQuestionOffset(control),
+                         MutableByteSpan(value).first(std::min(width, value.size())))))
+    std::ranges::fill(value, 0);
+  return value;
+}
+
+Bytes ReadCurrent(const engine::ControlInfo& control, size_t size) {
+  Bytes value(std::max(size, kNumberBlock), 0);
+  const size_t width = engine::GetControlStorageWidth(control);
+  if (IsError(
+          engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
+                                   MutableByteSpan(value).first(std::min(width, value.size())))))
+    std::ranges::fill(value, 0);
+  return value;
+}
+
+uint64_t AsNumber(const Bytes& value) {
+  uint64_t number = 0;
+  std::copy_n(value.begin(), kNumberBlock, reinterpret_cast<uint8_t*>(&number));
+  return number;
+}
+
+std::u16string OptionText(const engine::OptionList& list, uint64_t value) {
+  const auto option = std::ranges::find(list.options, value, &engine::Option::value);
+  const engine::Option& chosen = option == list.options.end() ? list.options.front() : *option;
+  return engine::HiiText(list.handle, chosen.string_id);
+}
+
+struct ValuePair {
+  std::u16string before;
+  std::u16string now;
+};
+
+ValuePair ValueTexts(engine::VariableCache& entry, const engine::ControlInfo& control) {
+  const size_t width = engine::GetControlStorageWidth(control);
+  switch (control.type) {
+    case ControlType::kNumeric: {
+      const uint8_t display = engine::Opcode(control.opcode).As<EFI_IFR_NUMERIC>().Flags;
+      return {FormatNumberText(AsNumber(ReadEntry(entry, control, width)), width, display),
+              FormatNumberText(AsNumber(ReadCurrent(control, width)), width, display)};
+    }
+    case ControlType::kString: {
+      const size_t block = width / sizeof(char16_t) * sizeof(char16_t) + sizeof(char16_t);
+      return {Ucs2FromBytes(ReadEntry(entry, control, block)),
+              Ucs2FromBytes(ReadCurrent(control, block))};
+    }
+    default: {
+      const engine::OptionList list = engine::GetOptionList(control);
+      if (list.options.empty()) return {};
+      return {OptionText(list, AsNumber(ReadEntry(entry, control, width))),
+              OptionText(list, AsNumber(ReadCurrent(control, width)))};
+    }
+  }
+}
+
+std::u16string TrimmedPrompt(const engine::ControlInfo& control) {
+  std::u16string prompt = GetControlPrompt(control);
+  const size_t last = prompt.find_last_not_of(u' ');
+  prompt.erase(last == std::u16string::npos ? 0 : last + 1);
+  prompt.erase(0, prompt.find_first_not_of(u' ') == std::u16string::npos
+                      ? prompt.size()
+                      : prompt.find_first_not_of(u' '));
+  return prompt;
+}
+
+}  // namespace
+
+void TakeEntryValues() { Global<EntrySnapshot>().values = engine::Variables().cache; }
+engine::VariableCache& EntryValues() { return Global<EntrySnapshot>().values; }
+
+std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display) {
+  const size_t bits = std::min(width, kNumberBlock) * kBitsPerByte;
+  if (bits != 0 && bits < kNumberBlock * kBitsPerByte) value &= (uint64_t{1} << bits) - 1;
+  switch (display & EFI_IFR_DISPLAY) {
+    case EFI_IFR_DISPLAY_UINT_HEX: return ValueToDigits(value, 16);
+    case EFI_IFR_DISPLAY_INT_DEC: {
+      if (bits == 0) return ValueToDigits(value);
+      const uint64_t sign = uint64_t{1} << (bits - 1);
+      if ((value & sign) == 0) return ValueToDigits(value);
+      // Two's complement within the width: the magnitude is the distance to 2^bits.
+      const uint64_t magnitude = (~value + 1) & (sign | (sign - 1));
+      return u"-" + ValueToDigits(magnitude);
+    }
+    default: return ValueToDigits(value);
+  }
+}
+
+std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry) {
+  std::vector<std::u16string> lines;
+  for (const auto& page : engine::LivePages()) {
+    if (!IsListedPage(*page)) continue;
+    for (const auto& control : page->controls) {
+      if (!control || !IsListedControl(*control)) continue;
+      const ValuePair values = ValueTexts(entry, *control);
+      if (values.before == values.now) continue;
+      std::u16string line =
+          WideSPrint(u"%s [%s]->[%s]", TrimmedPrompt(*control), StripColorEscapes(values.before),
+                     StripColorEscapes(values.now));
+      if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+Bytes FormatEventLog(const EFI_TIME& stamp, const std::vector<std::u16string>& lines) {
+  std::vector<std::u16string> texts{WideSPrint(u"[%02d/%02d/%02d %02d:%02d:%02d]", stamp.Year,
+                                               stamp.Month, stamp.Day, stamp.Hour, stamp.Minute,
+                                               stamp.Second)};
+  texts.insert(texts.end(), lines.begin(), lines.end());
+  Bytes log;
+  for (const std::u16string& text : texts) {
+    for (const char16_t c : text) {
+      log.push_back(static_cast<uint8_t>(c));
+      log.push_back(static_cast<uint8_t>(c >> kBitsPerByte));
+    }
+    log.insert(log.end(), sizeof(char16_t), 0);
+  }
+  return log;
+}
+
+std::vector<std::u16string> ParseEventLog(ByteSpan log) {
+  std::vector<std::u16string> texts;
+  std::u16string text;
+  for (size_t at = 0; at + 1 < log.size(); at += sizeof(char16_t)) {
+    const auto c = static_cast<char16_t>(log[at] | log[at + 1] << kBitsPerByte);
+    if (c != 0) {
+      text.push_back(c);
+      continue;
+    }
+    if (!text.empty()) texts.push_back(std::move(text));
+    text.clear();
+  }
+  if (!text.empty()) texts.push_back(std::move(text));
+  return texts;
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,32 @@
+// What the user changed since the setup pages opened, and the log of the changes last saved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/variables/variable_cache.h"
+#include "platform/uefi/variable.h"
+
+namespace vorn::frontend {
+
+inline constexpr uefi::VariableKey kBiosEventLog{u"BiosEventLog",
+                                                 "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+
+// The values to compare against: the cache as it was when the pages opened.
+void TakeEntryValues();
+engine::VariableCache& EntryValues();
+
+// A number as its question shows it, over all of `width` bytes: hexadecimal without a prefix,
+// signed only for a signed decimal display.
+std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display);
+
+// "Prompt [before]->[now]" for each shown board setting whose value differs from `entry`, in page
+// order, each line once.
+std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry);
+
+// The stamp and then the lines, each with its terminator.
+Bytes FormatEventLog(const EFI_TIME& stamp, const std::vector<std::u16string>& lines);
+// The texts of a log, read no further than its size; an unterminated last text still counts.
+std::vector<std::u16string> ParseEventLog(ByteSpan log);
+
+}  // namespace vorn::frontend

@@ -1,0 +1,110 @@
+#include "frontend/screens/save_dialog.h"
+
+#include "engine/flow/confirm_prompt.h"
+#include "engine/flow/exit_actions.h"
+#include "engine/variables/saving.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/ports.h"
+#include "frontend/screens/change_list.h"
+#include "frontend/screens/dialog_frame.h"
+#include "platform/uefi/services.h"
+#include "resources/strings/common.h"
+#include "resources/strings/prompts.h"
+#include "resources/strings/setup.h"
+#include "toolkit/core/application.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+
+enum : ItemId { kScreen = 1, kCard, kTitle, kMessage, kList, kOk, kCancel };
+
+constexpr int32_t kCardWidth = 100 * theme::kGrid;
+constexpr int32_t kCardHeight = 70 * theme::kGrid;
+constexpr int32_t kListTop = dialog::kInset + 10 * theme::kGrid;
+constexpr int32_t kListHeight = dialog::ButtonTop(kCardHeight) - kListTop - 2 * theme::kGrid;
+
+constexpr LayoutRecord kListDialogLayout[] = {
+    dialog::Shade(kScreen),
+    dialog::Card(kCard, kScreen, kCardWidth, kCardHeight),
+    dialog::Heading(kTitle, kCard, kCardWidth),
+    dialog::Message(kMessage, kCard, kCardWidth, dialog::kHeadingHeight),
+    {kList,
+     kCard,
+     kOptionList,
+     {dialog::kInset, kListTop, kCardWidth - 2 * dialog::kInset, kListHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     dialog::kTakesFocus},
+    dialog::FirstButton(kOk, kCard, kCardWidth, kCardHeight, strings::kOk),
+    dialog::SecondButton(kCancel, kCard, kCardWidth, kCardHeight, strings::kCancel),
+};
+
+std::vector<std::u16string> ShownLines(std::vector<std::u16string> lines) {
+  if (lines.empty()) lines.push_back(engine::OwnText(strings::kNoChangesMade));
+  return lines;
+}
+
+// Runs the dialog; true when Ok was chosen.
+bool RunListDialog(EFI_STRING_ID title, EFI_STRING_ID message, std::vector<std::u16string> lines,
+                   bool has_ok) {
+  const MenuTree dialog = BuildMenuTree(kListDialogLayout);
+  bool ok = false;
+  (*dialog)[kTitle].SetText(engine::OwnText(title));
+  (*dialog)[kMessage].SetText(engine::OwnText(message));
+  (*dialog)[kList].SetData(toolkit::OneOfList{ShownLines(std::move(lines))});
+  (*dialog)[kOk].SetShown(has_ok);
+  (*dialog)[kOk].item().on_commit = [&](const auto&) {
+    ok = true;
+    EndModal();
+  };
+  (*dialog)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
+  dialog->is_popup = true;
+  RunModalTree(*dialog, &(*dialog)[has_ok ? kOk : kCancel].descriptor());
+  return ok;
+}
+
+void WriteEventLog(const std::vector<std::u16string>& lines) {
+  if (lines.empty()) return;
+  const EFI_TIME now = uefi::GetTime().ValueOr(EFI_TIME{});
+  IgnoreError(
+      uefi::SetVariable(kBiosEventLog, uefi::kPersistentRunTime, FormatEventLog(now, lines)));
+}
+
+}  // namespace
+
+bool SaveAndLogChanges(const std::vector<std::u16string>& lines) {
+  const EFI_STATUS status = engine::SaveSetupVariables();
+  if (IsError(status)) {
+    if (status != engine::kSaveRefused) engine::ReportSaveFailure(status);
+    return false;
+  }
+  WriteEventLog(lines);
+  engine::Variables().changes_saved_flag = true;
+  engine::Variables().defaults_loaded_flag = true;
+  return true;
+}
+
+void ShowSaveExitDialog() {
+  // Built afresh at each opening, so a cancelled opening leaves nothing behind to be logged.
+  const std::vector<std::u16string> lines = BuildChangeLines(EntryValues());
+  if (!RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
+    return;
+  if (SaveAndLogChanges(lines)) toolkit::App().Quit();
+}
+
+void ShowLastModifiedDialog() {
+  const auto log = uefi::GetVariableAlloc(kBiosEventLog);
+  std::vector<std::u16string> lines;
+  if (log) lines = ParseEventLog(log->data);
+  RunListDialog(strings::kLastModifiedTitle, strings::kLastModifiedMessage, std::move(lines),
+                false);
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,161 @@
+// F10's list of changes, the log that Ok leaves, and the clock dialog, on the board as a user meets
+// them.
+#include <gmock/gmock.h>
+
+#include "frontend/menu/engine_item.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/change_list.h"
+#include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/setup_on_board.h"
+#include "tests/system/support/board_system.h"
+#include "toolkit/core/application.h"
+#include "toolkit/editors/date_time_editor.h"
+#include "toolkit/editors/option_list.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::AdvancedModeTree;
+using frontend::EngineItem;
+using frontend::MenuNode;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+class SaveDialog : public SetupOnBoard {
+ protected:
+  // The first switch of the advanced tab, with the focus on it.
+  frontend::ControlPtr FocusSwitch() {
+    frontend::SelectMenuTab(board_form::kAdvanced);
+    Settle();
+    for (int step = 0; step < 60; ++step) {
+      if (const frontend::ControlPtr control = FocusedControl();
+          control && control->type == ControlType::kCheckbox)
+        return control;
+      Press(ScanKey(SCAN_DOWN));
+    }
+    return nullptr;
+  }
+
+  static frontend::ControlPtr FocusedControl() {
+    const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    frontend::ControlPtr found;
+    AdvancedModeTree()->ForEachNode([&](MenuNode& node) {
+      if (node.view() != focused) return;
+      if (EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
+    });
+    return found;
+  }
+
+  // The lines of the list in the dialog in front.
+  static std::vector<std::u16string> ShownLines() {
+    MenuNode* dialog = frontend::Menus().shown_tree.get();
+    std::vector<std::u16string> lines;
+    if (!dialog || dialog == AdvancedModeTree()) return lines;
+    dialog->ForEachNode([&](MenuNode& node) {
+      if (node.factory_type() != toolkit::FactoryType::kOptionList) return;
+      const auto* list = std::get_if<toolkit::OneOfList>(&node.widget()->GetBoundData());
+      if (list) lines = list->options;
+    });
+    return lines;
+  }
+};
+
+TEST_F(SaveDialog, F10ListsTheChangeAndOkSavesLogsAndLeaves) {
+  EnterSetup();
+  const frontend::ControlPtr control = FocusSwitch();
+  ASSERT_TRUE(control);
+  const std::u16string prompt = frontend::GetControlPrompt(*control);
+  Press(kEnterKey);
+  const MenuNode* window = AdvancedModeTree();
+
+  Press(ScanKey(SCAN_F10));
+  const std::vector<std::u16string> lines = ShownLines();
+  ASSERT_THAT(lines, SizeIs(1));
+  EXPECT_TRUE(lines[0].starts_with(prompt + u" [")) << Narrow(lines[0]);
+  SaveScreenshot(firmware.display(), "setup_save_dialog");
+
+  Press(kEnterKey);  // Ok has the focus.
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  const auto log = firmware.variables().Find(frontend::kBiosEventLog);
+  ASSERT_TRUE(log);
+  const std::vector<std::u16string> logged = frontend::ParseEventLog(log->data);
+  ASSERT_THAT(logged, SizeIs(2));
+  EXPECT_TRUE(logged[0].starts_with(u"[20")) << Narrow(logged[0]);
+  EXPECT_EQ(logged[1], lines[0]);
+}
+
+TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
+  const EFI_TIME stamp{.Year = 2026, .Month = 1, .Day = 2, .Hour = 3, .Minute = 4, .Second = 5};
+  const std::vector<std::u16string> saved{u"Fan Mode [Silent]->[Turbo]", u"Boot Delay [0]->[5]"};
+  firmware.variables().Put(frontend::kBiosEventLog, frontend::FormatEventLog(stamp, saved));
+  EnterSetup();
+  constexpr frontend::ItemId kLastModified = 30770;
+  const MenuNode* button = AdvancedModeTree()->FindNodeById(kLastModified);
+  ASSERT_TRUE(button && button->view());
+  const graphics::IntRect bounds = button->view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  EXPECT_THAT(ShownLines(), ElementsAre(u"[2026/01/02 03:04:05]", saved[0], saved[1]));
+  SaveScreenshot(firmware.display(), "setup_last_modified");
+}
+
+TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
+  EnterSetup();
+  ASSERT_TRUE(FocusSwitch());
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_F10));
+  ASSERT_THAT(ShownLines(), SizeIs(1));
+  Press(kEscapeKey);
+  ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+
+  Press(kEnterKey);  // Back as it was.
+  Press(ScanKey(SCAN_F10));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"You have not made any changes to the BIOS settings."));
+  Press(kEscapeKey);
+  EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
+  EXPECT_FALSE(firmware.variables().Find(frontend::kBiosEventLog));
+}
+
+TEST_F(SaveDialog, TheClockDialogFollowsTheClockUntilAFieldIsEdited) {
+  EnterSetup();
+  MenuNode& clock = (*AdvancedModeTree())[frontend::advanced::kClock];
+  ASSERT_TRUE(clock.view());
+  const graphics::IntRect bounds = clock.view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  ASSERT_FALSE(frontend::IsShown(AdvancedModeTree()));
+  ASSERT_TRUE(frontend::ClockDialog().live);
+
+  const EFI_TIME first = frontend::ClockDialog().time;
+  firmware.processor().RunFor(2500ms);
+  EXPECT_NE(frontend::ClockDialog().time.Second, first.Second);
+  SaveScreenshot(firmware.display(), "setup_clock_dialog");
+
+  // Opening the date for editing stops the fields where they are.
+  MenuNode* date = nullptr;
+  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
+    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
+  });
+  ASSERT_TRUE(date && date->view());
+  auto* editor = date->WidgetAs<toolkit::CDateTimeEditor>();
+  ASSERT_TRUE(editor->OnKey(KeyAction::kEnter));
+  ASSERT_TRUE(editor->IsOpen());
+  firmware.processor().RunFor(1200ms);
+  EXPECT_FALSE(frontend::ClockDialog().live);
+  SaveScreenshot(firmware.display(), "setup_clock_editing");
+  const EFI_TIME frozen = frontend::ClockDialog().time;
+  firmware.processor().RunFor(2000ms);
+  EXPECT_EQ(frontend::ClockDialog().time.Second, frozen.Second);
+}
+
+}  // namespace
+}  // namespace vorn::test
