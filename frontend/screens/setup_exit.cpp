@@ -7,6 +7,8 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/flash_page.h"
+#include "frontend/screens/screen_capture.h"
 #include "resources/strings/common.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
@@ -63,7 +65,8 @@ constexpr LayoutRecord kConfirmLayout[] = {
      kTakesFocus},
 };
 
-// Yes or No over the window. Esc is No.
+}  // namespace
+
 bool AskInDialog(std::u16string_view title, std::u16string_view message) {
   const MenuTree dialog = BuildMenuTree(kConfirmLayout);
   bool answer = false;
@@ -78,6 +81,8 @@ bool AskInDialog(std::u16string_view title, std::u16string_view message) {
   RunModalTree(*dialog, &(*dialog)[kNo].descriptor());
   return answer;
 }
+
+namespace {
 
 // While setup's window is open it asks there; before and after, the text console asks.
 class GraphicalPrompts final : public engine::PromptPort {
@@ -130,6 +135,7 @@ class SetupHotKeys final : public HotKeyPort {
  public:
   void DispatchSetupHotKey(const KeyRecord& key) override {
     if (key.shift_state != 0 && key.shift_state != EFI_SHIFT_STATE_VALID) return;
+    if (key.scan_code == SCAN_F12) return CaptureScreen();
     if (!IsShown(AdvancedModeTree())) return;
     switch (key.scan_code) {
       case SCAN_F2: return RunExitAction(ExitAction::kLoadPreviousValues);
@@ -168,6 +174,7 @@ void RunExitAction(ExitAction action) {
       return ShowChangedValues();
     case kSaveUserDefaults: return SaveUserDefaults();
     case kRestoreUserDefaults: return RestoreUserDefaults();
+    case kOpenFlashUtility: return RunFlashUtility();
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vorn::frontend {
 
@@ -17,10 +18,14 @@ enum class ExitAction : uint16_t {
   kRestoreUserDefaults = 7,
   kSaveAndReset = 9,
   kResetWithoutSaving = 10,
+  kOpenFlashUtility = 0x27,
 };
 
 void RunExitAction(ExitAction action);
 inline void RunExitAction(uint16_t id) { RunExitAction(static_cast<ExitAction>(id)); }
+
+// Yes or No over the window. Esc is No.
+bool AskInDialog(std::u16string_view title, std::u16string_view message);
 
 // The function keys of the advanced-mode window, and the confirmation box that the engine's
 // prompts open while setup runs.
