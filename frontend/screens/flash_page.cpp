@@ -315,9 +315,12 @@ void FlashPage::Open() {
 
   update::RunAutomaticCapsuleUpdate(*this);
 
-  // A start asked for through the variable happens once.
+  // A start asked for through the variable happens once. A variable that is there keeps its
+  // attributes, or the firmware would refuse the write and the page would open at every start.
   constexpr uint8_t kDone = 0;
-  IgnoreError(uefi::SetVariable(kEnterQvUpdate, kNonVolatileBootAccess, AsBytes(kDone)));
+  const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
+  const uint32_t attributes = request ? request->attributes : kNonVolatileBootAccess;
+  IgnoreError(uefi::SetVariable(kEnterQvUpdate, attributes, AsBytes(kDone)));
 }
 
 void FlashPage::BindHandlers() {

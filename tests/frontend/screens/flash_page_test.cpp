@@ -1,0 +1,94 @@
+// The flash utility as a user meets it: asked for at the last start, it opens at once and walks
+// the stick's folders; F12 writes the screen to the stick.
+#include <gmock/gmock.h>
+
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_window.h"
+#include "platform/base/text.h"
+#include "tests/firmware/file_system.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/system/support/board_system.h"
+#include "toolkit/core/application.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::MenuNode;
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+constexpr frontend::ItemId kFlashRoot = 0xAB000;
+constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderList = 0xAB016;
+
+class FlashPage : public FirmwareTest {
+ protected:
+  void Settle() { firmware.processor().RunFor(300ms); }
+  void Press(const KeyRecord& key) {
+    firmware.keyboard().Press(key);
+    Settle();
+  }
+
+  void OpenFromTheLastStart() {
+    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
+    BootBoard();
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+    Settle();
+  }
+
+  static frontend::ItemId ShownRoot() {
+    const MenuNode* shown = frontend::Menus().shown_tree.get();
+    return shown ? shown->id() : frontend::kNoItem;
+  }
+  static MenuNode& Node(frontend::ItemId id) {
+    return (*frontend::Menus().current_tree.get())[id];
+  }
+  static std::string PathLine() {
+    const auto* text = std::get_if<std::u16string>(&Node(kPathLine).item().value);
+    return text ? Narrow(*text) : "";
+  }
+  static std::vector<std::string> FolderItems() {
+    std::vector<std::string> items;
+    if (const auto* list = std::get_if<toolkit::OneOfList>(&Node(kFolderList).item().data))
+      for (const std::u16string& option : list->options) items.push_back(Narrow(option));
+    return items;
+  }
+
+  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
+};
+
+TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
+  stick.Put(u"\\BIOS\\Q9ULTRA.CAP", Bytes(64, 0x5A));
+  stick.Put(u"\\notes.txt", Bytes(3, 'x'));
+  OpenFromTheLastStart();
+  SaveScreenshot(firmware.display(), "flash_page");
+  EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{0});
+
+  EXPECT_THAT(PathLine(), HasSubstr(":\\"));
+  const std::vector<std::string> root = FolderItems();
+  ASSERT_EQ(root.size(), 1u);  // The text file is not an image.
+  EXPECT_THAT(root[0], HasSubstr("<DIR>        BIOS"));
+
+  Press(kEnterKey);
+  EXPECT_THAT(PathLine(), HasSubstr("\\BIOS\\"));
+  const std::vector<std::string> inside = FolderItems();
+  EXPECT_THAT(inside, Contains(HasSubstr("Q9ULTRA.CAP")));
+  EXPECT_THAT(inside, Contains(HasSubstr("<DIR>        ..")));
+  SaveScreenshot(firmware.display(), "flash_page_folder");
+}
+
+TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
+  OpenFromTheLastStart();
+  Press(ScanKey(SCAN_ESC));
+  SaveScreenshot(firmware.display(), "flash_page_leave");
+  ASSERT_NE(ShownRoot(), kFlashRoot);
+  // Esc answers No, and the page stays.
+  Press(ScanKey(SCAN_ESC));
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+}  // namespace
+}  // namespace vorn::test
