@@ -1,6 +1,5 @@
 #include "frontend/screens/flash_page.h"
 
-#include "engine/flow/notice_box.h"
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
@@ -239,10 +238,6 @@ constexpr LayoutRecord kFlashLayout[] = {
 
 std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
 
-void Tell(std::u16string_view title, std::u16string_view message) {
-  engine::ShowNoticeBox(std::u16string(title), std::u16string(message));
-}
-
 // One run of the utility.
 class FlashPage final : public update::FlashScreen {
  public:
@@ -266,7 +261,7 @@ class FlashPage final : public update::FlashScreen {
     RunOneModalPass();
   }
   void ShowNotice(Notice notice) override {
-    Tell(u"", notice == Notice::kUpdated ? kUpdatedText : kUpdateFailedText);
+    TellInDialog(u"", notice == Notice::kUpdated ? kUpdatedText : kUpdateFailedText);
   }
 
  private:
@@ -424,16 +419,16 @@ void FlashPage::LoadImage(std::u16string_view path) {
   if (!AskInDialog(title, Text(strings::kReadThisFile))) return;
 
   auto file = utilities::OpenFsFile(utilities::SharedFileSystemList(), path, uefi::FileMode::kRead);
-  if (!file) return Tell(title, Text(strings::kReadingFailed));
+  if (!file) return TellInDialog(title, Text(strings::kReadingFailed));
   auto read = utilities::ReadWholeFile(*file);
-  if (!read) return Tell(title, Text(strings::kReadingFailed));
+  if (!read) return TellInDialog(title, Text(strings::kReadingFailed));
   image_ = *std::move(read);
   const ByteSpan image(image_.data(), image_.size());
 
-  if (IsError(update::LoadFlashDriver(image))) return Tell(title, Text(strings::kNotUefiBios));
+  if (IsError(update::LoadFlashDriver(image))) return TellInDialog(title, Text(strings::kNotUefiBios));
   auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash || IsError(update::CheckFlashImage(image, EFI_SUCCESS, *flash)))
-    return Tell(title, u"Selected file is not a proper BIOS!");
+    return TellInDialog(title, u"Selected file is not a proper BIOS!");
 
   const update::ImageDescription found = update::DescribeImage(flash->info);
   (*tree_)[kImageModel].SetText(Text(strings::kImageModelPrefix) + found.model);
@@ -456,7 +451,7 @@ void FlashPage::LoadImage(std::u16string_view path) {
   (*tree_)[kHelpPanel].SetShown(true);
   (*tree_)[kStatus].SetText(u"");
   ShowProgressBar(false);
-  Tell(kUpdateFailedTitle, outcome.message);
+  TellInDialog(kUpdateFailedTitle, outcome.message);
   RunOneModalPass();
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/flow/notice_box.h"
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/screens/setup_exit.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/common.h"
 #include "resources/strings/flash.h"
@@ -82,8 +82,8 @@ struct CaptureState {
 CaptureState& Capture() { return Global<CaptureState>(); }
 
 void ShowFailure() {
-  engine::ShowNoticeBox(engine::OwnText(strings::kScreenCaptureFailedTitle),
-                        engine::OwnText(strings::kScreenCaptureFailedText));
+  TellInDialog(engine::OwnText(strings::kScreenCaptureFailedTitle),
+               engine::OwnText(strings::kScreenCaptureFailedText));
 }
 
 Result<graphics::Bitmap> CopyScreen() {

@@ -67,6 +67,18 @@ constexpr LayoutRecord kConfirmLayout[] = {
 
 }  // namespace
 
+void TellInDialog(std::u16string_view title, std::u16string_view message) {
+  const MenuTree dialog = BuildMenuTree(kConfirmLayout);
+  (*dialog)[kConfirmTitle].SetText(title);
+  (*dialog)[kConfirmMessage].SetText(message);
+  // The right-hand button answers; the other one is not needed.
+  (*dialog)[kYes].SetShown(false);
+  (*dialog)[kNo].SetStringId(strings::kOk);
+  (*dialog)[kNo].item().on_commit = [](const auto&) { EndModal(); };
+  dialog->is_popup = true;
+  RunModalTree(*dialog, &(*dialog)[kNo].descriptor());
+}
+
 bool AskInDialog(std::u16string_view title, std::u16string_view message) {
   const MenuTree dialog = BuildMenuTree(kConfirmLayout);
   bool answer = false;

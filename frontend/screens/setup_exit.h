@@ -26,6 +26,8 @@ inline void RunExitAction(uint16_t id) { RunExitAction(static_cast<ExitAction>(i
 
 // Yes or No over the window. Esc is No.
 bool AskInDialog(std::u16string_view title, std::u16string_view message);
+// One Ok button; Esc answers it, too.
+void TellInDialog(std::u16string_view title, std::u16string_view message);
 
 // The function keys of the advanced-mode window, and the confirmation box that the engine's
 // prompts open while setup runs.

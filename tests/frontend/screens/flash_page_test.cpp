@@ -57,6 +57,20 @@ class FlashPage : public FirmwareTest {
     return items;
   }
 
+  // Every text of the tree in front, dialogs included.
+  static std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    MenuNode* shown = frontend::Menus().shown_tree.get();
+    if (!shown) return texts;
+    shown->ForEachNode([&](MenuNode& node) {
+      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
+      if (!item) return;
+      if (const auto* text = std::get_if<std::u16string>(&item->value))
+        texts.push_back(Narrow(*text));
+    });
+    return texts;
+  }
+
   MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
 };
 
@@ -88,6 +102,20 @@ TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
   // Esc answers No, and the page stays.
   Press(ScanKey(SCAN_ESC));
   EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+TEST_F(FlashPage, RefusesAFileThatIsNoImageAndStaysOnThePage) {
+  stick.Put(u"\\JUNK.CAP", Bytes(4096, 0xA7));
+  OpenFromTheLastStart();
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("Do you want to read this file?"));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "flash_page_refused");
+  EXPECT_THAT(ShownTexts(), Contains("Selected file is not a UEFI BIOS!"));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  EXPECT_THAT(PathLine(), HasSubstr("fs0:\\"));
 }
 
 }  // namespace
