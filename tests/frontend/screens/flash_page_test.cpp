@@ -65,8 +65,8 @@ class FlashPage : public FirmwareTest {
     shown->ForEachNode([&](MenuNode& node) {
       auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
       if (!item) return;
-      if (const auto* text = std::get_if<std::u16string>(&item->value))
-        texts.push_back(Narrow(*text));
+      const toolkit::Value value = item->GetDescriptorValue();
+      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
     });
     return texts;
   }
@@ -116,6 +116,36 @@ TEST_F(FlashPage, RefusesAFileThatIsNoImageAndStaysOnThePage) {
   Press(kEnterKey);
   EXPECT_EQ(ShownRoot(), kFlashRoot);
   EXPECT_THAT(PathLine(), HasSubstr("fs0:\\"));
+}
+
+TEST_F(FlashPage, F12WritesTheScreenToTheChosenStickAndNotToTheDiskBetween) {
+  // Handles: the first stick, the disk, the second stick; the picker counts sticks only.
+  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+  MemoryVolume& second = firmware.AttachVolume(UsbDevicePath(2));
+  OpenFromTheLastStart();
+  Press(ScanKey(SCAN_F12));
+  EXPECT_THAT(ShownTexts(), Contains("Please select the USB flash drive"));
+  SaveScreenshot(firmware.display(), "screenshot_picker");
+  Press(ScanKey(SCAN_DOWN));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  const std::vector<std::u16string> files = second.List();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_THAT(Narrow(files[0]), testing::MatchesRegex("[0-9]{12}\\.BMP"));
+  const Bytes* picture = second.Find(u"\\" + files[0]);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->size(), 3145782u);
+  EXPECT_TRUE(disk.List().empty());
+  EXPECT_TRUE(stick.List().empty());
+}
+
+TEST_F(FlashPage, F12WithoutAStickSaysSo) {
+  stick.Unplug();
+  OpenFromTheLastStart();
+  Press(ScanKey(SCAN_F12));
+  EXPECT_THAT(ShownTexts(), Contains("Screen Capture Failed"));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
 }
 
 }  // namespace
