@@ -425,7 +425,8 @@ void FlashPage::LoadImage(std::u16string_view path) {
   image_ = *std::move(read);
   const ByteSpan image(image_.data(), image_.size());
 
-  if (IsError(update::LoadFlashDriver(image))) return TellInDialog(title, Text(strings::kNotUefiBios));
+  if (IsError(update::LoadFlashDriver(image)))
+    return TellInDialog(title, Text(strings::kNotUefiBios));
   auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash || IsError(update::CheckFlashImage(image, EFI_SUCCESS, *flash)))
     return TellInDialog(title, u"Selected file is not a proper BIOS!");

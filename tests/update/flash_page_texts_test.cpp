@@ -1,7 +1,7 @@
 // What the flash page and the screenshot writer make of folders, images and the screen.
-#include <gmock/gmock.h>
-
 #include <cstring>
+
+#include <gmock/gmock.h>
 
 #include "platform/base/byte_reader.h"
 #include "update/pages/flash_folder.h"

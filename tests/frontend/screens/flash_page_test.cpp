@@ -5,6 +5,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "platform/base/text.h"
+#include "platform/uefi/abi/hob.h"
 #include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -43,9 +44,7 @@ class FlashPage : public FirmwareTest {
     const MenuNode* shown = frontend::Menus().shown_tree.get();
     return shown ? shown->id() : frontend::kNoItem;
   }
-  static MenuNode& Node(frontend::ItemId id) {
-    return (*frontend::Menus().current_tree.get())[id];
-  }
+  static MenuNode& Node(frontend::ItemId id) { return (*frontend::Menus().current_tree.get())[id]; }
   static std::string PathLine() {
     const auto* text = std::get_if<std::u16string>(&Node(kPathLine).item().value);
     return text ? Narrow(*text) : "";
@@ -102,6 +101,22 @@ TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
   // Esc answers No, and the page stays.
   Press(ScanKey(SCAN_ESC));
   EXPECT_EQ(ShownRoot(), kFlashRoot);
+  Press(ScanKey(SCAN_ESC));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_FALSE(firmware.processor().reset());
+}
+
+TEST_F(FlashPage, LeavingAfterARecoveryStartResets) {
+  firmware.SetBootMode(BOOT_IN_RECOVERY_MODE);
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+  Settle();
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
 }
 
 TEST_F(FlashPage, RefusesAFileThatIsNoImageAndStaysOnThePage) {
