@@ -5,12 +5,14 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "platform/base/text.h"
+#include "platform/protocols/flash.h"
 #include "platform/uefi/abi/hob.h"
 #include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
+#include "tools/capsule/capsule_writer.h"
 
 namespace vorn::test {
 namespace {
@@ -161,6 +163,100 @@ TEST_F(FlashPage, F12WithoutAStickSaysSo) {
   EXPECT_THAT(ShownTexts(), Contains("Screen Capture Failed"));
   Press(kEnterKey);
   EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+// A flash driver that describes every image alike and writes as told.
+struct TestFlash {
+  static constexpr uint32_t kStep = 50;
+
+  static TestFlash*& Current() {
+    static TestFlash* current = nullptr;
+    return current;
+  }
+
+  FlashProtocol protocol{
+      .info = &info,
+      .Flash =
+          [](const void*, FlashProtocol::Callback callback, uint32_t) {
+            TestFlash& self = *Current();
+            ++self.writes;
+            while (self.remaining > 0) {
+              self.remaining -= kStep;
+              callback();
+            }
+            return self.write_answer;
+          },
+      .Check = [](const void*, FlashProtocol::Callback, uint32_t) { return 0; },
+  };
+  FlashInfoRecord info{.version_major = "43",
+                       .version_minor = "01",
+                       .date = "03/04/2019",
+                       .control = &control,
+                       .remaining = &remaining,
+                       .model = "ZELTA Q9-ULTRA",
+                       .error = "Flash part not erased"};
+  uint32_t control = 0;
+  uint32_t remaining = 100;
+  int32_t write_answer = 0;
+  int writes = 0;
+};
+
+class FlashingFromThePage : public FlashPage {
+ protected:
+  FlashingFromThePage() { TestFlash::Current() = &flash; }
+  ~FlashingFromThePage() override { TestFlash::Current() = nullptr; }
+
+  void PutImage() {
+    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
+      firmware.Install(flash.protocol);
+      return EFI_SUCCESS;
+    });
+    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
+    stick.Put(u"\\Q9.CAP",
+              tools::MakeCapsule(
+                  identity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain)));
+  }
+
+  // From the folder list through both questions, answering Yes.
+  void ChooseAndConfirm() {
+    Press(kEnterKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+    EXPECT_THAT(ShownTexts(), Contains(HasSubstr("Model: ZELTA Q9-ULTRA")));
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+  }
+
+  TestFlash flash;
+};
+
+TEST_F(FlashingFromThePage, AFailedWriteShowsTheDriversTextAndTheKeysStillWork) {
+  flash.write_answer = 1;
+  PutImage();
+  OpenFromTheLastStart();
+  ChooseAndConfirm();
+  EXPECT_EQ(flash.writes, 1);
+  SaveScreenshot(firmware.display(), "flash_page_write_failed");
+  EXPECT_THAT(ShownTexts(), Contains("BIOS update failed!"));
+  EXPECT_THAT(ShownTexts(), Contains("Flash part not erased"));
+  EXPECT_FALSE(firmware.console().input_locked);
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  Press(kEscapeKey);
+  EXPECT_THAT(ShownTexts(), Contains("Do you want to leave QV Flash 3?"));
+}
+
+TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
+  PutImage();
+  OpenFromTheLastStart();
+  ChooseAndConfirm();
+  EXPECT_EQ(flash.writes, 1);
+  ASSERT_TRUE(firmware.processor().RunUntil([] {
+    return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
+  }));
+  SaveScreenshot(firmware.display(), "flash_page_updated");
+  firmware.processor().RunFor(6s);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
 }
 
 }  // namespace
