@@ -13,6 +13,7 @@
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/flash_page.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
 #include "platform/hardware/registers.h"
@@ -20,6 +21,7 @@
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/image_resource.h"
 #include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -161,6 +163,9 @@ void EnterAdvancedMode() {
   }
   OpenAdvancedModeWindow();
   ConsumeWizardRequest();
+  const EFI_BOOT_MODE mode = uefi::BootMode();
+  if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
+    RunFlashUtility();
 }
 
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {

@@ -7,7 +7,9 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/flash_page.h"
 #include "frontend/screens/save_dialog.h"
+#include "frontend/screens/screen_capture.h"
 #include "resources/strings/common.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
@@ -64,7 +66,20 @@ constexpr LayoutRecord kConfirmLayout[] = {
      kTakesFocus},
 };
 
-// Yes or No over the window. Esc is No.
+}  // namespace
+
+void TellInDialog(std::u16string_view title, std::u16string_view message) {
+  const MenuTree dialog = BuildMenuTree(kConfirmLayout);
+  (*dialog)[kConfirmTitle].SetText(title);
+  (*dialog)[kConfirmMessage].SetText(message);
+  // The right-hand button answers; the other one is not needed.
+  (*dialog)[kYes].SetShown(false);
+  (*dialog)[kNo].SetStringId(strings::kOk);
+  (*dialog)[kNo].item().on_commit = [](const auto&) { EndModal(); };
+  dialog->is_popup = true;
+  RunModalTree(*dialog, &(*dialog)[kNo].descriptor());
+}
+
 bool AskInDialog(std::u16string_view title, std::u16string_view message) {
   const MenuTree dialog = BuildMenuTree(kConfirmLayout);
   bool answer = false;
@@ -79,6 +94,8 @@ bool AskInDialog(std::u16string_view title, std::u16string_view message) {
   RunModalTree(*dialog, &(*dialog)[kNo].descriptor());
   return answer;
 }
+
+namespace {
 
 // While setup's window is open it asks there; before and after, the text console asks.
 class GraphicalPrompts final : public engine::PromptPort {
@@ -131,6 +148,7 @@ class SetupHotKeys final : public HotKeyPort {
  public:
   void DispatchSetupHotKey(const KeyRecord& key) override {
     if (key.shift_state != 0 && key.shift_state != EFI_SHIFT_STATE_VALID) return;
+    if (key.scan_code == SCAN_F12) return CaptureScreen();
     if (!IsShown(AdvancedModeTree())) return;
     switch (key.scan_code) {
       case SCAN_F2: return RunExitAction(ExitAction::kLoadPreviousValues);
@@ -167,6 +185,7 @@ void RunExitAction(ExitAction action) {
       return ShowChangedValues();
     case kSaveUserDefaults: return SaveUserDefaults();
     case kRestoreUserDefaults: return RestoreUserDefaults();
+    case kOpenFlashUtility: return RunFlashUtility();
   }
 }
 

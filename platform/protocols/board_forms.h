@@ -36,6 +36,7 @@ enum class ExitAction : uint16_t {
   kRestoreUserDefaults = 7,
   kSaveAndReset = 9,
   kResetWithoutSaving = 10,
+  kOpenFlashUtility = 0x27,
 };
 
 }  // namespace vorn

@@ -12,7 +12,6 @@ const Store<SetupLedData> kLights{{.name = kSetupLedDataVariable.name,
                                    .kind = StoreKind::kEfiVariable}};
 
 // The exit page's kind of link that opens the firmware update.
-constexpr uint16_t kFlashUtilityLink = 0x27;
 
 Item ExitLink(uint16_t action, Text prompt, Text help) {
   return SuppressIf{FirstWordOf(kExitActionIndex) == action, {
@@ -43,7 +42,7 @@ Form ToolsPage() {
   const Field owner = kSetup[&SetupValues::owner_name];
   const Field watchdog = kSetup[&SetupValues::watchdog_timeout];
   return {board_form::kTools, "Tools", {
-      ExitLink(kFlashUtilityLink, "Firmware Update",
+      ExitLink(ToUnderlying(ExitAction::kOpenFlashUtility), "Firmware Update",
                "Writes a new firmware from a USB drive. The machine restarts into the update."),
       Action{.prompt = "RAID Wizard",
              .help = "Restarts into the tuning wizard's RAID pages.",

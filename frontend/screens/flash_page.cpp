@@ -1,0 +1,486 @@
+#include "frontend/screens/flash_page.h"
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/session.h"
+#include "frontend/screens/setup_exit.h"
+#include "platform/base/format.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/uefi/hob.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/variable.h"
+#include "resources/strings/flash.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
+#include "update/flash/flash_update.h"
+#include "update/pages/flash_folder.h"
+#include "utilities/setup_access.h"
+#include "utilities/usb_files.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+using update::FlashFolder;
+
+constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+constexpr uint8_t kOpenFlashUtility = 1;
+constexpr uint32_t kNonVolatileBootAccess =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
+
+// The running firmware, as the profile page and the internet update also name it.
+constexpr std::u16string_view kRunningVersionText = u"4207";
+constexpr std::u16string_view kRunningDateText = u"12/07/2018";
+
+// `Setup` bytes: the encryption warning is wanted when the stored byte says so and the cached one
+// does not say it was already given.
+constexpr size_t kEncryptionInUse = 13;
+constexpr size_t kEncryptionWarned = 18;
+
+constexpr std::u16string_view kImagePattern = u".cap";
+constexpr std::u16string_view kImagePatternUpper = u".CAP";
+constexpr std::u16string_view kParentFolder = u"..";
+constexpr std::u16string_view kUpdateFailedTitle = u"BIOS update failed!";
+constexpr std::u16string_view kUpdatedText = u"Update successfully! System will be reset!";
+constexpr std::u16string_view kUpdateFailedText = u"Update failed!";
+
+enum : ItemId {
+  kRoot = 0xAB000,
+  kTitle = 0xAB004,
+  kHeading = 0xAB006,
+  kRunningModel = 0xAB007,
+  kRunningVersion = 0xAB008,
+  kRunningDate = 0xAB009,
+  kPathLine = 0xAB00A,
+  kDriveColumn = 0xAB00B,
+  kFolderColumn = 0xAB00C,
+  kStoragePanel = 0xAB010,
+  kStorageTitle = 0xAB012,
+  kDriveFrame = 0xAB013,
+  kFolderFrame = 0xAB014,
+  kDriveList = 0xAB015,
+  kFolderList = 0xAB016,
+  kFilePanel = 0xAB017,
+  kFileTitle = 0xAB019,
+  kImageModel = 0xAB01A,
+  kImageVersion = 0xAB01B,
+  kImageDate = 0xAB01C,
+  kHelpPanel = 0xAB01D,
+  kHelpTitle = 0xAB01F,
+  kHelpText = 0xAB020,
+  kStatus = 0xAB021,
+  kProgress = 0xAB022,
+  kExitFrame = 0xAB023,
+  kExitButton = 0xAB024,
+};
+
+constexpr int32_t kMargin = 32;
+constexpr int32_t kPageWidth = 1024 - 2 * kMargin;
+constexpr int32_t kLineHeight = 28;
+constexpr int32_t kInfoTop = 104;
+constexpr int32_t kInfoWidth = kPageWidth / 3;
+constexpr int32_t kListsTop = 184;
+constexpr int32_t kListsHeight = 400;
+constexpr int32_t kDriveWidth = 280;
+constexpr int32_t kGap = 16;
+constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
+constexpr int32_t kPad = 12;
+constexpr int32_t kListTop = kPad + kLineHeight;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad;
+constexpr int32_t kPanelsTop = kListsTop + kListsHeight + kGap;
+constexpr int32_t kPanelHeight = 112;
+constexpr int32_t kFileWidth = 360;
+constexpr int32_t kHelpWidth = kPageWidth - kFileWidth - kGap;
+constexpr int32_t kBottomTop = kPanelsTop + kPanelHeight + kGap;
+constexpr int32_t kExitWidth = 120;
+
+constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
+
+constexpr LayoutRecord kFlashLayout[] = {
+    {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kTitle, kRoot, kLabel, {kMargin, 20, kPageWidth, 40}, theme::kTitle, strings::kFlashTitle},
+    {kHeading,
+     kRoot,
+     kLabel,
+     {kMargin, 64, kPageWidth, 32},
+     theme::kHeading,
+     strings::kFlashHeading},
+    {kRunningModel, kRoot, kLabel, {kMargin, kInfoTop, kInfoWidth, kLineHeight}, theme::kLabel},
+    {kRunningVersion,
+     kRoot,
+     kLabel,
+     {kMargin + kInfoWidth, kInfoTop, kInfoWidth, kLineHeight},
+     theme::kLabel},
+    {kRunningDate,
+     kRoot,
+     kLabel,
+     {kMargin + 2 * kInfoWidth, kInfoTop, kInfoWidth, kLineHeight},
+     theme::kLabel},
+    {kPathLine,
+     kRoot,
+     kLabel,
+     {kMargin, kInfoTop + kLineHeight + 12, kPageWidth, kLineHeight},
+     theme::kSecondaryLabel},
+
+    {kStoragePanel, kRoot, kPage, {kMargin, kListsTop, kDriveWidth, kListsHeight}, theme::kCard},
+    {kStorageTitle,
+     kStoragePanel,
+     kLabel,
+     {kPad, kPad, kDriveWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kStorageDevices},
+    {kDriveFrame, kStoragePanel, kPage, {kPad, kListTop, kDriveWidth - 2 * kPad, kListHeight}},
+    {kDriveColumn,
+     kDriveFrame,
+     kLabel,
+     {0, 0, kDriveWidth - 2 * kPad, kLineHeight},
+     theme::kCaption,
+     strings::kDriveColumn},
+    {kDriveList,
+     kDriveFrame,
+     kOptionList,
+     {0, kLineHeight, kDriveWidth - 2 * kPad, kListHeight - kLineHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     kTakesFocus},
+
+    {kFolderFrame,
+     kRoot,
+     kPage,
+     {kMargin + kDriveWidth + kGap, kListsTop, kFolderWidth, kListsHeight},
+     theme::kCard},
+    {kFolderColumn,
+     kFolderFrame,
+     kLabel,
+     {kPad, kPad, kFolderWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kFolderColumn},
+    {kFolderList,
+     kFolderFrame,
+     kOptionList,
+     {kPad, kListTop, kFolderWidth - 2 * kPad, kListHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     kTakesFocus},
+
+    {kFilePanel, kRoot, kPage, {kMargin, kPanelsTop, kFileWidth, kPanelHeight}, theme::kCard},
+    {kFileTitle,
+     kFilePanel,
+     kLabel,
+     {kPad, 8, kFileWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kFilePanelTitle},
+    {kImageModel,
+     kFilePanel,
+     kLabel,
+     {kPad, 8 + kLineHeight, kFileWidth - 2 * kPad, 24},
+     theme::kLabel,
+     strings::kImageModelPrefix},
+    {kImageVersion,
+     kFilePanel,
+     kLabel,
+     {kPad, 8 + kLineHeight + 24, kFileWidth - 2 * kPad, 24},
+     theme::kLabel,
+     strings::kImageVersionPrefix},
+    {kImageDate,
+     kFilePanel,
+     kLabel,
+     {kPad, 8 + kLineHeight + 48, kFileWidth - 2 * kPad, 24},
+     theme::kLabel,
+     strings::kImageDatePrefix},
+
+    {kHelpPanel,
+     kRoot,
+     kPage,
+     {kMargin + kFileWidth + kGap, kPanelsTop, kHelpWidth, kPanelHeight},
+     theme::kCard},
+    {kHelpTitle,
+     kHelpPanel,
+     kLabel,
+     {kPad, 8, kHelpWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kHelpPanelTitle},
+    {kHelpText,
+     kHelpPanel,
+     kLabel,
+     {kPad, 8 + kLineHeight, kHelpWidth - 2 * kPad, 72},
+     theme::kSecondaryLabel,
+     strings::kFlashHelp},
+
+    {kProgress,
+     kRoot,
+     kProgressBar,
+     {kMargin + kFileWidth + kGap + kPad, kPanelsTop + kPanelHeight / 2, kHelpWidth - 2 * kPad, 0},
+     theme::kProgressBar},
+    {kStatus,
+     kRoot,
+     kLabel,
+     {kMargin, kBottomTop, kPageWidth - kExitWidth - kGap, kLineHeight},
+     theme::kLabel},
+    {kExitFrame,
+     kRoot,
+     kPage,
+     {kMargin + kPageWidth - kExitWidth, kBottomTop, kExitWidth, theme::kPushButtonHeight}},
+    {kExitButton,
+     kExitFrame,
+     kButton,
+     {0, 0, kExitWidth, 0},
+     theme::kButton,
+     strings::kFlashExit,
+     nullptr,
+     kTakesFocus},
+};
+
+std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
+
+// One run of the utility.
+class FlashPage final : public update::FlashScreen {
+ public:
+  FlashPage() = default;
+  ~FlashPage() override;
+
+  void Open();
+  bool IsOpen() const { return IsShown(tree_.get()); }
+
+  void ShowWorkingState() override {
+    (*tree_)[kStatus].SetStringId(strings::kFlashProcessing);
+    (*tree_)[kHelpPanel].SetShown(false);
+    ShowProgressBar(true);
+    RunOneModalPass();
+  }
+  void ShowProgress(uint32_t done, uint32_t total) override {
+    constexpr uint64_t kPercent = 100;
+    const uint64_t percent = total == 0 ? kPercent : uint64_t{done} * kPercent / total;
+    (*tree_)[kProgress].SetValue(percent);
+    ApplyTreeChanges(tree_.get());
+    RunOneModalPass();
+  }
+  void ShowNotice(Notice notice) override {
+    TellInDialog(u"", notice == Notice::kUpdated ? kUpdatedText : kUpdateFailedText);
+  }
+
+ private:
+  void BindHandlers();
+  void ShowRunningFirmware();
+  void ShowProgressBar(bool shown);
+  void SetPathLine(std::u16string_view path);
+  void Browse();
+  void OnDrive(uint64_t index);
+  void OnFolderEntry(uint64_t index);
+  void LoadImage(std::u16string_view path);
+  bool WarnOfEncryption();
+  void Leave();
+  void ShowPage(ItemId focus);
+
+  MenuTree tree_;
+  toolkit::Weak<MenuNode> saved_tree_;
+  toolkit::Weak<MenuItemDescriptor> saved_focus_;
+  bool have_volumes_ = false;
+  FlashFolder folder_;
+  std::vector<utilities::DirectoryEntry> entries_;
+  uefi::Buffer image_;
+};
+
+FlashPage::~FlashPage() { utilities::FreeFileSystemList(); }
+
+void FlashPage::Open() {
+  have_volumes_ = utilities::InitFileSystemList() == EFI_SUCCESS &&
+                  utilities::SharedFileSystemList().Count() != 0;
+  if (!have_volumes_) utilities::FreeFileSystemList();
+
+  tree_ = BuildMenuTree(kFlashLayout);
+  if (!have_volumes_) {
+    (*tree_)[kStoragePanel].SetShown(false);
+    (*tree_)[kFolderFrame].SetShown(false);
+  }
+  BindHandlers();
+  ShowRunningFirmware();
+  if (have_volumes_) Browse();
+  SetPathLine(folder_.path());
+
+  saved_tree_ = Menus().current_tree;
+  saved_focus_ = Menus().focus_descriptor;
+  SwitchToTree(*tree_, have_volumes_ ? &(*tree_)[kFolderList].descriptor() : nullptr);
+  ShowProgressBar(false);
+
+  update::RunAutomaticCapsuleUpdate(*this);
+
+  // A start asked for through the variable happens once. A variable that is there keeps its
+  // attributes, or the firmware would refuse the write and the page would open at every start.
+  constexpr uint8_t kDone = 0;
+  const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
+  const uint32_t attributes = request ? request->attributes : kNonVolatileBootAccess;
+  IgnoreError(uefi::SetVariable(kEnterQvUpdate, attributes, AsBytes(kDone)));
+}
+
+void FlashPage::BindHandlers() {
+  FrontEndItem& root = (*tree_)[kRoot].item();
+  root.on_cancel = [this] { Leave(); };
+  root.on_key = [this](const KeyRecord& key) {
+    if (key.scan_code == SCAN_ESC) Leave();
+  };
+  FrontEndItem& drives = (*tree_)[kDriveList].item();
+  drives.on_commit = [this](const toolkit::ControlEvent& event) { OnDrive(NumberOf(event)); };
+  drives.on_cancel = [this] { Leave(); };
+  FrontEndItem& folder = (*tree_)[kFolderList].item();
+  folder.on_commit = [this](const toolkit::ControlEvent& event) { OnFolderEntry(NumberOf(event)); };
+  folder.on_cancel = [this] { Leave(); };
+  (*tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) { Leave(); };
+
+  if (have_volumes_) {
+    toolkit::OneOfList drive_names;
+    drive_names.options = utilities::SharedFileSystemList().sized_names;
+    (*tree_)[kDriveList].SetData(std::move(drive_names));
+    (*tree_)[kDriveList].SetValue(uint64_t{0});
+  }
+}
+
+void FlashPage::ShowRunningFirmware() {
+  const auto* flash = uefi::Locate<FlashProtocol>();
+  if (!flash) return;
+  const update::ImageDescription running = update::DescribeImage(flash->info);
+  (*tree_)[kRunningModel].SetText(Text(strings::kRunningModelPrefix) + u" " + running.model);
+  (*tree_)[kRunningVersion].SetText(Text(strings::kRunningVersionPrefix) + u" " +
+                                    std::u16string(kRunningVersionText));
+  (*tree_)[kRunningDate].SetText(Text(strings::kRunningDatePrefix) +
+                                 std::u16string(kRunningDateText));
+}
+
+void FlashPage::ShowProgressBar(bool shown) {
+  MenuNode& bar = (*tree_)[kProgress];
+  if (shown) bar.SetValue(uint64_t{0});
+  bar.SetShown(shown);
+  ApplyTreeChanges(tree_.get());
+}
+
+void FlashPage::SetPathLine(std::u16string_view path) {
+  (*tree_)[kPathLine].SetText(Text(strings::kFilePathPrefix) + std::u16string(path));
+}
+
+void FlashPage::Browse() {
+  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
+                                          kImagePattern, kImagePatternUpper);
+  if (!listing) return;
+  entries_ = *std::move(listing);
+  toolkit::OneOfList texts;
+  for (const utilities::DirectoryEntry& entry : entries_)
+    texts.options.push_back(update::FolderEntryText(entry));
+  (*tree_)[kFolderList].SetData(std::move(texts));
+  (*tree_)[kFolderList].SetValue(uint64_t{0});
+  SetPathLine(folder_.path());
+  ApplyTreeChanges(tree_.get());
+}
+
+void FlashPage::OnDrive(uint64_t index) {
+  if (index >= utilities::SharedFileSystemList().Count()) return;
+  folder_ = FlashFolder(index);
+  Browse();
+  ShowPage(kFolderList);
+}
+
+void FlashPage::OnFolderEntry(uint64_t index) {
+  // The folder may have changed since it was listed: the choice is looked up afresh, and a
+  // choice that is gone is no choice.
+  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
+                                          kImagePattern, kImagePatternUpper);
+  if (!listing || index >= listing->size()) return Browse();
+  entries_ = *std::move(listing);
+  const utilities::DirectoryEntry& entry = entries_[index];
+  if (entry.is_directory) {
+    if (entry.name == kParentFolder)
+      folder_.Leave();
+    else if (!folder_.Enter(entry.name))
+      return;
+    Browse();
+    return ShowPage(kFolderList);
+  }
+  if (const std::optional<std::u16string> path = folder_.FilePath(entry.name)) LoadImage(*path);
+  ShowPage(kFolderList);
+}
+
+bool FlashPage::WarnOfEncryption() {
+  const auto stored = uefi::GetVariableAlloc(kSetupVariable);
+  const auto cached = utilities::FindCachedVariable(kSetupVariable);
+  const uint8_t* warned = cached ? utilities::ByteAt(*cached, kEncryptionWarned) : nullptr;
+  const bool in_use = stored && stored->data.size() > kEncryptionInUse &&
+                      stored->data.data()[kEncryptionInUse] == 1;
+  if (!in_use || (warned && *warned != 0)) return true;
+  return AskInDialog(Text(strings::kBitlockerTitle), Text(strings::kBitlockerText));
+}
+
+void FlashPage::LoadImage(std::u16string_view path) {
+  if (!WarnOfEncryption()) return;
+  const std::u16string title = Text(strings::kQvFlashTitle);
+  if (!AskInDialog(title, Text(strings::kReadThisFile))) return;
+
+  auto file = utilities::OpenFsFile(utilities::SharedFileSystemList(), path, uefi::FileMode::kRead);
+  if (!file) return TellInDialog(title, Text(strings::kReadingFailed));
+  auto read = utilities::ReadWholeFile(*file);
+  if (!read) return TellInDialog(title, Text(strings::kReadingFailed));
+  image_ = *std::move(read);
+  const ByteSpan image(image_.data(), image_.size());
+
+  if (IsError(update::LoadFlashDriver(image)))
+    return TellInDialog(title, Text(strings::kNotUefiBios));
+  auto* flash = uefi::Locate<FlashProtocol>();
+  if (!flash || IsError(update::CheckFlashImage(image, EFI_SUCCESS, *flash)))
+    return TellInDialog(title, u"Selected file is not a proper BIOS!");
+
+  const update::ImageDescription found = update::DescribeImage(flash->info);
+  (*tree_)[kImageModel].SetText(Text(strings::kImageModelPrefix) + found.model);
+  (*tree_)[kImageVersion].SetText(Text(strings::kImageVersionPrefix) + found.version);
+  (*tree_)[kImageDate].SetText(Text(strings::kImageDatePrefix) + found.date);
+  ApplyTreeChanges(tree_.get());
+
+  const std::u16string question =
+      WideSPrint(u"%s\n  Model: %s\n  Ver. %s\n  Date: %s", u"BIOS information:", found.model,
+                 found.version, found.date);
+  if (!AskInDialog(Text(strings::kReallyUpdateTitle), question)) return;
+
+  ShowPage(kFolderList);
+  RunOneModalPass();
+  SetPathLine(update::ImageFileName(folder_.path(), found));
+  ApplyTreeChanges(tree_.get());
+
+  const update::FlashOutcome outcome = update::FlashImage(image, *this);
+  if (outcome.status == EFI_SUCCESS) update::FinishUpdate(*this);
+  (*tree_)[kHelpPanel].SetShown(true);
+  (*tree_)[kStatus].SetText(u"");
+  ShowProgressBar(false);
+  TellInDialog(kUpdateFailedTitle, outcome.message);
+  RunOneModalPass();
+}
+
+void FlashPage::ShowPage(ItemId focus) { SwitchToTree(*tree_, &(*tree_)[focus].descriptor()); }
+
+void FlashPage::Leave() {
+  if (!AskInDialog(Text(strings::kQvFlashTitle), Text(strings::kLeaveFlashQuestion))) {
+    return ShowCurrentTree();
+  }
+  // Leaving a recovery start leaves the firmware that could not boot: the machine starts again.
+  if (uefi::BootMode() == BOOT_IN_RECOVERY_MODE) uefi::ResetSystem(EfiResetCold);
+  utilities::FreeFileSystemList();
+  // The page itself stays until the next run: this runs in one of its own handlers.
+  if (MenuNode* const back = saved_tree_.get()) SwitchToTree(*back, saved_focus_.get());
+}
+
+}  // namespace
+
+void RunFlashUtility() {
+  auto& page = Session<std::unique_ptr<FlashPage>>();
+  if (page && page->IsOpen()) return;
+  page.reset();
+  page = std::make_unique<FlashPage>();
+  page->Open();
+}
+
+bool FlashUtilityRequested() {
+  return uefi::GetVariableAs<uint8_t>(kEnterQvUpdate).ValueOr(0) == kOpenFlashUtility;
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,146 @@
+#include "frontend/screens/screen_capture.h"
+
+#include <cstring>
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/setup_exit.h"
+#include "platform/uefi/services.h"
+#include "resources/strings/common.h"
+#include "resources/strings/flash.h"
+#include "toolkit/core/render_manager.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
+#include "update/pages/screenshot_file.h"
+#include "utilities/usb_files.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+
+enum : ItemId {
+  kPickerScreen = 0xA000,
+  kPickerFrame = 0xA003,
+  kPickerTitle = 0xA004,
+  kPickerLine = 0xA006,
+  kDriveList = 0xA007,
+  kCancel = 0xA009,
+};
+
+constexpr int32_t kCardWidth = 480;
+constexpr int32_t kCardHeight = 320;
+constexpr int32_t kInset = 3 * theme::kGrid;
+constexpr int32_t kInner = kCardWidth - 2 * kInset;
+constexpr int32_t kTitleHeight = 32;
+constexpr int32_t kListTop = kInset + kTitleHeight + 2 * theme::kGrid;
+constexpr int32_t kButtonTop = kCardHeight - kInset - theme::kPushButtonHeight;
+constexpr int32_t kListHeight = kButtonTop - kListTop - 2 * theme::kGrid;
+constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
+
+constexpr LayoutRecord kPickerLayout[] = {
+    {kPickerScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
+    {kPickerFrame,
+     kPickerScreen,
+     kPage,
+     {(1024 - kCardWidth) / 2, (768 - kCardHeight) / 2, kCardWidth, kCardHeight},
+     theme::kDialogCard},
+    {kPickerTitle,
+     kPickerFrame,
+     kLabel,
+     {kInset, kInset, kInner, kTitleHeight},
+     theme::kHeading,
+     strings::kSelectUsbDrive},
+    {kPickerLine,
+     kPickerFrame,
+     kShape,
+     {kInset, kInset + kTitleHeight + theme::kGrid, kInner, 0},
+     theme::kSeparator},
+    {kDriveList,
+     kPickerFrame,
+     kOptionList,
+     {kInset, kListTop, kInner, kListHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     kTakesFocus},
+    {kCancel,
+     kPickerFrame,
+     kButton,
+     {kCardWidth - kInset - theme::kPushButtonWidth, kButtonTop, 0, 0},
+     theme::kButton,
+     strings::kCancel,
+     nullptr,
+     kTakesFocus},
+};
+
+struct CaptureState {
+  bool busy = false;  // The picker or the failure box is up.
+};
+
+CaptureState& Capture() { return Global<CaptureState>(); }
+
+void ShowFailure() {
+  TellInDialog(engine::OwnText(strings::kScreenCaptureFailedTitle),
+               engine::OwnText(strings::kScreenCaptureFailedText));
+}
+
+Result<graphics::Bitmap> CopyScreen() {
+  const graphics::Bitmap& screen = toolkit::CRenderManager::GetInstance().GetBackBuffer();
+  graphics::Bitmap copy = TRY(graphics::Bitmap::Allocate(screen.width(), screen.height()));
+  std::memcpy(copy.pixels().data(), screen.pixels().data(), screen.pixels().size_bytes());
+  return copy;
+}
+
+EFI_STATUS SaveTo(const utilities::FileSystemList& volumes, size_t stick,
+                  const graphics::Bitmap& picture) {
+  const EFI_TIME now = uefi::GetTime().ValueOr({});
+  const std::u16string& volume = volumes.names[volumes.usb_index[stick]];
+  const std::u16string path = update::ScreenshotFileName(volume, now);
+  uefi::File file = TRY(utilities::OpenFsFile(volumes, path, uefi::FileMode::kCreate));
+  const Bytes bmp = update::EncodeScreenshotBmp(picture);
+  const size_t written = TRY(utilities::WriteWholeFile(file, bmp));
+  return written == bmp.size() ? EFI_SUCCESS : EFI_VOLUME_FULL;
+}
+
+// The volumes are listed for this picture alone: the flash page and the profile page keep the
+// shared list while they are open.
+void PickAndSave(const utilities::FileSystemList& volumes, const graphics::Bitmap& picture) {
+  const MenuTree picker = BuildMenuTree(kPickerLayout);
+  picker->is_popup = true;
+  MenuNode& list = (*picker)[kDriveList];
+  list.SetData(toolkit::OneOfList{.options = volumes.usb_sized_names});
+  list.SetValue(uint64_t{0});
+  bool failed = false;
+  list.item().on_commit = [&](const toolkit::ControlEvent& event) {
+    const uint64_t stick = NumberOf(event);
+    if (stick >= volumes.UsbCount()) return;
+    failed = IsError(SaveTo(volumes, stick, picture));
+    EndModal();
+  };
+  list.item().on_cancel = [] { EndModal(); };
+  (*picker)[kPickerScreen].item().on_cancel = [] { EndModal(); };
+  (*picker)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
+  RunModalTree(*picker, &list.descriptor());
+  if (failed) ShowFailure();
+}
+
+}  // namespace
+
+void CaptureScreen() {
+  CaptureState& state = Capture();
+  if (state.busy) return;
+  state.busy = true;
+  // Taken before anything of the capture is drawn.
+  Result<graphics::Bitmap> picture = CopyScreen();
+  const utilities::FileSystemList volumes = utilities::EnumerateFileSystems();
+  if (!picture || volumes.UsbCount() == 0) {
+    ShowFailure();
+  } else {
+    PickAndSave(volumes, *picture);
+  }
+  state.busy = false;
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,263 @@
+// The flash utility as a user meets it: asked for at the last start, it opens at once and walks
+// the stick's folders; F12 writes the screen to the stick.
+#include <gmock/gmock.h>
+
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_window.h"
+#include "platform/base/text.h"
+#include "platform/protocols/flash.h"
+#include "platform/uefi/abi/hob.h"
+#include "tests/firmware/file_system.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/system/support/board_system.h"
+#include "toolkit/core/application.h"
+#include "tools/capsule/capsule_writer.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::MenuNode;
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+constexpr frontend::ItemId kFlashRoot = 0xAB000;
+constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderList = 0xAB016;
+
+class FlashPage : public FirmwareTest {
+ protected:
+  void Settle() { firmware.processor().RunFor(300ms); }
+  void Press(const KeyRecord& key) {
+    firmware.keyboard().Press(key);
+    Settle();
+  }
+
+  void OpenFromTheLastStart() {
+    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
+    BootBoard();
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+    Settle();
+  }
+
+  static frontend::ItemId ShownRoot() {
+    const MenuNode* shown = frontend::Menus().shown_tree.get();
+    return shown ? shown->id() : frontend::kNoItem;
+  }
+  static MenuNode& Node(frontend::ItemId id) { return (*frontend::Menus().current_tree.get())[id]; }
+  static std::string PathLine() {
+    const auto* text = std::get_if<std::u16string>(&Node(kPathLine).item().value);
+    return text ? Narrow(*text) : "";
+  }
+  static std::vector<std::string> FolderItems() {
+    std::vector<std::string> items;
+    if (const auto* list = std::get_if<toolkit::OneOfList>(&Node(kFolderList).item().data))
+      for (const std::u16string& option : list->options) items.push_back(Narrow(option));
+    return items;
+  }
+
+  // Every text of the tree in front, dialogs included.
+  static std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    MenuNode* shown = frontend::Menus().shown_tree.get();
+    if (!shown) return texts;
+    shown->ForEachNode([&](MenuNode& node) {
+      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
+      if (!item) return;
+      const toolkit::Value value = item->GetDescriptorValue();
+      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
+    });
+    return texts;
+  }
+
+  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
+};
+
+TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
+  stick.Put(u"\\BIOS\\Q9ULTRA.CAP", Bytes(64, 0x5A));
+  stick.Put(u"\\notes.txt", Bytes(3, 'x'));
+  OpenFromTheLastStart();
+  SaveScreenshot(firmware.display(), "flash_page");
+  EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{0});
+
+  EXPECT_THAT(PathLine(), HasSubstr(":\\"));
+  const std::vector<std::string> root = FolderItems();
+  ASSERT_EQ(root.size(), 1u);  // The text file is not an image.
+  EXPECT_THAT(root[0], HasSubstr("<DIR>        BIOS"));
+
+  Press(kEnterKey);
+  EXPECT_THAT(PathLine(), HasSubstr("\\BIOS\\"));
+  const std::vector<std::string> inside = FolderItems();
+  EXPECT_THAT(inside, Contains(HasSubstr("Q9ULTRA.CAP")));
+  EXPECT_THAT(inside, Contains(HasSubstr("<DIR>        ..")));
+  SaveScreenshot(firmware.display(), "flash_page_folder");
+}
+
+TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
+  OpenFromTheLastStart();
+  Press(ScanKey(SCAN_ESC));
+  SaveScreenshot(firmware.display(), "flash_page_leave");
+  ASSERT_NE(ShownRoot(), kFlashRoot);
+  // Esc answers No, and the page stays.
+  Press(ScanKey(SCAN_ESC));
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  Press(ScanKey(SCAN_ESC));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_FALSE(firmware.processor().reset());
+}
+
+TEST_F(FlashPage, LeavingAfterARecoveryStartResets) {
+  firmware.SetBootMode(BOOT_IN_RECOVERY_MODE);
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+  Settle();
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+}
+
+TEST_F(FlashPage, RefusesAFileThatIsNoImageAndStaysOnThePage) {
+  stick.Put(u"\\JUNK.CAP", Bytes(4096, 0xA7));
+  OpenFromTheLastStart();
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("Do you want to read this file?"));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "flash_page_refused");
+  EXPECT_THAT(ShownTexts(), Contains("Selected file is not a UEFI BIOS!"));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  EXPECT_THAT(PathLine(), HasSubstr("fs0:\\"));
+}
+
+TEST_F(FlashPage, F12WritesTheScreenToTheChosenStickAndNotToTheDiskBetween) {
+  // Handles: the first stick, the disk, the second stick; the picker counts sticks only.
+  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+  MemoryVolume& second = firmware.AttachVolume(UsbDevicePath(2));
+  OpenFromTheLastStart();
+  Press(ScanKey(SCAN_F12));
+  EXPECT_THAT(ShownTexts(), Contains("Please select the USB flash drive"));
+  SaveScreenshot(firmware.display(), "screenshot_picker");
+  Press(ScanKey(SCAN_DOWN));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  const std::vector<std::u16string> files = second.List();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_THAT(Narrow(files[0]), testing::MatchesRegex("[0-9]{12}\\.BMP"));
+  const Bytes* picture = second.Find(u"\\" + files[0]);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->size(), 3145782u);
+  EXPECT_TRUE(disk.List().empty());
+  EXPECT_TRUE(stick.List().empty());
+}
+
+TEST_F(FlashPage, F12WithoutAStickSaysSo) {
+  stick.Unplug();
+  OpenFromTheLastStart();
+  Press(ScanKey(SCAN_F12));
+  EXPECT_THAT(ShownTexts(), Contains("Screen Capture Failed"));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+// A flash driver that describes every image alike and writes as told.
+struct TestFlash {
+  static constexpr uint32_t kStep = 50;
+
+  static TestFlash*& Current() {
+    static TestFlash* current = nullptr;
+    return current;
+  }
+
+  FlashProtocol protocol{
+      .info = &info,
+      .Flash =
+          [](const void*, FlashProtocol::Callback callback, uint32_t) {
+            TestFlash& self = *Current();
+            ++self.writes;
+            while (self.remaining > 0) {
+              self.remaining -= kStep;
+              callback();
+            }
+            return self.write_answer;
+          },
+      .Check = [](const void*, FlashProtocol::Callback, uint32_t) { return 0; },
+  };
+  FlashInfoRecord info{.version_major = "43",
+                       .version_minor = "01",
+                       .date = "03/04/2019",
+                       .control = &control,
+                       .remaining = &remaining,
+                       .model = "ZELTA Q9-ULTRA",
+                       .error = "Flash part not erased"};
+  uint32_t control = 0;
+  uint32_t remaining = 100;
+  int32_t write_answer = 0;
+  int writes = 0;
+};
+
+class FlashingFromThePage : public FlashPage {
+ protected:
+  FlashingFromThePage() { TestFlash::Current() = &flash; }
+  ~FlashingFromThePage() override { TestFlash::Current() = nullptr; }
+
+  void PutImage() {
+    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
+      firmware.Install(flash.protocol);
+      return EFI_SUCCESS;
+    });
+    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
+    stick.Put(u"\\Q9.CAP",
+              tools::MakeCapsule(
+                  identity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain)));
+  }
+
+  // From the folder list through both questions, answering Yes.
+  void ChooseAndConfirm() {
+    Press(kEnterKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+    EXPECT_THAT(ShownTexts(), Contains(HasSubstr("Model: ZELTA Q9-ULTRA")));
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+  }
+
+  TestFlash flash;
+};
+
+TEST_F(FlashingFromThePage, AFailedWriteShowsTheDriversTextAndTheKeysStillWork) {
+  flash.write_answer = 1;
+  PutImage();
+  OpenFromTheLastStart();
+  ChooseAndConfirm();
+  EXPECT_EQ(flash.writes, 1);
+  SaveScreenshot(firmware.display(), "flash_page_write_failed");
+  EXPECT_THAT(ShownTexts(), Contains("BIOS update failed!"));
+  EXPECT_THAT(ShownTexts(), Contains("Flash part not erased"));
+  EXPECT_FALSE(firmware.console().input_locked);
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  Press(kEscapeKey);
+  EXPECT_THAT(ShownTexts(), Contains("Do you want to leave QV Flash 3?"));
+}
+
+TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
+  PutImage();
+  OpenFromTheLastStart();
+  ChooseAndConfirm();
+  EXPECT_EQ(flash.writes, 1);
+  ASSERT_TRUE(firmware.processor().RunUntil([] {
+    return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
+  }));
+  SaveScreenshot(firmware.display(), "flash_page_updated");
+  firmware.processor().RunFor(6s);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+}
+
+}  // namespace
+}  // namespace vorn::test
