@@ -1,5 +1,6 @@
 // The network client on the machine's own network stack: an address by DHCP, a lookup, and the
-// index and the image from an nginx at the address found, or at 10.0.2.100 when none was.
+// index and the image from an nginx at the address found, or at the address that QEMU forwards to
+// the host when no lookup answers.
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "tests/machine/guests/report.h"
