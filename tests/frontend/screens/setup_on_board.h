@@ -12,8 +12,8 @@ namespace vorn::test {
 class SetupOnBoard : public FirmwareTest {
  protected:
   // Until setup's window is in front and has the focus.
-  void EnterSetup() {
-    BootBoard();
+  void EnterSetup(const std::set<std::string>& without = {}) {
+    BootBoard(without);
     firmware.keyboard().Press(ScanKey(SCAN_DELETE));
     ASSERT_TRUE(firmware.processor().RunUntil([] {
       return frontend::IsShown(frontend::AdvancedModeTree()) && toolkit::App().GetFocusedView();
