@@ -8,7 +8,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_window.h"
-#include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/raid_wizard.h"
 #include "frontend/screens/save_dialog.h"
 #include "platform/base/format.h"
 #include "platform/protocols/tuning_profile.h"
@@ -19,24 +19,17 @@
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
-#include "toolkit/theme/containers.h"
-#include "toolkit/theme/controls.h"
 #include "utilities/board_info.h"
 #include "utilities/setup_access.h"
 
 namespace vorn::frontend {
 namespace {
 
-using enum toolkit::FactoryType;
-using enum toolkit::AttributeId;
+using namespace wizard;
 using utilities::BoardInfoItem;
-
-// Each node's id is its element's id and this.
-constexpr ItemId kItemOffset = 0x800;
 
 enum : ItemId {
   kRoot = 0xD000 + kItemOffset,
-  kFrame,
   kTitle = 0xD004 + kItemOffset,
   kPartTabs,
   kTuningTab,
@@ -77,39 +70,18 @@ enum : ItemId {
   kEstimateNext,
 };
 
-constexpr size_t kStepCount = 4;
+constexpr ItemId kPages[] = {kConfigurationPage, kScenarioPage, kCoolerPage, kEstimatePage};
+constexpr ItemId kSteps[] = {kFirstStep, kFirstStep + 1, kFirstStep + 2, kFirstStep + 3};
 
-// The card, and inside it the rail of steps on the left and the pages on the right.
-constexpr int32_t kCardWidth = 96 * theme::kGrid;
-constexpr int32_t kCardHeight = 60 * theme::kGrid;
-constexpr int32_t kInset = dialog::kInset;
-constexpr int32_t kBodyTop = kInset + 7 * theme::kGrid;
-constexpr int32_t kBodyHeight = kCardHeight - kBodyTop - kInset;
-constexpr int32_t kRailWidth = 28 * theme::kGrid;
-constexpr int32_t kStepInset = 2 * theme::kGrid;
-constexpr int32_t kStepHeight = 7 * theme::kGrid;
-constexpr int32_t kPageLeft = kInset + kRailWidth + 3 * theme::kGrid;
-constexpr int32_t kPageWidth = kCardWidth - kPageLeft - kInset;
 constexpr int32_t kTabWidth = 10 * theme::kGrid;
-
-constexpr int32_t kButtonTop = kBodyHeight - theme::kPushButtonHeight;
-constexpr int32_t kButtonStep = theme::kPushButtonWidth + theme::kGrid;
-constexpr int32_t kCancelX = kPageWidth - theme::kPushButtonWidth;
-constexpr int32_t kNextX = kCancelX - kButtonStep;
-constexpr int32_t kBackX = kNextX - kButtonStep;
-
-constexpr int32_t kHalfWidth = (kPageWidth - 2 * theme::kGrid) / 2;
-constexpr int32_t kRightHalf = kHalfWidth + 2 * theme::kGrid;
-constexpr int32_t kLineHeight = 4 * theme::kGrid;
-constexpr int32_t kChoiceTop = 2 * kLineHeight;
-constexpr int32_t kChoiceHeight = 8 * theme::kGrid;
-constexpr int32_t kLargeChoiceHeight = 14 * theme::kGrid;
 constexpr int32_t kSummaryHeight = 18 * theme::kGrid;
 constexpr int32_t kSpinnerX = (kPageWidth - theme::kLargeIcon) / 2;
 constexpr int32_t kSpinnerY = (kSummaryHeight - theme::kLargeIcon) / 2;
 constexpr int32_t kGainTop = kChoiceTop + kLineHeight;
 constexpr int32_t kGainHeight = 6 * theme::kGrid;
 constexpr int32_t kNoticeTop = kGainTop + kGainHeight + 3 * theme::kGrid;
+constexpr int32_t kCoolerRow = kChoiceTop + theme::kGrid;
+constexpr int32_t kSecondCoolerRow = kCoolerRow + kChoiceHeight + theme::kGrid;
 
 // The summary shows once the spinner has turned this long: 50 ms a tick.
 constexpr uint64_t kSpinTicks = 30;
@@ -119,56 +91,15 @@ constexpr int32_t kTooltipWidth = 115;
 constexpr int32_t kTooltipHeight = 25;
 constexpr int32_t kTooltipDrop = 32;
 
-constexpr auto kRail = theme::Extend(theme::kCard, {{kFillColor, theme::kWell}});
-constexpr auto kStep = theme::kSecondaryLabel;
-constexpr auto kCurrentStep =
-    theme::Extend(kStep, theme::TextColors({theme::kAccent, theme::kAccent, theme::kDisabledText,
-                                            theme::kAccent, theme::kAccent}));
 constexpr auto kGain = theme::Extend(
     theme::kTitle, theme::TextColors({theme::kAccent, theme::kAccent, theme::kDisabledText,
                                       theme::kAccent, theme::kAccent}));
-constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
-
-constexpr LayoutRecord Button(ItemId id, ItemId page, int32_t x, EFI_STRING_ID text,
-                              bool primary = false) {
-  return {id,
-          page,
-          kButton,
-          {x, kButtonTop, 0, 0},
-          primary ? toolkit::AttributeList(theme::kPrimaryButton)
-                  : toolkit::AttributeList(theme::kButton),
-          text,
-          nullptr,
-          kTakesFocus};
-}
-
-constexpr LayoutRecord Choice(ItemId id, ItemId page, Place place, EFI_STRING_ID text) {
-  return {id, page, kButton, place, theme::kButton, text, nullptr, kTakesFocus};
-}
-
-constexpr LayoutRecord Page(ItemId id) {
-  return {id, kTuningSection, kPage, {0, 0, kPageWidth, kBodyHeight}};
-}
-
-constexpr LayoutRecord Step(size_t index, EFI_STRING_ID text) {
-  return {static_cast<ItemId>(kFirstStep + index),
-          kStepRail,
-          kLabel,
-          {kStepInset, kStepInset + static_cast<int32_t>(index) * kStepHeight,
-           kRailWidth - 2 * kStepInset, kStepHeight},
-          kStep,
-          text};
-}
 
 constexpr LayoutRecord kWizardLayout[] = {
     dialog::Shade(kRoot),
     dialog::Card(kFrame, kRoot, kCardWidth, kCardHeight),
-    {kTitle,
-     kFrame,
-     kLabel,
-     {kInset, kInset, kCardWidth / 2, dialog::kHeadingHeight},
-     theme::kTitle,
-     strings::kTuningWizardTitle},
+    Text(kTitle, kFrame, {kInset, kInset, kCardWidth / 2, dialog::kHeadingHeight}, theme::kTitle,
+         strings::kTuningWizardTitle),
     {kPartTabs,
      kFrame,
      kHorizontalList,
@@ -182,31 +113,23 @@ constexpr LayoutRecord kWizardLayout[] = {
      strings::kTuningPartTab,
      nullptr,
      kTakesFocus},
-    {kStepRail, kFrame, kPage, {kInset, kBodyTop, kRailWidth, kBodyHeight}, kRail},
-    Step(0, strings::kCurrentConfigurationStep),
-    Step(1, strings::kScenarioStep),
-    Step(2, strings::kCoolingStep),
-    Step(3, strings::kEstimateStep),
-    {kTuningSection, kFrame, kPage, {kPageLeft, kBodyTop, kPageWidth, kBodyHeight}},
+    Section(kTuningSection),
+    Rail(kStepRail, kTuningSection),
+    Step(kSteps[0], kStepRail, 0, strings::kCurrentConfigurationStep),
+    Step(kSteps[1], kStepRail, 1, strings::kScenarioStep),
+    Step(kSteps[2], kStepRail, 2, strings::kCoolingStep),
+    Step(kSteps[3], kStepRail, 3, strings::kEstimateStep),
 
-    Page(kConfigurationPage),
-    {kCpuText, kConfigurationPage, kLabel, {0, 0, kHalfWidth, kSummaryHeight}, theme::kLabel},
-    {kDramText,
-     kConfigurationPage,
-     kLabel,
-     {kRightHalf, 0, kHalfWidth, kSummaryHeight},
-     theme::kLabel},
+    Page(kConfigurationPage, kTuningSection),
+    Text(kCpuText, kConfigurationPage, {0, 0, kHalfWidth, kSummaryHeight}, theme::kLabel),
+    Text(kDramText, kConfigurationPage, {kRightHalf, 0, kHalfWidth, kSummaryHeight}, theme::kLabel),
     {kSpinner, kConfigurationPage, kBusySpinner, {kSpinnerX, kSpinnerY, 0, 0}, theme::kBusySpinner},
     Button(kConfigurationNext, kConfigurationPage, kNextX, strings::kWizardNext, true),
     Button(kConfigurationCancel, kConfigurationPage, kCancelX, strings::kCancel),
 
-    Page(kScenarioPage),
-    {kScenarioPrompt,
-     kScenarioPage,
-     kLabel,
-     {0, 0, kPageWidth, kLineHeight},
-     theme::kLabel,
-     strings::kSelectUsage},
+    Page(kScenarioPage, kTuningSection),
+    Text(kScenarioPrompt, kScenarioPage, {0, 0, kPageWidth, kLineHeight}, theme::kLabel,
+         strings::kSelectUsage),
     Choice(kDailyComputing, kScenarioPage, {0, kChoiceTop, kHalfWidth, kLargeChoiceHeight},
            strings::kDailyComputing),
     Choice(kGamingAndMedia, kScenarioPage, {kRightHalf, kChoiceTop, kHalfWidth, kLargeChoiceHeight},
@@ -214,78 +137,39 @@ constexpr LayoutRecord kWizardLayout[] = {
     Button(kScenarioNext, kScenarioPage, kNextX, strings::kWizardNext, true),
     Button(kScenarioCancel, kScenarioPage, kCancelX, strings::kCancel),
 
-    Page(kCoolerPage),
-    {kCoolerHeading,
-     kCoolerPage,
-     kLabel,
-     {0, 0, kPageWidth, kLineHeight},
-     theme::kHeading,
-     strings::kCoolingHeading},
-    {kCoolerPrompt,
-     kCoolerPage,
-     kLabel,
-     {0, kLineHeight, kPageWidth, kLineHeight},
-     theme::kSecondaryLabel,
-     strings::kSelectCooler},
-    Choice(kBoxCooler, kCoolerPage, {0, kChoiceTop + theme::kGrid, kHalfWidth, kChoiceHeight},
+    Page(kCoolerPage, kTuningSection),
+    Text(kCoolerHeading, kCoolerPage, {0, 0, kPageWidth, kLineHeight}, theme::kHeading,
+         strings::kCoolingHeading),
+    Text(kCoolerPrompt, kCoolerPage, {0, kLineHeight, kPageWidth, kLineHeight},
+         theme::kSecondaryLabel, strings::kSelectCooler),
+    Choice(kBoxCooler, kCoolerPage, {0, kCoolerRow, kHalfWidth, kChoiceHeight},
            strings::kBoxCooler),
-    Choice(kTowerCooler, kCoolerPage,
-           {kRightHalf, kChoiceTop + theme::kGrid, kHalfWidth, kChoiceHeight},
+    Choice(kTowerCooler, kCoolerPage, {kRightHalf, kCoolerRow, kHalfWidth, kChoiceHeight},
            strings::kTowerCooler),
-    Choice(kWaterCooler, kCoolerPage,
-           {0, kChoiceTop + kChoiceHeight + 2 * theme::kGrid, kHalfWidth, kChoiceHeight},
+    Choice(kWaterCooler, kCoolerPage, {0, kSecondCoolerRow, kHalfWidth, kChoiceHeight},
            strings::kWaterCooler),
-    Choice(kNotSureCooler, kCoolerPage,
-           {kRightHalf, kChoiceTop + kChoiceHeight + 2 * theme::kGrid, kHalfWidth, kChoiceHeight},
+    Choice(kNotSureCooler, kCoolerPage, {kRightHalf, kSecondCoolerRow, kHalfWidth, kChoiceHeight},
            strings::kNotSureCooler),
     Button(kCoolerBack, kCoolerPage, kBackX, strings::kWizardBack),
     Button(kCoolerNext, kCoolerPage, kNextX, strings::kWizardNext, true),
     Button(kCoolerCancel, kCoolerPage, kCancelX, strings::kCancel),
 
-    Page(kEstimatePage),
-    {kEstimateHeading,
-     kEstimatePage,
-     kLabel,
-     {0, 0, kPageWidth, kLineHeight},
-     theme::kHeading,
-     strings::kEstimateHeading},
-    {kCpuPerformance,
-     kEstimatePage,
-     kLabel,
-     {0, kChoiceTop, kHalfWidth, kLineHeight},
-     theme::kSecondaryLabel,
-     strings::kCpuPerformance},
-    {kCpuGain,
-     kEstimatePage,
-     kLabel,
-     {0, kGainTop, kHalfWidth, kGainHeight},
-     kGain,
-     strings::kCpuGain},
-    {kDramPerformance,
-     kEstimatePage,
-     kLabel,
-     {kRightHalf, kChoiceTop, kHalfWidth, kLineHeight},
-     theme::kSecondaryLabel,
-     strings::kDramPerformance},
-    {kDramGain,
-     kEstimatePage,
-     kLabel,
-     {kRightHalf, kGainTop, kHalfWidth, kGainHeight},
-     kGain,
-     strings::kDramGain},
-    {kNotice,
-     kEstimatePage,
-     kLabel,
-     {0, kNoticeTop, kPageWidth, 2 * kLineHeight},
-     theme::kCaption,
-     strings::kTuningNotice},
+    Page(kEstimatePage, kTuningSection),
+    Text(kEstimateHeading, kEstimatePage, {0, 0, kPageWidth, kLineHeight}, theme::kHeading,
+         strings::kEstimateHeading),
+    Text(kCpuPerformance, kEstimatePage, {0, kChoiceTop, kHalfWidth, kLineHeight},
+         theme::kSecondaryLabel, strings::kCpuPerformance),
+    Text(kCpuGain, kEstimatePage, {0, kGainTop, kHalfWidth, kGainHeight}, kGain, strings::kCpuGain),
+    Text(kDramPerformance, kEstimatePage, {kRightHalf, kChoiceTop, kHalfWidth, kLineHeight},
+         theme::kSecondaryLabel, strings::kDramPerformance),
+    Text(kDramGain, kEstimatePage, {kRightHalf, kGainTop, kHalfWidth, kGainHeight}, kGain,
+         strings::kDramGain),
+    Text(kNotice, kEstimatePage, {0, kNoticeTop, kPageWidth, 2 * kLineHeight}, theme::kCaption,
+         strings::kTuningNotice),
     Button(kEstimateBack, kEstimatePage, kBackX, strings::kWizardBack),
     Button(kEstimateNext, kEstimatePage, kNextX, strings::kWizardNext, true),
     Button(kEstimateCancel, kEstimatePage, kCancelX, strings::kCancel),
 };
-
-constexpr ItemId kPages[kStepCount] = {kConfigurationPage, kScenarioPage, kCoolerPage,
-                                       kEstimatePage};
 
 struct ChoiceButton {
   ItemId id;
@@ -314,7 +198,6 @@ struct TuningWizard {
 };
 
 TuningWizard& Wizard() { return Session<TuningWizard>(); }
-MenuNode& Node(ItemId id) { return (*Wizard().tree)[id]; }
 
 std::u16string BoardText(BoardInfoItem item) {
   std::u16string text;
@@ -335,37 +218,13 @@ void BuildSummary() {
       WideSPrint(engine::OwnText(strings::kDramSummary), BoardText(BoardInfoItem::kMemorySummary)));
 }
 
-void FocusFirstOf(MenuNode& page) {
-  MenuNode* first = nullptr;
-  page.ForEachNode([&](MenuNode& node) {
-    if (!first && &node != &page && node.descriptor().IsFocusable() && node.view()) first = &node;
-  });
-  if (first) FocusNode(*first);
-}
-
-void ShowStep(size_t step) {
-  for (size_t i = 0; i < kStepCount; ++i) {
-    Node(kPages[i]).SetShown(i == step);
-    Node(static_cast<ItemId>(kFirstStep + i))
-        .AddAttributes(i == step ? toolkit::AttributeList(kCurrentStep)
-                                 : toolkit::AttributeList(kStep));
-  }
-  ApplyTreeChanges(Wizard().tree.get());
-  FocusFirstOf(Node(kPages[step]));
-}
-
-// Only the chosen button of a group wears the accent.
-template <size_t N>
-void MarkChoice(const ChoiceButton (&group)[N], uint8_t chosen) {
-  for (const ChoiceButton& button : group)
-    Node(button.id).AddAttributes(button.value == chosen
-                                      ? toolkit::AttributeList(theme::kPrimaryColors)
-                                      : toolkit::AttributeList(theme::kButtonColors));
-}
+MenuNode* ShowStep(size_t step) { return ShowPage(kPages, kPages[step], kSteps, step); }
 
 void MarkChoices() {
-  MarkChoice(kScenarios, Wizard().scenario);
-  MarkChoice(kCoolers, Wizard().cooler);
+  for (const ChoiceButton& button : kScenarios)
+    MarkChoice(button.id, button.value == Wizard().scenario);
+  for (const ChoiceButton& button : kCoolers)
+    MarkChoice(button.id, button.value == Wizard().cooler);
 }
 
 // The summary waits behind a turning ring the first time in a run.
@@ -377,7 +236,7 @@ void SpinBeforeSummary() {
   Node(kCpuText).SetShown(false);
   Node(kDramText).SetShown(false);
   Node(kSpinner).SetShown(true);
-  ApplyTreeChanges(wizard.tree.get());
+  ApplyTreeChanges(&Tree());
   spinner->SetRotatingImage(theme::art::kBusyRing);
   spinner->SetTickCallback([](uint64_t ticks) {
     if (ticks < kSpinTicks) return;
@@ -386,14 +245,16 @@ void SpinBeforeSummary() {
     Node(kSpinner).SetShown(false);
     Node(kCpuText).SetShown(true);
     Node(kDramText).SetShown(true);
-    ApplyTreeChanges(Wizard().tree.get());
+    ApplyTreeChanges(&Tree());
   });
   spinner->SetRunning(true);
 }
 
-void SelectTuningPart() {
-  ShowStep(0);
+MenuNode* SelectTuningPart() {
+  ShowSection(kTuningSection);
+  MenuNode* first = ShowStep(0);
   SpinBeforeSummary();
+  return first;
 }
 
 // The two choices in the cached `Setup`, where the board's module reads them.
@@ -439,49 +300,90 @@ void TuningButtonHandler(ItemId id) {
     if (choice.id == id) wizard.cooler = choice.value;
   switch (id) {
     case kConfigurationNext:
-    case kCoolerBack: return ShowStep(1);
+    case kCoolerBack: ShowStep(1); return;
     case kScenarioNext:
-    case kEstimateBack: return ShowStep(2);
-    case kCoolerNext: ShowEstimate(); return ShowStep(3);
+    case kEstimateBack: ShowStep(2); return;
+    case kCoolerNext:
+      ShowEstimate();
+      ShowStep(3);
+      return;
     case kEstimateNext: return ApplyProfile();
     case kConfigurationCancel:
     case kScenarioCancel:
     case kCoolerCancel:
     case kEstimateCancel: return EndModal();
-    default: MarkChoices(); return ApplyTreeChanges(wizard.tree.get());
+    default: MarkChoices(); return ApplyTreeChanges(&Tree());
   }
 }
 
-MenuNode& BuildTuningWizardTree() {
-  TuningWizard& wizard = Wizard();
-  if (wizard.tree) return *wizard.tree;
-  wizard.tree = BuildMenuTree(kWizardLayout);
-  wizard.tree->is_popup = true;
-  wizard.tree->item().on_cancel = EndModal;
-  Node(kTuningTab).item().on_commit = [](const auto&) { SelectTuningPart(); };
-  Node(kSpinner).SetShown(false);
-  wizard.tree->ForEachNode([](MenuNode& node) {
+MenuTree BuildTuningWizardTree() {
+  MenuTree tree = BuildMenuTree(kWizardLayout);
+  tree->Add(RaidSectionLayout());
+  tree->is_popup = true;
+  tree->item().on_cancel = EndModal;
+  (*tree)[kTuningTab].item().on_commit = [](const auto&) { SelectTuningPart(); };
+  (*tree)[kSpinner].SetShown(false);
+  (*tree)[kTuningSection].ForEachNode([](MenuNode& node) {
     const ItemId id = node.id();
-    if (node.factory_type() != kButton || id == kTuningTab) return;
-    node.item().on_commit = [id](const auto&) { TuningButtonHandler(id); };
+    if (node.factory_type() == kButton)
+      node.item().on_commit = [id](const auto&) { TuningButtonHandler(id); };
   });
-  return *wizard.tree;
+  BindRaidSection((*tree)[kRaidSection]);
+  return tree;
 }
 
 }  // namespace
 
-void OpenTuningWizard() {
-  MenuNode& tree = BuildTuningWizardTree();
+namespace wizard {
+
+MenuNode& Tree() {
+  MenuTree& tree = Wizard().tree;
+  if (!tree) tree = BuildTuningWizardTree();
+  return *tree;
+}
+
+MenuNode* ShowPage(std::span<const ItemId> pages, ItemId page, std::span<const ItemId> steps,
+                   size_t step) {
+  for (const ItemId each : pages) Node(each).SetShown(each == page);
+  for (size_t i = 0; i < steps.size(); ++i)
+    Node(steps[i]).AddAttributes(i == step ? toolkit::AttributeList(kCurrentStep)
+                                           : toolkit::AttributeList(kStep));
+  ApplyTreeChanges(&Tree());
+  MenuNode* first = nullptr;
+  Node(page).ForEachNode([&](MenuNode& node) {
+    if (!first && node.id() != page && node.descriptor().IsFocusable() && node.view() &&
+        node.view()->IsFocusable())
+      first = &node;
+  });
+  if (first) FocusNode(*first);
+  return first;
+}
+
+void MarkChoice(ItemId button, bool chosen) {
+  Node(button).AddAttributes(chosen ? toolkit::AttributeList(theme::kPrimaryColors)
+                                    : toolkit::AttributeList(theme::kButtonColors));
+}
+
+void ShowSection(ItemId section) {
+  Node(kTuningSection).SetShown(section == kTuningSection);
+  Node(kRaidSection).SetShown(section == kRaidSection);
+  ApplyTreeChanges(&Tree());
+}
+
+}  // namespace wizard
+
+void OpenTuningWizard(WizardPart part) {
+  MenuNode& tree = Tree();
   BuildSummary();
   MarkChoices();
   RefreshTreeValues(&tree);
   CreateTreeWidgets(tree);
-  SelectTuningPart();
-  RunModalTree(tree, &Node(kConfigurationNext).descriptor());
+  MenuNode* first = part == WizardPart::kRaid ? ShowFirstRaidPage() : SelectTuningPart();
+  RunModalTree(tree, first ? &first->descriptor() : nullptr);
 }
 
 void TuningWizardHotKey() {
-  if (IsShown(AdvancedModeTree())) OpenTuningWizard();
+  if (IsShown(AdvancedModeTree())) OpenTuningWizard(WizardPart::kTuning);
 }
 
 void TuningWizardButtonPointer(bool over) {

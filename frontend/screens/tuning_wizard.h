@@ -2,11 +2,16 @@
 // shows the board's estimate of the gain, and applies the board's overclocking profile.
 #pragma once
 
+#include <cstdint>
+
 namespace vorn::frontend {
 
+enum class WizardPart : uint8_t { kTuning, kRaid };
+
 // Opens the wizard over the screen that is shown, and returns when it is closed. Applying a
-// profile saves the settings and ends setup with a reset.
-void OpenTuningWizard();
+// profile, creating a RAID volume or enabling RAID mode saves the settings and ends setup with a
+// reset.
+void OpenTuningWizard(WizardPart part = WizardPart::kTuning);
 
 // F11: the wizard opens over the advanced mode's window, and over nothing else.
 void TuningWizardHotKey();
