@@ -50,8 +50,7 @@ constexpr uint8_t kSataDisks = 0b011;
 
 class RaidWizard : public SetupOnBoard {
  protected:
-  static MenuNode* Shown() { return frontend::Menus().shown_tree.get(); }
-  static bool WizardShown() { return Shown() && Shown()->id() == kWizardRoot; }
+  static bool WizardShown() { return ShownTree() && ShownTree()->id() == kWizardRoot; }
 
   // The board's tools ask for the wizard's RAID pages, which open at the next start.
   void StartWithRaidRequested(bool raid_mode_on) {
@@ -64,32 +63,14 @@ class RaidWizard : public SetupOnBoard {
     Settle();
   }
 
-  MenuNode* Find(frontend::ItemId id) { return Shown() ? Shown()->FindNodeById(id) : nullptr; }
-
-  void Click(frontend::ItemId id) {
-    MenuNode* node = Find(id);
-    ASSERT_TRUE(node && node->view() && node->view()->IsVisible()) << std::hex << id;
-    const graphics::IntRect bounds = node->view()->GetBounds();
-    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
-    Settle();
-  }
-
   bool Enabled(frontend::ItemId id) {
-    MenuNode* node = Find(id);
+    MenuNode* node = ShownNode(id);
     return node && node->widget() && node->widget()->GetState() != toolkit::ControlState::kGreyed;
-  }
-
-  std::string TextOf(frontend::ItemId id) {
-    MenuNode* node = Find(id);
-    if (!node) return "";
-    const toolkit::Value value = node->item().GetDescriptorValue();
-    const auto* text = std::get_if<std::u16string>(&value);
-    return text ? Narrow(*text) : "";
   }
 
   std::vector<std::string> RowsOf(frontend::ItemId list) {
     std::vector<std::string> rows;
-    if (MenuNode* node = Find(list))
+    if (MenuNode* node = ShownNode(list))
       for (const auto& row : node->children()) {
         const toolkit::Value value = row->item().GetDescriptorValue();
         if (const auto* text = std::get_if<std::u16string>(&value)) rows.push_back(Narrow(*text));
@@ -113,7 +94,7 @@ TEST_F(RaidWizard, InSataModeRaid1TakesExactlyTheTwoSataDisksShownAndResets) {
                                              "Port 1: Kestrel SSD 500GB\n500GB, SATA"));
   EXPECT_THAT(TextOf(kStorageText), HasSubstr("Available storage disk drives:"));
   EXPECT_TRUE(Enabled(kStorageNext));
-  EXPECT_FALSE(Find(kVolumeInfo)->view()->IsVisible());
+  EXPECT_FALSE(ShownNode(kVolumeInfo)->view()->IsVisible());
   SaveScreenshot(firmware.display(), "raid_wizard_disks");
 
   Click(kStorageNext);

@@ -31,24 +31,7 @@ constexpr frontend::ItemId kEstimateNext = 0xD84D;
 
 class TuningWizard : public SetupOnBoard {
  protected:
-  static MenuNode* Shown() { return frontend::Menus().shown_tree.get(); }
-  static bool WizardShown() { return Shown() && Shown()->id() == kWizardRoot; }
-
-  void Click(frontend::ItemId id) {
-    MenuNode* node = Shown() ? Shown()->FindNodeById(id) : nullptr;
-    ASSERT_TRUE(node && node->view()) << id;
-    const graphics::IntRect bounds = node->view()->GetBounds();
-    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
-    Settle();
-  }
-
-  static std::string TextOf(frontend::ItemId id) {
-    MenuNode* node = Shown() ? Shown()->FindNodeById(id) : nullptr;
-    if (!node) return "";
-    const toolkit::Value value = node->item().GetDescriptorValue();
-    const auto* text = std::get_if<std::u16string>(&value);
-    return text ? Narrow(*text) : "";
-  }
+  static bool WizardShown() { return ShownTree() && ShownTree()->id() == kWizardRoot; }
 
   static std::pair<uint8_t, uint8_t> CachedChoices() {
     const auto setup = utilities::FindCachedVariable(kSetupVariable);
