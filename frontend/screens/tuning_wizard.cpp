@@ -74,9 +74,10 @@ constexpr ItemId kPages[] = {kConfigurationPage, kScenarioPage, kCoolerPage, kEs
 constexpr ItemId kSteps[] = {kFirstStep, kFirstStep + 1, kFirstStep + 2, kFirstStep + 3};
 
 constexpr int32_t kTabWidth = 10 * theme::kGrid;
-constexpr int32_t kSummaryHeight = 18 * theme::kGrid;
+constexpr int32_t kSummaryHeight = 14 * theme::kGrid;
+constexpr int32_t kMemorySummaryHeight = 8 * theme::kGrid;
 constexpr int32_t kSpinnerX = (kPageWidth - theme::kLargeIcon) / 2;
-constexpr int32_t kSpinnerY = (kSummaryHeight - theme::kLargeIcon) / 2;
+constexpr int32_t kSpinnerY = (kSummaryHeight + kMemorySummaryHeight - theme::kLargeIcon) / 2;
 constexpr int32_t kGainTop = kChoiceTop + kLineHeight;
 constexpr int32_t kGainHeight = 6 * theme::kGrid;
 constexpr int32_t kNoticeTop = kGainTop + kGainHeight + 3 * theme::kGrid;
@@ -121,8 +122,10 @@ constexpr LayoutRecord kWizardLayout[] = {
     Step(kSteps[3], kStepRail, 3, strings::kEstimateStep),
 
     Page(kConfigurationPage, kTuningSection),
-    Text(kCpuText, kConfigurationPage, {0, 0, kHalfWidth, kSummaryHeight}, theme::kLabel),
-    Text(kDramText, kConfigurationPage, {kRightHalf, 0, kHalfWidth, kSummaryHeight}, theme::kLabel),
+    // The memory's line is long: it goes below the processor's, across the page.
+    Text(kCpuText, kConfigurationPage, {0, 0, kPageWidth, kSummaryHeight}, theme::kLabel),
+    Text(kDramText, kConfigurationPage, {0, kSummaryHeight, kPageWidth, kMemorySummaryHeight},
+         theme::kLabel),
     {kSpinner, kConfigurationPage, kBusySpinner, {kSpinnerX, kSpinnerY, 0, 0}, theme::kBusySpinner},
     Button(kConfigurationNext, kConfigurationPage, kNextX, strings::kWizardNext, true),
     Button(kConfigurationCancel, kConfigurationPage, kCancelX, strings::kCancel),

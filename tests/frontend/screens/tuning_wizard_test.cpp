@@ -45,6 +45,7 @@ class TuningWizard : public SetupOnBoard {
     ASSERT_TRUE(WizardShown());
     // The summary waits behind the spinner at the first opening.
     firmware.processor().RunFor(std::chrono::seconds(2));
+    SaveScreenshot(firmware.display(), "tuning_wizard_summary");
     Click(kConfigurationNext);
     Click(kGaming);
     Click(kScenarioNext);
