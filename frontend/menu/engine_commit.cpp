@@ -1,5 +1,6 @@
 #include "frontend/menu/engine_commit.h"
 
+#include "engine/flow/passwords.h"
 #include "engine/forms/ifr/accessors.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/callbacks.h"
@@ -9,6 +10,7 @@
 #include "frontend/menu/ports.h"
 #include "frontend/menu/refresh.h"
 #include "frontend/menu/special_controls.h"
+#include "post/security/drive_security.h"
 
 namespace vorn::frontend {
 namespace {
@@ -119,7 +121,14 @@ bool IsEditableControl(const engine::ControlInfo& control) {
 }
 
 bool IsActivatedByPrompt(const engine::ControlInfo& control) {
+  if (control.type == kPassword) return !control.flags.Has(ControlFlag::kReadOnly);
   return control.type == kRef || control.type == kAction;
+}
+
+bool IsPasswordInstalled(const engine::ControlInfo& control) {
+  if (control.variable_index == VariableIndex::kDriveSecurity)
+    return !IsError(post::CheckHddPasswordControl(control, {}, false));
+  return engine::IsPasswordSet(control);
 }
 
 void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event) {
@@ -130,6 +139,7 @@ void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event) {
     case EngineItem::Role::kPrompt:
       if (control->type == kRef) return FollowLink(*control);
       if (control->type == kAction) return RunAction(*control);
+      if (control->type == kPassword) return Port<PasswordPort>().EditPassword(*control);
       return;
     default: return;
   }
