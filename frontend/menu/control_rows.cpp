@@ -4,6 +4,7 @@
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/engine_commit.h"
 #include "frontend/menu/menu_tree.h"
+#include "post/security/password_store.h"
 #include "resources/strings/passwords.h"
 #include "toolkit/controls/switch.h"
 #include "toolkit/core/application.h"
@@ -121,7 +122,7 @@ void AddPasswordRow(MenuNode& row, const ControlPtr& control, int32_t width) {
   auto state = Item(EngineItem::Role::kReadout, control);
   state->read_text = [weak = std::weak_ptr(control)] {
     const ControlPtr shown = weak.lock();
-    const bool installed = shown && IsPasswordInstalled(*shown);
+    const bool installed = shown && post::IsPasswordInstalled(*shown);
     return engine::OwnText(installed ? strings::kPasswordInstalledValue
                                      : strings::kPasswordNotInstalledValue);
   };

@@ -1,6 +1,5 @@
 #include "frontend/menu/engine_commit.h"
 
-#include "engine/flow/passwords.h"
 #include "engine/forms/ifr/accessors.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/callbacks.h"
@@ -10,7 +9,6 @@
 #include "frontend/menu/ports.h"
 #include "frontend/menu/refresh.h"
 #include "frontend/menu/special_controls.h"
-#include "post/security/drive_security.h"
 
 namespace vorn::frontend {
 namespace {
@@ -123,12 +121,6 @@ bool IsEditableControl(const engine::ControlInfo& control) {
 bool IsActivatedByPrompt(const engine::ControlInfo& control) {
   if (control.type == kPassword) return !control.flags.Has(ControlFlag::kReadOnly);
   return control.type == kRef || control.type == kAction;
-}
-
-bool IsPasswordInstalled(const engine::ControlInfo& control) {
-  if (control.variable_index == VariableIndex::kDriveSecurity)
-    return !IsError(post::CheckHddPasswordControl(control, {}, false));
-  return engine::IsPasswordSet(control);
 }
 
 void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event) {

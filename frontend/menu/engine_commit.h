@@ -13,10 +13,6 @@ bool IsEditableControl(const engine::ControlInfo& control);
 // Whether the prompt is a button that acts: a link, a password or an action.
 bool IsActivatedByPrompt(const engine::ControlInfo& control);
 
-// Whether a PASSWORD question has a password, which must be given before it is changed: for a
-// drive's, whether the drive has one.
-bool IsPasswordInstalled(const engine::ControlInfo& control);
-
 void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event);
 
 }  // namespace vorn::frontend

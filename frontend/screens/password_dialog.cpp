@@ -1,20 +1,12 @@
 #include "frontend/screens/password_dialog.h"
 
-#include "engine/flow/passwords.h"
-#include "engine/forms/ifr/accessors.h"
-#include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
-#include "engine/variables/callbacks.h"
-#include "engine/variables/control_values.h"
-#include "engine/variables/variable_cache.h"
-#include "frontend/menu/engine_commit.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/menu/refresh.h"
 #include "frontend/screens/dialog_frame.h"
 #include "frontend/screens/message_box.h"
-#include "platform/base/text.h"
-#include "post/security/drive_security.h"
+#include "post/security/password_store.h"
 #include "resources/strings/common.h"
 #include "resources/strings/passwords.h"
 #include "resources/strings/prompts.h"
@@ -81,21 +73,6 @@ constexpr FieldRecord kFields[] = {
     {kConfirmField, kConfirmLabel, &PasswordEntries::confirmation},
 };
 
-bool IsDrivePassword(const engine::ControlInfo& control) {
-  return control.variable_index == VariableIndex::kDriveSecurity;
-}
-
-bool IsUpperCased(const engine::ControlInfo& control) {
-  return control.variable_index == VariableIndex::kPasswords || IsDrivePassword(control);
-}
-
-size_t MinimumLength(const engine::ControlInfo& control) {
-  return engine::GetMinimumValue(engine::Opcode(control.opcode));
-}
-size_t MaximumLength(const engine::ControlInfo& control) {
-  return engine::GetMaximumValue(engine::Opcode(control.opcode));
-}
-
 bool IsPrintable(char16_t character) { return character >= u' ' && character <= u'~'; }
 
 // One masked field. The text lives here, in memory that is wiped, and goes with the dialog.
@@ -128,58 +105,13 @@ class PasswordField final : public MenuItemDescriptor {
   uint16_t maximum_;
 };
 
-SecretBytes PlainBytes(std::u16string_view text, size_t width) {
-  SecretBytes bytes(width);
-  const auto source = AsBytes(text);
-  std::copy_n(source.begin(), std::min(source.size(), width), bytes.begin());
-  return bytes;
-}
-
-// What is written for the question: the stored form of a setup or drive password, else the text.
-SecretBytes StoredForm(const engine::ControlInfo& control, std::u16string_view text) {
-  const size_t width = engine::GetControlStorageWidth(control);
-  if (engine::IsPasswordVariableControl(control)) return engine::EncodePassword(text, width);
-  return PlainBytes(text, width);
-}
-
-bool CurrentPasswordMatches(const engine::ControlInfo& control, SecretText& typed) {
-  if (IsDrivePassword(control)) {
-    // The drive itself is asked: it unlocks with the right one.
-    return !IsError(post::CheckHddPasswordControl(control, typed.characters(), true));
-  }
-  return engine::CheckPasswordMatch(control, typed.view());
-}
-
 bool FitsQuestion(const engine::ControlInfo& control, const PasswordEntries& entries) {
   const auto fits = [&](const SecretText& text) {
-    return text.size() >= MinimumLength(control) && text.size() <= MaximumLength(control);
+    return text.size() >= post::MinimumPasswordLength(control) &&
+           text.size() <= post::MaximumPasswordLength(control);
   };
   return fits(entries.new_text) && fits(entries.confirmation) &&
          entries.new_text == entries.confirmation;
-}
-
-void TellOwner(const engine::ControlInfo& control) {
-  post::RefreshHddSecurityStatus();
-  if (control.flags.Has(ControlFlag::kInteractive)) {
-    IgnoreError(engine::CallControlCallback(control, engine::EngineAction::kChange));
-  }
-}
-
-PasswordCheck StorePassword(const engine::ControlInfo& control, SecretText& text) {
-  engine::SavePreviousString(&control, text.view());
-  engine::SavePreviousValue(&control);
-  if (IsDrivePassword(control)) {
-    // Only the drive keeps a drive's password; a refusal has been shown and stores nothing.
-    if (IsError(post::SetHddPasswordControl(control, text.characters())))
-      return PasswordCheck::kNotStored;
-  } else if (!text.empty()) {
-    const SecretBytes stored = StoredForm(control, text.view());
-    if (IsError(engine::SetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
-                                         stored)))
-      return PasswordCheck::kNotStored;
-  }
-  TellOwner(control);
-  return PasswordCheck::kStored;
 }
 
 enum class Outcome : uint8_t { kCancelled, kChecked };
@@ -188,12 +120,13 @@ enum class Outcome : uint8_t { kCancelled, kChecked };
 Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& entries) {
   const MenuTree dialog = BuildMenuTree(kPasswordLayout);
   MenuNode& card = (*dialog)[kCard];
-  const bool installed = IsPasswordInstalled(control);
+  const bool installed = post::IsPasswordInstalled(control);
   // Without a current password its row is left out, and the other two move up.
   int row = 0;
   std::shared_ptr<PasswordField> first;
   for (const FieldRecord& record : kFields) {
-    auto field = std::make_shared<PasswordField>(entries.*record.text, MaximumLength(control));
+    auto field =
+        std::make_shared<PasswordField>(entries.*record.text, post::MaximumPasswordLength(control));
     MenuNode& node = card.Add({record.id, kCard, kTextInput, FieldPlace(row), theme::kTextInput, 0,
                                nullptr, dialog::kTakesFocus},
                               field);
@@ -238,31 +171,27 @@ class PasswordDialogPort final : public PasswordPort {
 }  // namespace
 
 PasswordCheck CheckAndStorePassword(const engine::ControlInfo& control, PasswordEntries entries) {
-  if (IsUpperCased(control)) {
-    for (SecretText* text : {&entries.current, &entries.new_text, &entries.confirmation})
-      for (char16_t& character : text->characters()) character = ToAsciiUpper(character);
-  }
+  for (SecretText* text : {&entries.current, &entries.new_text, &entries.confirmation})
+    post::PreparePasswordText(control, *text);
   if (!entries.current.empty()) {
-    if (!CurrentPasswordMatches(control, entries.current)) return PasswordCheck::kWrongCurrent;
-    if (entries.new_text.empty() && entries.confirmation.empty() && !IsDrivePassword(control))
+    if (!post::CurrentPasswordMatches(control, entries.current))
+      return PasswordCheck::kWrongCurrent;
+    if (entries.new_text.empty() && entries.confirmation.empty() &&
+        !post::IsDrivePasswordControl(control))
       return PasswordCheck::kClearRequested;
-  } else if (IsPasswordInstalled(control)) {
+  } else if (post::IsPasswordInstalled(control)) {
     return PasswordCheck::kInvalid;
   }
   if (!FitsQuestion(control, entries)) return PasswordCheck::kInvalid;
-  return StorePassword(control, entries.confirmation);
+  // A drive that refuses has said so, and nothing is stored for it.
+  return post::StorePasswordText(control, entries.confirmation) ? PasswordCheck::kStored
+                                                                : PasswordCheck::kNotStored;
 }
 
 void ClearPassword(const engine::ControlInfo& control) {
-  const SecretBytes zeros(engine::GetControlStorageWidth(control));
-  engine::SavePreviousString(&control);
-  engine::SavePreviousValue(&control);
   SecretText empty;
-  if (IsError(post::SetHddPasswordControl(control, empty.characters()))) {
-    IgnoreError(engine::SetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
-                                         zeros));
-  }
-  TellOwner(control);
+  // A refusal has been shown, and leaves the password as it was.
+  post::StorePasswordText(control, empty);
 }
 
 void ShowPasswordDialog(const engine::ControlInfo& control) {
