@@ -6,6 +6,7 @@
 #include "engine/variables/callbacks.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/scope.h"
 #include "platform/base/text.h"
 #include "post/security/drive_security.h"
 
@@ -64,6 +65,8 @@ size_t MaximumPasswordLength(const engine::ControlInfo& control) {
 }
 
 bool StorePasswordText(const engine::ControlInfo& control, SecretText& text) {
+  // The typed text is the driver's to see in its callback, and is forgotten once that has run.
+  const ScopeExit forget([] { engine::SavePreviousString(nullptr); });
   engine::SavePreviousString(&control, text.view());
   engine::SavePreviousValue(&control);
   if (IsDrivePasswordControl(control)) {

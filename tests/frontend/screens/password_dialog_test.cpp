@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/flow/exit_actions.h"
 #include "engine/flow/passwords.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
@@ -14,6 +15,7 @@
 #include "frontend/screens/setup_pages.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/protocols/setup_variables.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/core/application.h"
@@ -83,10 +85,18 @@ class PasswordDialog : public SetupOnBoard {
     Settle();
   }
 
-  // The text in the pool as UCS-2. Pick texts that no font or string of the board holds.
-  bool PoolHolds(std::string_view text) {
-    std::u16string wide(text.begin(), text.end());
-    return firmware.pool().Contains(AsBytes(std::u16string_view(wide)));
+  // The text as UCS-2 or ASCII in the pool, the HII database or a variable. Pick texts that no
+  // font or string of the board holds.
+  bool LeftAnywhere(std::string_view text) {
+    const std::u16string wide(text.begin(), text.end());
+    const ByteSpan forms[] = {AsBytes(std::u16string_view(wide)), AsBytes(text)};
+    if (firmware.hii().Contains(wide)) return true;
+    for (const ByteSpan form : forms) {
+      if (firmware.pool().Contains(form)) return true;
+      for (const auto& variable : firmware.variables().all())
+        if (!std::ranges::search(variable.data, form).empty()) return true;
+    }
+    return false;
   }
 };
 
@@ -149,6 +159,14 @@ TEST_F(PasswordDialog, APasswordIsSetThenClearedAfterTheQuestionAndNoTypedTextIs
   EXPECT_EQ(StoredPassword(kAdministratorOffset),
             engine::EncodePassword(u"SQ9RT", PasswordVariable::kFieldSize));
   SaveScreenshot(firmware.display(), "password_row_installed");
+  // Saved, it is stored encoded only.
+  ASSERT_TRUE(engine::SaveChanges());
+  const Bytes saved = firmware.variables().Get(kPasswordVariable);
+  ASSERT_EQ(saved.size(), sizeof(PasswordVariable));
+  EXPECT_TRUE(std::ranges::equal(
+      ByteSpan(saved).subspan(kAdministratorOffset, PasswordVariable::kFieldSize),
+      engine::EncodePassword(u"SQ9RT", PasswordVariable::kFieldSize)));
+  for (const std::string_view text : {"Sq9rt", "sq9rt", "SQ9RT"}) EXPECT_FALSE(LeftAnywhere(text));
 
   // Now the current password is asked first. Given, with nothing new, it clears after a question.
   Press(kEnterKey);
@@ -162,7 +180,7 @@ TEST_F(PasswordDialog, APasswordIsSetThenClearedAfterTheQuestionAndNoTypedTextIs
   EXPECT_FALSE(DialogIsShown());
   EXPECT_EQ(StoredPassword(kAdministratorOffset), SecretBytes(PasswordVariable::kFieldSize));
 
-  for (const std::string_view text : {"Sq9rt", "sq9rt", "SQ9RT"}) EXPECT_FALSE(PoolHolds(text));
+  for (const std::string_view text : {"Sq9rt", "sq9rt", "SQ9RT"}) EXPECT_FALSE(LeftAnywhere(text));
 }
 
 TEST_F(PasswordDialog, CancelAndAWrongCurrentPasswordStoreNothingAndKeepNothing) {
@@ -176,7 +194,7 @@ TEST_F(PasswordDialog, CancelAndAWrongCurrentPasswordStoreNothingAndKeepNothing)
   Type(u"qz7wx");
   Press(ScanKey(SCAN_ESC));
   EXPECT_FALSE(DialogIsShown());
-  EXPECT_FALSE(PoolHolds("qz7wx"));
+  EXPECT_FALSE(LeftAnywhere("qz7wx"));
 
   // A wrong current password asks whether to try again; Cancel goes back to the page.
   Press(kEnterKey);
@@ -193,7 +211,7 @@ TEST_F(PasswordDialog, CancelAndAWrongCurrentPasswordStoreNothingAndKeepNothing)
   EXPECT_FALSE(DialogIsShown());
   EXPECT_EQ(StoredPassword(kAdministratorOffset), stored);
   for (const std::string_view text : {"bq8", "BQ8", "nq8wz", "NQ8WZ"})
-    EXPECT_FALSE(PoolHolds(text));
+    EXPECT_FALSE(LeftAnywhere(text));
 }
 
 }  // namespace
