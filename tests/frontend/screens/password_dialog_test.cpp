@@ -14,8 +14,12 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/setup_pages.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/hdd_password.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/protocol.h"
+#include "post/security/drive_security.h"
+#include "post/security/password_store.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/core/application.h"
@@ -49,6 +53,23 @@ class PasswordDialog : public SetupOnBoard {
         return control;
     }
     return nullptr;
+  }
+
+  static frontend::ControlPtr DriveUserQuestion() {
+    for (frontend::ControlPtr& control : engine::LiveControls()) {
+      if (control->type == ControlType::kPassword &&
+          control->variable_index == VariableIndex::kDriveSecurity &&
+          engine::GetQuestionOffset(*control) == kUserPasswordQuestionOffset)
+        return control;
+    }
+    return nullptr;
+  }
+
+  static uint16_t DriveStatus() {
+    auto* drive = uefi::Locate<HddPasswordProtocol>();
+    uint16_t status = 0;
+    EXPECT_OK(drive->ReturnSecurityStatus(drive, &status));
+    return status;
   }
 
   static frontend::ControlPtr FocusedControl() {
@@ -212,6 +233,54 @@ TEST_F(PasswordDialog, CancelAndAWrongCurrentPasswordStoreNothingAndKeepNothing)
   EXPECT_EQ(StoredPassword(kAdministratorOffset), stored);
   for (const std::string_view text : {"bq8", "BQ8", "nq8wz", "NQ8WZ"})
     EXPECT_FALSE(LeftAnywhere(text));
+}
+
+TEST_F(PasswordDialog, ADrivesPasswordIsSetOnTheDriveAloneAndARefusalStoresNothing) {
+  EnterSetup();
+  const frontend::ControlPtr question = DriveUserQuestion();
+  ASSERT_TRUE(question);
+  post::RefreshHddSecurityStatus();
+  const auto check = [&](PasswordEntries entries) {
+    return frontend::CheckAndStorePassword(*question, std::move(entries));
+  };
+  const auto kept_in_cache = [] {
+    const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
+    const auto data = ByteReader(cached).Read<IdeSecDevData>();
+    return !data || !std::ranges::all_of(data->user_password, [](uint8_t b) { return b == 0; });
+  };
+
+  EXPECT_FALSE(post::IsPasswordInstalled(*question));
+  EXPECT_EQ(check(Entries(u"", u"dr1ve", u"DR1VE")), PasswordCheck::kStored);
+  EXPECT_TRUE(DriveStatus() & ToUnderlying(HddSecurityStatus::kEnabled));
+  EXPECT_TRUE(post::IsPasswordInstalled(*question));
+  EXPECT_FALSE(kept_in_cache());
+
+  // A drive's password is never cleared by leaving the new one empty; the drive judges the rest.
+  EXPECT_EQ(check(Entries(u"DR1VE", u"", u"")), PasswordCheck::kInvalid);
+  EXPECT_EQ(check(Entries(u"wrong", u"next", u"next")), PasswordCheck::kWrongCurrent);
+
+  // Once the drives are frozen the drive takes no password, not even the right one.
+  post::FreezeHddSecurity();
+  EXPECT_EQ(check(Entries(u"dr1ve", u"next", u"next")), PasswordCheck::kWrongCurrent);
+  EXPECT_FALSE(kept_in_cache());
+}
+
+TEST_F(PasswordDialog, ADriveThatRefusesANewPasswordHasItsRefusalShownAndNothingIsKept) {
+  EnterSetup();
+  const frontend::ControlPtr question = DriveUserQuestion();
+  ASSERT_TRUE(question);
+  post::RefreshHddSecurityStatus();
+  post::FreezeHddSecurity();
+  firmware.keyboard().Press(kEnterKey);  // The refusal's box.
+  EXPECT_EQ(frontend::CheckAndStorePassword(*question, Entries(u"", u"fr0zen", u"fr0zen")),
+            PasswordCheck::kNotStored);
+  EXPECT_EQ(firmware.keyboard().unread(), 0);
+  EXPECT_FALSE(DriveStatus() & ToUnderlying(HddSecurityStatus::kEnabled));
+  const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
+  EXPECT_TRUE(std::ranges::all_of(ByteSpan(cached).subspan(kUserPasswordQuestionOffset),
+                                  [](uint8_t byte) { return byte == 0; }));
+  EXPECT_FALSE(LeftAnywhere("fr0zen"));
+  EXPECT_FALSE(LeftAnywhere("FR0ZEN"));
 }
 
 }  // namespace
