@@ -9,8 +9,11 @@
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/menu/page_lookup.h"
+#include "frontend/menu/refresh.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/setup_pages.h"
 #include "platform/protocols/board_forms.h"
@@ -281,6 +284,37 @@ TEST_F(PasswordDialog, ADriveThatRefusesANewPasswordHasItsRefusalShownAndNothing
                                   [](uint8_t byte) { return byte == 0; }));
   EXPECT_FALSE(LeftAnywhere("fr0zen"));
   EXPECT_FALSE(LeftAnywhere("FR0ZEN"));
+}
+
+// The master password row shows where the board's item control lets it and the drive allows one.
+TEST_F(PasswordDialog, TheDrivePageShowsTheMasterPasswordRowOnlyWhenTheDriveAllowsOne) {
+  constexpr EFI_FORM_ID kDriveSecurityForm = 10027;
+  EnterSetup();
+  const frontend::PagePtr page = frontend::FindBoardPage(kDriveSecurityForm);
+  ASSERT_TRUE(page);
+  const auto shown_rows = [&] {
+    post::RefreshHddSecurityStatus();
+    frontend::ShowSetupPage(page->page_id);
+    frontend::RefreshCurrentTree();
+    Settle();
+    size_t rows = 0;
+    frontend::AdvancedModeTree()->ForEachNode([&](frontend::MenuNode& node) {
+      frontend::EngineItem* item = node.descriptor().AsEngineItem();
+      if (node.id() == frontend::kControlRow && item &&
+          item->GetDescriptorCondition() != toolkit::ControlState::kHidden &&
+          item->control()->type == ControlType::kPassword &&
+          item->control()->variable_index == VariableIndex::kDriveSecurity)
+        ++rows;
+    });
+    return rows;
+  };
+  EXPECT_EQ(shown_rows(), 1);
+
+  auto* drive = uefi::Locate<HddPasswordProtocol>();
+  HddPasswordBuffer master{'M', 'A', 'S', 'T'};
+  ASSERT_OK(drive->SecuritySetPassword(drive, HddPasswordKind::kMaster, master, 0));
+  EXPECT_EQ(shown_rows(), 2);
+  SaveScreenshot(firmware.display(), "password_drive_page");
 }
 
 }  // namespace
