@@ -37,6 +37,8 @@ constexpr auto kShownValue = theme::Extend(
     theme::kRowPrompt,
     theme::TextColors({theme::kSecondaryText, theme::kSecondaryText, theme::kDisabledText,
                        theme::kSecondaryText, theme::kSecondaryText}));
+// Level with a button's title, which stands in the middle of a whole row.
+constexpr auto kPasswordState = theme::Extend(kShownValue, {{kFixedHeight, theme::kRowHeight}});
 constexpr toolkit::Attribute kSwitchWords[] = {
     {toolkit::AttributeId::kSwitchTexts, toolkit::SwitchTexts::kOnOff}};
 
@@ -126,7 +128,7 @@ void AddPasswordRow(MenuNode& row, const ControlPtr& control, int32_t width) {
     return engine::OwnText(installed ? strings::kPasswordInstalledValue
                                      : strings::kPasswordNotInstalledValue);
   };
-  row.Add({kReadout, kNoItem, kLabel, {0, 0, theme::kValueWidth, 0}, kShownValue},
+  row.Add({kReadout, kNoItem, kLabel, {0, 0, theme::kValueWidth, 0}, kPasswordState},
           std::move(state));
 }
 
