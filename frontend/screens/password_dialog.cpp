@@ -114,6 +114,14 @@ bool FitsQuestion(const engine::ControlInfo& control, const PasswordEntries& ent
          entries.new_text == entries.confirmation;
 }
 
+// Without the current password's row the card is a row shorter.
+void FitCardToRows(MenuNode& dialog) {
+  constexpr int32_t kShorter = kCardHeight - kRowStep;
+  dialog[kCard].SetPlace(dialog::Card(kCard, kScreen, kCardWidth, kShorter).place);
+  dialog[kOk].SetPlace(dialog::FirstButton(kOk, kCard, kCardWidth, kShorter, 0).place);
+  dialog[kCancel].SetPlace(dialog::SecondButton(kCancel, kCard, kCardWidth, kShorter, 0).place);
+}
+
 enum class Outcome : uint8_t { kCancelled, kChecked };
 
 // Runs the dialog once; the entries are what was typed when Ok was chosen.
@@ -134,6 +142,7 @@ Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& e
     if (record.id == kCurrentField && !installed) {
       field->state = toolkit::ControlState::kHidden;
       (*dialog)[record.label].SetShown(false);
+      FitCardToRows(*dialog);
       continue;
     }
     (*dialog)[record.label].SetPlace(LabelPlace(row));
