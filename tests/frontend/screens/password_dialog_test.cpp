@@ -48,24 +48,20 @@ PasswordEntries Entries(std::u16string_view current, std::u16string_view new_tex
 
 class PasswordDialog : public SetupOnBoard {
  protected:
-  static frontend::ControlPtr AdministratorQuestion() {
+  // The PASSWORD question stored at that place.
+  static frontend::ControlPtr PasswordQuestion(VariableIndex variable, size_t offset) {
     for (frontend::ControlPtr& control : engine::LiveControls()) {
-      if (control->type == ControlType::kPassword &&
-          control->variable_index == VariableIndex::kPasswords &&
-          engine::GetQuestionOffset(*control) == kAdministratorOffset)
+      if (control->type == ControlType::kPassword && control->variable_index == variable &&
+          engine::GetQuestionOffset(*control) == offset)
         return control;
     }
     return nullptr;
   }
-
+  static frontend::ControlPtr AdministratorQuestion() {
+    return PasswordQuestion(VariableIndex::kPasswords, kAdministratorOffset);
+  }
   static frontend::ControlPtr DriveUserQuestion() {
-    for (frontend::ControlPtr& control : engine::LiveControls()) {
-      if (control->type == ControlType::kPassword &&
-          control->variable_index == VariableIndex::kDriveSecurity &&
-          engine::GetQuestionOffset(*control) == kUserPasswordQuestionOffset)
-        return control;
-    }
-    return nullptr;
+    return PasswordQuestion(VariableIndex::kDriveSecurity, kUserPasswordQuestionOffset);
   }
 
   static uint16_t DriveStatus() {
