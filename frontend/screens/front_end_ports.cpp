@@ -6,6 +6,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/password_dialog.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "toolkit/ports.h"
@@ -60,6 +61,7 @@ void BindFrontEndPorts() {
   BindPort<engine::PageObserver, PageRebinding>();
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();
   BindPagePorts();
+  BindPasswordDialogPort();
   BindExitPorts();
 }
 
