@@ -41,14 +41,14 @@ std::optional<QuestionControl::Look> QuestionControl::Prepare() const {
 void QuestionControl::DrawPrompt(uint8_t attribute) const {
   const CellRect& place = area();
   const std::u16string prompt = engine::HiiText(record_->handle, record_->prompt_id);
-  const size_t cells = std::min(kPromptColumnWidth, place.width);
+  const size_t cells = std::min(PromptColumnWidth(), place.width);
   DrawStringAt(place.column, place.row,
                std::u16string_view(prompt).substr(0, GetCharsForWidth(prompt, cells)), attribute);
   MarkRowsDirty(place.row, place.row + std::max<size_t>(place.height, 1) - 1);
 }
 
 size_t QuestionControl::ValueCells() const {
-  return area().width > kPromptColumnWidth ? area().width - kPromptColumnWidth : 0;
+  return area().width > PromptColumnWidth() ? area().width - PromptColumnWidth() : 0;
 }
 
 EFI_STATUS QuestionControl::DrawResult(const Look& look) {

@@ -14,7 +14,7 @@ std::unique_ptr<Control> MakeQuestion(std::u16string_view prompt, size_t value_c
   for (const auto& record : engine::LiveControls()) {
     if (engine::HiiText(record->handle, record->prompt_id) != prompt) continue;
     auto made = std::make_unique<Control>(record);
-    made->SetDimensions(post::kPromptColumnWidth + value_cells, 1);
+    made->SetDimensions(post::PromptColumnWidth() + value_cells, 1);
     EXPECT_TRUE(made->SetFocus(true));
     return made;
   }
@@ -22,7 +22,7 @@ std::unique_ptr<Control> MakeQuestion(std::u16string_view prompt, size_t value_c
   return nullptr;
 }
 
-inline EFI_STATUS PressKey(post::TextControl& control, char16_t character) {
+inline EFI_STATUS PressKey(post::Control& control, char16_t character) {
   post::TextAction action;
   action.kind = post::InputKind::kKey;
   action.key.character = character;
