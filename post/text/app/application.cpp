@@ -8,6 +8,7 @@
 #include "platform/base/global.h"
 #include "post/screen/key_actions.h"
 #include "post/text/app/frame_layout.h"
+#include "post/text/app/navigation_controls.h"
 #include "post/text/app/screen_layout.h"
 #include "post/text/message_box.h"
 
@@ -69,8 +70,9 @@ EFI_STATUS Application::Initialize() {
   }
   // The bars list every page, so each page is made once all are known.
   for (const auto& info : table) AddPage(info && info->handle ? info : nullptr);
+  // Setup opens on the first page of the bar.
   for (PageId id = 0; id < pages_.size(); ++id) {
-    if (pages_[id] && id != kRootPage) {
+    if (pages_[id] && IsBarPage(pages_[id]->info(), infos_)) {
       current_page_ = id;
       break;
     }
@@ -154,7 +156,8 @@ EFI_STATUS Application::BackFromSubPage() {
 void Application::GoBack() {
   Page* shown = CurrentPage();
   if (!shown) return;
-  if (shown->info().parent_page_id == kRootPage) return ExitWithoutSaving();
+  if (shown->info().parent_page_id == kRootPage || IsBarPage(shown->info(), infos_))
+    return ExitWithoutSaving();
   (void)BackFromSubPage();
 }
 

@@ -1,6 +1,7 @@
 // What a frame of the text setup asks of the controls in it.
 #pragma once
 
+#include "engine/forms/records.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_input.h"
 
@@ -31,8 +32,9 @@ class Control {
   virtual bool PopupOpen() const { return false; }
   // The help string of a question, shown beside the pane while it has the focus.
   virtual EFI_STRING_ID HelpId() const { return 0; }
-  // 0 for what is no question of a form.
-  virtual EFI_QUESTION_ID QuestionId() const { return 0; }
+  // The form's record of a question or statement; null for the page's own lines.
+  virtual const engine::ControlInfo* Question() const { return nullptr; }
+  EFI_QUESTION_ID QuestionId() const { return Question() ? Question()->question_id : 0; }
 
   void SetPosition(size_t column, size_t row) {
     area_.column = column;

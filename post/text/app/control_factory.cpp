@@ -1,5 +1,6 @@
 #include "post/text/app/control_factory.h"
 
+#include "post/text/app/date_time_controls.h"
 #include "post/text/app/line_controls.h"
 #include "post/text/app/memo.h"
 #include "post/text/app/navigation_controls.h"
@@ -13,6 +14,8 @@ std::unique_ptr<Control> CreateTextControl(std::shared_ptr<const engine::Control
     case ControlType::kNumeric: return std::make_unique<NumericControl>(std::move(record));
     case ControlType::kOneOf:
     case ControlType::kCheckbox: return std::make_unique<OneOfControl>(std::move(record));
+    case ControlType::kDate: return std::make_unique<DateControl>(std::move(record));
+    case ControlType::kTime: return std::make_unique<TimeControl>(std::move(record));
     case ControlType::kRef: return std::make_unique<SubmenuControl>(std::move(record));
     case ControlType::kText: return std::make_unique<TextControl>(std::move(record));
     case ControlType::kSubtitle: return std::make_unique<Memo>(std::move(record));

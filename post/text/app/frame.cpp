@@ -202,7 +202,7 @@ EFI_STATUS Frame::MoveFocus(bool up) {
   // With no focus the start itself is a candidate; with one, the search begins beside it.
   for (size_t step = focus_ ? 1 : 0; step <= count; ++step) {
     const size_t index = up ? (start + count - step % count) % count : (start + step) % count;
-    if (!controls_[index]->Shown() || !controls_[index]->Focusable()) continue;
+    if (!controls_[index]->Shown() || !SetFocusedControl(index)) continue;
     // Beyond the range, the range moves so that the control is at its near end.
     if (index < first_visible_) {
       first_visible_ = index;
@@ -211,7 +211,6 @@ EFI_STATUS Frame::MoveFocus(bool up) {
       last_visible_ = index;
       first_visible_ = FitBackwards(index);
     }
-    (void)SetFocusedControl(index);
     return EFI_SUCCESS;
   }
   if (ShownHeight(0, count) == 0) {

@@ -18,9 +18,11 @@ class Memo : public Control {
 
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(const TextAction& action) override;
-  bool SetFocus(bool /*focus*/) override { return false; }
+  bool SetFocus(bool focus) override { return !focus; }
+  bool Focusable() const override { return false; }
   bool Shown() const override;
   size_t Height() const override;
+  const engine::ControlInfo* Question() const override { return subtitle_.get(); }
 
   void SetText(EFI_HII_HANDLE handle, EFI_STRING_ID text_id);
   // EFI_INVALID_PARAMETER for no alignment that there is; the old one stays.

@@ -36,6 +36,27 @@ bool IsTopLevel(const engine::PageInfo& page) {
          !page.flags.Has(PageFlag::kLink);
 }
 
+}  // namespace
+
+std::optional<PageId> TabsPage(std::span<const engine::PageInfo* const> pages) {
+  for (const engine::PageInfo* top : pages) {
+    if (!top || !IsTopLevel(*top)) continue;
+    for (const engine::PageInfo* page : pages) {
+      if (page && !IsRemoved(*page) && page->parent_page_id == top->page_id) return top->page_id;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsBarPage(const engine::PageInfo& page, std::span<const engine::PageInfo* const> pages) {
+  if (IsRemoved(page) || page.page_id == kRootPage || page.flags.Has(PageFlag::kLink)) return false;
+  const std::optional<PageId> tabs = TabsPage(pages);
+  if (tabs && page.page_id == *tabs) return false;
+  return page.parent_page_id == kRootPage || (tabs && page.parent_page_id == *tabs);
+}
+
+namespace {
+
 std::vector<const engine::PageInfo*> ListedPages() {
   if (const PageHost* host = CurrentPageHost()) return host->PageInfos();
   std::vector<const engine::PageInfo*> pages;
@@ -61,15 +82,15 @@ void MenuBarControl::Rebuild() {
   // Sized by what is added, so pages that the application gained at run time fit too.
   const std::vector<const engine::PageInfo*> pages = ListedPages();
   for (const engine::PageInfo* page : pages) {
-    if (!page || !IsTopLevel(*page)) continue;
+    if (!page || !IsBarPage(*page, pages)) continue;
     if (page->page_id == own_page_) current_item_ = items_.size();
     items_.push_back({page->handle, page->page_id, page->title_id});
   }
   const engine::PageInfo* own = FindListed(pages, own_page_);
-  if (!own || own->parent_page_id == kRootPage) return;
+  if (!own || IsBarPage(*own, pages)) return;
   sub_page_mode_ = true;
-  // Up to the top-level page that this one hangs below; a loop in the table ends the walk.
-  for (size_t steps = 0; own && own->parent_page_id != kRootPage && steps < pages.size(); ++steps)
+  // Up to the page of the bar that this one hangs below; a loop in the table ends the walk.
+  for (size_t steps = 0; own && !IsBarPage(*own, pages) && steps < pages.size(); ++steps)
     own = FindListed(pages, own->parent_page_id);
   for (size_t i = 0; own && i < items_.size(); ++i) {
     if (items_[i].page_id == own->page_id) current_item_ = i;

@@ -3,12 +3,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/forms/records.h"
 #include "post/text/app/question_control.h"
 
 namespace vorn::post {
+
+// A form set whose first form leads to the others shows those as its top level: the page that
+// holds their links, when there is one.
+std::optional<PageId> TabsPage(std::span<const engine::PageInfo* const> pages);
+// Whether the bar lists the page: a top-level page, or one that the tabs page leads to.
+bool IsBarPage(const engine::PageInfo& page, std::span<const engine::PageInfo* const> pages);
 
 class MenuBarControl : public Control {
  public:

@@ -18,7 +18,7 @@ class QuestionControl : public Control {
   bool Shown() const override;
   bool Focusable() const override;
   EFI_STRING_ID HelpId() const override { return record_->help_id; }
-  EFI_QUESTION_ID QuestionId() const override { return record_->question_id; }
+  const engine::ControlInfo* Question() const override { return record_.get(); }
 
   const engine::ControlInfo& record() const { return *record_; }
 
