@@ -6,6 +6,7 @@
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/numeric_control.h"
 #include "post/text/app/one_of_control.h"
+#include "post/text/app/ordered_list_control.h"
 
 namespace vorn::post {
 
@@ -16,6 +17,7 @@ std::unique_ptr<Control> CreateTextControl(std::shared_ptr<const engine::Control
     case ControlType::kCheckbox: return std::make_unique<OneOfControl>(std::move(record));
     case ControlType::kDate: return std::make_unique<DateControl>(std::move(record));
     case ControlType::kTime: return std::make_unique<TimeControl>(std::move(record));
+    case ControlType::kOrderedList: return std::make_unique<OrderedListControl>(std::move(record));
     case ControlType::kRef: return std::make_unique<SubmenuControl>(std::move(record));
     case ControlType::kText: return std::make_unique<TextControl>(std::move(record));
     case ControlType::kSubtitle: return std::make_unique<Memo>(std::move(record));
