@@ -7,6 +7,7 @@
 #include "post/text/app/numeric_control.h"
 #include "post/text/app/one_of_control.h"
 #include "post/text/app/ordered_list_control.h"
+#include "post/text/app/text_entry_controls.h"
 
 namespace vorn::post {
 
@@ -18,6 +19,8 @@ std::unique_ptr<Control> CreateTextControl(std::shared_ptr<const engine::Control
     case ControlType::kDate: return std::make_unique<DateControl>(std::move(record));
     case ControlType::kTime: return std::make_unique<TimeControl>(std::move(record));
     case ControlType::kOrderedList: return std::make_unique<OrderedListControl>(std::move(record));
+    case ControlType::kString: return std::make_unique<StringControl>(std::move(record));
+    case ControlType::kPassword: return std::make_unique<PasswordControl>(std::move(record));
     case ControlType::kRef: return std::make_unique<SubmenuControl>(std::move(record));
     case ControlType::kText: return std::make_unique<TextControl>(std::move(record));
     case ControlType::kSubtitle: return std::make_unique<Memo>(std::move(record));
