@@ -8,6 +8,7 @@
 #include "platform/base/format.h"
 #include "post/screen/key_actions.h"
 #include "post/text/app/page_host.h"
+#include "post/text/app/refresh_handlers.h"
 #include "resources/strings/text_setup.h"
 
 namespace vorn::post {
@@ -187,6 +188,7 @@ void DateControl::Step(bool up) {
 }
 
 EFI_STATUS DateControl::Draw() {
+  if (TextControlsRefreshOnly()) return EFI_SUCCESS;
   const auto look = Prepare();
   if (!look) return EFI_UNSUPPORTED;
   const EFI_TIME time = Read();
