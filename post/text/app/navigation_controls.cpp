@@ -166,8 +166,9 @@ EFI_STATUS MenuBarControl::HandleAction(const TextAction& action) {
   }
   const KeyAction code = RunKeyActionHook(action.key);
   if (code != KeyAction::kLeft && code != KeyAction::kRight) return EFI_UNSUPPORTED;
-  // An empty bar and a sub-page's bar take the keys and do nothing with them.
-  if (sub_page_mode_ || items_.empty()) return EFI_SUCCESS;
+  // A sub-page's bar takes the keys and does nothing with them; an empty one leaves them.
+  if (items_.empty()) return EFI_UNSUPPORTED;
+  if (sub_page_mode_) return EFI_SUCCESS;
   const size_t count = items_.size();
   const size_t next = code == KeyAction::kRight ? (current_item_ + 1) % count
                                                 : (current_item_ + count - 1) % count;

@@ -127,6 +127,28 @@ TEST_F(Application, TheDateShowsItsWeekdayAndStepsToADayTheMonthHas) {
   EXPECT_EQ(firmware.real_time_clock().Now().Day, 1);
 }
 
+TEST_F(Application, AYearTheClockRefusesLeavesTheDateAsItWas) {
+  ASSERT_TRUE(OpenPageTitled(u"Main"));
+  SetClock(2099, 3, 15);
+  ASSERT_TRUE(FocusPrompt(u"System Date"));
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  ASSERT_OK(Press(CharacterKey(u'+')));
+  const EFI_TIME now = firmware.real_time_clock().Now();
+  EXPECT_EQ(now.Year, 2099);
+  EXPECT_EQ(now.Day, 15) << "the day is not traded for a year";
+  EXPECT_EQ(Focused().entry(), u"2099");
+
+  // Backwards, the day steps back until the month has it.
+  ASSERT_OK(Press(kEscapeKey));  // The step's pending year is not to be stored again.
+  SetClock(2024, 3, 31);
+  ASSERT_OK(Press(CharacterKey(u'\t')));  // Round to the month.
+  EXPECT_EQ(Focused().field(), 0u);
+  ASSERT_OK(Press(CharacterKey(u'-')));
+  EXPECT_EQ(firmware.real_time_clock().Now().Month, 2);
+  EXPECT_EQ(firmware.real_time_clock().Now().Day, 29);
+}
+
 TEST_F(Application, TypedDateDigitsAreStoredAndEscDropsThem) {
   ASSERT_TRUE(OpenPageTitled(u"Main"));
   SetClock(2024, 3, 15);

@@ -90,6 +90,21 @@ TEST_F(FormControlsTest, AStoredOrderLongerThanTheOptionsIsReadOnlyAsFarAsItsCon
   EXPECT_EQ(Stored(0, 4), (Bytes{2, 1, 0, 0}));
 }
 
+TEST_F(FormControlsTest, AListWhoseOptionsAreAllSuppressedShowsAndWritesNothing) {
+  Open({OrderedList{.prompt = "Boot Priority",
+                    .storage = kOrders[&Orders::order],
+                    .options = {{.text = "Disk", .value = 1, .suppress_if = kOrders[&Orders::flag] == 0},
+                                {.text = "Stick", .value = 2, .suppress_if = kOrders[&Orders::flag] == 0}}}},
+       {2, 1, 0, 0, 0, 0});
+  auto list = test::MakeQuestion<OrderedListControl>(u"Boot Priority", 20);
+  list->SetPosition(2, 3);
+  ASSERT_OK(list->Draw());
+  EXPECT_TRUE(list->options().empty());
+  EXPECT_EQ(Row(3).find(u"["), std::u16string::npos);
+  EXPECT_EQ(list->HandleAction(Key(0, u'\r')), EFI_UNSUPPORTED);
+  EXPECT_EQ(Stored(0, 4), (Bytes{2, 1, 0, 0}));
+}
+
 TEST_F(FormControlsTest, LockedQuestionsRefuseEveryEdit) {
   Open({OrderedList{.prompt = "Boot Priority",
                     .storage = kOrders[&Orders::order],
