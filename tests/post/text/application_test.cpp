@@ -92,6 +92,28 @@ TEST_F(Application, EscOnATabAsksBeforeLeavingSetup) {
   EXPECT_TRUE(app().exit());
 }
 
+TEST_F(Application, TheLegendsLinesAndARightClickAreThePointersWaysOut) {
+  constexpr uint32_t kRightClick = 1;
+  constexpr uint32_t kLeftClick = 2;
+  auto click = [&](uint32_t column, uint32_t row, uint32_t kind) {
+    post::TextAction action;
+    action.kind = post::InputKind::kClick;
+    action.mouse = {.row = row, .column = column, .kind = kind};
+    return Handle(action);
+  };
+  // A right click on the questions asks to leave; "No" stays.
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
+  firmware.keyboard().Press(kEnterKey);
+  (void)click(10, 10, kRightClick);
+  EXPECT_FALSE(app().exit());
+  EXPECT_EQ(firmware.keyboard().unread(), 0u);
+  // A click on the legend's "ESC: Exit" line asks the same; "Yes" leaves.
+  ASSERT_NE(Row(24).find(u"ESC: Exit"), std::u16string::npos);
+  firmware.keyboard().Press(kEnterKey);
+  (void)click(70, 24, kLeftClick);
+  EXPECT_TRUE(app().exit());
+}
+
 TEST_F(Application, ALongPageScrollsWithAThumbToItsEnd) {
   ASSERT_TRUE(OpenPageTitled(u"Onboard Devices"));
   const post::Frame& pane = app().CurrentPage()->questions();
