@@ -19,7 +19,6 @@ struct Running {
   Application* application = nullptr;
 };
 
-
 // The lines of the key legend that a click runs, from the legend pane's top row.
 enum LegendLine : size_t {
   kGeneralHelpLine = 4,
@@ -146,8 +145,8 @@ EFI_STATUS Application::BackFromSubPage() {
   if (info.page_id == info.parent_page_id || engine::CheckInconsistentIf(info)) return EFI_SUCCESS;
   shown->FocusFirstQuestion();
   const auto previous = history_.FindPreviousPage(current_page_);
-  const PageId target = previous && previous->page != current_page_ ? previous->page
-                                                                         : info.parent_page_id;
+  const PageId target =
+      previous && previous->page != current_page_ ? previous->page : info.parent_page_id;
   if (!page(target)) return EFI_NOT_FOUND;
   ChangePage(target, NavigationKind::kLink);
   return EFI_SUCCESS;

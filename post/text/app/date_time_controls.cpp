@@ -82,7 +82,8 @@ EFI_STATUS DateTimeControl::Commit() {
 // Digits go in from the right: a two-digit field shows the last two typed, the year the last four.
 void DateTimeControl::TypeDigit(char16_t digit) {
   const size_t digits = FieldDigits(field_);
-  if (!entry_) entry_ = WideSPrint(digits == kYearDigits ? u"%04d" : u"%d", FieldValue(Read(), field_));
+  if (!entry_)
+    entry_ = WideSPrint(digits == kYearDigits ? u"%04d" : u"%d", FieldValue(Read(), field_));
   std::u16string& text = *entry_;
   if (digits == kYearDigits) {
     if (text.size() < kYearDigits) text.insert(0, kYearDigits - text.size(), u'0');
@@ -106,7 +107,8 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
   KeyAction code = KeyAction::kNone;
   if (action.kind == InputKind::kKey) {
     code = RunKeyActionHook(action.key);
-  } else if (action.kind == InputKind::kClick && RunMouseActionHook(action.mouse) == KeyAction::kEnter) {
+  } else if (action.kind == InputKind::kClick &&
+             RunMouseActionHook(action.mouse) == KeyAction::kEnter) {
     code = KeyAction::kEnter;
   }
   switch (code) {
@@ -128,12 +130,8 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
       if (!entry_) return EFI_UNSUPPORTED;
       entry_.reset();
       return EFI_SUCCESS;
-    case KeyAction::kDigit:
-      TypeDigit(action.key.character);
-      return Draw();
-    default:
-      (void)Commit();
-      return EFI_UNSUPPORTED;
+    case KeyAction::kDigit: TypeDigit(action.key.character); return Draw();
+    default: (void)Commit(); return EFI_UNSUPPORTED;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "post/text/app/question_control.h"
 #include "platform/uefi/abi/types.h"
+#include "post/text/app/question_control.h"
 
 namespace vorn::post {
 

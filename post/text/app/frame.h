@@ -8,8 +8,8 @@
 
 #include "engine/forms/records.h"
 #include "platform/protocols/key_action.h"
-#include "post/text/app/frame_layout.h"
 #include "post/text/app/control.h"
+#include "post/text/app/frame_layout.h"
 
 namespace vorn::post {
 

@@ -114,8 +114,9 @@ size_t LineQuestionControl::Height() const {
 EFI_STATUS ActionControl::Tick() {
   if (!CountDown(refresh_countdown_, record_->refresh_interval)) return EFI_UNSUPPORTED;
   const engine::Opcode condition(record_->condition);
-  if (condition && engine::GetSuppressIfValue(condition, engine::Opcode(record_->opcode)) ==
-                       kDriverRefreshSuppressIf &&
+  if (condition &&
+      engine::GetSuppressIfValue(condition, engine::Opcode(record_->opcode)) ==
+          kDriverRefreshSuppressIf &&
       record_->flags.Has(ControlFlag::kInteractive)) {
     return engine::CallControlCallbackWithPrompt(*record_, record_->question_id);
   }

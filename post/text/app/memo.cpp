@@ -79,7 +79,8 @@ EFI_STATUS Memo::Draw() {
                       lines[scroll_offset_ + i], attribute);
   }
   // The column beside the help stays blank, as the pane's own.
-  if (InHelpPane() && !scrolls) FillRect({place.column + place.width, place.row, 1, rows}, attribute);
+  if (InHelpPane() && !scrolls)
+    FillRect({place.column + place.width, place.row, 1, rows}, attribute);
   shown_lines_ = count;
   return EFI_SUCCESS;
 }

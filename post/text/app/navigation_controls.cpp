@@ -147,7 +147,9 @@ EFI_STATUS MenuBarControl::Draw() {
     std::u16string title = engine::HiiText(items_[i].handle, items_[i].title_id);
     const size_t room = end - column;
     const bool last = cells > room;
-    if (last) title = CutWithDots(title, room > kTitlePadding + kEllipsisCells ? room - kTitlePadding : room);
+    if (last)
+      title =
+          CutWithDots(title, room > kTitlePadding + kEllipsisCells ? room - kTitlePadding : room);
     DrawStringAt(column, place.row, u" " + title + u" ",
                  current ? kCurrentTitleAttribute : kBarAttribute);
     column += cells;
@@ -170,8 +172,8 @@ EFI_STATUS MenuBarControl::HandleAction(const TextAction& action) {
   if (items_.empty()) return EFI_UNSUPPORTED;
   if (sub_page_mode_) return EFI_SUCCESS;
   const size_t count = items_.size();
-  const size_t next = code == KeyAction::kRight ? (current_item_ + 1) % count
-                                                : (current_item_ + count - 1) % count;
+  const size_t next =
+      code == KeyAction::kRight ? (current_item_ + 1) % count : (current_item_ + count - 1) % count;
   host->SelectPage(items_[next].page_id);
   return EFI_SUCCESS;
 }
@@ -199,7 +201,8 @@ EFI_STATUS SubmenuControl::Draw() {
     if (TextCells(text) > cells) text = CutWithDots(text, cells);
     DrawStringAt(column, place.row, text, attribute);
   } else {
-    DrawWrappedText({place.column, place.row, place.width, place.height}, text.substr(2), attribute);
+    DrawWrappedText({place.column, place.row, place.width, place.height}, text.substr(2),
+                    attribute);
     DrawStringAt(column, place.row, text.substr(0, 2), attribute);
   }
   MarkRowsDirty(place.row, place.row + std::max<size_t>(place.height, 1) - 1);

@@ -71,9 +71,9 @@ void OrderedListControl::SyncOrder() {
 }
 
 size_t OrderedListControl::Height() const {
-  const size_t prompt =
-      WrapText(engine::HiiText(record_->handle, record_->prompt_id),
-               std::max<size_t>(PromptColumnWidth() - kPromptWrapMargin, 1)).size();
+  const size_t prompt = WrapText(engine::HiiText(record_->handle, record_->prompt_id),
+                                 std::max<size_t>(PromptColumnWidth() - kPromptWrapMargin, 1))
+                            .size();
   return std::max({prompt, options_.size(), size_t{1}});
 }
 

@@ -14,8 +14,9 @@ namespace vorn::post {
 namespace {
 
 // The order in which the frames are offered an action.
-constexpr std::array kFrameOrder{FrameType::kQuestions, FrameType::kFormSetTitle, FrameType::kHelp,
-                                 FrameType::kLegend,    FrameType::kMenuBar,      FrameType::kBottomLine};
+constexpr std::array kFrameOrder{FrameType::kQuestions, FrameType::kFormSetTitle,
+                                 FrameType::kHelp,      FrameType::kLegend,
+                                 FrameType::kMenuBar,   FrameType::kBottomLine};
 
 uint8_t AttributeOf(const FrameLayout& layout) { return layout.foreground | layout.background; }
 
@@ -57,7 +58,8 @@ void Page::BuildFrameContents(Frame& frame, std::span<const FixedLine> fixed_lin
     case FrameType::kBottomLine: return text(strings::kVersionLine, TextAlignment::kCenter);
     case FrameType::kHelp: return text(strings::kNoItemHelp, TextAlignment::kLeft);
     case FrameType::kLegend: return text(strings::kTextKeyLegend, TextAlignment::kLeft);
-    case FrameType::kMenuBar: return frame.AddControl(std::make_unique<MenuBarControl>(info_->page_id));
+    case FrameType::kMenuBar:
+      return frame.AddControl(std::make_unique<MenuBarControl>(info_->page_id));
   }
 }
 
@@ -101,7 +103,8 @@ void Page::DrawFrames() {
 
 EFI_STATUS Page::Draw() {
   Frame& pane = questions();
-  if (const auto focus = pane.focus(); focus && pane.control(*focus).PopupOpen()) return pane.Draw();
+  if (const auto focus = pane.focus(); focus && pane.control(*focus).PopupOpen())
+    return pane.Draw();
   SetTexts();
   const auto focus_before = pane.focus();
   DrawFrames();

@@ -189,10 +189,10 @@ EFI_STATUS PasswordControl::Draw() {
 }
 
 size_t PasswordControl::Height() const {
-  return std::max<size_t>(
-      WrapText(engine::HiiText(record_->handle, record_->prompt_id), std::max<size_t>(area().width, 1))
-          .size(),
-      1);
+  return std::max<size_t>(WrapText(engine::HiiText(record_->handle, record_->prompt_id),
+                                   std::max<size_t>(area().width, 1))
+                              .size(),
+                          1);
 }
 
 EFI_STATUS PasswordControl::HandleAction(const TextAction& action) {

@@ -1,12 +1,11 @@
 // The text setup on the board's own pages: the bar, links, the way back, scrolling, the clock and
 // the keys, and a long run of random keys.
 
-#include "tests/post/text/text_setup_host.h"
-
 #include <random>
 
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
+#include "tests/post/text/text_setup_host.h"
 
 namespace vorn::test {
 namespace {
@@ -44,7 +43,8 @@ TEST_F(Application, OpensOnTheFirstTabWithItsTitleLegendAndVersion) {
   EXPECT_NE(Row(30).find(u"Version 2."), std::u16string::npos);
   // The bar stands on its own page's title, in the colours of the pane.
   const size_t column = Row(1).find(u"Favorites");
-  EXPECT_EQ(firmware.console().At(column, 1).attribute, post::TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+  EXPECT_EQ(firmware.console().At(column, 1).attribute,
+            post::TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
   EXPECT_EQ(firmware.console().At(Row(1).find(u"Main"), 1).attribute,
             post::TextAttribute(EFI_WHITE, EFI_BLUE));
 }
@@ -219,13 +219,13 @@ TEST_F(Application, ATimeFieldWrapsAndTakesTheLastTwoDigits) {
 // them leaves setup. Sanitizers report what goes wrong on the way.
 TEST_F(Application, ARandomRunOfKeysKeepsTheApplicationWhole) {
   std::mt19937 random(20261229);
-  const std::array keys{ScanKey(SCAN_UP),        ScanKey(SCAN_DOWN),      ScanKey(SCAN_LEFT),
-                        ScanKey(SCAN_RIGHT),     ScanKey(SCAN_PAGE_UP),   ScanKey(SCAN_PAGE_DOWN),
-                        ScanKey(SCAN_HOME),      ScanKey(SCAN_END),       kEnterKey,
-                        kEscapeKey,              CharacterKey(u'+'),      CharacterKey(u'-'),
-                        CharacterKey(u'\t'),     CharacterKey(u'7'),      CharacterKey(u'0'),
-                        CharacterKey(u'k'),      CharacterKey(u'm'),      ScanKey(SCAN_F2),
-                        CharacterKey(u'\b'),     CharacterKey(u'x')};
+  const std::array keys{ScanKey(SCAN_UP),    ScanKey(SCAN_DOWN),    ScanKey(SCAN_LEFT),
+                        ScanKey(SCAN_RIGHT), ScanKey(SCAN_PAGE_UP), ScanKey(SCAN_PAGE_DOWN),
+                        ScanKey(SCAN_HOME),  ScanKey(SCAN_END),     kEnterKey,
+                        kEscapeKey,          CharacterKey(u'+'),    CharacterKey(u'-'),
+                        CharacterKey(u'\t'), CharacterKey(u'7'),    CharacterKey(u'0'),
+                        CharacterKey(u'k'),  CharacterKey(u'm'),    ScanKey(SCAN_F2),
+                        CharacterKey(u'\b'), CharacterKey(u'x')};
   constexpr size_t kPresses = 1500;
   size_t pages_seen = 0;
   PageId last = kNoPage;

@@ -17,7 +17,8 @@ struct Orders {
   uint8_t flag;
   uint8_t level;
 };
-const Store<Orders> kOrders{{.name = u"Orders", .guid = "5B1E8C2D-7A43-4F96-A0D1-3C9E62B7F814"_guid}};
+const Store<Orders> kOrders{
+    {.name = u"Orders", .guid = "5B1E8C2D-7A43-4F96-A0D1-3C9E62B7F814"_guid}};
 
 class FormControlsTest : public test::EngineTest {
  protected:
@@ -91,10 +92,11 @@ TEST_F(FormControlsTest, AStoredOrderLongerThanTheOptionsIsReadOnlyAsFarAsItsCon
 }
 
 TEST_F(FormControlsTest, AListWhoseOptionsAreAllSuppressedShowsAndWritesNothing) {
-  Open({OrderedList{.prompt = "Boot Priority",
-                    .storage = kOrders[&Orders::order],
-                    .options = {{.text = "Disk", .value = 1, .suppress_if = kOrders[&Orders::flag] == 0},
-                                {.text = "Stick", .value = 2, .suppress_if = kOrders[&Orders::flag] == 0}}}},
+  Open({OrderedList{
+           .prompt = "Boot Priority",
+           .storage = kOrders[&Orders::order],
+           .options = {{.text = "Disk", .value = 1, .suppress_if = kOrders[&Orders::flag] == 0},
+                       {.text = "Stick", .value = 2, .suppress_if = kOrders[&Orders::flag] == 0}}}},
        {2, 1, 0, 0, 0, 0});
   auto list = test::MakeQuestion<OrderedListControl>(u"Boot Priority", 20);
   list->SetPosition(2, 3);
@@ -122,12 +124,11 @@ TEST_F(FormControlsTest, LockedQuestionsRefuseEveryEdit) {
 }
 
 TEST_F(FormControlsTest, AResetButtonLoadsItsDefaultsIntoTheCacheOnly) {
-  test::TestDriver& driver =
-      Open({Checkbox{.prompt = "Flag", .storage = kOrders[&Orders::flag], .standard = 1},
-            Numeric{.prompt = "Level", .storage = kOrders[&Orders::level], .maximum = 9,
-                    .standard = 4},
-            ResetButton{.prompt = "Defaults"}},
-           {0, 0, 0, 0, 0, 0});
+  test::TestDriver& driver = Open(
+      {Checkbox{.prompt = "Flag", .storage = kOrders[&Orders::flag], .standard = 1},
+       Numeric{.prompt = "Level", .storage = kOrders[&Orders::level], .maximum = 9, .standard = 4},
+       ResetButton{.prompt = "Defaults"}},
+      {0, 0, 0, 0, 0, 0});
   auto button = test::MakeQuestion<ResetButtonControl>(u"Defaults", 20);
   EXPECT_EQ(button->HandleAction(Key(0, u'x')), EFI_UNSUPPORTED);
   ASSERT_OK(button->HandleAction(Key(0, u'\r')));
@@ -164,7 +165,8 @@ TEST_F(FormControlsTest, LongHelpScrollsLineByLineAndNoFurther) {
   Open({Checkbox{.prompt = "Flag", .help = help, .storage = kOrders[&Orders::flag]}}, {});
   const engine::ControlInfo& flag = Control(u"Flag");
   Frame pane(kLargeScreenFrames[3], true);
-  auto memo = std::make_unique<Memo>(flag.handle, flag.help_id, TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+  auto memo =
+      std::make_unique<Memo>(flag.handle, flag.help_id, TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
   Memo& shown = *memo;
   EXPECT_EQ(shown.SetJustify(3), EFI_INVALID_PARAMETER);
   EXPECT_EQ(shown.justification(), TextAlignment::kLeft);

@@ -3,7 +3,6 @@
 #include "post/text/app/numeric_control.h"
 
 #include "post/text/app/refresh_handlers.h"
-
 #include "tests/engine/variables/knobs.h"
 #include "tests/post/text/question_fixture.h"
 

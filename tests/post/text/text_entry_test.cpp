@@ -1,9 +1,7 @@
 // String and password questions of a driver's form in the text setup.
 
-#include "post/text/app/text_entry_controls.h"
-
 #include "engine/forms/questions.h"
-
+#include "post/text/app/text_entry_controls.h"
 #include "tests/post/text/question_fixture.h"
 
 namespace vorn::post {
@@ -25,10 +23,10 @@ class TextEntryTest : public test::EngineTest {
   }
 
   void Open(Bytes values) {
-    AddDriver(FormSetOf({String{.prompt = "Label", .storage = kNames[&Names::label],
-                                .minimum_length = 3},
-                         Password{.prompt = "Secret", .storage = kNames[&Names::secret],
-                                  .minimum_length = 2}}))
+    AddDriver(
+        FormSetOf(
+            {String{.prompt = "Label", .storage = kNames[&Names::label], .minimum_length = 3},
+             Password{.prompt = "Secret", .storage = kNames[&Names::secret], .minimum_length = 2}}))
         .buffers[u"Names"] = std::move(values);
     OpenSetup();
   }

@@ -65,7 +65,8 @@ class TextSetupHost : public FirmwareTest {
   bool FocusPrompt(std::u16string_view prompt) {
     post::Frame& pane = application_->CurrentPage()->questions();
     for (size_t step = 0; step <= pane.control_count(); ++step) {
-      if (const auto focus = pane.focus(); focus && Prompt(pane.control(*focus)) == prompt) return true;
+      if (const auto focus = pane.focus(); focus && Prompt(pane.control(*focus)) == prompt)
+        return true;
       (void)Press(ScanKey(SCAN_DOWN));
     }
     return false;
