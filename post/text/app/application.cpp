@@ -70,9 +70,9 @@ EFI_STATUS Application::Initialize() {
   // The bars list every page, so each page is made once all are known.
   for (const auto& info : table) AddPage(info && info->handle ? info : nullptr);
   // Setup opens on the first page of the bar.
-  for (PageId id = 0; id < pages_.size(); ++id) {
+  for (size_t id = 0; id < pages_.size(); ++id) {
     if (pages_[id] && IsBarPage(pages_[id]->info(), infos_)) {
-      current_page_ = id;
+      current_page_ = static_cast<PageId>(id);
       break;
     }
   }
