@@ -160,11 +160,32 @@ EFI_STATUS OrderedListControl::HandlePopupKey(KeyAction code) {
     case KeyAction::kEnter:
     case KeyAction::kEscape:
       popup_open_ = false;
+      dragging_ = false;
       (void)Commit();
       return EFI_SUCCESS;
     default: return EFI_SUCCESS;  // The list holds every key while it is open.
   }
   DrawPopup();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS OrderedListControl::HandlePopupPointer(const engine::MouseEvent& mouse) {
+  const CellRect& box = popup_.area;
+  const KeyAction code = RunMouseActionHook(mouse);
+  const bool inside = mouse.row + 1 >= box.row && mouse.row <= box.row + box.height &&
+                      mouse.column >= box.column && mouse.column < box.column + box.width;
+  if (!inside || code == KeyAction::kEnter) return EFI_SUCCESS;
+  if (code != KeyAction::kPointerDown) {
+    dragging_ = false;
+    return EFI_SUCCESS;
+  }
+  const size_t highlighted = box.row + 1 + selected_;
+  if (!dragging_) {
+    dragging_ = mouse.row == highlighted;
+  } else if (mouse.row != highlighted) {
+    (void)Move(mouse.row < highlighted);
+    DrawPopup();
+  }
   return EFI_SUCCESS;
 }
 
@@ -175,8 +196,9 @@ EFI_STATUS OrderedListControl::HandleAction(const TextAction& action) {
     refresh_countdown_ = record_->refresh_interval;
     return engine::ReloadControlValue(*record_);
   }
-  if (record_->flags.Has(ControlFlag::kReadOnly) || !focused() || action.kind != InputKind::kKey)
-    return EFI_UNSUPPORTED;
+  if (record_->flags.Has(ControlFlag::kReadOnly) || !focused()) return EFI_UNSUPPORTED;
+  if (popup_open_ && action.kind == InputKind::kClick) return HandlePopupPointer(action.mouse);
+  if (action.kind != InputKind::kKey) return EFI_UNSUPPORTED;
   const KeyAction code = RunKeyActionHook(action.key);
   if (popup_open_) return HandlePopupKey(code);
   // A list whose options are all suppressed has nothing to order.

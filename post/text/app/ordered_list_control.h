@@ -21,6 +21,8 @@ class OrderedListControl : public QuestionControl {
   // The options in the order shown.
   const std::vector<engine::Option>& options() const { return options_; }
   size_t selected() const { return selected_; }
+  // Where the open list is on the screen.
+  const CellRect& popup_area() const { return popup_.area; }
 
  private:
   size_t ElementSize() const;
@@ -30,12 +32,15 @@ class OrderedListControl : public QuestionControl {
   EFI_STATUS Move(bool up);
   EFI_STATUS Commit();
   EFI_STATUS HandlePopupKey(KeyAction code);
+  // Holding the button on the highlighted option and moving it up or down moves the option.
+  EFI_STATUS HandlePopupPointer(const engine::MouseEvent& mouse);
   void DrawPopup();
 
   engine::OptionList list_;
   std::vector<engine::Option> options_;
   size_t selected_ = 0;
   bool popup_open_ = false;
+  bool dragging_ = false;
   Popup popup_;
   uint8_t refresh_countdown_ = record_->refresh_interval;
 };

@@ -77,6 +77,31 @@ TEST_F(FormControlsTest, AnOrderedListShowsTheStoredOrderAndWritesItsMovesOnEsc)
   EXPECT_EQ(Stored(0, 5), (Bytes{1, 3, 2, 0, 0}));
 }
 
+TEST_F(FormControlsTest, DraggingTheHighlightedOptionUpMovesItOnePlaceAnEvent) {
+  constexpr uint32_t kButtonDown = 6;
+  Open({kPriority}, {1, 2, 3, 0, 0, 0});
+  auto list = test::MakeQuestion<OrderedListControl>(u"Boot Priority", 20);
+  ASSERT_OK(list->HandleAction(Key(0, u'\r')));
+  ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
+  ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
+  const CellRect box = list->popup_area();
+  auto drag = [&](size_t row) {
+    TextAction action;
+    action.kind = InputKind::kClick;
+    action.mouse = {.row = static_cast<uint32_t>(row),
+                    .column = static_cast<uint32_t>(box.column + 2),
+                    .kind = kButtonDown};
+    return list->HandleAction(action);
+  };
+  ASSERT_OK(drag(box.row + 3));  // On "Stick": the drag starts.
+  ASSERT_OK(drag(box.row + 2));
+  EXPECT_EQ(list->selected(), 1u);
+  ASSERT_OK(drag(box.row + 1));
+  EXPECT_EQ(list->selected(), 0u);
+  ASSERT_OK(list->HandleAction(Key(0, u'\r')));
+  EXPECT_EQ(Stored(0, 4), (Bytes{3, 1, 2, 0}));
+}
+
 TEST_F(FormControlsTest, AStoredOrderLongerThanTheOptionsIsReadOnlyAsFarAsItsContainers) {
   // Two options in four places, the last two naming options that are not there.
   Open({OrderedList{.prompt = "Boot Priority",
