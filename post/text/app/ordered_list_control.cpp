@@ -142,6 +142,8 @@ EFI_STATUS OrderedListControl::Commit() {
     value.resize(MaxContainers() * width);
     TRY(engine::SetVariableValue(index, offset, value));
   }
+  if (record_->flags.Has(ControlFlag::kResetRequired))
+    engine::Variables().defaults_loaded_flag = true;
   if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr)
     return engine::CallControlCallback(*record_, engine::EngineAction::kChange);
   return EFI_SUCCESS;

@@ -59,6 +59,8 @@ EFI_STATUS QuestionControl::StoreValue(ByteSpan value) const {
   engine::SavePreviousValue(record_.get());
   TRY(engine::SetVariableValue(record_->variable_index, engine::GetQuestionOffset(*record_),
                                value));
+  if (record_->flags.Has(ControlFlag::kResetRequired))
+    engine::Variables().defaults_loaded_flag = true;
   // The record is shared, so it outlives a driver that rebuilds its forms here; a package that went
   // away leaves it without a handle, and then there is no one left to tell.
   if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr) {

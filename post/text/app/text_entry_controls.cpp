@@ -116,6 +116,8 @@ EFI_STATUS StringControl::Store(std::u16string_view text) const {
   engine::SavePreviousValue(record_.get());
   TRY(engine::SetVariableValue(record_->variable_index, offset,
                                FieldOf(text, MaxLength() * sizeof(char16_t))));
+  if (record_->flags.Has(ControlFlag::kResetRequired))
+    engine::Variables().defaults_loaded_flag = true;
   if (!record_->flags.Has(ControlFlag::kInteractive) || record_->handle == nullptr)
     return EFI_SUCCESS;
   const auto record = record_;  // The driver may rebuild its forms, and this control with them.

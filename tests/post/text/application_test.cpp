@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "engine/variables/variable_cache.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
 #include "tests/post/text/text_setup_host.h"
@@ -49,6 +50,15 @@ TEST_F(Application, OpensOnTheFirstTabWithItsTitleLegendAndVersion) {
             post::TextAttribute(EFI_WHITE, EFI_BLUE));
 }
 
+TEST_F(Application, ItsLoopReadsKeysUntilTheUserLeaves) {
+  for (const KeyRecord& key : {ScanKey(SCAN_RIGHT), ScanKey(SCAN_RIGHT), kEscapeKey, kEnterKey})
+    firmware.keyboard().Press(key);
+  app().Run();
+  EXPECT_TRUE(app().exit());
+  EXPECT_EQ(PageTitle(), u"Tuning");
+  EXPECT_NE(Screen().find(u"Memory Profile"), std::u16string::npos);
+}
+
 TEST_F(Application, LeftAndRightWrapAroundTheBar) {
   ASSERT_OK(Press(ScanKey(SCAN_LEFT)));
   EXPECT_EQ(PageTitle(), u"Exit");
@@ -79,6 +89,16 @@ TEST_F(Application, EnterOpensALinkAndEscGoesBackTheWayItCame) {
   ASSERT_OK(Press(kEscapeKey));
   EXPECT_EQ(PageTitle(), u"Advanced");
   EXPECT_FALSE(app().exit());
+}
+
+TEST_F(Application, AChangeToAQuestionThatNeedsAResetMarksTheReset) {
+  ASSERT_TRUE(OpenPageTitled(u"Advanced"));
+  ASSERT_TRUE(FocusPrompt(u"Virtualization"));
+  EXPECT_TRUE(Shows(u"[Enabled]"));
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+  ASSERT_OK(Press(CharacterKey(u'+')));
+  EXPECT_TRUE(Shows(u"[Disabled]"));
+  EXPECT_TRUE(engine::Variables().defaults_loaded_flag);
 }
 
 TEST_F(Application, EscOnATabAsksBeforeLeavingSetup) {
