@@ -17,9 +17,6 @@ namespace {
 
 constexpr size_t kBracketCells = 2;
 constexpr size_t kEllipsisCells = 3;
-// Around the option texts in the list: the frame, and a blank on either side.
-constexpr size_t kListMargin = 4;
-constexpr uint8_t kHighlight = TextAttribute(EFI_BLACK, EFI_LIGHTGRAY);
 
 // The orders whose stored form is kept by the boot manager: one option number goes to one place.
 bool IsLoadOptionOrder(VariableIndex index) {
@@ -98,20 +95,8 @@ EFI_STATUS OrderedListControl::Draw() {
 }
 
 void OrderedListControl::DrawPopup() {
-  size_t widest = 0;
-  for (const auto& option : options_)
-    widest = std::max(widest, TextCells(engine::HiiText(list_.handle, option.string_id)));
-  popup_.title = engine::HiiText(record_->handle, record_->prompt_id);
-  popup_.area = {0, 0, widest + kListMargin, options_.size() + 2};
-  popup_.Draw();
-  for (size_t i = 0; i < options_.size(); ++i) {
-    const std::u16string text = engine::HiiText(list_.handle, options_[i].string_id);
-    FillRect({popup_.area.column + 1, popup_.area.row + 1 + i, popup_.area.width - 2, 1},
-             i == selected_ ? kHighlight : popup_.attribute);
-    DrawStringAt(popup_.area.column + 2, popup_.area.row + 1 + i, text,
-                 i == selected_ ? kHighlight : popup_.attribute);
-  }
-  MarkRowsDirty(popup_.area.row, popup_.area.row + popup_.area.height - 1);
+  popup_.Draw(engine::HiiText(record_->handle, record_->prompt_id), list_.handle, options_,
+              selected_);
 }
 
 EFI_STATUS OrderedListControl::Move(bool up) {
@@ -172,7 +157,7 @@ EFI_STATUS OrderedListControl::HandlePopupKey(KeyAction code) {
 }
 
 EFI_STATUS OrderedListControl::HandlePopupPointer(const engine::MouseEvent& mouse) {
-  const CellRect& box = popup_.area;
+  const CellRect& box = popup_.area();
   const KeyAction code = RunMouseActionHook(mouse);
   const bool inside = mouse.row + 1 >= box.row && mouse.row <= box.row + box.height &&
                       mouse.column >= box.column && mouse.column < box.column + box.width;
@@ -181,7 +166,7 @@ EFI_STATUS OrderedListControl::HandlePopupPointer(const engine::MouseEvent& mous
     dragging_ = false;
     return EFI_SUCCESS;
   }
-  const size_t highlighted = box.row + 1 + selected_;
+  const size_t highlighted = popup_.RowOf(selected_);
   if (!dragging_) {
     dragging_ = mouse.row == highlighted;
   } else if (mouse.row != highlighted) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/forms/questions.h"
+#include "post/text/app/option_list_popup.h"
 #include "post/text/app/question_control.h"
-#include "post/text/popup.h"
 
 namespace vorn::post {
 
@@ -22,7 +22,7 @@ class OrderedListControl : public QuestionControl {
   const std::vector<engine::Option>& options() const { return options_; }
   size_t selected() const { return selected_; }
   // Where the open list is on the screen.
-  const CellRect& popup_area() const { return popup_.area; }
+  const CellRect& popup_area() const { return popup_.area(); }
 
  private:
   size_t ElementSize() const;
@@ -41,7 +41,7 @@ class OrderedListControl : public QuestionControl {
   size_t selected_ = 0;
   bool popup_open_ = false;
   bool dragging_ = false;
-  Popup popup_;
+  OptionListPopup popup_;
   uint8_t refresh_countdown_ = record_->refresh_interval;
 };
 

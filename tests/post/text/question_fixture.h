@@ -38,4 +38,11 @@ inline std::u16string ScreenRowText(size_t row) {
   return text;
 }
 
+inline bool TextOnScreen(std::u16string_view text) {
+  for (size_t row = 0; row < post::ScreenRows(); ++row) {
+    if (ScreenRowText(row).find(text) != std::u16string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace vorn::test
