@@ -4,8 +4,10 @@
 #include "engine/flow/exit_actions.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/conditions.h"
+#include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/global.h"
+#include "platform/base/port.h"
 #include "post/screen/key_actions.h"
 #include "post/text/app/frame_layout.h"
 #include "post/text/app/navigation_controls.h"
@@ -48,7 +50,21 @@ const std::array<Application::HotKey, 13> Application::kSetupHotKeys{{
     {SCAN_F11, &Application::IgnoreKey},
 }};
 
+class TextApplicationLink final : public engine::TextApplicationPort {
+ public:
+  std::optional<PageId> CurrentPage() override {
+    const PageHost* host = CurrentPageHost();
+    const engine::PageInfo* page = host ? host->CurrentPageInfo() : nullptr;
+    return page ? std::optional(page->page_id) : std::nullopt;
+  }
+  void RequestRedraw() override {
+    if (PageHost* host = CurrentPageHost()) host->RequestRedraw();
+  }
+};
+
 PageHost* CurrentPageHost() { return Global<Running>().application; }
+
+void BindTextApplicationPort() { BindPort<engine::TextApplicationPort, TextApplicationLink>(); }
 
 Application::Application() {
   if (!Global<Running>().application) Global<Running>().application = this;

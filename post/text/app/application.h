@@ -43,6 +43,7 @@ class Application final : public PageHost {
   bool PagePopupActive() const override;
   const engine::PageInfo* CurrentPageInfo() const override;
   std::vector<const engine::PageInfo*> PageInfos() const override { return infos_; }
+  void RequestRedraw() override { redraw_ = true; }
 
   // Esc: back the way the user came, and from a top-level page out of setup.
   void GoBack();

@@ -17,12 +17,17 @@ class PageHost {
   virtual bool PagePopupActive() const = 0;
   // The page that is shown, when there is one.
   virtual const engine::PageInfo* CurrentPageInfo() const = 0;
+  // The page is drawn anew before the next action, as when the engine changed a value on it.
+  virtual void RequestRedraw() = 0;
   // Pages are added while the application runs; the bar lists those too.
   virtual std::vector<const engine::PageInfo*> PageInfos() const = 0;
 };
 
 // The running text application; null while there is none, which in the product is always.
 PageHost* CurrentPageHost();
+
+// Tells the engine what the running application shows, for the refreshes it makes.
+void BindTextApplicationPort();
 
 // Whether a pop-up on the shown page holds the refresh back.
 inline bool PagePopupActive() {

@@ -3,7 +3,9 @@
 
 #include <random>
 
+#include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/port.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
 #include "tests/post/text/text_setup_host.h"
@@ -99,6 +101,14 @@ TEST_F(Application, AChangeToAQuestionThatNeedsAResetMarksTheReset) {
   ASSERT_OK(Press(CharacterKey(u'+')));
   EXPECT_TRUE(Shows(u"[Disabled]"));
   EXPECT_TRUE(engine::Variables().defaults_loaded_flag);
+}
+
+// A new language changes every text, so the engine has the whole page drawn again.
+TEST_F(Application, TheEngineCanAskForTheWholePageAgain) {
+  EXPECT_FALSE(app().redraw());
+  EXPECT_EQ(Port<engine::TextApplicationPort>().CurrentPage(), app().current_page());
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(uint16_t{0})));
+  EXPECT_TRUE(app().redraw());
 }
 
 TEST_F(Application, EscOnATabAsksBeforeLeavingSetup) {
