@@ -7,6 +7,7 @@
 #include "platform/base/calendar.h"
 #include "platform/base/format.h"
 #include "post/screen/key_actions.h"
+#include "post/text/app/line_controls.h"
 #include "post/text/app/page_host.h"
 #include "post/text/app/refresh_handlers.h"
 #include "resources/strings/text_setup.h"
@@ -107,8 +108,7 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
   KeyAction code = KeyAction::kNone;
   if (action.kind == InputKind::kKey) {
     code = RunKeyActionHook(action.key);
-  } else if (action.kind == InputKind::kClick &&
-             RunMouseActionHook(action.mouse) == KeyAction::kEnter) {
+  } else if (action.kind == InputKind::kClick && IsActivation(action, area())) {
     code = KeyAction::kEnter;
   }
   switch (code) {
