@@ -155,8 +155,10 @@ EFI_STATUS MenuBarControl::Draw() {
     column += cells;
     if (last) break;
   }
-  if (page.number < page.breaks && !sub_page_mode_)
-    DrawStringAt(ScreenColumns() - 1, place.row, std::u16string{kMoreRightMark}, kBarAttribute);
+  // The last column is no part of a fill, so its arrow is cleared here when no page follows.
+  const bool more = page.number < page.breaks && !sub_page_mode_;
+  DrawStringAt(ScreenColumns() - 1, place.row, std::u16string{more ? kMoreRightMark : u' '},
+               kBarAttribute);
   return EFI_SUCCESS;
 }
 
