@@ -23,7 +23,8 @@ Memo::Memo(std::shared_ptr<const engine::ControlInfo> subtitle)
     : subtitle_(std::move(subtitle)),
       handle_(subtitle_->handle),
       text_id_(subtitle_->prompt_id),
-      attribute_(kPaneAttribute) {}
+      attribute_(kPaneAttribute),
+      refresh_countdown_(subtitle_->refresh_interval) {}
 
 Memo::Memo(EFI_HII_HANDLE handle, EFI_STRING_ID text_id, uint8_t attribute)
     : handle_(handle), text_id_(text_id), attribute_(attribute) {}
@@ -98,6 +99,13 @@ EFI_STATUS Memo::Scroll(bool down) {
 }
 
 EFI_STATUS Memo::HandleAction(const TextAction& action) {
+  if (action.kind == InputKind::kTimer) {
+    // A subtitle that its driver refreshes is drawn anew at each interval.
+    const uint8_t interval = subtitle_ ? subtitle_->refresh_interval : 0;
+    if (interval == 0 || --refresh_countdown_ != 0) return EFI_UNSUPPORTED;
+    refresh_countdown_ = interval;
+    return EFI_SUCCESS;
+  }
   if (action.kind != InputKind::kKey) return EFI_UNSUPPORTED;
   switch (RunKeyActionHook(action.key)) {
     case KeyAction::kHelpUp: return Scroll(false);

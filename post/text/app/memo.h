@@ -43,6 +43,7 @@ class Memo : public Control {
   TextAlignment justification_ = TextAlignment::kLeft;
   size_t scroll_offset_ = 0;
   size_t shown_lines_ = 0;
+  uint8_t refresh_countdown_ = 0;
 };
 
 }  // namespace vorn::post
