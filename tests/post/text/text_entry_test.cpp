@@ -84,26 +84,23 @@ TEST_F(TextEntryTest, APasswordOfADriversStorageIsStoredAsTypedAtItsFullSize) {
   Open(values);
   auto password = test::MakeQuestion<PasswordControl>(u"Secret", 20);
 
-  // The current password first: a wrong one ends the dialog.
-  Type(u"wrong");
-  firmware.keyboard().Press(test::kEnterKey);
-  ASSERT_OK(test::PressKey(*password, u'\r'));
-  EXPECT_EQ(Stored(u"Secret", 12), Ucs2(u"xyzzy", 12));
-
-  // Then a new one that its confirmation does not match.
-  Type(u"xyzzy");
-  Type(u"ab");
-  Type(u"ac");
-  firmware.keyboard().Press(test::kEnterKey);
-  ASSERT_OK(test::PressKey(*password, u'\r'));
-  EXPECT_EQ(Stored(u"Secret", 12), Ucs2(u"xyzzy", 12));
-
-  Type(u"xyzzy");
-  Type(u"ab");
-  Type(u"ab");
-  ASSERT_OK(test::PressKey(*password, u'\r'));
-  EXPECT_EQ(Stored(u"Secret", 12), Ucs2(u"ab", 12));
-  EXPECT_EQ(firmware.keyboard().unread(), 0u);
+  // The lines typed into the dialog's boxes, and an Enter for the error box that ends it early.
+  const struct {
+    std::vector<std::u16string_view> lines;
+    bool refused;
+    std::u16string_view stored;
+  } attempts[] = {
+      {{u"wrong"}, true, u"xyzzy"},                // The current password comes first.
+      {{u"xyzzy", u"ab", u"ac"}, true, u"xyzzy"},  // The confirmation differs.
+      {{u"xyzzy", u"ab", u"ab"}, false, u"ab"},
+  };
+  for (const auto& [lines, refused, stored] : attempts) {
+    for (std::u16string_view line : lines) Type(line);
+    if (refused) firmware.keyboard().Press(test::kEnterKey);
+    ASSERT_OK(test::PressKey(*password, u'\r'));
+    EXPECT_EQ(Stored(u"Secret", 12), Ucs2(stored, 12));
+    EXPECT_EQ(firmware.keyboard().unread(), 0u);
+  }
 }
 
 }  // namespace
