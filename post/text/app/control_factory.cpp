@@ -1,5 +1,6 @@
 #include "post/text/app/control_factory.h"
 
+#include "post/security/password_control.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/line_controls.h"
 #include "post/text/app/memo.h"

@@ -27,11 +27,8 @@ namespace vorn::post {
 namespace {
 
 constexpr size_t kEllipsisCells = 3;
-constexpr uint8_t kFocusedAttribute = TextAttribute(EFI_WHITE, EFI_BLUE);
 
 constexpr MessageBoxType kOkBox = BoxType(MessageBoxButtons::kOk);
-constexpr MessageBoxType kYesNoBox = BoxType(MessageBoxButtons::kYesNo);
-constexpr uint8_t kYesButton = 0;
 
 // The text as a field of `size` bytes: zero-padded, or cut.
 SecretBytes FieldOf(std::u16string_view text, size_t size) {
@@ -39,27 +36,6 @@ SecretBytes FieldOf(std::u16string_view text, size_t size) {
   const size_t bytes = std::min(size, text.size() * sizeof(char16_t));
   std::memcpy(field.data(), text.data(), bytes);
   return field;
-}
-
-// The passwords of setup and of the drives are kept in capitals.
-bool IsUpperCased(VariableIndex index) {
-  return index == VariableIndex::kPasswords || index == VariableIndex::kDriveSecurity;
-}
-
-std::optional<SecretText> AskLine(const engine::ControlInfo& control, EFI_STRING_ID prompt_id,
-                                  size_t max_length) {
-  auto edited = RunEditBox({.handle = engine::OwnStrings(),
-                            .prompt_id = prompt_id,
-                            .max_length = max_length,
-                            .masked = true},
-                           {});
-  if (!edited) return std::nullopt;
-  SecretText text;
-  for (char16_t c : *edited) {
-    if (c == 0) break;
-    text.Append(IsUpperCased(control.variable_index) ? ToAsciiUpper(c) : c);
-  }
-  return text;
 }
 
 }  // namespace
@@ -149,127 +125,6 @@ EFI_STATUS StringControl::HandleAction(const TextAction& action) {
     return EFI_ABORTED;
   }
   return Store(text);
-}
-
-EFI_STATUS StorePasswordText(const engine::ControlInfo& control, std::u16string_view text) {
-  if (!engine::GetVariableInfo(control.variable_index)) return EFI_INVALID_PARAMETER;
-  SecretText typed(text);
-  const EFI_STATUS drive = SetHddPasswordControl(control, typed.characters());
-  if (drive != EFI_UNSUPPORTED) return drive;
-  const size_t size = engine::GetControlStorageWidth(control);
-  const SecretBytes stored = engine::IsPasswordVariableControl(control)
-                                 ? engine::EncodePassword(text, size)
-                                 : FieldOf(text, size);
-  TRY(engine::SetVariableValue(control.variable_index, engine::GetQuestionOffset(control), stored));
-  if (control.flags.Has(ControlFlag::kResetRequired))
-    engine::Variables().defaults_loaded_flag = true;
-  return EFI_SUCCESS;
-}
-
-size_t PasswordControl::MaxLength() const {
-  const engine::Opcode opcode(record_->opcode);
-  const size_t maximum = engine::GetMaximumValue(opcode);
-  return maximum != 0 ? maximum : engine::GetQuestionWidth(opcode) / sizeof(char16_t);
-}
-
-EFI_STATUS PasswordControl::Draw() {
-  const auto look = Prepare();
-  if (!look) return EFI_UNSUPPORTED;
-  const std::u16string prompt = engine::HiiText(record_->handle, record_->prompt_id);
-  if (prompt.empty()) return EFI_OUT_OF_RESOURCES;
-  const CellRect& place = area();
-  const uint8_t attribute = focused() && !look->greyed ? kFocusedAttribute : look->prompt;
-  if (place.height < 2) {
-    DrawStringAt(place.column, place.row,
-                 std::u16string_view(prompt).substr(0, GetCharsForWidth(prompt, place.width)),
-                 attribute);
-  } else {
-    DrawWrappedText(place, prompt, attribute);
-  }
-  MarkRowsDirty(place.row, place.row + std::max<size_t>(place.height, 1) - 1);
-  return DrawResult(*look);
-}
-
-size_t PasswordControl::Height() const {
-  return std::max<size_t>(WrapText(engine::HiiText(record_->handle, record_->prompt_id),
-                                   std::max<size_t>(area().width, 1))
-                              .size(),
-                          1);
-}
-
-EFI_STATUS PasswordControl::HandleAction(const TextAction& action) {
-  if (action.kind == InputKind::kTimer || !Focusable() || !IsActivation(action, area()))
-    return EFI_UNSUPPORTED;
-  (void)ChangePassword();
-  return EFI_SUCCESS;
-}
-
-// New, and for the setup's own passwords confirmed; an empty one clears a set password once the
-// user has agreed.
-std::optional<SecretText> PasswordControl::AskNewPassword(bool password_set) {
-  const bool drive = record_->variable_index == VariableIndex::kDriveSecurity;
-  const engine::Opcode opcode(record_->opcode);
-  for (;;) {
-    std::optional<SecretText> entered = AskLine(*record_, strings::kCreateNewPassword, MaxLength());
-    if (!entered) return std::nullopt;
-    if (drive) return entered;
-    if (entered->empty() && password_set) {
-      if (RunMessageBox(engine::prompts::kClearOldPassword, kYesNoBox) == kYesButton)
-        return entered;
-      continue;
-    }
-    if (!entered->empty() &&
-        (entered->size() < engine::GetMinimumValue(opcode) || entered->size() > MaxLength())) {
-      (void)RunMessageBox(engine::prompts::kInvalidInputRange, kOkBox);
-      return std::nullopt;
-    }
-    return entered;
-  }
-}
-
-EFI_STATUS PasswordControl::ChangePassword() {
-  const auto record = record_;  // The driver may rebuild its forms, and this control with them.
-  const EFI_STATUS drive_check = CheckHddPasswordControl(*record, {}, false);
-  bool password_set = false;
-  if (drive_check == EFI_NOT_FOUND || record->variable_index != VariableIndex::kDriveSecurity) {
-    password_set = engine::IsPasswordSet(*record);
-    if (password_set) {
-      const auto current = AskLine(*record, strings::kEnterCurrentPassword, MaxLength());
-      if (!current) return EFI_ABORTED;
-      if (!engine::CheckPasswordMatch(*record, current->view())) {
-        (void)RunMessageBox(engine::prompts::kInvalidPassword, kOkBox);
-        return EFI_ACCESS_DENIED;
-      }
-    }
-  } else if (drive_check == EFI_SUCCESS) {
-    auto current = AskLine(*record, strings::kEnterCurrentPassword, MaxLength());
-    if (!current) return EFI_ABORTED;
-    if (IsError(CheckHddPasswordControl(*record, current->characters(), true))) {
-      (void)RunMessageBox(engine::prompts::kInvalidPassword, kOkBox);
-      return EFI_ACCESS_DENIED;
-    }
-  }
-
-  std::optional<SecretText> entered = AskNewPassword(password_set);
-  if (!entered) return EFI_ABORTED;
-  std::optional<SecretText> confirmed;
-  if (!entered->empty() || record->variable_index == VariableIndex::kDriveSecurity) {
-    confirmed = AskLine(*record, strings::kConfirmNewPassword, MaxLength());
-  } else if (password_set) {
-    confirmed = SecretText();  // The user agreed to clear it.
-  }
-  if (!confirmed || !(*confirmed == *entered)) {
-    (void)RunMessageBox(engine::prompts::kInvalidPassword, kOkBox);
-    return EFI_ACCESS_DENIED;
-  }
-  engine::SavePreviousString(record.get(), entered->view());
-  engine::SavePreviousValue(record.get());
-  const EFI_STATUS stored = StorePasswordText(*record, entered->view());
-  RefreshHddSecurityStatus();
-  TRY(stored);
-  if (record->flags.Has(ControlFlag::kInteractive) && record->handle != nullptr)
-    return engine::CallControlCallback(*record, engine::EngineAction::kChange);
-  return EFI_SUCCESS;
 }
 
 }  // namespace vorn::post

@@ -47,7 +47,8 @@ class SetupPassword : public SetupOnBoard {
 
   bool WaitForSetup(std::chrono::seconds limit = std::chrono::seconds(60)) {
     return firmware.processor().RunUntil(
-        [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); },
+        // The start-page flag opens the wizard over the window.
+        [] { return frontend::IsCurrent(AdvancedModeTree()) && toolkit::App().GetFocusedView(); },
         limit);
   }
 
