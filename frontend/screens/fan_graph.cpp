@@ -215,13 +215,10 @@ void CFanCurveGraph::SnapshotManualPoints() {
 
 void CFanCurveGraph::RestoreManualPoints() {
   if (profile_ != FanProfile::kManual) return;
-  // The saved curve is put back as it stands: the drag rules hold for the user's moves only.
-  layout_.movable = false;
   for (size_t i = 0; i < std::min(points().size(), FanCurve::kPoints); ++i) {
     points()[i]->view().SetPosition({static_cast<int32_t>(curves_.manual.temperature[i]),
                                      static_cast<int32_t>(curves_.manual.duty[i])});
   }
-  layout_.movable = true;
   SnapshotManualPoints();
   view().MarkDirty();
 }

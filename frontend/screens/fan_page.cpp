@@ -50,6 +50,7 @@ enum : ItemId {
   kEditRow = 0xA818,
   kUndoButton = 0xA819,
   kDriveLabel = 0xA81B,
+  kFanName = 0xA81C,
   kApplyButton = 0xA848,
   kExitButton = 0xA84A,
   kTitle = 0xA84B,
@@ -119,11 +120,12 @@ constexpr LayoutRecord kFanLayout[] = {
     {kFanSeparator, kFanColumn, kPage, {0, 39, 128, 2}, kRuleLook},
     {kColumnRule, kRoot, kPage, {269, 230, 2, 390}, kRuleLook},
     {kFanList, kFanColumn, kVerticalList, {0, 45, 128, 287}, theme::kList},
+    {kFanName, kRoot, kLabel, {304, 203, 170, kLabelHeight}, theme::kHeading},
     {kDriveRow, kRoot, kPage, {331, 197, 496, 37}},
     {kDriveLabel,
      kDriveRow,
      kLabel,
-     {0, 8, 295, kLabelHeight},
+     {150, 8, 145, kLabelHeight},
      theme::kLabel,
      strings::kFanDcDrive,
      nullptr,
@@ -261,7 +263,6 @@ class FanPage {
   bool IsManualCurveModified() const;
   void SetFanOffControls(bool capable, FanProfile profile);
   void SetUndoApplyGreyed(bool greyed);
-  void SetFanControlsGreyed(bool greyed);
   void ShowPageImage(bool normal);
   void SetPoints(const FanCurve& chart);
   FanCurveSet ChartOfActiveSlot(size_t fan) const;
@@ -387,6 +388,8 @@ void FanPage::ShowFan(size_t fan) {
   MenuNode* node = CurrentGraphNode();
   if (!node) return;
   node->SetShown(true);
+  // The list's focus moves on to the profiles, so the chart says whose curve it shows.
+  Node(kFanName).SetStringId(kFanRows[fan].name);
   ApplyTreeChanges(tree_.get());
   if (node->view()) node->view()->BringToFront();
   if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
@@ -469,31 +472,6 @@ void FanPage::SetUndoApplyGreyed(bool greyed) {
     node.SetState(greyed ? ControlState::kGreyed : ControlState::kNormal);
     node.item().takes_focus = !greyed;
     node.RaiseRefresh(Refresh::kData);
-  }
-  ApplyTreeChanges(tree_.get());
-}
-
-void FanPage::SetFanControlsGreyed(bool greyed) {
-  const ControlState state = greyed ? ControlState::kGreyed : ControlState::kNormal;
-  const auto set = [&](MenuNode& node) {
-    node.SetState(state);
-    node.item().takes_focus = !greyed;
-    node.RaiseRefresh(Refresh::kData);
-  };
-  ShowPageImage(!greyed);
-  CFanCurveGraph* graph = Current();
-  MenuNode* graph_node = CurrentGraphNode();
-  if (graph && graph_node && graph->profile() == FanProfile::kManual) {
-    for (size_t k = 1; k + 1 < kPointCount; ++k) {
-      if (MenuNode* point = graph_node->FindNodeById(static_cast<ItemId>(kFirstPoint + k)))
-        set(*point);
-    }
-  }
-  for (ItemId id : {kDriveSwitch, kUndoButton, kApplyButton}) set(Node(id));
-  for (const ProfileButton& button : kProfileButtons) set(Node(button.id));
-  if (graph && graph->curves().fan_off_capable) {
-    set(Node(kFanOffToggle));
-    set(Node(kFanOffLabel));
   }
   ApplyTreeChanges(tree_.get());
 }
