@@ -6,6 +6,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "toolkit/ports.h"
@@ -61,6 +62,7 @@ void BindFrontEndPorts() {
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();
   BindPagePorts();
   BindExitPorts();
+  BindProfilePagePort();
 }
 
 }  // namespace vorn::frontend
