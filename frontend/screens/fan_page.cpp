@@ -3,15 +3,18 @@
 #include <array>
 #include <cstring>
 
+#include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/fan_graph.h"
+#include "platform/base/text.h"
 #include "platform/protocols/fan_settings.h"
 #include "platform/uefi/protocol.h"
 #include "resources/strings/fan.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
+#include "utilities/board_info.h"
 #include "utilities/fan/fan_curves.h"
 #include "utilities/fan/fan_settings.h"
 
@@ -120,12 +123,12 @@ constexpr LayoutRecord kFanLayout[] = {
     {kFanSeparator, kFanColumn, kPage, {0, 39, 128, 2}, kRuleLook},
     {kColumnRule, kRoot, kPage, {269, 230, 2, 390}, kRuleLook},
     {kFanList, kFanColumn, kVerticalList, {0, 45, 128, 287}, theme::kList},
-    {kFanName, kRoot, kLabel, {304, 203, 170, kLabelHeight}, theme::kHeading},
+    {kFanName, kRoot, kLabel, {304, 203, 200, kLabelHeight}, theme::kHeading},
     {kDriveRow, kRoot, kPage, {331, 197, 496, 37}},
     {kDriveLabel,
      kDriveRow,
      kLabel,
-     {150, 8, 145, kLabelHeight},
+     {175, 8, 120, kLabelHeight},
      theme::kLabel,
      strings::kFanDcDrive,
      nullptr,
@@ -255,6 +258,7 @@ class FanPage {
   size_t FanCount() const { return std::min<size_t>(Fans().fan_page_fans, kFanPageFans); }
 
   void ShowFan(size_t fan);
+  void ShowFanSpeed();
   void HideFanGraphs();
   void FocusProfileButton(FanProfile profile);
   void ShowFanState();
@@ -318,6 +322,7 @@ void FanPage::Open() {
 void FanPage::Build() {
   tree_ = BuildMenuTree(kFanLayout);
   tree_->item().on_cancel = [this] { Exit(); };
+  tree_->item().on_tick = [this] { ShowFanSpeed(); };
   AddFanButtons();
   AddGraphs();
   BindHandlers();
@@ -388,13 +393,23 @@ void FanPage::ShowFan(size_t fan) {
   MenuNode* node = CurrentGraphNode();
   if (!node) return;
   node->SetShown(true);
-  // The list's focus moves on to the profiles, so the chart says whose curve it shows.
-  Node(kFanName).SetStringId(kFanRows[fan].name);
-  ApplyTreeChanges(tree_.get());
+  ShowFanSpeed();
   if (node->view()) node->view()->BringToFront();
   if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
   ShowDriveSwitch();
   ShowFanState();
+}
+
+// The list's focus moves on to the profiles, so the chart says whose curve it shows, and how fast
+// that fan turns now.
+void FanPage::ShowFanSpeed() {
+  std::u16string speed;
+  const auto item = static_cast<utilities::BoardInfoItem>(
+      ToUnderlying(utilities::BoardInfoItem::kFirstFan) + current_);
+  utilities::GetBoardInfoText(item, speed);
+  Node(kFanName).SetText(engine::OwnText(kFanRows[current_].name) + u"   " +
+                         StripColorEscapes(speed));
+  ApplyTreeChanges(&Node(kFanName));
 }
 
 // The controls that belong to the fan: its fan-off toggle, and Undo and Apply as its edits stand.

@@ -4,6 +4,7 @@
 
 #include "board/fan_chip/fan_chip_model.h"
 #include "frontend/screens/fan_graph.h"
+#include "platform/base/text.h"
 #include "platform/protocols/fan_chip.h"
 #include "platform/protocols/fan_settings.h"
 #include "tests/firmware/screenshot.h"
@@ -130,6 +131,10 @@ class FanPage : public SetupOnBoard {
     if (!cached || cached->size() < sizeof(AerixSettings)) return 0xFF;
     return reinterpret_cast<const AerixSettings*>(cached->data())->fans[fan].control_mode;
   }
+  static std::string FanNameLine() {
+    const auto* text = std::get_if<std::u16string>(&Node(0xA81C).item().value);
+    return text ? Narrow(*text) : "";
+  }
   static uint32_t Temperature(size_t fan, size_t k) {
     return frontend::TemperatureAt(Point(fan, k).GetX());
   }
@@ -152,7 +157,11 @@ TEST_F(FanPage, ManualPointDraggedOntoItsNeighbourStopsFiveDegreesRightAndWaitsF
   EXPECT_EQ(ChannelRegisters(2), before) << "the chip waits for Apply";
   SaveScreenshot(firmware.display(), "fan_page_manual_drag");
 
+  const std::string speed_before = FanNameLine();
   Click(kApplyButton);
+  firmware.processor().RunFor(std::chrono::seconds(2));
+  EXPECT_NE(FanNameLine(), speed_before) << "the fan turns at another speed";
+  EXPECT_THAT(FanNameLine(), testing::HasSubstr("CHA1 FAN"));
   EXPECT_NE(ChannelRegisters(2), before);
   EXPECT_EQ(Curve(2, curve::kStartTemperature), Temperature(kCha1, 1));
   EXPECT_TRUE(Greyed(kApplyButton));
