@@ -104,3 +104,45 @@ def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine
     block = stored[CHA1 * BLOCK:(CHA1 + 1) * BLOCK]
     assert block[PROFILE] == MANUAL
     assert block[MIDDLE_TEMPERATURE_PWM] == block[LOWER_TEMPERATURE_PWM] + 5
+
+
+CPU_BUTTON = (197, 298)
+OPTIMIZE_BUTTON = (197, 254)
+DRIVE_SWITCH_ON = (662, 216)
+GRAPH_Y = 244
+CHART_HEIGHT = 246
+CONTROL_MODE = 0
+DC = 3
+
+
+def test_calibration_keeps_points_above_the_lowest_duty_and_dc_drive_is_stored(machine):
+    machine.power_on()
+    press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
+    press_until(machine, "f6", "Aerix Control", "the fan page")
+    machine.click(*CPU_BUTTON)
+    machine.click(*MANUAL_BUTTON)
+    machine.click(*OPTIMIZE_BUTTON)
+    machine.move(*AWAY)
+    machine.wait_until(lambda: len(points(machine.screenshot())) == 3, "three Manual points")
+    first = points(machine.screenshot())[0]
+    machine.drag(first, (first[0], CHART[3] - 2))
+    machine.move(*AWAY)
+    machine.wait_until(lambda: points(machine.screenshot())[0] != first, "the point to move")
+    machine.screenshot().save(SHOTS / "calibrated.png")
+    # The processor's fan stops below 40 %: duty 102, which is 40 % of the chart's height.
+    lowest = points(machine.screenshot())[0]
+    assert abs(lowest[1] - (GRAPH_Y + POINT_HALF + CHART_HEIGHT - 40 * CHART_HEIGHT // 100)) <= 1
+
+    machine.click(*CHA1_BUTTON)
+    machine.wait_for_text("CHA1 FAN", SPEED_AREA)
+    machine.click(*DRIVE_SWITCH_ON)
+    machine.move(*AWAY)
+    machine.press("esc")
+    machine.wait_for_text("Hardware Monitor")
+    machine.press("f10")
+    machine.wait_for_text("Save configuration and reset")
+    machine.press("ret")
+    machine.wait_until(lambda: machine.resets() >= 1, "the reset after the save")
+    machine.power_off()
+    stored = machine.variables.get("Aerix", vendor=SETUP_GUID)
+    assert stored[CHA1 * BLOCK + CONTROL_MODE] == DC
