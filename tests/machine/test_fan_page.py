@@ -62,11 +62,27 @@ def speed(machine):
     return found and int(found[1])
 
 
-def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine):
-    SHOTS.mkdir(parents=True, exist_ok=True)
+def open_fan_page(machine):
     machine.power_on()
     press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
     press_until(machine, "f6", "Aerix Control", "the fan page")
+
+
+def save_and_reset(machine):
+    """Back to the window, F10 and Ok; then the `Aerix` variable as the reset left it."""
+    machine.press("esc")
+    machine.wait_for_text("Hardware Monitor")
+    machine.press("f10")
+    machine.wait_for_text("Save configuration and reset")
+    machine.press("ret")
+    machine.wait_until(lambda: machine.resets() >= 1, "the reset after the save")
+    machine.power_off()
+    return machine.variables.get("Aerix", vendor=SETUP_GUID)
+
+
+def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine):
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    open_fan_page(machine)
     machine.click(*CHA1_BUTTON)
     machine.wait_for_text("CHA1 FAN", SPEED_AREA)
     standard = machine.wait_until(lambda: speed(machine), "the fan's speed")
@@ -93,14 +109,7 @@ def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine
                        "the fan to change its speed")
     machine.screenshot().save(SHOTS / "applied.png")
 
-    machine.press("esc")
-    machine.wait_for_text("Hardware Monitor")
-    machine.press("f10")
-    machine.wait_for_text("Save configuration and reset")
-    machine.press("ret")
-    machine.wait_until(lambda: machine.resets() >= 1, "the reset after the save")
-    machine.power_off()
-    stored = machine.variables.get("Aerix", vendor=SETUP_GUID)
+    stored = save_and_reset(machine)
     block = stored[CHA1 * BLOCK:(CHA1 + 1) * BLOCK]
     assert block[PROFILE] == MANUAL
     assert block[MIDDLE_TEMPERATURE_PWM] == block[LOWER_TEMPERATURE_PWM] + 5
@@ -116,9 +125,7 @@ DC = 3
 
 
 def test_calibration_keeps_points_above_the_lowest_duty_and_dc_drive_is_stored(machine):
-    machine.power_on()
-    press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
-    press_until(machine, "f6", "Aerix Control", "the fan page")
+    open_fan_page(machine)
     machine.click(*CPU_BUTTON)
     machine.click(*MANUAL_BUTTON)
     machine.click(*OPTIMIZE_BUTTON)
@@ -137,12 +144,5 @@ def test_calibration_keeps_points_above_the_lowest_duty_and_dc_drive_is_stored(m
     machine.wait_for_text("CHA1 FAN", SPEED_AREA)
     machine.click(*DRIVE_SWITCH_ON)
     machine.move(*AWAY)
-    machine.press("esc")
-    machine.wait_for_text("Hardware Monitor")
-    machine.press("f10")
-    machine.wait_for_text("Save configuration and reset")
-    machine.press("ret")
-    machine.wait_until(lambda: machine.resets() >= 1, "the reset after the save")
-    machine.power_off()
-    stored = machine.variables.get("Aerix", vendor=SETUP_GUID)
+    stored = save_and_reset(machine)
     assert stored[CHA1 * BLOCK + CONTROL_MODE] == DC
