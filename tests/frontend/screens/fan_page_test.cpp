@@ -214,6 +214,10 @@ TEST_F(FanPage, F6OutsideTheWindowDoesNothingAndEscGoesBack) {
   EXPECT_EQ(ShownRoot(), kFanPageRoot);
   Press(ScanKey(SCAN_ESC));
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+
+  constexpr frontend::ItemId kToolButton = 30739;
+  Click(*(*frontend::AdvancedModeTree())[kToolButton].view());
+  EXPECT_EQ(ShownRoot(), kFanPageRoot) << "the top bar's button opens the page too";
 }
 
 }  // namespace
