@@ -15,6 +15,8 @@ struct QuestionCall {
 
 // The tools' button that opens the tuning wizard's RAID pages after a reset.
 inline constexpr EFI_QUESTION_ID kRaidWizardQuestion = 0x7F01;
+// The tools' button that opens the settings profiles on a USB drive.
+inline constexpr EFI_QUESTION_ID kUserProfileQuestion = 0x7F02;
 
 // An error in answer to CHANGING refuses the value.
 EFI_STATUS AnswerQuestionCall(const QuestionCall& call);

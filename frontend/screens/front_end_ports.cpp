@@ -7,6 +7,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/password_dialog.h"
+#include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "toolkit/ports.h"
@@ -63,6 +64,7 @@ void BindFrontEndPorts() {
   BindPagePorts();
   BindPasswordDialogPort();
   BindExitPorts();
+  BindProfilePagePort();
 }
 
 }  // namespace vorn::frontend
