@@ -13,6 +13,7 @@
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
@@ -173,6 +174,13 @@ void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   OpenDesktopParts();
   Session<SetupRun>().backdrop = BuildMenuTree(kBackdropLayout);
   LoadGuiFonts();
+  if (Flow().post_flow_state == PostFlowState::kBootMenu) {
+    // F8 at the logo: the list comes first, over the black backdrop, and setup only if chosen.
+    ShowMenuTree(Session<SetupRun>().backdrop.get());
+    Flow().enter_setup_request = false;
+    RunPostBootMenu();
+    Flow().enter_setup_request = true;
+  }
   Flow().post_flow_state = PostFlowState::kGraphicalSetup;
   EnterAdvancedMode();
   toolkit::App().Run();

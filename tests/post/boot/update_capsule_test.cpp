@@ -35,10 +35,10 @@ Bytes Wrapped(const EFI_GUID& wrapper, const Bytes& image, uint32_t header_size 
 Bytes Blocks(std::initializer_list<const Bytes*> capsules) {
   ByteWriter out;
   for (const Bytes* capsule : capsules) {
-    out.Write(EFI_HOB_UEFI_CAPSULE{
-        .Header = {EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE)},
-        .BaseAddress = reinterpret_cast<uintptr_t>(capsule->data()),
-        .Length = capsule->size()});
+    out.Write(
+        EFI_HOB_UEFI_CAPSULE{.Header = {EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE)},
+                             .BaseAddress = reinterpret_cast<uintptr_t>(capsule->data()),
+                             .Length = capsule->size()});
   }
   return out.Take();
 }
@@ -69,7 +69,8 @@ TEST_F(UpdateCapsuleTest, TheWrapperIsTakenOffAndTheBoardMayNameItsOwn) {
 
   const Bytes own = Wrapped(kOtherWrapper, image);
   EXPECT_EQ(FindWith({&own}).status(), EFI_NOT_FOUND);
-  ASSERT_OK(uefi::SetVariable(kCapsuleWrapperVariable, uefi::kVolatileBootTime, AsBytes(kOtherWrapper)));
+  ASSERT_OK(
+      uefi::SetVariable(kCapsuleWrapperVariable, uefi::kVolatileBootTime, AsBytes(kOtherWrapper)));
   found = FindWith({&own});
   ASSERT_TRUE(found);
   EXPECT_EQ(found->data(), own.data() + 32);
