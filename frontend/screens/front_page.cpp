@@ -1,0 +1,365 @@
+#include "frontend/screens/front_page.h"
+
+#include <algorithm>
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/session.h"
+#include "frontend/screens/boot_menus.h"
+#include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/setup_exit.h"
+#include "platform/base/byte_reader.h"
+#include "platform/base/format.h"
+#include "platform/protocols/order_variables.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/device_kind.h"
+#include "post/boot/launch.h"
+#include "post/boot/option_lists.h"
+#include "resources/strings/exits.h"
+#include "resources/strings/setup.h"
+#include "toolkit/core/application.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+using toolkit::Attribute;
+using toolkit::AttributeId;
+using toolkit::ItemOrder;
+
+// The front page's records. Their places in the table are what the stored order names.
+enum : ItemId {
+  kFrontRoot = 40,
+  kFrontBackground,
+  kFrontStrip,
+  kFrontNotice,
+  kFrontStart,
+  kSetupTile,
+  kExitTile,
+  kShellTile,
+  kBootOrderTile,
+  kBbsMenuTile,
+};
+constexpr int32_t kTileWidth = 152;
+constexpr int32_t kTileHeight = 122;
+constexpr Attribute kTileLook[] = {{AttributeId::kWidth, kTileWidth},
+                                   {AttributeId::kHeight, kTileHeight},
+                                   {AttributeId::kFocusable, true}};
+
+void OpenSetup() { EnterAdvancedMode(); }
+void LeaveSetup() { toolkit::App().Quit(); }
+void OpenShell();
+void OpenBootOrderPage();
+void OpenBbsMenu() { ShowMenuTree(BbsMenuTree()); }
+
+constexpr LayoutRecord kFrontPageLayout[] = {
+    {kFrontRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kFrontBackground, kFrontRoot, kShape, {0, 0, 1024, 768}, theme::kScreen},
+    {kFrontStrip, kFrontRoot, kStack, {90, 105, 844, 508}, theme::kRowStack},
+    {kFrontNotice,
+     kFrontRoot,
+     kLabel,
+     {90, 705, 600, 20},
+     theme::kSecondaryLabel,
+     strings::kFrontPageNotice},
+    {kFrontStart, kFrontRoot, kLabel, {90, 50, 400, 50}, theme::kTitle, strings::kFrontPageStart},
+    {kSetupTile,
+     kFrontStrip,
+     kButton,
+     {},
+     theme::kDraggedItem,
+     strings::kFrontPageSetup,
+     OpenSetup,
+     kTileLook},
+    {kExitTile,
+     kFrontStrip,
+     kButton,
+     {},
+     theme::kDraggedItem,
+     strings::kFrontPageExit,
+     LeaveSetup,
+     kTileLook},
+    {kShellTile,
+     kFrontStrip,
+     kButton,
+     {},
+     theme::kDraggedItem,
+     strings::kFrontPageShell,
+     OpenShell,
+     kTileLook},
+    {kBootOrderTile,
+     kFrontStrip,
+     kButton,
+     {},
+     theme::kDraggedItem,
+     strings::kFrontPageBootOrder,
+     OpenBootOrderPage,
+     kTileLook},
+    {kBbsMenuTile,
+     kFrontStrip,
+     kButton,
+     {},
+     theme::kDraggedItem,
+     strings::kFrontPageBbsMenu,
+     OpenBbsMenu,
+     kTileLook},
+};
+constexpr size_t kFirstTileRecord = 5;
+constexpr size_t kTileCount = std::size(kFrontPageLayout) - kFirstTileRecord;
+
+bool IsTileRecord(uint16_t record) {
+  return record >= kFirstTileRecord && record < std::size(kFrontPageLayout);
+}
+
+// The boot order page.
+enum : ItemId {
+  kBootRoot = 50,
+  kBootBackground,
+  kBootBack,
+  kBootTitle,
+  kBootSide,
+  kBootSideItem,
+  kBootList,
+  kFirstBootEntry = 0x100,  // And one after it for each entry.
+};
+void LeaveBootOrderPage();
+constexpr LayoutRecord kBootOrderLayout[] = {
+    {kBootRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kBootBackground, kBootRoot, kShape, {0, 0, 1024, 768}, theme::kScreen},
+    {kBootBack,
+     kBootRoot,
+     kButton,
+     {40, 80, 0, 0},
+     theme::kButton,
+     strings::kBackButton,
+     LeaveBootOrderPage},
+    {kBootTitle, kBootRoot, kLabel, {160, 80, 400, 40}, theme::kTitle, strings::kBootPageTitle},
+    {kBootSide, kBootRoot, kVerticalList, {40, 140, 280, 568}, theme::kList},
+    {kBootSideItem,
+     kBootSide,
+     kLabel,
+     {0, 0, 280, 40},
+     theme::kSecondaryLabel,
+     strings::kBootOrderHint},
+    {kBootList, kBootRoot, kStack, {340, 130, 580, 568}, theme::kColumnStack},
+};
+constexpr int32_t kEntryWidth = 530;
+constexpr int32_t kEntryHeight = 50;
+
+// The BBS menu.
+enum : ItemId {
+  kBbsRoot = 57,
+  kBbsBackground,
+  kBbsBack,
+  kBbsTitle,
+  kBbsList,
+  kFirstBbsEntry = 0x100,
+};
+void LeaveBbsMenu();
+constexpr LayoutRecord kBbsMenuLayout[] = {
+    {kBbsRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kBbsBackground, kBbsRoot, kShape, {0, 0, 1024, 768}, theme::kScreen},
+    {kBbsBack,
+     kBbsRoot,
+     kButton,
+     {40, 80, 0, 0},
+     theme::kButton,
+     strings::kBackButton,
+     LeaveBbsMenu},
+    {kBbsTitle, kBbsRoot, kLabel, {160, 80, 400, 40}, theme::kTitle, strings::kBbsMenuTitle},
+    {kBbsList, kBbsRoot, kVerticalList, {340, 130, 580, 568}, theme::kList},
+};
+
+struct FrontPages {
+  MenuTree front_page;
+  MenuTree boot_order_page;
+  MenuTree bbs_menu;
+  std::optional<std::vector<uint16_t>> tile_order;  // Record numbers, until saved.
+  std::optional<std::vector<uint16_t>> pending_boot_order;
+};
+
+FrontPages& Pages() { return Session<FrontPages>(); }
+
+// The stored order, if it names each tile once; the table's order otherwise.
+std::vector<uint16_t> ReadTileOrder() {
+  std::vector<uint16_t> table(kTileCount);
+  for (size_t i = 0; i < kTileCount; ++i) table[i] = static_cast<uint16_t>(kFirstTileRecord + i);
+  const auto stored = uefi::GetVariableAlloc(kFrontPageOrderVariable);
+  if (!stored || stored->data.size() != kTileCount * sizeof(uint16_t)) return table;
+  auto order = ByteReader(stored->data).ReadArray<uint16_t>(kTileCount);
+  if (!order || !std::ranges::all_of(*order, IsTileRecord)) return table;
+  std::vector<uint16_t> sorted = *order;
+  std::ranges::sort(sorted);
+  return sorted == table ? *order : table;
+}
+
+MenuTree BuildFrontPage(const std::vector<uint16_t>& order) {
+  MenuTree tree = BuildMenuTree(std::span(kFrontPageLayout).first(kFirstTileRecord));
+  MenuNode& strip = (*tree)[kFrontStrip];
+  for (const uint16_t record : order) strip.Add(kFrontPageLayout[record]);
+  strip.SetValue(ItemOrder(order));
+  strip.item().on_commit = [](const toolkit::ControlEvent& event) {
+    const auto* moved = event.As<ItemOrder>();
+    if (!moved || moved->size() != kTileCount || !std::ranges::all_of(*moved, IsTileRecord)) return;
+    Pages().tile_order = *moved;
+    (*Pages().front_page)[kFrontStrip].SetValue(*moved);
+  };
+  return tree;
+}
+
+EFI_STRING_ID DeviceKindText(post::BootDeviceKind kind) {
+  switch (kind) {
+    case post::BootDeviceKind::kFloppy: return strings::kDeviceFloppy;
+    case post::BootDeviceKind::kOptical: return strings::kDeviceOptical;
+    case post::BootDeviceKind::kUsb: return strings::kDeviceUsb;
+    case post::BootDeviceKind::kHardDisk: break;
+  }
+  return strings::kDeviceHardDisk;
+}
+
+std::vector<uint16_t> ShownBootOrder() {
+  if (const auto& pending = Pages().pending_boot_order) return *pending;
+  const auto stored = uefi::GetVariableAlloc(kBootOrderVariable);
+  if (!stored) return {};
+  return ByteReader(stored->data).ReadArray<uint16_t>(stored->data.size() / 2).ValueOr({});
+}
+
+void MoveBootEntry(uint16_t number, int step);
+
+// One button for each option of the order, in the order's sequence.
+void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
+  list.RemoveChildren();
+  ItemOrder ids;
+  for (size_t position = 0; position < order.size(); ++position) {
+    const uint16_t number = order[position];
+    const ItemId id = kFirstBootEntry + static_cast<ItemId>(position);
+    MenuNode& entry =
+        list.Add({id, kBootList, kButton, {0, 0, kEntryWidth, kEntryHeight}, theme::kDraggedItem});
+    const post::BootOption* option = post::FindBootOption(number);
+    std::u16string text =
+        option ? post::GetBootOptionName(*option) : WideSPrint(u"Boot%04X", number);
+    text += u"  \u00B7  " + engine::OwnText(DeviceKindText(post::GetBootDeviceKind(number)));
+    entry.SetText(text);
+    entry.item().on_key = [number](const KeyRecord& key) {
+      if (key.character == u'+') MoveBootEntry(number, -1);
+      if (key.character == u'-') MoveBootEntry(number, +1);
+    };
+    ids.push_back(number);
+  }
+  list.SetValue(ids);
+}
+
+void ShowBootOrder(const std::vector<uint16_t>& order, std::optional<uint16_t> focus) {
+  MenuNode& list = (*Pages().boot_order_page)[kBootList];
+  AddBootOrderEntries(list, order);
+  ApplyTreeChanges(Pages().boot_order_page.get());
+  const MenuItemDescriptor* focused = nullptr;
+  for (size_t position = 0; focus && position < order.size(); ++position) {
+    if (order[position] == *focus) focused = &list.children()[position]->descriptor();
+  }
+  ShowMenuTree(Pages().boot_order_page.get(), focused);
+}
+
+// + moves the focused entry up, - down, as the text setup's order questions do.
+void MoveBootEntry(uint16_t number, int step) {
+  std::vector<uint16_t> order = ShownBootOrder();
+  const auto at = std::ranges::find(order, number);
+  if (at == order.end()) return;
+  const ptrdiff_t from = at - order.begin();
+  const ptrdiff_t to = from + step;
+  if (to < 0 || to >= static_cast<ptrdiff_t>(order.size())) return;
+  std::swap(order[from], order[to]);
+  Pages().pending_boot_order = order;
+  ShowBootOrder(order, number);
+}
+
+MenuTree BuildBootOrderPage() {
+  MenuTree tree = BuildMenuTree(kBootOrderLayout);
+  (*tree)[kBootList].item().on_commit = [](const toolkit::ControlEvent& event) {
+    const auto* moved = event.As<ItemOrder>();
+    if (!moved) return;
+    std::vector<uint16_t> shown = ShownBootOrder();
+    std::vector<uint16_t> sorted = *moved;
+    std::ranges::sort(shown);
+    std::ranges::sort(sorted);
+    if (sorted != shown) return;  // Not a reordering of what is shown.
+    Pages().pending_boot_order = *moved;
+    (*Pages().boot_order_page)[kBootList].SetValue(*moved);
+  };
+  tree->item().on_cancel = LeaveBootOrderPage;
+  return tree;
+}
+
+void OpenBootOrderPage() { ShowBootOrder(ShownBootOrder(), std::nullopt); }
+
+void LeaveBootOrderPage() {
+  SetGuiMessageBoxTexts(engine::prompts::kSaveAndExit, ExitAction::kSaveBootOrder);
+  ShowConfirmationBox();
+}
+
+MenuTree BuildBbsMenu() {
+  MenuTree tree = BuildMenuTree(kBbsMenuLayout);
+  tree->item().on_cancel = LeaveBbsMenu;
+  IgnoreError(post::BuildBootNowList());
+  MenuNode& list = (*tree)[kBbsList];
+  const size_t count = post::BootNow().entries.size();
+  for (size_t index = 0; index < count; ++index) {
+    const auto name = post::GetBootEntryName(index);
+    if (!name) continue;
+    MenuNode& entry = list.Add({kFirstBbsEntry + static_cast<ItemId>(index),
+                                kBbsList,
+                                kButton,
+                                {0, 0, kEntryWidth, kEntryHeight},
+                                theme::kRowButton});
+    entry.SetText(*name);
+    entry.item().on_commit = [index](const auto&) { BootFromSetup(index); };
+  }
+  return tree;
+}
+
+void LeaveBbsMenu() {
+  SetGuiMessageBoxTexts(engine::prompts::kSaveAndExit, ExitAction::kLeaveBbsMenu);
+  ShowConfirmationBox();
+}
+
+void OpenShell() {
+  LaunchFrontPageShell();
+  ShowCurrentTree();
+}
+
+}  // namespace
+
+void BuildFrontPageTrees() {
+  FrontPages& pages = Pages();
+  pages.tile_order = ReadTileOrder();
+  pages.front_page = BuildFrontPage(*pages.tile_order);
+  pages.boot_order_page = BuildBootOrderPage();
+  pages.bbs_menu = BuildBbsMenu();
+}
+
+MenuNode* FrontPageTree() { return Pages().front_page.get(); }
+MenuNode* BootOrderPageTree() { return Pages().boot_order_page.get(); }
+MenuNode* BbsMenuTree() { return Pages().bbs_menu.get(); }
+
+void ShowFrontPage(FrontPageShow how) {
+  MenuNode* tree = FrontPageTree();
+  if (!tree) return;
+  if (how == FrontPageShow::kMakeCurrent) return SwitchToTree(*tree, &tree->descriptor());
+  ShowMenuTree(tree, &tree->descriptor());
+}
+
+void SaveFrontPageOrder() {
+  FrontPages& pages = Pages();
+  if (!pages.tile_order) return;
+  IgnoreError(uefi::SetVariable(kFrontPageOrderVariable, uefi::kPersistentRunTime,
+                                AsBytes(std::span(*pages.tile_order))));
+  pages.tile_order.reset();
+}
+
+std::optional<std::vector<uint16_t>> TakePendingBootOrder() {
+  return std::exchange(Pages().pending_boot_order, std::nullopt);
+}
+
+}  // namespace vorn::frontend
