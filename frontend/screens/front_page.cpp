@@ -29,11 +29,9 @@ using toolkit::Attribute;
 using toolkit::AttributeId;
 using toolkit::ItemOrder;
 
-// The front page's records. Their places in the table are what the stored order names.
 enum : ItemId {
   kFrontRoot = 40,
-  kFrontBackground,
-  kFrontStrip,
+  kFrontStrip = 42,
   kFrontNotice,
   kFrontStart,
   kSetupTile,
@@ -56,7 +54,6 @@ void OpenBbsMenu() { ShowMenuTree(BbsMenuTree()); }
 
 constexpr LayoutRecord kFrontPageLayout[] = {
     {kFrontRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kFrontBackground, kFrontRoot, kShape, {0, 0, 1024, 768}, theme::kScreen},
     {kFrontStrip, kFrontRoot, kStack, {90, 105, 844, 508}, theme::kRowStack},
     {kFrontNotice,
      kFrontRoot,
@@ -65,6 +62,12 @@ constexpr LayoutRecord kFrontPageLayout[] = {
      theme::kSecondaryLabel,
      strings::kFrontPageNotice},
     {kFrontStart, kFrontRoot, kLabel, {90, 50, 400, 50}, theme::kTitle, strings::kFrontPageStart},
+};
+
+// The stored order numbers the tiles from 5, as their records stand in the page's full table,
+// behind the root, the background, the strip and the two labels.
+constexpr uint16_t kFirstTileNumber = 5;
+constexpr LayoutRecord kTiles[] = {
     {kSetupTile,
      kFrontStrip,
      kButton,
@@ -106,18 +109,16 @@ constexpr LayoutRecord kFrontPageLayout[] = {
      OpenBbsMenu,
      kTileLook},
 };
-constexpr size_t kFirstTileRecord = 5;
-constexpr size_t kTileCount = std::size(kFrontPageLayout) - kFirstTileRecord;
+constexpr size_t kTileCount = std::size(kTiles);
 
-bool IsTileRecord(uint16_t record) {
-  return record >= kFirstTileRecord && record < std::size(kFrontPageLayout);
+bool IsTileNumber(uint16_t number) {
+  return number >= kFirstTileNumber && number < kFirstTileNumber + kTileCount;
 }
 
 // The boot order page.
 enum : ItemId {
   kBootRoot = 50,
-  kBootBackground,
-  kBootBack,
+  kBootBack = 52,
   kBootTitle,
   kBootSide,
   kBootSideItem,
@@ -127,7 +128,6 @@ enum : ItemId {
 void LeaveBootOrderPage();
 constexpr LayoutRecord kBootOrderLayout[] = {
     {kBootRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kBootBackground, kBootRoot, kShape, {0, 0, 1024, 768}, theme::kScreen},
     {kBootBack,
      kBootRoot,
      kButton,
@@ -135,7 +135,7 @@ constexpr LayoutRecord kBootOrderLayout[] = {
      theme::kButton,
      strings::kBackButton,
      LeaveBootOrderPage},
-    {kBootTitle, kBootRoot, kLabel, {160, 80, 400, 40}, theme::kTitle, strings::kBootPageTitle},
+    {kBootTitle, kBootRoot, kLabel, {180, 80, 400, 40}, theme::kTitle, strings::kBootPageTitle},
     {kBootSide, kBootRoot, kVerticalList, {40, 140, 280, 568}, theme::kList},
     {kBootSideItem,
      kBootSide,
@@ -151,8 +151,7 @@ constexpr int32_t kEntryHeight = 50;
 // The BBS menu.
 enum : ItemId {
   kBbsRoot = 57,
-  kBbsBackground,
-  kBbsBack,
+  kBbsBack = 59,
   kBbsTitle,
   kBbsList,
   kFirstBbsEntry = 0x100,
@@ -160,7 +159,6 @@ enum : ItemId {
 void LeaveBbsMenu();
 constexpr LayoutRecord kBbsMenuLayout[] = {
     {kBbsRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kBbsBackground, kBbsRoot, kShape, {0, 0, 1024, 768}, theme::kScreen},
     {kBbsBack,
      kBbsRoot,
      kButton,
@@ -168,7 +166,7 @@ constexpr LayoutRecord kBbsMenuLayout[] = {
      theme::kButton,
      strings::kBackButton,
      LeaveBbsMenu},
-    {kBbsTitle, kBbsRoot, kLabel, {160, 80, 400, 40}, theme::kTitle, strings::kBbsMenuTitle},
+    {kBbsTitle, kBbsRoot, kLabel, {180, 80, 400, 40}, theme::kTitle, strings::kBbsMenuTitle},
     {kBbsList, kBbsRoot, kVerticalList, {340, 130, 580, 568}, theme::kList},
 };
 
@@ -176,7 +174,7 @@ struct FrontPages {
   MenuTree front_page;
   MenuTree boot_order_page;
   MenuTree bbs_menu;
-  std::optional<std::vector<uint16_t>> tile_order;  // Record numbers, until saved.
+  std::optional<std::vector<uint16_t>> tile_order;  // Tile numbers, until saved.
   std::optional<std::vector<uint16_t>> pending_boot_order;
 };
 
@@ -185,24 +183,24 @@ FrontPages& Pages() { return Session<FrontPages>(); }
 // The stored order, if it names each tile once; the table's order otherwise.
 std::vector<uint16_t> ReadTileOrder() {
   std::vector<uint16_t> table(kTileCount);
-  for (size_t i = 0; i < kTileCount; ++i) table[i] = static_cast<uint16_t>(kFirstTileRecord + i);
+  for (size_t i = 0; i < kTileCount; ++i) table[i] = static_cast<uint16_t>(kFirstTileNumber + i);
   const auto stored = uefi::GetVariableAlloc(kFrontPageOrderVariable);
   if (!stored || stored->data.size() != kTileCount * sizeof(uint16_t)) return table;
   auto order = ByteReader(stored->data).ReadArray<uint16_t>(kTileCount);
-  if (!order || !std::ranges::all_of(*order, IsTileRecord)) return table;
+  if (!order || !std::ranges::all_of(*order, IsTileNumber)) return table;
   std::vector<uint16_t> sorted = *order;
   std::ranges::sort(sorted);
   return sorted == table ? *order : table;
 }
 
 MenuTree BuildFrontPage(const std::vector<uint16_t>& order) {
-  MenuTree tree = BuildMenuTree(std::span(kFrontPageLayout).first(kFirstTileRecord));
+  MenuTree tree = BuildMenuTree(kFrontPageLayout);
   MenuNode& strip = (*tree)[kFrontStrip];
-  for (const uint16_t record : order) strip.Add(kFrontPageLayout[record]);
+  for (const uint16_t number : order) strip.Add(kTiles[number - kFirstTileNumber]);
   strip.SetValue(ItemOrder(order));
   strip.item().on_commit = [](const toolkit::ControlEvent& event) {
     const auto* moved = event.As<ItemOrder>();
-    if (!moved || moved->size() != kTileCount || !std::ranges::all_of(*moved, IsTileRecord)) return;
+    if (!moved || moved->size() != kTileCount || !std::ranges::all_of(*moved, IsTileNumber)) return;
     Pages().tile_order = *moved;
     (*Pages().front_page)[kFrontStrip].SetValue(*moved);
   };
@@ -226,8 +224,6 @@ std::vector<uint16_t> ShownBootOrder() {
   return ByteReader(stored->data).ReadArray<uint16_t>(stored->data.size() / 2).ValueOr({});
 }
 
-void MoveBootEntry(uint16_t number, int step);
-
 // One button for each option of the order, in the order's sequence.
 void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
   list.RemoveChildren();
@@ -242,10 +238,6 @@ void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
         option ? post::GetBootOptionName(*option) : WideSPrint(u"Boot%04X", number);
     text += u"  \u00B7  " + engine::OwnText(DeviceKindText(post::GetBootDeviceKind(number)));
     entry.SetText(text);
-    entry.item().on_key = [number](const KeyRecord& key) {
-      if (key.character == u'+') MoveBootEntry(number, -1);
-      if (key.character == u'-') MoveBootEntry(number, +1);
-    };
     ids.push_back(number);
   }
   list.SetValue(ids);
@@ -255,7 +247,9 @@ void ShowBootOrder(const std::vector<uint16_t>& order, std::optional<uint16_t> f
   MenuNode& list = (*Pages().boot_order_page)[kBootList];
   AddBootOrderEntries(list, order);
   ApplyTreeChanges(Pages().boot_order_page.get());
-  const MenuItemDescriptor* focused = nullptr;
+  // The entry that was moved keeps the focus; on opening, the first has it.
+  const MenuItemDescriptor* focused =
+      list.children().empty() ? nullptr : &list.children().front()->descriptor();
   for (size_t position = 0; focus && position < order.size(); ++position) {
     if (order[position] == *focus) focused = &list.children()[position]->descriptor();
   }
@@ -263,11 +257,17 @@ void ShowBootOrder(const std::vector<uint16_t>& order, std::optional<uint16_t> f
 }
 
 // + moves the focused entry up, - down, as the text setup's order questions do.
-void MoveBootEntry(uint16_t number, int step) {
+void MoveFocusedBootEntry(const KeyRecord& key) {
+  const int step = key.character == u'+' ? -1 : key.character == u'-' ? 1 : 0;
+  const MenuNode& list = (*Pages().boot_order_page)[kBootList];
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  const auto& entries = list.children();
+  const auto at = std::ranges::find_if(
+      entries, [&](const auto& entry) { return entry->view() && entry->view() == focused; });
   std::vector<uint16_t> order = ShownBootOrder();
-  const auto at = std::ranges::find(order, number);
-  if (at == order.end()) return;
-  const ptrdiff_t from = at - order.begin();
+  if (step == 0 || at == entries.end() || order.size() != entries.size()) return;
+  const ptrdiff_t from = at - entries.begin();
+  const uint16_t number = order[from];
   const ptrdiff_t to = from + step;
   if (to < 0 || to >= static_cast<ptrdiff_t>(order.size())) return;
   std::swap(order[from], order[to]);
@@ -289,6 +289,7 @@ MenuTree BuildBootOrderPage() {
     (*Pages().boot_order_page)[kBootList].SetValue(*moved);
   };
   tree->item().on_cancel = LeaveBootOrderPage;
+  tree->item().on_key = MoveFocusedBootEntry;
   return tree;
 }
 
