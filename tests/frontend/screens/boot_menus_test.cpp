@@ -4,6 +4,8 @@
 #include "engine/flow/flow_state.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
+#include "platform/base/text.h"
 #include "post/boot/boot_entries.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
@@ -56,14 +58,46 @@ TEST_F(PostBootMenu, APickBootsThatEntryThenTheRestAndEnterSetupBootsNothing) {
 
 TEST_F(PostBootMenu, AnInactiveOptionIsNeitherListedNorBooted) {
   PutLoaderOptions({1, 2, 3});
-  Bytes option = firmware.variables().Get({post::BootVariableName(2)});
-  option[0] = 0;  // Not active.
-  firmware.variables().Put({post::BootVariableName(2)}, option);
+  SetAttributes(2, 0);
   PressF8AtTheLogo();
   Press(ScanKey(SCAN_DOWN));
   Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil(SetupIsOpen));
   EXPECT_THAT(launches, ElementsAre(3, 1));
+}
+
+// Easy mode's pop-up lists only what can boot: not the disabled option, not the hidden one. A pick
+// is the n-th of those; Esc and the list's cancel boot nothing.
+TEST_F(PostBootMenu, ThePopUpMapsAPickToItsEntryAndEscBootsNothing) {
+  PutLoaderOptions({1, 2, 3, 4, 5});
+  SetAttributes(2, 0);
+  SetAttributes(5, kActive | kHidden);
+  EnterSetup();
+  std::vector<std::u16string> names;
+  ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(names[2].starts_with(u"Loader 4")) << Narrow(names[2]);
+
+  const frontend::MenuNode* window = frontend::AdvancedModeTree();
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(window));
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kCancelList));
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(window));
+  EXPECT_THAT(launches, testing::IsEmpty());
+
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  SaveScreenshot(firmware.display(), "boot_override_popup");
+  Press(ScanKey(SCAN_DOWN), 2);
+  Press(kEnterKey);
+  EXPECT_THAT(launches, ElementsAre(4));
+  EXPECT_TRUE(frontend::IsShown(window));
+  EXPECT_EQ(frontend::BootOverrideMenuCallback(names, 3), EFI_INVALID_PARAMETER);
 }
 
 }  // namespace

@@ -39,12 +39,6 @@ class FrontPage : public LoadersOnBoard {
   bool IsActive(uint16_t number) {
     return (firmware.variables().Get({post::BootVariableName(number)}).at(0) & kActive) != 0;
   }
-
-  void SetActive(uint16_t number, bool active) {
-    Bytes option = firmware.variables().Get({post::BootVariableName(number)});
-    option.at(0) = active ? kActive : 0;
-    firmware.variables().Put({post::BootVariableName(number)}, option);
-  }
 };
 
 // Only an order that names each of the five tiles once counts; anything else is the table's.
@@ -85,7 +79,7 @@ TEST_F(FrontPage, SavingStoresTheTilesOrderEvenWhenItDidNotChange) {
 // Option 2 is disabled; it keeps its place in the stored order and stays disabled.
 TEST_F(FrontPage, PlusAndMinusMoveABootEntryAndTheBackButtonStoresTheOrder) {
   PutLoaderOptions({1, 2, 3});
-  SetActive(2, false);
+  SetAttributes(2, 0);
   EnterSetup();
   ASSERT_THAT(Order(kBootOrderVariable), ElementsAre(1, 3, 2));
   frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);

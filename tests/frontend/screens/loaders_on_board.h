@@ -2,6 +2,7 @@
 // return, so that the boot goes on to the next one and at last back into setup.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "platform/base/byte_writer.h"
@@ -32,6 +33,13 @@ class LoadersOnBoard : public SetupOnBoard {
       firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
     }
     firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  }
+
+  static constexpr uint32_t kHidden = 0x08;
+  void SetAttributes(uint16_t number, uint32_t attributes) {
+    Bytes option = firmware.variables().Get({post::BootVariableName(number)});
+    std::memcpy(option.data(), &attributes, sizeof(attributes));
+    firmware.variables().Put({post::BootVariableName(number)}, option);
   }
 
   std::vector<uint16_t> launches;
