@@ -10,6 +10,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
+#include "frontend/screens/dialog_frame.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/graphical_setup.h"
@@ -19,6 +20,7 @@
 #include "platform/base/text.h"
 #include "post/screen/key_actions.h"
 #include "resources/strings/common.h"
+#include "resources/strings/exits.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
@@ -75,6 +77,20 @@ constexpr LayoutRecord kConfirmLayout[] = {
      kTakesFocus},
 };
 
+// The general help: a list of every key, taller than a question.
+enum : ItemId { kHelpScreen = 1, kHelpCard, kHelpTitle, kHelpKeys, kHelpOk };
+constexpr int32_t kHelpWidth = 60 * theme::kGrid;
+constexpr int32_t kHelpHeight = 60 * theme::kGrid;
+constexpr int32_t kHelpKeysHeight =
+    dialog::ButtonTop(kHelpHeight) - theme::kGrid - dialog::kMessageTop;
+constexpr LayoutRecord kHelpLayout[] = {
+    dialog::Shade(kHelpScreen),
+    dialog::Card(kHelpCard, kHelpScreen, kHelpWidth, kHelpHeight),
+    dialog::Heading(kHelpTitle, kHelpCard, kHelpWidth, strings::kGeneralHelpTitle),
+    dialog::Message(kHelpKeys, kHelpCard, kHelpWidth, kHelpKeysHeight, strings::kGeneralHelpKeys),
+    dialog::SecondButton(kHelpOk, kHelpCard, kHelpWidth, kHelpHeight, strings::kOk),
+};
+
 }  // namespace
 
 void TellInDialog(std::u16string_view title, std::u16string_view message) {
@@ -109,6 +125,7 @@ namespace {
 // The one confirmation box of a run, and the action that its buttons carry.
 struct ConfirmBox {
   MenuTree tree;
+  MenuTree help;
   ExitAction action = ExitAction::kNotice;
   bool accepted = false;  // The answer of a modal one.
 };
@@ -200,7 +217,17 @@ void OnAdvancedMode() {
 void AskPreviousValues() { RunExitAction(ExitAction::kLoadPreviousValues); }
 void AskOptimizedDefaults() { RunExitAction(ExitAction::kLoadOptimizedDefaults); }
 void AskToLeave() { RunExitAction(ExitAction::kSaveAndReset); }
-void ShowGeneralHelp() { Confirm<engine::prompts::kGeneralHelp, ExitAction::kGeneralHelp>(); }
+void ShowGeneralHelp() {
+  ConfirmBox& box = Box();
+  if (!box.help) {
+    box.help = BuildMenuTree(kHelpLayout);
+    box.help->is_popup = true;
+    const auto close = [] { RunConfirmedAction(ExitAction::kGeneralHelp); };
+    (*box.help)[kHelpOk].item().on_commit = [close](const auto&) { close(); };
+    box.help->item().on_cancel = close;
+  }
+  ShowMenuTree(box.help.get(), &(*box.help)[kHelpOk].descriptor());
+}
 
 // On the window, Esc leaves through the front page; on anything else it closes what is shown.
 void EscapeHotKey() {
@@ -268,7 +295,7 @@ void SetGuiMessageBoxTexts(const engine::ConfirmPrompt& prompt, ExitAction actio
   box.action = action;
   (*box.tree)[kConfirmTitle].SetText(prompt.Title());
   (*box.tree)[kConfirmMessage].SetText(prompt.Message());
-  // Help and notices are only read: their one button closes them.
+  // Notices are only read: their one button closes them.
   const bool asks = action != ExitAction::kGeneralHelp && action != ExitAction::kNotice;
   (*box.tree)[kYes].SetShown(asks);
   (*box.tree)[kNo].SetStringId(asks ? strings::kNo : strings::kOk);

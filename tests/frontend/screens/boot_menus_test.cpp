@@ -1,10 +1,11 @@
 // F8 at the logo: the boot entries, then "Enter Setup", before any of setup's pages.
+#include "frontend/screens/boot_menus.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/flow/flow_state.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
-#include "frontend/screens/boot_menus.h"
 #include "platform/base/text.h"
 #include "post/boot/boot_entries.h"
 #include "tests/firmware/screenshot.h"
