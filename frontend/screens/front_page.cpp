@@ -125,17 +125,25 @@ enum : ItemId {
   kBootList,
   kFirstBootEntry = 0x100,  // And one after it for each entry.
 };
-void LeaveBootOrderPage();
+// The two boot pages begin alike: a back button that asks first, and a title beside it.
+constexpr Place kBackPlace{40, 80, 0, 0};
+constexpr Place kTitlePlace{180, 80, 400, 40};
+
+template <ExitAction action>
+void AskBeforeLeaving() {
+  SetGuiMessageBoxTexts(engine::prompts::kSaveAndExit, action);
+  ShowConfirmationBox();
+}
+
+constexpr LayoutRecord BackButton(ItemId id, ItemId root, void (*leave)()) {
+  return {id, root, kButton, kBackPlace, theme::kButton, strings::kBackButton, leave};
+}
+
+constexpr void (*LeaveBootOrderPage)() = AskBeforeLeaving<ExitAction::kSaveBootOrder>;
 constexpr LayoutRecord kBootOrderLayout[] = {
     {kBootRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kBootBack,
-     kBootRoot,
-     kButton,
-     {40, 80, 0, 0},
-     theme::kButton,
-     strings::kBackButton,
-     LeaveBootOrderPage},
-    {kBootTitle, kBootRoot, kLabel, {180, 80, 400, 40}, theme::kTitle, strings::kBootPageTitle},
+    BackButton(kBootBack, kBootRoot, LeaveBootOrderPage),
+    {kBootTitle, kBootRoot, kLabel, kTitlePlace, theme::kTitle, strings::kBootPageTitle},
     {kBootSide, kBootRoot, kVerticalList, {40, 140, 280, 568}, theme::kList},
     {kBootSideItem,
      kBootSide,
@@ -156,17 +164,11 @@ enum : ItemId {
   kBbsList,
   kFirstBbsEntry = 0x100,
 };
-void LeaveBbsMenu();
+constexpr void (*LeaveBbsMenu)() = AskBeforeLeaving<ExitAction::kLeaveBbsMenu>;
 constexpr LayoutRecord kBbsMenuLayout[] = {
     {kBbsRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kBbsBack,
-     kBbsRoot,
-     kButton,
-     {40, 80, 0, 0},
-     theme::kButton,
-     strings::kBackButton,
-     LeaveBbsMenu},
-    {kBbsTitle, kBbsRoot, kLabel, {180, 80, 400, 40}, theme::kTitle, strings::kBbsMenuTitle},
+    BackButton(kBbsBack, kBbsRoot, LeaveBbsMenu),
+    {kBbsTitle, kBbsRoot, kLabel, kTitlePlace, theme::kTitle, strings::kBbsMenuTitle},
     {kBbsList, kBbsRoot, kVerticalList, {340, 130, 580, 568}, theme::kList},
 };
 
@@ -295,11 +297,6 @@ MenuTree BuildBootOrderPage() {
 
 void OpenBootOrderPage() { ShowBootOrder(ShownBootOrder(), std::nullopt); }
 
-void LeaveBootOrderPage() {
-  SetGuiMessageBoxTexts(engine::prompts::kSaveAndExit, ExitAction::kSaveBootOrder);
-  ShowConfirmationBox();
-}
-
 MenuTree BuildBbsMenu() {
   MenuTree tree = BuildMenuTree(kBbsMenuLayout);
   tree->item().on_cancel = LeaveBbsMenu;
@@ -318,11 +315,6 @@ MenuTree BuildBbsMenu() {
     entry.item().on_commit = [index](const auto&) { BootFromSetup(index); };
   }
   return tree;
-}
-
-void LeaveBbsMenu() {
-  SetGuiMessageBoxTexts(engine::prompts::kSaveAndExit, ExitAction::kLeaveBbsMenu);
-  ShowConfirmationBox();
 }
 
 void OpenShell() {

@@ -1,5 +1,7 @@
 #include "post/boot/text_special_action.h"
 
+#include <array>
+
 #include "engine/flow/confirm_prompt.h"
 #include "engine/flow/exit_actions.h"
 #include "engine/flow/flow_state.h"
@@ -78,14 +80,18 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
   }
 }
 
-std::vector<std::u16string_view> ListedPaths(const ConditionVariableRecord& record) {
-  // The field need not end in a zero.
-  const std::u16string_view field(record.paths, std::size(record.paths));
-  const std::u16string_view all = field.substr(0, field.find(u'\0'));
-  std::vector<std::u16string_view> paths;
+std::vector<std::u16string> ListedPaths(const ConditionVariableRecord& record) {
+  // The field is packed in the record, and need not end in a zero.
+  using PathField = std::array<char16_t, std::size(ConditionVariableRecord{}.paths)>;
+  const PathField field = ByteReader(AsBytes(record))
+                              .ReadAt<PathField>(offsetof(ConditionVariableRecord, paths))
+                              .ValueOr({});
+  const std::u16string_view whole(field.data(), field.size());
+  const std::u16string_view all = whole.substr(0, whole.find(u'\0'));
+  std::vector<std::u16string> paths;
   for (size_t start = 0; start <= all.size();) {
     const size_t end = std::min(all.find(kPathSeparator, start), all.size());
-    if (end > start) paths.push_back(all.substr(start, end - start));
+    if (end > start) paths.emplace_back(all.substr(start, end - start));
     start = end + 1;
   }
   return paths;
@@ -110,7 +116,7 @@ bool LaunchProgram(const ConditionVariableRecord& record, TextAppRequests& reque
     not_found = !launched;
   }
   if (from_path && !launched) {
-    for (const std::u16string_view path : ListedPaths(record)) {
+    for (const std::u16string& path : ListedPaths(record)) {
       launched = !IsError(LaunchFileFromAnyVolume(path));
       if (launched) break;
     }
