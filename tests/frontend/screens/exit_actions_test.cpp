@@ -1,6 +1,8 @@
 // What each answer of the exit boxes does to the values, to storage and to the way out.
 #include <gmock/gmock.h>
 
+#include "engine/strings/hii_strings.h"
+#include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_reader.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -114,6 +116,20 @@ TEST_F(ExitActions, NoAndDiscardingPutTheValuesBack) {
   RunConfirmedAction(ExitAction::kLoadPreviousValues);
   EXPECT_EQ(Value(u"Offset"), 0);
   EXPECT_EQ(StoredOffset(), 0);
+}
+
+// Esc's way out discards, as Exit Without Saving does, and puts back the language of the entry,
+// but stays in setup.
+TEST_F(ExitActions, LeavingToTheFrontPageDiscardsAndPutsTheEntryLanguageBack) {
+  Open();
+  RememberSetupLanguage();
+  const std::string entry_language = engine::CurrentLanguageCode();
+  engine::SetCurrentLanguageCode("fr-FR");
+  ASSERT_OK(Change(u"Offset", kAccepted));
+  RunConfirmedAction(ExitAction::kLeaveToFrontPage);
+  EXPECT_EQ(engine::CurrentLanguageCode(), entry_language);
+  EXPECT_EQ(Value(u"Offset"), 0);
+  EXPECT_FALSE(Leaving());
 }
 
 // Every id of the table is one that the answers know, and an unknown one does nothing.
