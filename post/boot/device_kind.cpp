@@ -5,7 +5,7 @@
 namespace vorn::post {
 namespace {
 
-// The device types of a legacy boot node that have a picture of their own.
+// The device types of a legacy boot node that the boot pages name apart.
 constexpr uint16_t kBbsFloppy = 1;
 constexpr uint16_t kBbsCdRom = 3;
 constexpr uint16_t kBbsUsb = 5;
