@@ -195,17 +195,69 @@ std::vector<uint16_t> ReadTileOrder() {
   return sorted == table ? *order : table;
 }
 
+// Whether `moved` is `shown` in another order, as a drag reports it.
+bool IsReordering(std::vector<uint16_t> moved, std::vector<uint16_t> shown) {
+  std::ranges::sort(moved);
+  std::ranges::sort(shown);
+  return moved == shown;
+}
+
+// + moves the focused item of a list one place towards its start, - towards its end, as the text
+// setup's order questions do. The moved number, or none.
+std::optional<uint16_t> MoveFocusedItem(const MenuNode& list, std::vector<uint16_t>& order,
+                                        const KeyRecord& key) {
+  const int step = key.character == u'+' ? -1 : key.character == u'-' ? 1 : 0;
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  const auto& items = list.children();
+  const auto at = std::ranges::find_if(
+      items, [&](const auto& item) { return item->view() && item->view() == focused; });
+  if (step == 0 || at == items.end() || order.size() != items.size()) return std::nullopt;
+  const ptrdiff_t from = at - items.begin();
+  const ptrdiff_t to = from + step;
+  if (to < 0 || to >= static_cast<ptrdiff_t>(order.size())) return std::nullopt;
+  std::swap(order[from], order[to]);
+  return order[to];
+}
+
+// A stack names its items by the order it is given, so the items it names must have their widgets
+// first.
+void ApplyNewItems(MenuNode& tree, MenuNode& stack, const std::vector<uint16_t>& order) {
+  ApplyTreeChanges(&tree);
+  stack.SetValue(ItemOrder(order));
+  ApplyTreeChanges(&tree);
+}
+
+void AddTiles(MenuNode& strip, const std::vector<uint16_t>& order) {
+  strip.RemoveChildren();
+  for (const uint16_t number : order) strip.Add(kTiles[number - kFirstTileNumber]);
+  strip.SetValue(ItemOrder(order));
+}
+
+void MoveFocusedTile(const KeyRecord& key) {
+  FrontPages& pages = Pages();
+  std::vector<uint16_t> order = pages.tile_order.value_or(ReadTileOrder());
+  MenuNode& strip = (*pages.front_page)[kFrontStrip];
+  const auto moved = MoveFocusedItem(strip, order, key);
+  if (!moved) return;
+  pages.tile_order = order;
+  AddTiles(strip, order);
+  ApplyNewItems(*pages.front_page, strip, order);
+  if (MenuNode* tile = strip.FindNodeById(kTiles[*moved - kFirstTileNumber].id);
+      tile && tile->view())
+    FocusNode(*tile);
+}
+
 MenuTree BuildFrontPage(const std::vector<uint16_t>& order) {
   MenuTree tree = BuildMenuTree(kFrontPageLayout);
   MenuNode& strip = (*tree)[kFrontStrip];
-  for (const uint16_t number : order) strip.Add(kTiles[number - kFirstTileNumber]);
-  strip.SetValue(ItemOrder(order));
+  AddTiles(strip, order);
   strip.item().on_commit = [](const toolkit::ControlEvent& event) {
     const auto* moved = event.As<ItemOrder>();
-    if (!moved || moved->size() != kTileCount || !std::ranges::all_of(*moved, IsTileNumber)) return;
+    if (!moved || !IsReordering(*moved, ReadTileOrder())) return;
     Pages().tile_order = *moved;
     (*Pages().front_page)[kFrontStrip].SetValue(*moved);
   };
+  tree->item().on_key = MoveFocusedTile;
   return tree;
 }
 
@@ -248,7 +300,7 @@ void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
 void ShowBootOrder(const std::vector<uint16_t>& order, std::optional<uint16_t> focus) {
   MenuNode& list = (*Pages().boot_order_page)[kBootList];
   AddBootOrderEntries(list, order);
-  ApplyTreeChanges(Pages().boot_order_page.get());
+  ApplyNewItems(*Pages().boot_order_page, list, order);
   // The entry that was moved keeps the focus; on opening, the first has it.
   const MenuItemDescriptor* focused =
       list.children().empty() ? nullptr : &list.children().front()->descriptor();
@@ -258,35 +310,19 @@ void ShowBootOrder(const std::vector<uint16_t>& order, std::optional<uint16_t> f
   ShowMenuTree(Pages().boot_order_page.get(), focused);
 }
 
-// + moves the focused entry up, - down, as the text setup's order questions do.
 void MoveFocusedBootEntry(const KeyRecord& key) {
-  const int step = key.character == u'+' ? -1 : key.character == u'-' ? 1 : 0;
-  const MenuNode& list = (*Pages().boot_order_page)[kBootList];
-  const toolkit::CView* focused = toolkit::App().GetFocusedView();
-  const auto& entries = list.children();
-  const auto at = std::ranges::find_if(
-      entries, [&](const auto& entry) { return entry->view() && entry->view() == focused; });
   std::vector<uint16_t> order = ShownBootOrder();
-  if (step == 0 || at == entries.end() || order.size() != entries.size()) return;
-  const ptrdiff_t from = at - entries.begin();
-  const uint16_t number = order[from];
-  const ptrdiff_t to = from + step;
-  if (to < 0 || to >= static_cast<ptrdiff_t>(order.size())) return;
-  std::swap(order[from], order[to]);
+  const auto moved = MoveFocusedItem((*Pages().boot_order_page)[kBootList], order, key);
+  if (!moved) return;
   Pages().pending_boot_order = order;
-  ShowBootOrder(order, number);
+  ShowBootOrder(order, *moved);
 }
 
 MenuTree BuildBootOrderPage() {
   MenuTree tree = BuildMenuTree(kBootOrderLayout);
   (*tree)[kBootList].item().on_commit = [](const toolkit::ControlEvent& event) {
     const auto* moved = event.As<ItemOrder>();
-    if (!moved) return;
-    std::vector<uint16_t> shown = ShownBootOrder();
-    std::vector<uint16_t> sorted = *moved;
-    std::ranges::sort(shown);
-    std::ranges::sort(sorted);
-    if (sorted != shown) return;  // Not a reordering of what is shown.
+    if (!moved || !IsReordering(*moved, ShownBootOrder())) return;
     Pages().pending_boot_order = *moved;
     (*Pages().boot_order_page)[kBootList].SetValue(*moved);
   };

@@ -9,6 +9,7 @@
 #include "platform/protocols/order_variables.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
+#include "toolkit/core/application.h"
 
 namespace vorn::test {
 namespace {
@@ -20,7 +21,9 @@ using testing::ElementsAreArray;
 
 // The front page's records: the strip, then the five tiles from Setup to the BBS menu.
 constexpr frontend::ItemId kStrip = 42;
+constexpr frontend::ItemId kShellTile = 47;
 constexpr frontend::ItemId kBootOrderTile = 48;
+constexpr frontend::ItemId kBbsMenuTile = 49;
 constexpr uint16_t kDisabledMarker = 0xFFFF;
 
 class FrontPage : public LoadersOnBoard {
@@ -74,6 +77,45 @@ TEST_F(FrontPage, SavingStoresTheTilesOrderEvenWhenItDidNotChange) {
   EnterSetup();
   frontend::RunConfirmedAction(ExitAction::kSaveAndExit);
   EXPECT_THAT(Order(frontend::kFrontPageOrderVariable), ElementsAre(5, 6, 7, 8, 9));
+}
+
+// - moves the focused tile on, + back; a drag moves it too; the save stores where they stand.
+TEST_F(FrontPage, TilesMoveByKeyAndByDragAndTheSaveStoresTheirOrder) {
+  EnterSetup();
+  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+  Settle();
+  frontend::FocusNode((*FrontPageTree())[kShellTile]);
+  Press(CharacterKey(u'+'), 2);  // To the front; the second does nothing.
+  EXPECT_THAT(TileOrder(), ElementsAre(47, 45, 46, 48, 49));
+  EXPECT_EQ(toolkit::App().GetFocusedView(), (*FrontPageTree())[kShellTile].view());
+
+  const graphics::IntRect last = (*FrontPageTree())[kBbsMenuTile].view()->GetBounds();
+  const graphics::IntRect first = (*FrontPageTree())[kShellTile].view()->GetBounds();
+  firmware.pointer().MoveTo(last.left + last.width() / 2, last.top + last.height() / 2);
+  firmware.pointer().Press();
+  firmware.pointer().MoveTo(first.left + 5, first.top + first.height() / 2);
+  firmware.pointer().Lift();
+  Settle();
+  SaveScreenshot(firmware.display(), "front_page_moved");
+  frontend::RunConfirmedAction(ExitAction::kSaveAndExit);
+  EXPECT_THAT(Order(frontend::kFrontPageOrderVariable), ElementsAre(9, 7, 5, 6, 8));
+}
+
+// Without a shell in the firmware's volumes, the one on a stick starts.
+TEST_F(FrontPage, TheShellTileStartsTheShellFromAStick) {
+  bool started = false;
+  firmware.AttachVolume(UsbDevicePath(1))
+      .Put(u"shell.efi", firmware.programs().Define([&](EFI_HANDLE) {
+        started = true;
+        return EFI_SUCCESS;
+      }));
+  EnterSetup();
+  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+  Settle();
+  frontend::FocusNode((*FrontPageTree())[kShellTile]);
+  Press(kEnterKey);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
 }
 
 // Option 2 is disabled; it keeps its place in the stored order and stays disabled.
