@@ -50,7 +50,7 @@ void OpenSetup() { EnterAdvancedMode(); }
 void LeaveSetup() { toolkit::App().Quit(); }
 void OpenShell();
 void OpenBootOrderPage();
-void OpenBbsMenu() { ShowMenuTree(BbsMenuTree()); }
+void OpenBbsMenu();
 
 constexpr LayoutRecord kFrontPageLayout[] = {
     {kFrontRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
@@ -336,8 +336,14 @@ void OpenBootOrderPage() { ShowBootOrder(ShownBootOrder(), std::nullopt); }
 MenuTree BuildBbsMenu() {
   MenuTree tree = BuildMenuTree(kBbsMenuLayout);
   tree->item().on_cancel = LeaveBbsMenu;
+  return tree;
+}
+
+// The entries as they stand when the menu opens; a hidden one has no name, and no row.
+void OpenBbsMenu() {
   IgnoreError(post::BuildBootNowList());
-  MenuNode& list = (*tree)[kBbsList];
+  MenuNode& list = (*Pages().bbs_menu)[kBbsList];
+  list.RemoveChildren();
   const size_t count = post::BootNow().entries.size();
   for (size_t index = 0; index < count; ++index) {
     const auto name = post::GetBootEntryName(index);
@@ -350,7 +356,10 @@ MenuTree BuildBbsMenu() {
     entry.SetText(*name);
     entry.item().on_commit = [index](const auto&) { BootFromSetup(index); };
   }
-  return tree;
+  ApplyTreeChanges(Pages().bbs_menu.get());
+  const MenuItemDescriptor* first =
+      list.children().empty() ? nullptr : &list.children().front()->descriptor();
+  ShowMenuTree(Pages().bbs_menu.get(), first);
 }
 
 void OpenShell() {

@@ -118,6 +118,30 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromAStick) {
   EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
 }
 
+// A pick boots that entry, and setup is back when it returns; the back button asks, and No stays.
+TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
+  PutLoaderOptions({1, 2});
+  EnterSetup();
+  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+  Settle();
+  frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
+  Press(kEnterKey);
+  ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  SaveScreenshot(firmware.display(), "bbs_menu");
+  Press(ScanKey(SCAN_DOWN));
+  Press(kEnterKey);
+  EXPECT_THAT(launches, ElementsAre(2));
+  EXPECT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+
+  Press(kEscapeKey);
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
+}
+
 // Option 2 is disabled; it keeps its place in the stored order and stays disabled.
 TEST_F(FrontPage, PlusAndMinusMoveABootEntryAndTheBackButtonStoresTheOrder) {
   PutLoaderOptions({1, 2, 3});
