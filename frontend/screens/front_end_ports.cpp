@@ -21,10 +21,15 @@ class FrontEnd final : public engine::FrontEndPort {
   void SignalSetupEntry() override { frontend::SignalSetupEntry(); }
   EFI_STATUS RunGraphicalSetup() override { return frontend::RunGraphicalSetup(); }
 
-  void ConfirmResetWithoutSaving() override { RunExitAction(ExitAction::kResetWithoutSaving); }
-  void ConfirmSaveAndExit() override { RunExitAction(ExitAction::kSaveAndExit); }
-  void ConfirmExitWithoutSaving() override { RunExitAction(ExitAction::kExitWithoutSaving); }
+  void ConfirmResetWithoutSaving() override {
+    frontend::RunExitAction(ExitAction::kResetWithoutSaving);
+  }
+  void ConfirmSaveAndExit() override { frontend::RunExitAction(ExitAction::kSaveAndExit); }
+  void ConfirmExitWithoutSaving() override {
+    frontend::RunExitAction(ExitAction::kExitWithoutSaving);
+  }
   void ExitCurrentForm() override { frontend::ExitCurrentForm(); }
+  void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
 };
 
 class EnginePages final : public engine::SetupPagesPort {

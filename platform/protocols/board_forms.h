@@ -37,6 +37,13 @@ enum class ExitAction : uint16_t {
   kSaveAndReset = 9,
   kResetWithoutSaving = 10,
   kOpenFlashUtility = 0x27,
+  // Carried only by setup's own boxes.
+  kSaveBootOrder = 15,     // The back button of the boot order page.
+  kLeaveToFrontPage = 16,  // Esc: discards, and goes to the front page.
+  kGeneralHelp = 20,
+  kNotice = 21,
+  kModalAnswer = 22,   // A box that another part waits on for its answer.
+  kLeaveBbsMenu = 24,  // The back button of the BBS menu.
 };
 
 }  // namespace vorn
