@@ -324,4 +324,26 @@ const UpdateIndex* IndexOf(const HttpSession* session) {
   return session ? &session->index : nullptr;
 }
 
+namespace {
+
+template <typename Session>
+void Drop(std::list<std::unique_ptr<Session>>& sessions, const Session* session) {
+  sessions.remove_if([session](const auto& held) { return held.get() == session; });
+}
+
+}  // namespace
+
+void CloseSession(DnsSession* session) { Drop(State().dns, session); }
+
+void CloseSession(HttpSession* session) {
+  ClientState& state = State();
+  if (session && state.downloading == session->connection.get()) state.downloading = nullptr;
+  Drop(state.http, session);
+}
+
+void CloseSession(PppoeService* service) {
+  if (service && service->link) IgnoreError(service->link->Stop());
+  Drop(State().pppoe, service);
+}
+
 }  // namespace vorn::net

@@ -26,6 +26,7 @@ constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
 constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kPathLine = 0xAB00A;
 constexpr frontend::ItemId kFolderList = 0xAB016;
+constexpr frontend::ItemId kMethodPopup = 0xAB025;
 
 class FlashPage : public FirmwareTest {
  protected:
@@ -35,11 +36,21 @@ class FlashPage : public FirmwareTest {
     Settle();
   }
 
+  // The board offers the internet, so the page opens under the method pop-up; storage it is,
+  // and the first drive, as a user would choose.
   void OpenFromTheLastStart() {
+    OpenUnderTheMethodPopup();
+    Press(kEnterKey);
+    Press(kEnterKey);
+    ASSERT_EQ(ShownRoot(), kFlashRoot);
+    Press(kEnterKey);
+  }
+  void OpenUnderTheMethodPopup() {
     firmware.variables().Put(kEnterQvUpdate, Bytes{1});
     BootBoard();
-    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kMethodPopup; }));
     Settle();
+    ASSERT_EQ(frontend::Menus().current_tree.get()->id(), kFlashRoot);
   }
 
   static frontend::ItemId ShownRoot() {
@@ -158,7 +169,9 @@ TEST_F(FlashPage, F12WritesTheScreenToTheChosenStickAndNotToTheDiskBetween) {
 
 TEST_F(FlashPage, F12WithoutAStickSaysSo) {
   stick.Unplug();
-  OpenFromTheLastStart();
+  OpenUnderTheMethodPopup();
+  Press(kEnterKey);
+  Press(kEnterKey);
   Press(ScanKey(SCAN_F12));
   EXPECT_THAT(ShownTexts(), Contains("Screen Capture Failed"));
   Press(kEnterKey);
