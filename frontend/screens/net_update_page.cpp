@@ -97,9 +97,9 @@ enum : ItemId {
   kFixedPage = 0xAB049,
   kFixedTitle,
   kFixedText,
-  kFirstAddressPrompt,                                     // Four of them.
-  kFirstOctet = kFirstAddressPrompt + kAddressRows,        // Sixteen.
-  kFirstDot = kFirstOctet + kAddressRows * kOctets,        // Twelve.
+  kFirstAddressPrompt,                               // Four of them.
+  kFirstOctet = kFirstAddressPrompt + kAddressRows,  // Sixteen.
+  kFirstDot = kFirstOctet + kAddressRows * kOctets,  // Twelve.
   kFixedBack = kFirstDot + kAddressRows * (kOctets - 1),
   kFixedOk,
 
@@ -150,8 +150,12 @@ constexpr LayoutRecord Button(ItemId id, ItemId page, int32_t x, int32_t y, EFI_
   return {id, page, kButton, {x, y, 0, 0}, style, text, nullptr, dialog::kTakesFocus};
 }
 constexpr LayoutRecord Prompt(ItemId id, ItemId page, int32_t row, EFI_STRING_ID text) {
-  return {id,    page, kLabel, {dialog::kInset, kFirstRow + row * kRow, kPromptWidth, 4 * theme::kGrid},
-          theme::kLabel, text};
+  return {id,
+          page,
+          kLabel,
+          {dialog::kInset, kFirstRow + row * kRow, kPromptWidth, 4 * theme::kGrid},
+          theme::kLabel,
+          text};
 }
 
 constexpr LayoutRecord kLiveUpdateLayout[] = {
@@ -161,12 +165,29 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Page(kTypePage),
     Title(kTypeTitle, kTypePage, strings::kLiveNetworkConnection),
     Text(kTypeText, kTypePage, strings::kLiveSelectConnection),
-    {kDhcp, kTypePage, kButton, {dialog::kInset, kFirstRow, kChoiceWidth, 0}, theme::kButton,
-     strings::kLiveChooseDhcp, nullptr, dialog::kTakesFocus},
-    {kPppoe, kTypePage, kButton, {dialog::kInset + kChoiceWidth + 3 * theme::kGrid, kFirstRow,
-     kChoiceWidth, 0}, theme::kButton, strings::kLiveChoosePppoe, nullptr, dialog::kTakesFocus},
-    {kFixedIp, kTypePage, kButton, {dialog::kInset + 2 * (kChoiceWidth + 3 * theme::kGrid),
-     kFirstRow, kChoiceWidth, 0}, theme::kButton, strings::kLiveChooseFixedIp, nullptr,
+    {kDhcp,
+     kTypePage,
+     kButton,
+     {dialog::kInset, kFirstRow, kChoiceWidth, 0},
+     theme::kButton,
+     strings::kLiveChooseDhcp,
+     nullptr,
+     dialog::kTakesFocus},
+    {kPppoe,
+     kTypePage,
+     kButton,
+     {dialog::kInset + kChoiceWidth + 3 * theme::kGrid, kFirstRow, kChoiceWidth, 0},
+     theme::kButton,
+     strings::kLiveChoosePppoe,
+     nullptr,
+     dialog::kTakesFocus},
+    {kFixedIp,
+     kTypePage,
+     kButton,
+     {dialog::kInset + 2 * (kChoiceWidth + 3 * theme::kGrid), kFirstRow, kChoiceWidth, 0},
+     theme::kButton,
+     strings::kLiveChooseFixedIp,
+     nullptr,
      dialog::kTakesFocus},
     Button(kTypeNext, kTypePage, kLeftButtonX, kButtonsTop, strings::kLiveNextButton,
            theme::kPrimaryButton),
@@ -176,11 +197,23 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Title(kPppoeTitle, kPppoePage, strings::kLivePppoeTitle),
     Text(kPppoeText, kPppoePage, strings::kLivePppoeText),
     Prompt(kAccountPrompt, kPppoePage, 0, strings::kLiveAccountPrompt),
-    {kAccount, kPppoePage, kTextInput, {kFieldX, kFirstRow, kFieldWidth, 0}, theme::kTextInput, 0,
-     nullptr, dialog::kTakesFocus},
+    {kAccount,
+     kPppoePage,
+     kTextInput,
+     {kFieldX, kFirstRow, kFieldWidth, 0},
+     theme::kTextInput,
+     0,
+     nullptr,
+     dialog::kTakesFocus},
     Prompt(kPasswordPrompt, kPppoePage, 1, strings::kLivePasswordPrompt),
-    {kPassword, kPppoePage, kTextInput, {kFieldX, kFirstRow + kRow, kFieldWidth, 0},
-     theme::kTextInput, 0, nullptr, dialog::kTakesFocus},
+    {kPassword,
+     kPppoePage,
+     kTextInput,
+     {kFieldX, kFirstRow + kRow, kFieldWidth, 0},
+     theme::kTextInput,
+     0,
+     nullptr,
+     dialog::kTakesFocus},
     Button(kPppoeBack, kPppoePage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
     Button(kPppoeOk, kPppoePage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
            theme::kPrimaryButton),
@@ -199,12 +232,23 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Page(kFoundPage),
     Title(kFoundTitle, kFoundPage, strings::kLiveNoteTitle),
     Text(kFoundLabel, kFoundPage, strings::kLiveLatestFile),
-    {kFoundName, kFoundPage, kLabel, {dialog::kInset, kFirstRow, kInner, 4 * theme::kGrid},
+    {kFoundName,
+     kFoundPage,
+     kLabel,
+     {dialog::kInset, kFirstRow, kInner, 4 * theme::kGrid},
      theme::kHeading},
-    {kFoundQuestion, kFoundPage, kLabel, {dialog::kInset, kFirstRow + kRow, kInner, 6 * theme::kGrid},
-     theme::kLabel, strings::kLiveDownloadQuestion},
-    {kDownloading, kFoundPage, kLabel, {dialog::kInset, kFirstRow + 2 * kRow + 2 * theme::kGrid,
-     kInner, 4 * theme::kGrid}, theme::kSecondaryLabel, strings::kLiveDownloadingLine},
+    {kFoundQuestion,
+     kFoundPage,
+     kLabel,
+     {dialog::kInset, kFirstRow + kRow, kInner, 6 * theme::kGrid},
+     theme::kLabel,
+     strings::kLiveDownloadQuestion},
+    {kDownloading,
+     kFoundPage,
+     kLabel,
+     {dialog::kInset, kFirstRow + 2 * kRow + 2 * theme::kGrid, kInner, 4 * theme::kGrid},
+     theme::kSecondaryLabel,
+     strings::kLiveDownloadingLine},
     Button(kFoundOk, kFoundPage, kLeftButtonX, kButtonsTop, strings::kLiveDownloadOk,
            theme::kPrimaryButton),
     Button(kFoundCancel, kFoundPage, kRightButtonX, kButtonsTop, strings::kLiveCancelButton),
@@ -244,9 +288,7 @@ bool InTheField() {
   return !flag || *flag == kInTheField;
 }
 
-std::string UpdateHost() {
-  return std::string(Settings().update_hosts[InTheField() ? 0 : 1]);
-}
+std::string UpdateHost() { return std::string(Settings().update_hosts[InTheField() ? 0 : 1]); }
 
 std::string IndexPath() {
   std::string model = Narrow(Settings().board_model);
@@ -383,9 +425,13 @@ void LiveUpdate::AddAddressFields() {
     for (size_t column = 0; column < kOctets; ++column) {
       const size_t index = row * kOctets + column;
       const int32_t x = kFieldX + static_cast<int32_t>(column) * (kOctetWidth + kDotWidth);
-      const LayoutRecord octet{kFirstOctet + static_cast<ItemId>(index), kFixedPage, kTextInput,
-                               {x, y, kOctetWidth, 0},   theme::kTextInput,
-                               0,                        nullptr,
+      const LayoutRecord octet{kFirstOctet + static_cast<ItemId>(index),
+                               kFixedPage,
+                               kTextInput,
+                               {x, y, kOctetWidth, 0},
+                               theme::kTextInput,
+                               0,
+                               nullptr,
                                dialog::kTakesFocus};
       MenuNode& field = page.Add(octet);
       field.value_kind = toolkit::ValueKind::kUint8;
@@ -608,9 +654,12 @@ bool EnableNetworkStack() {
     if (!IsError(status))
       status = uefi::SetVariable(kSetupVariable, setup->attributes,
                                  ByteSpan(setup->data.data(), setup->data.size()));
+    // A request variable that is there keeps its attributes, or the firmware refuses the write.
+    const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
     if (!IsError(status))
-      status = uefi::SetVariable(kEnterQvUpdate, kNonVolatileBootAccess,
-                                 AsBytes(kOpenFlashUtility));
+      status =
+          uefi::SetVariable(kEnterQvUpdate, request ? request->attributes : kNonVolatileBootAccess,
+                            AsBytes(kOpenFlashUtility));
   }
   if (IsError(status)) {
     TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle), kSettingsFailed);

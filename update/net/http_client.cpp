@@ -1,7 +1,6 @@
 #include "update/net/http_client.h"
 
 #include "platform/base/global.h"
-
 #include "update/net/debug_log.h"
 
 namespace vorn::net {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/scope.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
-#include "platform/base/scope.h"
 #include "update/net/debug_log.h"
 #include "update/net/ip_config.h"
 #include "update/net/ppp_link.h"
@@ -61,7 +61,8 @@ void CopyCredential(char (&field)[N], std::span<const uint8_t> text) {
 
 LiveConnection::LiveConnection(EFI_HANDLE image) : image_(image) {}
 
-LiveConnection::~LiveConnection() { Stop(); }
+// The client ends its own sessions when the image goes; only the interfaces are withdrawn here.
+LiveConnection::~LiveConnection() = default;
 
 EFI_STATUS LiveConnection::InstallProtocols() {
   // A new set replaces the old one, whose records the client may still point at: the old ones
@@ -97,7 +98,8 @@ std::optional<ConnectFailure> LiveConnection::Connect(const ConnectRequest& requ
   if (const EFI_STATUS found = Resolve(request, index, config); found != EFI_SUCCESS) {
     Stop();
     const EFI_STATUS status = IsError(found) ? found : EFI_NOT_FOUND;
-    if (request.mode == ConnectionMode::kFixed) return ConnectFailure{status, FailureKind::kLookupQuiet};
+    if (request.mode == ConnectionMode::kFixed)
+      return ConnectFailure{status, FailureKind::kLookupQuiet};
     return AfterLink(status);
   }
   if (const EFI_STATUS linked = ConnectHttp(index, config); IsError(linked)) {
@@ -168,7 +170,8 @@ Result<Ip4ConfigData> LiveConnection::StartPppoe(const ConnectRequest& request, 
       mask_ = kHostMask;
       NetworkAddresses().NameServerAddress = dns;
       // A server that names no resolver leaves the lookup to the fixed one.
-      if (FromEfi(dns) == kAnyAddress) NetworkAddresses().NameServerAddress = ToEfi(request.resolver);
+      if (FromEfi(dns) == kAnyAddress)
+        NetworkAddresses().NameServerAddress = ToEfi(request.resolver);
       return Ip4ConfigData{address, ToEfi(kHostMask), 0, nullptr};
     }
     CloseSession(pppoe_);
@@ -230,7 +233,8 @@ void LiveConnection::Stop() {
   mode_ = ConnectionMode::kNone;
 }
 
-Result<const UpdateIndex*> LiveConnection::FetchIndex(std::string_view host, std::string_view path) {
+Result<const UpdateIndex*> LiveConnection::FetchIndex(std::string_view host,
+                                                      std::string_view path) {
   if (!connected_ || !http_) return EFI_NOT_READY;
   VornHttpProtocol& http = interfaces_->http;
   const std::string host_text(host);

@@ -25,9 +25,9 @@ struct FixedAddresses {
 
 struct ConnectRequest {
   ConnectionMode mode = ConnectionMode::kNone;
-  std::string host;                  // The update host.
+  std::string host;                    // The update host.
   Ipv4Address resolver = kAnyAddress;  // Asked in DHCP mode, and when another stays silent.
-  std::string account;               // PPPoE only.
+  std::string account;                 // PPPoE only.
   SecretBytes password;
   FixedAddresses fixed;
   size_t interface_index = 0;

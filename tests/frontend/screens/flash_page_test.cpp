@@ -5,6 +5,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/abi/hob.h"
 #include "tests/firmware/file_system.h"
@@ -27,6 +28,10 @@ constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kPathLine = 0xAB00A;
 constexpr frontend::ItemId kFolderList = 0xAB016;
 constexpr frontend::ItemId kMethodPopup = 0xAB025;
+constexpr frontend::ItemId kRunningModel = 0xAB007;
+constexpr frontend::ItemId kRunningVersion = 0xAB008;
+constexpr frontend::ItemId kRunningDate = 0xAB009;
+constexpr frontend::ItemId kInternetButton = 0xAB00E;
 
 class FlashPage : public FirmwareTest {
  protected:
@@ -58,10 +63,12 @@ class FlashPage : public FirmwareTest {
     return shown ? shown->id() : frontend::kNoItem;
   }
   static MenuNode& Node(frontend::ItemId id) { return (*frontend::Menus().current_tree.get())[id]; }
-  static std::string PathLine() {
-    const auto* text = std::get_if<std::u16string>(&Node(kPathLine).item().value);
+  static std::string NodeText(frontend::ItemId id) {
+    MenuNode& root = *frontend::Menus().current_tree.get();
+    const auto* text = std::get_if<std::u16string>(&root[id].item().value);
     return text ? Narrow(*text) : "";
   }
+  static std::string PathLine() { return NodeText(kPathLine); }
   static std::vector<std::string> FolderItems() {
     std::vector<std::string> items;
     if (const auto* list = std::get_if<toolkit::OneOfList>(&Node(kFolderList).item().data))
@@ -104,6 +111,30 @@ TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
   EXPECT_THAT(inside, Contains(HasSubstr("Q9ULTRA.CAP")));
   EXPECT_THAT(inside, Contains(HasSubstr("<DIR>        ..")));
   SaveScreenshot(firmware.display(), "flash_page_folder");
+}
+
+TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
+  OpenUnderTheMethodPopup();
+  SaveScreenshot(firmware.display(), "flash_page_method");
+  EXPECT_THAT(ShownTexts(), Contains("Please select the BIOS update method."));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  EXPECT_EQ(NodeText(kRunningModel), "Model:  ZELTA Q9-ULTRA");
+  EXPECT_EQ(NodeText(kRunningVersion), "Version:  4207");
+  EXPECT_EQ(NodeText(kRunningDate), "Date: 12/07/2018");
+  EXPECT_THAT(ShownTexts(), Contains("Internet (Offline)"));
+}
+
+TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
+  SIBoardItemControl items{};
+  items.internet_update = 0;
+  firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
+  firmware.variables().Put(kEnterQvUpdate, Bytes{1});
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+  Settle();
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
 }
 
 TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {

@@ -1,0 +1,296 @@
+// The update over the internet as a user meets it: from the flash page's method pop-up to the
+// connection pages, the index, the download and the flash, against a scripted network.
+#include <gmock/gmock.h>
+
+#include "frontend/menu/menu_tree.h"
+#include "platform/base/global.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/flash.h"
+#include "tests/firmware/file_system.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/network.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/system/support/board_system.h"
+#include "tests/update/support/net_samples.h"
+#include "tools/capsule/capsule_writer.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::MenuNode;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+constexpr uefi::VariableKey kNetworkStackVar{u"NetworkStackVar",
+                                             "D1405D16-7AFC-4695-BB12-41459D3695A2"_guid};
+constexpr uefi::VariableKey kFactoryTestFlag{u"FTMActiveFlag",
+                                             "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+constexpr frontend::ItemId kFlashRoot = 0xAB000;
+constexpr frontend::ItemId kInternetButton = 0xAB00E;
+constexpr frontend::ItemId kMethodPopup = 0xAB025;
+constexpr frontend::ItemId kLiveUpdate = 0xAB032;
+
+constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
+constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";
+
+std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA.zip") {
+  return "<version> " + std::to_string(version) + "\r\n<release-date> 07/12/2019\r\n<path>" +
+         std::string(path) + "\r\n";
+}
+
+// A flash driver that accepts every image and counts its writes.
+struct CountingFlash {
+  static CountingFlash*& Current() {
+    static CountingFlash* current = nullptr;
+    return current;
+  }
+
+  FlashProtocol protocol{
+      .info = &info,
+      .Flash =
+          [](const void*, FlashProtocol::Callback, uint32_t) {
+            ++Current()->writes;
+            return 0;
+          },
+      .Check = [](const void*, FlashProtocol::Callback, uint32_t) { return 0; },
+  };
+  FlashInfoRecord info{.version_major = "43",
+                       .version_minor = "01",
+                       .date = "07/12/2019",
+                       .control = &control,
+                       .remaining = &remaining,
+                       .model = "ZELTA Q9-ULTRA",
+                       .error = ""};
+  uint32_t control = 0;
+  uint32_t remaining = 0;
+  int writes = 0;
+};
+
+class InternetUpdate : public FirmwareTest {
+ protected:
+  InternetUpdate() {
+    CountingFlash::Current() = &flash;
+    firmware.variables().Put(kNetworkStackVar, Bytes{1, 0, 0, 0, 0, 0, 0, 0});
+    network.dhcp_lease = DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
+    network.udp_peer = [this](ByteSpan query) -> std::optional<Bytes> {
+      ++queries;
+      return DnsReplyTo(query, {{1, Bytes(kServer.begin(), kServer.end())}});
+    };
+    network.tcp_peer = [this](std::string_view request) {
+      if (request.starts_with("GET /pub/VORN/"))
+        return TcpAnswer{Answer(index_status, index), false};
+      return TcpAnswer{Answer(200, std::string(zip.begin(), zip.end())), false};
+    };
+  }
+  // The client's sessions hold children of the scripted card, which goes before the firmware.
+  ~InternetUpdate() override {
+    firmware.processor().Stop();
+    firmware.events().Silence();
+    ReleaseGlobals();
+    CountingFlash::Current() = nullptr;
+  }
+
+  static std::string Answer(uint32_t status, std::string_view body) {
+    return HttpAnswer(status, {"Content-Length: " + std::to_string(body.size())}, body);
+  }
+
+  void Settle() { firmware.processor().RunFor(300ms); }
+  void Press(const KeyRecord& key) {
+    firmware.keyboard().Press(key);
+    Settle();
+  }
+
+  void OpenTheMethodPopup() {
+    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
+    BootBoard();
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kMethodPopup; }));
+    Settle();
+  }
+  // Two presses of "via Internet", then two of "DHCP".
+  void ConnectByDhcp() {
+    OpenTheMethodPopup();
+    Press(ScanKey(SCAN_RIGHT));
+    Press(kEnterKey);
+    Press(kEnterKey);
+    ASSERT_EQ(ShownRoot(), kLiveUpdate);
+    Press(kEnterKey);
+    Press(kEnterKey);
+  }
+
+  // An image that the counting driver's program carries, zipped as the server keeps it.
+  void ServeAnImage() {
+    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
+      firmware.Install(flash.protocol);
+      return EFI_SUCCESS;
+    });
+    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "07/12/2019"};
+    image = tools::MakeCapsule(identity,
+                               tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+    zip = ZipOf("Q9ULTRA.CAP", image);
+  }
+
+  static frontend::ItemId ShownRoot() {
+    const MenuNode* shown = frontend::Menus().shown_tree.get();
+    return shown ? shown->id() : frontend::kNoItem;
+  }
+  static bool IsSeen(const MenuNode& node) {
+    for (const MenuNode* each = &node; each; each = each->parent())
+      if (each->view() && !each->view()->IsVisible()) return false;
+    return true;
+  }
+  // The texts that a user can see on the tree in front.
+  static std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    MenuNode* shown = frontend::Menus().shown_tree.get();
+    if (!shown) return texts;
+    shown->ForEachNode([&](MenuNode& node) {
+      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
+      if (!item || !IsSeen(node)) return;
+      const toolkit::Value value = item->GetDescriptorValue();
+      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
+    });
+    return texts;
+  }
+
+  ScriptedNetwork network{firmware};
+  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
+  CountingFlash flash;
+  std::string index = IndexWith(4301);
+  uint32_t index_status = 200;
+  Bytes image;
+  Bytes zip;
+  int queries = 0;
+};
+
+TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
+  ServeAnImage();
+  ConnectByDhcp();
+  SaveScreenshot(firmware.display(), "internet_update_found");
+  EXPECT_THAT(ShownTexts(), Contains("Q9ULTRA.zip"));
+  ASSERT_FALSE(network.requests.empty());
+  EXPECT_THAT(network.requests[0], HasSubstr(std::string("GET ") + std::string(kFieldIndexPath)));
+  EXPECT_THAT(network.requests[0], HasSubstr("Host: update.example.com"));
+
+  Press(kEnterKey);  // OK: download.
+  EXPECT_THAT(network.requests.back(), HasSubstr("GET /pub/Q9/Q9ULTRA.zip "));
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("Download successfully!")));
+  SaveScreenshot(firmware.display(), "internet_update_downloaded");
+  ASSERT_TRUE(stick.Find(u"\\Q9ULTRA.CAP"));
+  EXPECT_EQ(*stick.Find(u"\\Q9ULTRA.CAP"), image);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_EQ(flash.writes, 1);
+  ASSERT_TRUE(firmware.processor().RunUntil([] {
+    return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
+  }));
+  firmware.processor().RunFor(6s);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+}
+
+// What the message page says for each way the index or the download can end.
+struct FailureCase {
+  const char* what;
+  uint32_t index_status;
+  std::string index;
+  bool cut_zip;
+  const char* title;
+};
+
+class EndingOfAnUpdate : public InternetUpdate, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
+  const FailureCase& c = GetParam();
+  ServeAnImage();
+  index_status = c.index_status;
+  index = c.index;
+  if (c.cut_zip) zip.resize(zip.size() / 2);
+  ConnectByDhcp();
+  if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "internet_update_message");
+  EXPECT_THAT(ShownTexts(), Contains(c.title));
+  EXPECT_EQ(flash.writes, 0);
+  Press(kEnterKey);  // The message's OK goes back to the flash page.
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndingOfAnUpdate,
+    testing::Values(FailureCase{"SameVersion", 200, IndexWith(4207), false, ":)"},
+                    FailureCase{"OlderVersion", 200, IndexWith(4105), false, ":)"},
+                    FailureCase{"NoIndex", 404, "", false, "File not found!"},
+                    FailureCase{"ControlCharacterInPath", 200,
+                                IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"), false,
+                                "File not found!"},
+                    FailureCase{"SpaceInPath", 200, IndexWith(4301, "/pub/Q9 HTTP/Q9ULTRA.zip"),
+                                false, "File not found!"},
+                    FailureCase{"OverlongPath", 200,
+                                IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), false,
+                                "File not found!"},
+                    FailureCase{"CutDownload", 200, IndexWith(4301), true, "File not found!"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
+
+TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
+  firmware.variables().Put(kFactoryTestFlag, Bytes{0});
+  index = IndexWith(4207);
+  ConnectByDhcp();
+  ASSERT_FALSE(network.requests.empty());
+  EXPECT_THAT(network.requests[0],
+              HasSubstr("GET /pub/VORN/mb/idx/Z2/ZELTA-Q9-ULTRA.idx HTTP/1.1"));
+  EXPECT_THAT(network.requests[0], HasSubstr("Host: factory.example.com"));
+}
+
+TEST_F(InternetUpdate, ARejectedLookupIsAFailedConnectionAndLeavesNoSessionBehind) {
+  network.udp_peer = [](ByteSpan query) -> std::optional<Bytes> { return DnsReplyTo(query, {}); };
+  ConnectByDhcp();
+  EXPECT_THAT(ShownTexts(), Contains("Connection Failed."));
+  EXPECT_TRUE(network.requests.empty());
+  EXPECT_EQ(network.live_children(), 0u);
+}
+
+TEST_F(InternetUpdate, ALiveConnectionGoesStraightToTheIndexOnTheNextVisit) {
+  index = IndexWith(4207);
+  ConnectByDhcp();
+  EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
+  Press(kEnterKey);
+  ASSERT_EQ(ShownRoot(), kFlashRoot);
+  // The button now says the update is online; a second visit asks for the index at once.
+  const size_t starts = network.dhcp_starts;
+  const size_t requests = network.requests.size();
+  frontend::Menus().current_tree.get()->FindNodeById(kInternetButton)->item().on_commit({});
+  Settle();
+  EXPECT_EQ(network.dhcp_starts, starts);
+  EXPECT_EQ(network.requests.size(), requests + 1);
+}
+
+TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtility) {
+  firmware.variables().Put(kNetworkStackVar, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
+  OpenTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("enables the network-related items")));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+  EXPECT_EQ(firmware.variables().Get(kNetworkStackVar)[0], 1);
+  EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
+}
+
+TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
+  firmware.variables().Erase(kNetworkStackVar);
+  OpenTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("The network settings could not be changed."));
+  EXPECT_FALSE(firmware.processor().reset());
+}
+
+}  // namespace
+}  // namespace vorn::test
