@@ -149,12 +149,14 @@ constexpr LayoutRecord Button(ItemId id, ItemId page, int32_t x, int32_t y, EFI_
                               toolkit::AttributeList style = theme::kButton) {
   return {id, page, kButton, {x, y, 0, 0}, style, text, nullptr, dialog::kTakesFocus};
 }
+// A prompt's text stands in the middle of its field's height.
+constexpr int32_t kPromptLift = (theme::kRowHeight - theme::kValueHeight) / 2;
 constexpr LayoutRecord Prompt(ItemId id, ItemId page, int32_t row, EFI_STRING_ID text) {
   return {id,
           page,
           kLabel,
-          {dialog::kInset, kFirstRow + row * kRow, kPromptWidth, 4 * theme::kGrid},
-          theme::kLabel,
+          {dialog::kInset, kFirstRow + row * kRow - kPromptLift, kPromptWidth, theme::kRowHeight},
+          theme::kRowLabel,
           text};
 }
 
@@ -447,8 +449,8 @@ void LiveUpdate::AddAddressFields() {
       const LayoutRecord dot{kFirstDot + static_cast<ItemId>(row * (kOctets - 1) + column),
                              kFixedPage,
                              kLabel,
-                             {x + kOctetWidth, y, kDotWidth, 4 * theme::kGrid},
-                             theme::kLabel,
+                             {x + kOctetWidth, y - kPromptLift, kDotWidth, theme::kRowHeight},
+                             theme::kRowLabel,
                              strings::kLiveAddressDot};
       page.Add(dot);
     }

@@ -33,6 +33,10 @@ constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kInternetButton = 0xAB00E;
 constexpr frontend::ItemId kMethodPopup = 0xAB025;
 constexpr frontend::ItemId kLiveUpdate = 0xAB032;
+constexpr frontend::ItemId kPppoeButton = 0xAB039;
+constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
+constexpr frontend::ItemId kNextButton = 0xAB03B;
+constexpr frontend::ItemId kFixedBack = 0xAB06C;
 
 constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
 constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";
@@ -136,6 +140,10 @@ class InternetUpdate : public FirmwareTest {
   static frontend::ItemId ShownRoot() {
     const MenuNode* shown = frontend::Menus().shown_tree.get();
     return shown ? shown->id() : frontend::kNoItem;
+  }
+  void Click(frontend::ItemId id) {
+    (*frontend::Menus().shown_tree.get())[id].item().on_commit({});
+    Settle();
   }
   static bool IsSeen(const MenuNode& node) {
     for (const MenuNode* each = &node; each; each = each->parent())
@@ -264,6 +272,25 @@ TEST_F(InternetUpdate, ALiveConnectionGoesStraightToTheIndexOnTheNextVisit) {
   Settle();
   EXPECT_EQ(network.dhcp_starts, starts);
   EXPECT_EQ(network.requests.size(), requests + 1);
+}
+
+TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
+  OpenTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "internet_update_connection");
+  Click(kPppoeButton);
+  Click(kFixedIpButton);
+  Click(kNextButton);
+  EXPECT_THAT(ShownTexts(), Contains("Please enter the following addresses:"));
+  SaveScreenshot(firmware.display(), "internet_update_fixed");
+  Click(kFixedBack);
+  Click(kPppoeButton);
+  Click(kPppoeButton);
+  EXPECT_THAT(ShownTexts(), Contains("Please enter your PPPoE account and password"));
+  SaveScreenshot(firmware.display(), "internet_update_pppoe");
+  EXPECT_EQ(network.dhcp_starts, 0u);
 }
 
 TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtility) {
