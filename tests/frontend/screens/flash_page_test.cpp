@@ -2,6 +2,7 @@
 // the stick's folders; F12 writes the screen to the stick.
 #include <gmock/gmock.h>
 
+#include "board/flash/board_flash.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "platform/base/text.h"
@@ -21,6 +22,7 @@ namespace {
 using frontend::MenuNode;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
                                            "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
@@ -301,6 +303,59 @@ TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
   SaveScreenshot(firmware.display(), "flash_page_updated");
   firmware.processor().RunFor(6s);
   EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+}
+
+// The board's own flash driver judges the files, as it would on the machine.
+class RefusingFromThePage : public FlashPage {
+ protected:
+  Bytes ImageFor(std::string_view model) {
+    const Bytes program = firmware.programs().Define(board::StartFlashDriver);
+    const tools::ImageIdentity identity{std::string(model), "43", "01", "03/04/2019"};
+    return tools::MakeCapsule(identity,
+                              tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+  }
+  // Through the question to read the file, answering Yes.
+  void Choose() {
+    Press(kEnterKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+  }
+};
+
+// A cut file no longer says where its volume starts, so no driver is found in it.
+TEST_F(RefusingFromThePage, ACutFileAndAnotherBoardsImageAreEachRefusedWithTheirText) {
+  Bytes cut = ImageFor("ZELTA Q9-ULTRA");
+  cut.resize(cut.size() - 4096);
+  stick.Put(u"\\A_CUT.CAP", cut);
+  stick.Put(u"\\B_OTHER.CAP", ImageFor("OTHER BOARD"));
+  OpenFromTheLastStart();
+  for (const char* refusal :
+       {"Selected file is not a UEFI BIOS!", "Selected file is not a proper BIOS!"}) {
+    SCOPED_TRACE(refusal);
+    Choose();
+    EXPECT_THAT(ShownTexts(), Contains(refusal));
+    Press(kEnterKey);
+    EXPECT_EQ(ShownRoot(), kFlashRoot);
+    Press(ScanKey(SCAN_DOWN));
+  }
+  EXPECT_THAT(ShownTexts(), Not(Contains(HasSubstr("OTHER BOARD"))));
+}
+
+TEST_F(RefusingFromThePage, AStickPulledWhileTheFileIsReadIsAFailedRead) {
+  stick.Put(u"\\Q9.CAP", ImageFor("ZELTA Q9-ULTRA"));
+  OpenFromTheLastStart();
+  Press(kEnterKey);
+  ASSERT_THAT(ShownTexts(), Contains("Do you want to read this file?"));
+  // The file opens; the stick is gone by the time its bytes are asked for.
+  const size_t open_before = stick.open_files();
+  stick.on_access = [this, open_before]() -> EFI_STATUS {
+    return stick.open_files() > open_before ? EFI_NO_MEDIA : EFI_SUCCESS;
+  };
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("Reading failed!"));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
 }
 
 }  // namespace
