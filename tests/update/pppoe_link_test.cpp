@@ -121,6 +121,29 @@ TEST_F(PppoeLinkTest, OpensASessionAndPublishesItForTheNetworkDriver) {
   EXPECT_EQ(network.mnp_filter, 0x8863);
 }
 
+TEST_F(PppoeLinkTest, APadtWithdrawsTheSessionFromTheNetworkDriverAtOnce) {
+  // Right behind the acknowledgement that opens IPCP, the concentrator ends the session.
+  network.mnp_peer = [this](ByteSpan frame) {
+    std::vector<Bytes> answers = concentrator.Answer(frame);
+    const bool opens = !answers.empty() && answers.back()[20] == 0x80 &&
+                       answers.back()[21] == 0x21 && answers.back()[22] == 2;
+    const MacAddress client = {frame[6], frame[7], frame[8], frame[9], frame[10], frame[11]};
+    if (opens)
+      answers.push_back(test::PppoeFrame(client, kConcentrator, 0x8863, 0xA7, kSessionId, {}));
+    return answers;
+  };
+  const auto link = Link(kPassword);
+  ASSERT_OK(link->Discovery());
+  ASSERT_TRUE(link->Session());
+  const auto* published = uefi::ProtocolOn<VornPppoeData>(image);
+  ASSERT_TRUE(published);
+  for (EFI_HANDLE card : uefi::HandlesWith<EFI_MANAGED_NETWORK_PROTOCOL>()) {
+    auto* mnp = uefi::ProtocolOn<EFI_MANAGED_NETWORK_PROTOCOL>(card);
+    IgnoreError(mnp->Poll(mnp));
+  }
+  EXPECT_EQ(published->enable, 0);
+}
+
 TEST_F(PppoeLinkTest, AWrongPasswordFailsAndTheRightOneWorksNext) {
   {
     const auto link = Link("wrong");
