@@ -308,8 +308,8 @@ TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtil
 }
 
 TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
-  firmware.variables().Erase(kNetworkStackVar);
   OpenTheMethodPopup();
+  firmware.variables().Erase(kNetworkStackVar);
   Press(ScanKey(SCAN_RIGHT));
   Press(kEnterKey);
   Press(kEnterKey);
