@@ -16,9 +16,7 @@ constexpr SIBoardItemControl kItems{.boot_override_key = 1,
                                     .internet_update = 1};
 
 // The firmware's network stack leaves the factory off; the internet update turns it on.
-constexpr uefi::VariableKey kNetworkStackVariable{u"NetworkStackVar",
-                                                  "D1405D16-7AFC-4695-BB12-41459D3695A2"_guid};
-constexpr std::array<uint8_t, 8> kNetworkStackOff{};
+constexpr std::array<uint8_t, kNetworkStackVariableSize> kNetworkStackOff{};
 
 constexpr PasswordVariable kNoPasswordsAndLogo{.quiet_boot = QuietBoot::kOn};
 

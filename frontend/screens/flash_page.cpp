@@ -349,12 +349,8 @@ void FlashPage::Open() {
   if (items_.internet_update != 0 && mode != BOOT_ON_FLASH_UPDATE && mode != BOOT_IN_RECOVERY_MODE)
     OfferUpdateMethod();
 
-  // A start asked for through the variable happens once. A variable that is there keeps its
-  // attributes, or the firmware would refuse the write and the page would open at every start.
-  constexpr uint8_t kDone = 0;
-  const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
-  const uint32_t attributes = request ? request->attributes : kNonVolatileBootAccess;
-  IgnoreError(uefi::SetVariable(kEnterQvUpdate, attributes, AsBytes(kDone)));
+  // A start asked for through the variable happens once.
+  IgnoreError(RequestFlashUtility(false));
 }
 
 void FlashPage::BindHandlers() {
@@ -535,6 +531,16 @@ void RunFlashUtility() {
   page.reset();
   page = std::make_unique<FlashPage>();
   page->Open();
+}
+
+// A variable that is there keeps its attributes, or the firmware would refuse the write and the
+// page would open at every start.
+EFI_STATUS RequestFlashUtility(bool at_next_start) {
+  constexpr uint8_t kDone = 0;
+  const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
+  const uint32_t attributes = request ? request->attributes : kNonVolatileBootAccess;
+  return uefi::SetVariable(kEnterQvUpdate, attributes,
+                           AsBytes(at_next_start ? kOpenFlashUtility : kDone));
 }
 
 bool FlashUtilityRequested() {

@@ -6,6 +6,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/flash_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/update_method.h"
 #include "platform/base/build_settings.h"
@@ -31,23 +32,14 @@ namespace {
 using enum toolkit::FactoryType;
 using net::ConnectionMode;
 
-// The firmware's network stack: on when the variable's first byte is 1 and, where the compatibility
-// module launches option ROMs, `Setup` lets it launch the network's.
-constexpr uefi::VariableKey kNetworkStackVar{u"NetworkStackVar",
-                                             "D1405D16-7AFC-4695-BB12-41459D3695A2"_guid};
-constexpr uefi::VariableKey kFactoryTestFlag{u"FTMActiveFlag",
-                                             "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
-constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
-                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+// The stack counts as on when its variable says so and, where the compatibility module launches
+// option ROMs, `Setup` lets it launch the network's.
 constexpr size_t kStackEnabledByte = 0;
 constexpr uint8_t kStackEnabled = 1;
 constexpr size_t kCsmLaunch = 439;
 constexpr uint8_t kCsmLaunches = 1;
 constexpr size_t kNetworkRoms = 445;
 constexpr uint8_t kNetworkRomsLaunched = 6;
-constexpr uint8_t kOpenFlashUtility = 1;
-constexpr uint32_t kNonVolatileBootAccess =
-    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 constexpr uint8_t kInTheField = 1;
 
 constexpr std::string_view kIndexRoot = "/pub/VORN/mb/idx";
@@ -286,7 +278,7 @@ uint64_t RunningVersion() {
 }
 
 bool InTheField() {
-  const auto flag = uefi::GetVariableAs<uint8_t>(kFactoryTestFlag);
+  const auto flag = uefi::GetVariableAs<uint8_t>(kFactoryTestVariable);
   return !flag || *flag == kInTheField;
 }
 
@@ -630,7 +622,7 @@ void LiveUpdate::DownloadAndFlash() {
 }  // namespace
 
 bool EnableNetworkStack() {
-  auto stack = uefi::GetVariableAlloc(kNetworkStackVar);
+  auto stack = uefi::GetVariableAlloc(kNetworkStackVariable);
   auto setup = uefi::GetVariableAlloc(kSetupVariable);
   const auto byte = [](const auto& variable, size_t offset) -> std::optional<uint8_t> {
     if (!variable || variable->data.size() <= offset) return std::nullopt;
@@ -651,17 +643,12 @@ bool EnableNetworkStack() {
   if (readable) {
     stack->data.data()[kStackEnabledByte] = kStackEnabled;
     setup->data.data()[kNetworkRoms] = kNetworkRomsLaunched;
-    status = uefi::SetVariable(kNetworkStackVar, stack->attributes,
+    status = uefi::SetVariable(kNetworkStackVariable, stack->attributes,
                                ByteSpan(stack->data.data(), stack->data.size()));
     if (!IsError(status))
       status = uefi::SetVariable(kSetupVariable, setup->attributes,
                                  ByteSpan(setup->data.data(), setup->data.size()));
-    // A request variable that is there keeps its attributes, or the firmware refuses the write.
-    const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
-    if (!IsError(status))
-      status =
-          uefi::SetVariable(kEnterQvUpdate, request ? request->attributes : kNonVolatileBootAccess,
-                            AsBytes(kOpenFlashUtility));
+    if (!IsError(status)) status = RequestFlashUtility(true);
   }
   if (IsError(status)) {
     TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle), kSettingsFailed);

@@ -11,6 +11,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/network.h"
 #include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/test_flash.h"
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/net_samples.h"
 #include "tools/capsule/capsule_writer.h"
@@ -25,10 +26,6 @@ using testing::Not;
 
 constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
                                            "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
-constexpr uefi::VariableKey kNetworkStackVar{u"NetworkStackVar",
-                                             "D1405D16-7AFC-4695-BB12-41459D3695A2"_guid};
-constexpr uefi::VariableKey kFactoryTestFlag{u"FTMActiveFlag",
-                                             "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
 constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kInternetButton = 0xAB00E;
 constexpr frontend::ItemId kMethodPopup = 0xAB025;
@@ -46,39 +43,11 @@ std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA
          std::string(path) + "\r\n";
 }
 
-// A flash driver that accepts every image and counts its writes.
-struct CountingFlash {
-  static CountingFlash*& Current() {
-    static CountingFlash* current = nullptr;
-    return current;
-  }
-
-  FlashProtocol protocol{
-      .info = &info,
-      .Flash =
-          [](const void*, FlashProtocol::Callback, uint32_t) {
-            ++Current()->writes;
-            return 0;
-          },
-      .Check = [](const void*, FlashProtocol::Callback, uint32_t) { return 0; },
-  };
-  FlashInfoRecord info{.version_major = "43",
-                       .version_minor = "01",
-                       .date = "07/12/2019",
-                       .control = &control,
-                       .remaining = &remaining,
-                       .model = "ZELTA Q9-ULTRA",
-                       .error = ""};
-  uint32_t control = 0;
-  uint32_t remaining = 0;
-  int writes = 0;
-};
-
 class InternetUpdate : public FirmwareTest {
  protected:
   InternetUpdate() {
-    CountingFlash::Current() = &flash;
-    firmware.variables().Put(kNetworkStackVar, Bytes{1, 0, 0, 0, 0, 0, 0, 0});
+    TestFlash::Current() = &flash;
+    firmware.variables().Put(kNetworkStackVariable, Bytes{1, 0, 0, 0, 0, 0, 0, 0});
     network.dhcp_lease = DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
     network.udp_peer = [this](ByteSpan query) -> std::optional<Bytes> {
       ++queries;
@@ -95,7 +64,7 @@ class InternetUpdate : public FirmwareTest {
     firmware.processor().Stop();
     firmware.events().Silence();
     ReleaseGlobals();
-    CountingFlash::Current() = nullptr;
+    TestFlash::Current() = nullptr;
   }
 
   static std::string Answer(uint32_t status, std::string_view body) {
@@ -166,7 +135,7 @@ class InternetUpdate : public FirmwareTest {
 
   ScriptedNetwork network{firmware};
   MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
-  CountingFlash flash;
+  TestFlash flash;
   std::string index = IndexWith(4301);
   uint32_t index_status = 200;
   Bytes image;
@@ -242,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
-  firmware.variables().Put(kFactoryTestFlag, Bytes{0});
+  firmware.variables().Put(kFactoryTestVariable, Bytes{0});
   index = IndexWith(4207);
   ConnectByDhcp();
   ASSERT_FALSE(network.requests.empty());
@@ -294,7 +263,7 @@ TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
 }
 
 TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtility) {
-  firmware.variables().Put(kNetworkStackVar, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
+  firmware.variables().Put(kNetworkStackVariable, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
   OpenTheMethodPopup();
   Press(ScanKey(SCAN_RIGHT));
   Press(kEnterKey);
@@ -303,13 +272,13 @@ TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtil
   Press(ScanKey(SCAN_LEFT));
   Press(kEnterKey);
   EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
-  EXPECT_EQ(firmware.variables().Get(kNetworkStackVar)[0], 1);
+  EXPECT_EQ(firmware.variables().Get(kNetworkStackVariable)[0], 1);
   EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
 }
 
 TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
   OpenTheMethodPopup();
-  firmware.variables().Erase(kNetworkStackVar);
+  firmware.variables().Erase(kNetworkStackVariable);
   Press(ScanKey(SCAN_RIGHT));
   Press(kEnterKey);
   Press(kEnterKey);
