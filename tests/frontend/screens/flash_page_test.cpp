@@ -9,9 +9,9 @@
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/abi/hob.h"
-#include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/flash_utility_test.h"
 #include "tests/frontend/screens/test_flash.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
@@ -25,27 +25,16 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
-                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
-constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kPathLine = 0xAB00A;
 constexpr frontend::ItemId kFolderList = 0xAB016;
-constexpr frontend::ItemId kMethodPopup = 0xAB025;
 constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
 constexpr frontend::ItemId kRunningDate = 0xAB009;
 constexpr frontend::ItemId kInternetButton = 0xAB00E;
 
-class FlashPage : public FirmwareTest {
+class FlashPage : public FlashUtilityTest {
  protected:
-  void Settle() { firmware.processor().RunFor(300ms); }
-  void Press(const KeyRecord& key) {
-    firmware.keyboard().Press(key);
-    Settle();
-  }
-
-  // The board offers the internet, so the page opens under the method pop-up; storage it is,
-  // and the first drive, as a user would choose.
+  // Storage it is, and the first drive, as a user would choose.
   void OpenFromTheLastStart() {
     OpenUnderTheMethodPopup();
     Press(kEnterKey);
@@ -53,22 +42,10 @@ class FlashPage : public FirmwareTest {
     ASSERT_EQ(ShownRoot(), kFlashRoot);
     Press(kEnterKey);
   }
-  void OpenUnderTheMethodPopup() {
-    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
-    BootBoard();
-    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kMethodPopup; }));
-    Settle();
-    ASSERT_EQ(frontend::Menus().current_tree.get()->id(), kFlashRoot);
-  }
 
-  static frontend::ItemId ShownRoot() {
-    const MenuNode* shown = frontend::Menus().shown_tree.get();
-    return shown ? shown->id() : frontend::kNoItem;
-  }
   static MenuNode& Node(frontend::ItemId id) { return (*frontend::Menus().current_tree.get())[id]; }
   static std::string NodeText(frontend::ItemId id) {
-    MenuNode& root = *frontend::Menus().current_tree.get();
-    const auto* text = std::get_if<std::u16string>(&root[id].item().value);
+    const auto* text = std::get_if<std::u16string>(&Node(id).item().value);
     return text ? Narrow(*text) : "";
   }
   static std::string PathLine() { return NodeText(kPathLine); }
@@ -78,22 +55,6 @@ class FlashPage : public FirmwareTest {
       for (const std::u16string& option : list->options) items.push_back(Narrow(option));
     return items;
   }
-
-  // Every text of the tree in front, dialogs included.
-  static std::vector<std::string> ShownTexts() {
-    std::vector<std::string> texts;
-    MenuNode* shown = frontend::Menus().shown_tree.get();
-    if (!shown) return texts;
-    shown->ForEachNode([&](MenuNode& node) {
-      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-      if (!item) return;
-      const toolkit::Value value = item->GetDescriptorValue();
-      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
-    });
-    return texts;
-  }
-
-  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
 };
 
 TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {

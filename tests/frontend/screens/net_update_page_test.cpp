@@ -7,10 +7,10 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
-#include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/network.h"
 #include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/flash_utility_test.h"
 #include "tests/frontend/screens/test_flash.h"
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/net_samples.h"
@@ -24,11 +24,7 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
-                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
-constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kInternetButton = 0xAB00E;
-constexpr frontend::ItemId kMethodPopup = 0xAB025;
 constexpr frontend::ItemId kLiveUpdate = 0xAB032;
 constexpr frontend::ItemId kPppoeButton = 0xAB039;
 constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
@@ -43,7 +39,7 @@ std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA
          std::string(path) + "\r\n";
 }
 
-class InternetUpdate : public FirmwareTest {
+class InternetUpdate : public FlashUtilityTest {
  protected:
   InternetUpdate() {
     TestFlash::Current() = &flash;
@@ -71,21 +67,14 @@ class InternetUpdate : public FirmwareTest {
     return HttpAnswer(status, {"Content-Length: " + std::to_string(body.size())}, body);
   }
 
-  void Settle() { firmware.processor().RunFor(300ms); }
-  void Press(const KeyRecord& key) {
-    firmware.keyboard().Press(key);
+  void Click(frontend::ItemId id) {
+    (*frontend::Menus().shown_tree.get())[id].item().on_commit({});
     Settle();
   }
 
-  void OpenTheMethodPopup() {
-    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
-    BootBoard();
-    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kMethodPopup; }));
-    Settle();
-  }
   // Two presses of "via Internet", then two of "DHCP".
   void ConnectByDhcp() {
-    OpenTheMethodPopup();
+    OpenUnderTheMethodPopup();
     Press(ScanKey(SCAN_RIGHT));
     Press(kEnterKey);
     Press(kEnterKey);
@@ -106,35 +95,7 @@ class InternetUpdate : public FirmwareTest {
     zip = ZipOf("Q9ULTRA.CAP", image);
   }
 
-  static frontend::ItemId ShownRoot() {
-    const MenuNode* shown = frontend::Menus().shown_tree.get();
-    return shown ? shown->id() : frontend::kNoItem;
-  }
-  void Click(frontend::ItemId id) {
-    (*frontend::Menus().shown_tree.get())[id].item().on_commit({});
-    Settle();
-  }
-  static bool IsSeen(const MenuNode& node) {
-    for (const MenuNode* each = &node; each; each = each->parent())
-      if (each->view() && !each->view()->IsVisible()) return false;
-    return true;
-  }
-  // The texts that a user can see on the tree in front.
-  static std::vector<std::string> ShownTexts() {
-    std::vector<std::string> texts;
-    MenuNode* shown = frontend::Menus().shown_tree.get();
-    if (!shown) return texts;
-    shown->ForEachNode([&](MenuNode& node) {
-      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-      if (!item || !IsSeen(node)) return;
-      const toolkit::Value value = item->GetDescriptorValue();
-      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
-    });
-    return texts;
-  }
-
   ScriptedNetwork network{firmware};
-  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
   TestFlash flash;
   std::string index = IndexWith(4301);
   uint32_t index_status = 200;
@@ -244,7 +205,7 @@ TEST_F(InternetUpdate, ALiveConnectionGoesStraightToTheIndexOnTheNextVisit) {
 }
 
 TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
-  OpenTheMethodPopup();
+  OpenUnderTheMethodPopup();
   Press(ScanKey(SCAN_RIGHT));
   Press(kEnterKey);
   Press(kEnterKey);
@@ -264,7 +225,7 @@ TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
 
 TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtility) {
   firmware.variables().Put(kNetworkStackVariable, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
-  OpenTheMethodPopup();
+  OpenUnderTheMethodPopup();
   Press(ScanKey(SCAN_RIGHT));
   Press(kEnterKey);
   Press(kEnterKey);
@@ -277,7 +238,7 @@ TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtil
 }
 
 TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
-  OpenTheMethodPopup();
+  OpenUnderTheMethodPopup();
   firmware.variables().Erase(kNetworkStackVariable);
   Press(ScanKey(SCAN_RIGHT));
   Press(kEnterKey);
