@@ -128,6 +128,10 @@ constexpr int32_t kLeftButtonX =
     kCardWidth - dialog::kInset - 2 * theme::kPushButtonWidth - theme::kGrid;
 constexpr int32_t kRightButtonX = kCardWidth - dialog::kInset - theme::kPushButtonWidth;
 
+// A field's value is taken when the focus leaves it, as well as on Enter.
+constexpr toolkit::Attribute kEditsInPlace[] = {{toolkit::AttributeId::kFocusable, true},
+                                                {toolkit::AttributeId::kLiveCommit, true}};
+
 constexpr LayoutRecord Page(ItemId id) {
   return {id, kCard, kPage, {0, 0, kPageWidth, kCardHeight}};
 }
@@ -198,7 +202,7 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
      theme::kTextInput,
      0,
      nullptr,
-     dialog::kTakesFocus},
+     kEditsInPlace},
     Prompt(kPasswordPrompt, kPppoePage, 1, strings::kLivePasswordPrompt),
     {kPassword,
      kPppoePage,
@@ -207,7 +211,7 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
      theme::kTextInput,
      0,
      nullptr,
-     dialog::kTakesFocus},
+     kEditsInPlace},
     Button(kPppoeBack, kPppoePage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
     Button(kPppoeOk, kPppoePage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
            theme::kPrimaryButton),
@@ -426,7 +430,7 @@ void LiveUpdate::AddAddressFields() {
                                theme::kTextInput,
                                0,
                                nullptr,
-                               dialog::kTakesFocus};
+                               kEditsInPlace};
       MenuNode& field = page.Add(octet);
       field.value_kind = toolkit::ValueKind::kUint8;
       // Rows 0, 2 and 3 hold the station, the gateway and the resolver: no multicast there.

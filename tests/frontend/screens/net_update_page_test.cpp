@@ -15,6 +15,7 @@
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/net_samples.h"
 #include "tools/capsule/capsule_writer.h"
+#include "update/net/ip_config.h"
 
 namespace vorn::test {
 namespace {
@@ -30,6 +31,7 @@ constexpr frontend::ItemId kPppoeButton = 0xAB039;
 constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
 constexpr frontend::ItemId kNextButton = 0xAB03B;
 constexpr frontend::ItemId kFixedBack = 0xAB06C;
+constexpr frontend::ItemId kFixedOk = 0xAB06D;
 
 constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
 constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";
@@ -220,6 +222,37 @@ TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
   Click(kPppoeButton);
   EXPECT_THAT(ShownTexts(), Contains("Please enter your PPPoE account and password"));
   SaveScreenshot(firmware.display(), "internet_update_pppoe");
+  EXPECT_EQ(network.dhcp_starts, 0u);
+}
+
+// The firmware's IP configuration on the card, which the fixed-address mode counts.
+struct IpConfiguration {
+  static constexpr EFI_GUID kGuid = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
+  uint64_t unused = 0;
+};
+
+TEST_F(InternetUpdate, FixedAddressesTypedInAreUsedForTheLookupAndTheConnection) {
+  IpConfiguration configuration;
+  index = IndexWith(4207);
+  OpenUnderTheMethodPopup();
+  firmware.Install(configuration, network.controller());
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Click(kFixedIpButton);
+  Click(kFixedIpButton);
+  for (const std::u16string_view octet : {u"10", u"0", u"2", u"30", u"255", u"255", u"255", u"0",
+                                          u"10", u"0", u"2", u"2", u"203", u"0", u"113", u"53"}) {
+    Press(CharacterKey(CHAR_BACKSPACE));  // The 0 that the field starts with.
+    firmware.keyboard().Type(octet);
+    Press(ScanKey(SCAN_DOWN));
+  }
+  SaveScreenshot(firmware.display(), "internet_update_fixed_typed");
+  Click(kFixedOk);
+  EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
+  EXPECT_EQ(net::FromEfi(network.udp_config.RemoteAddress), (net::Ipv4Address{203, 0, 113, 53}));
+  EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
+            (net::Ipv4Address{10, 0, 2, 30}));
   EXPECT_EQ(network.dhcp_starts, 0u);
 }
 
