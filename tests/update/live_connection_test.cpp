@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/global.h"
+#include "platform/uefi/services.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/network.h"
 #include "tests/update/support/net_samples.h"
+#include "tests/update/support/pppoe_concentrator.h"
 #include "update/net/ip_config.h"
+#include "update/net/ppp_link.h"
 
 namespace vorn::net {
 namespace {
@@ -49,7 +52,7 @@ class LiveConnectionTest : public test::FirmwareTest {
   }
 
   test::ScriptedNetwork network{firmware};
-  LiveConnection connection{reinterpret_cast<EFI_HANDLE>(0x2000)};
+  LiveConnection connection{uefi::ImageHandle()};
   std::vector<Ipv4Address> asked;
   int silent_resolvers = 0;
 };
@@ -107,6 +110,29 @@ TEST_F(LiveConnectionTest, ARejectedNameIsAFailedLookup) {
   EXPECT_EQ(failure->status, EFI_NOT_FOUND);
   EXPECT_EQ(failure->kind, FailureKind::kAfterLink);
   EXPECT_TRUE(network.requests.empty());
+}
+
+// The session's own resolver is asked, from the session's address; an account longer than the
+// fields reaches the concentrator cut to what the client sends.
+TEST_F(LiveConnectionTest, PppoeTakesItsAddressAndResolverFromTheSession) {
+  test::Concentrator concentrator;
+  network.mnp_peer = [&concentrator](ByteSpan frame) { return concentrator.Answer(frame); };
+  ConnectRequest request = Request(ConnectionMode::kPppoe);
+  request.account = std::string(40, 'a');
+  request.password = SecretBytes(test::kPassword.begin(), test::kPassword.end());
+  ASSERT_EQ(connection.Connect(request), std::nullopt);
+  EXPECT_EQ(concentrator.last_name, std::string(kMaxCredentialLength, 'a'));
+  EXPECT_THAT(asked, testing::ElementsAre(Ipv4Address{10, 9, 0, 53}));
+  EXPECT_EQ(FromEfi(network.tcp_config.AccessPoint.StationAddress), (Ipv4Address{10, 9, 0, 5}));
+
+  // A wrong password ends the attempt with the link not up, and nothing of it is left.
+  connection.Stop();
+  test::Concentrator fresh;
+  network.mnp_peer = [&fresh](ByteSpan frame) { return fresh.Answer(frame); };
+  request.password = SecretBytes{'x'};
+  const auto failure = connection.Connect(request);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->kind, FailureKind::kLinkNotUp);
 }
 
 }  // namespace
