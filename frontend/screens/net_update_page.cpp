@@ -484,11 +484,8 @@ void LiveUpdate::BindHandlers() {
     password_.clear();
     for (const char16_t c : TextOf(event)) password_.push_back(static_cast<uint8_t>(c));
   };
-  tree_->ForEachNode([](MenuNode& node) {
-    if (node.factory_type() != kButton && node.factory_type() != kTextInput) return;
-    node.item().on_cancel = [] {};
-  });
-  tree[kShade].item().on_cancel = back_to_flash;
+  // Esc anywhere on the pages leaves them, as Cancel does.
+  tree_->ForEachNode([&back_to_flash](MenuNode& node) { node.item().on_cancel = back_to_flash; });
 }
 
 void LiveUpdate::SwitchPage(ItemId page, ItemId focus) {

@@ -254,6 +254,8 @@ TEST_F(InternetUpdate, FixedAddressesTypedInAreUsedForTheLookupAndTheConnection)
   EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
             (net::Ipv4Address{10, 0, 2, 30}));
   EXPECT_EQ(network.dhcp_starts, 0u);
+  Press(kEscapeKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
 }
 
 TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtility) {
