@@ -132,11 +132,13 @@ TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
 }
 
 // What the message page says for each way the index or the download can end.
+enum class ZipDamage : uint8_t { kNone, kCut, kBadCrc };
+
 struct FailureCase {
   const char* what;
   uint32_t index_status;
   std::string index;
-  bool cut_zip;
+  ZipDamage damage;
   const char* title;
 };
 
@@ -147,7 +149,8 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
   ServeAnImage();
   index_status = c.index_status;
   index = c.index;
-  if (c.cut_zip) zip.resize(zip.size() / 2);
+  if (c.damage == ZipDamage::kCut) zip.resize(zip.size() / 2);
+  if (c.damage == ZipDamage::kBadCrc) zip = ZipOf("Q9ULTRA.CAP", image, 1);
   ConnectByDhcp();
   if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
   SaveScreenshot(firmware.display(), "internet_update_message");
@@ -159,18 +162,19 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndingOfAnUpdate,
-    testing::Values(FailureCase{"SameVersion", 200, IndexWith(4207), false, ":)"},
-                    FailureCase{"OlderVersion", 200, IndexWith(4105), false, ":)"},
-                    FailureCase{"NoIndex", 404, "", false, "File not found!"},
-                    FailureCase{"ControlCharacterInPath", 200,
-                                IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"), false,
-                                "File not found!"},
-                    FailureCase{"SpaceInPath", 200, IndexWith(4301, "/pub/Q9 HTTP/Q9ULTRA.zip"),
-                                false, "File not found!"},
-                    FailureCase{"OverlongPath", 200,
-                                IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), false,
-                                "File not found!"},
-                    FailureCase{"CutDownload", 200, IndexWith(4301), true, "File not found!"}),
+    testing::Values(
+        FailureCase{"SameVersion", 200, IndexWith(4207), ZipDamage::kNone, ":)"},
+        FailureCase{"OlderVersion", 200, IndexWith(4105), ZipDamage::kNone, ":)"},
+        FailureCase{"NoIndex", 404, "", ZipDamage::kNone, "File not found!"},
+        FailureCase{"ControlCharacterInPath", 200, IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"),
+                    ZipDamage::kNone, "File not found!"},
+        FailureCase{"SpaceInPath", 200, IndexWith(4301, "/pub/Q9 HTTP/Q9ULTRA.zip"),
+                    ZipDamage::kNone, "File not found!"},
+        FailureCase{"OverlongPath", 200,
+                    IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), ZipDamage::kNone,
+                    "File not found!"},
+        FailureCase{"CutDownload", 200, IndexWith(4301), ZipDamage::kCut, "File not found!"},
+        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
