@@ -125,6 +125,7 @@ DC = 3
 
 
 def test_calibration_keeps_points_above_the_lowest_duty_and_dc_drive_is_stored(machine):
+    SHOTS.mkdir(parents=True, exist_ok=True)
     open_fan_page(machine)
     machine.click(*CPU_BUTTON)
     machine.click(*MANUAL_BUTTON)
