@@ -5,6 +5,7 @@
 #include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
@@ -61,6 +62,7 @@ void BindFrontEndPorts() {
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();
   BindPagePorts();
   BindExitPorts();
+  BindEasyModePorts();
 }
 
 }  // namespace vorn::frontend

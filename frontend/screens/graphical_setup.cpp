@@ -13,6 +13,7 @@
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
@@ -143,6 +144,7 @@ bool BuildSetupPages() {
   ClearDefaultsLoadedMark();
   utilities::InitBoardInfo();
   BuildAdvancedModeWindow();
+  BuildEasyModeWindow();
   return AdvancedModeTree() != nullptr;
 }
 
@@ -162,6 +164,7 @@ void EnterAdvancedMode() {
     run.pages_built = true;
   }
   OpenAdvancedModeWindow();
+  if (StartsInEasyMode()) EnterEasyMode();
   ConsumeWizardRequest();
   const EFI_BOOT_MODE mode = uefi::BootMode();
   if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)

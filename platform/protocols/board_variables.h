@@ -44,6 +44,11 @@ inline Result<SIBoardItemControl> ReadBoardItemControl() {
   return uefi::GetVariableAs<SIBoardItemControl>(kBoardItemControlVariable);
 }
 
+// The board's lights: the mode (0 off, 1 on) is kept in two of its bytes.
+inline constexpr uefi::VariableKey kLightingVariable{u"SetupLedData", kSetupGuid};
+inline constexpr size_t kLightingVariableSize = 4;
+inline constexpr size_t kLightingModeBytes[] = {0, 3};
+
 inline constexpr uefi::VariableKey kPlatformLangVariable{u"PlatformLang"};
 inline constexpr uefi::VariableKey kPlatformLangCodesVariable{u"PlatformLangCodes"};
 
