@@ -11,6 +11,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/easy_mode_layout.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
 #include "frontend/screens/search.h"
 #include "frontend/screens/setup_exit.h"
@@ -22,6 +23,7 @@
 #include "post/services/hardware_monitor.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
+#include "toolkit/core/application.h"
 #include "utilities/board_info.h"
 #include "utilities/board_sensors.h"
 #include "utilities/fan/fan_settings.h"
@@ -391,10 +393,16 @@ void LoadDefaultsInEasyMode() {
   RefillEasyMode();
 }
 
+// The F10 dialog; the pin list is stored only when it saved.
+void SaveAndReset() {
+  RunExitAction(ExitAction::kSaveAndReset);
+  if (toolkit::App().IsQuitting()) SavePinlist();
+}
+
 void SaveAndExitFromEasyMode() {
   TakeOverPendingBootOrder();
   StoreTuningChoice();
-  RunExitAction(ExitAction::kSaveAndReset);
+  SaveAndReset();
 }
 
 void BindHandlers() {
@@ -488,12 +496,18 @@ class EasyModeHotKeys final : public HotKeyPort {
         OpenLightingPopup(easy ? Node(kLightingButton) : AdvancedModeLightingButton());
         return true;
       case SCAN_F9: OpenSearch(); return true;
+      case SCAN_F3: OpenPinlistPage(); return true;
+      case SCAN_F10:
+        if (easy)
+          SaveAndExitFromEasyMode();
+        else
+          SaveAndReset();
+        return true;
       default: break;
     }
     if (!easy) return false;
     switch (scan_code) {
       case SCAN_F5: LoadDefaultsInEasyMode(); return true;
-      case SCAN_F10: SaveAndExitFromEasyMode(); return true;
       default: return false;
     }
   }

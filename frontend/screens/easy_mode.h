@@ -46,7 +46,7 @@ std::optional<std::vector<uint16_t>> MergeShownOrder(std::span<const uint16_t> o
 uint8_t NextTuningChoice(uint8_t choice, uint8_t count, bool power_saving_excluded);
 uint8_t PreviousTuningChoice(uint8_t choice, uint8_t count, bool power_saving_excluded);
 
-// Calls the hot keys of both modes: F3, F4, F7 and F9, and in easy mode F5 and F10 as well.
+// The hot keys of both modes: F3, F4, F7, F9 and F10, and in easy mode F5 as well.
 void BindEasyModePorts();
 
 }  // namespace vorn::frontend

@@ -14,6 +14,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/easy_mode.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
@@ -145,6 +146,7 @@ bool BuildSetupPages() {
   utilities::InitBoardInfo();
   BuildAdvancedModeWindow();
   BuildEasyModeWindow();
+  LoadPinlist();
   return AdvancedModeTree() != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/easy_mode_layout.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
 #include "frontend/screens/search.h"
 #include "platform/base/byte_writer.h"
@@ -261,6 +262,96 @@ TEST_F(EasyMode, F9ShowsTheFoundSettingsAsRowsAndRefusesOneLetter) {
   SaveScreenshot(firmware.display(), "setup_search");
   Press(kEscapeKey);
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+using frontend::PinlistEntry;
+
+TEST(PinlistVariable, OnlyAWholeNumberOfEntriesIsRead) {
+  const std::array<uint8_t, 12> two = {1, 0, 2, 0, 0x19, 0x27, 3, 0, 4, 0, 0x1A, 0x27};
+  EXPECT_THAT(frontend::ParsePinlist(two),
+              Optional(ElementsAreArray({PinlistEntry{1, 2, 10009}, PinlistEntry{3, 4, 10010}})));
+  EXPECT_THAT(frontend::ParsePinlist({}), Optional(IsEmpty()));
+  EXPECT_EQ(frontend::ParsePinlist(std::span(two).first(7)), std::nullopt);
+}
+
+class Pinlist : public EasyMode {
+ protected:
+  static std::vector<EFI_STRING_ID> PinnedPrompts() {
+    std::vector<EFI_STRING_ID> prompts;
+    for (const frontend::ControlPtr& control : frontend::PinnedControls())
+      prompts.push_back(control->prompt_id);
+    return prompts;
+  }
+
+  // Leaves without saving; the board, which cannot boot, enters setup again.
+  void ReenterSetup() {
+    const MenuNode* window = frontend::AdvancedModeTree();
+    Press(kEscapeKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] {
+      return frontend::AdvancedModeTree() != window &&
+             frontend::IsShown(frontend::AdvancedModeTree());
+    }));
+    Settle();
+  }
+
+  static constexpr EFI_STRING_ID kDramFrequencyPrompt = 2016;
+};
+
+TEST_F(Pinlist, TheFirstListHoldsTheBoardsChoiceAndADamagedOneCountsAsNone) {
+  firmware.variables().Put(frontend::kPinlistVariable, std::array<uint8_t, 5>{1, 2, 3, 4, 5});
+  EnterSetup();
+  EXPECT_THAT(PinnedPrompts(), testing::Contains(kDramFrequencyPrompt));
+  EXPECT_EQ(frontend::PinlistEntries().size(), frontend::PinnedControls().size());
+}
+
+TEST_F(Pinlist, AQuestionIsPinnedOnceAndStoredByF10) {
+  EnterSetup();
+  Press(ScanKey(SCAN_F3));
+  MenuNode* page = frontend::Menus().shown_tree.get();
+  ASSERT_TRUE(page && page != frontend::AdvancedModeTree());
+  SaveScreenshot(firmware.display(), "setup_pinlist");
+  frontend::DeleteAllPinlist();
+  // The first question of the map that is not a link.
+  MenuNode* question = nullptr;
+  page->ForEachNode([&](MenuNode& node) {
+    if (!question && node.id() == 38943 && node.view()) question = &node;
+  });
+  ASSERT_TRUE(question);
+  frontend::FocusNode(*question);
+  Press(kEnterKey);
+  ASSERT_EQ(frontend::PinlistEntries().size(), 1u);
+  Press(kEnterKey);  // Once more: still one.
+  EXPECT_EQ(frontend::PinlistEntries().size(), 1u);
+  const PinlistEntry pinned = frontend::PinlistEntries()[0];
+  Press(kEscapeKey);
+  ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+
+  Press(ScanKey(SCAN_F10));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return toolkit::App().IsQuitting(); }));
+  EXPECT_THAT(frontend::ParsePinlist(firmware.variables().Get(frontend::kPinlistVariable)),
+              Optional(ElementsAreArray({pinned})));
+  EXPECT_EQ(firmware.variables().Get(frontend::kPinlistClearedVariable), Bytes{0});
+}
+
+TEST_F(Pinlist, AfterDeleteAllTheListStaysEmptyAndRecoverBringsTheChoiceBack) {
+  EnterSetup();
+  ASSERT_THAT(frontend::PinlistEntries(), Not(IsEmpty()));
+  frontend::DeleteAllPinlist();
+  EXPECT_EQ(firmware.variables().Get(frontend::kPinlistClearedVariable), Bytes{1});
+  ReenterSetup();
+  EXPECT_THAT(frontend::PinlistEntries(), IsEmpty());
+  frontend::RecoverDefaultPinlist();
+  EXPECT_THAT(PinnedPrompts(), testing::Contains(kDramFrequencyPrompt));
+  EXPECT_EQ(firmware.variables().Get(frontend::kPinlistClearedVariable), Bytes{0});
 }
 
 }  // namespace
