@@ -5,6 +5,7 @@
 #include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/console_window.h"
 #include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/setup_exit.h"
@@ -63,6 +64,7 @@ void BindFrontEndPorts() {
   BindPagePorts();
   BindExitPorts();
   BindEasyModePorts();
+  BindConsoleWindowPorts();
 }
 
 }  // namespace vorn::frontend

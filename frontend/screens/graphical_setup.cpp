@@ -13,6 +13,7 @@
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/console_window.h"
 #include "frontend/screens/easy_mode.h"
 #include "frontend/screens/favourites.h"
 #include "frontend/screens/flash_page.h"
@@ -102,6 +103,7 @@ void LoadGuiFonts() {
 }
 
 void ReleaseGuiResources() {
+  ReleaseRedirectWindow();
   toolkit::GuiFontTable().Clear();
   graphics::PurgeGlyphCache();
 }
