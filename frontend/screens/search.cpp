@@ -176,13 +176,21 @@ void OpenSearch() {
   query.SetData(toolkit::TextLimits{0, kQueryLength});
   query.SetText(u"");
   std::u16string typed;
+  std::optional<std::u16string> searched;
+  const auto search = [&] {
+    searched = typed;
+    RunSearch(*dialog, typed);
+  };
   query.item().on_commit = [&](const toolkit::ControlEvent& event) {
     typed = TextOf(event);
     query.SetText(typed);
     ApplyTreeChanges(&query);
-    RunSearch(*dialog, typed);
+    search();
   };
-  (*dialog)[kOk].item().on_commit = [&](const auto&) { RunSearch(*dialog, typed); };
+  // Leaving the field for the button has committed it already, and searched.
+  (*dialog)[kOk].item().on_commit = [&](const auto&) {
+    if (searched != typed) search();
+  };
   (*dialog)[kExit].item().on_commit = [](const auto&) { EndModal(); };
   (*dialog)[kCard].item().on_cancel = [] { EndModal(); };
   dialog->is_popup = true;

@@ -15,6 +15,7 @@
 #include "platform/base/format.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/order_variables.h"
+#include "platform/uefi/variable.h"
 #include "post/boot/load_option.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -228,6 +229,34 @@ TEST_F(EasyMode, TheLightingPopUpWritesTheModeIntoBothItsBytes) {
     EXPECT_EQ((*lights)[0], mode);
     EXPECT_EQ((*lights)[3], mode);
   }
+}
+
+TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
+  EnterSetup();
+  const frontend::PopupChoices choices = frontend::LanguageChoices();
+  ASSERT_GE(choices.names.size(), 2u);
+  const size_t other = choices.selected == 0 ? 1 : 0;
+  const Bytes setup_before = firmware.variables().Get(kSetupVariable);
+  // Through the services, which may keep it elsewhere.
+  const auto stored_language = [] {
+    const auto variable = uefi::GetVariableAlloc(kPlatformLangVariable);
+    return variable ? ToBytes(variable->data) : Bytes{};
+  };
+  const Bytes language_before = stored_language();
+  ASSERT_THAT(language_before, Not(IsEmpty()));
+  Press(ScanKey(SCAN_F7));
+  MenuNode& button = Node(frontend::easy::kLanguageButton);
+  ASSERT_TRUE(button.view());
+  const graphics::IntRect bounds = button.view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  ASSERT_FALSE(frontend::IsShown(EasyModeTree()));
+  Press(ScanKey(other > choices.selected ? SCAN_DOWN : SCAN_UP));
+  Press(kEnterKey);
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_EQ(frontend::LanguageChoices().selected, other);
+  EXPECT_NE(stored_language(), language_before);
+  EXPECT_EQ(firmware.variables().Get(kSetupVariable), setup_before);
 }
 
 TEST_F(EasyMode, SearchFindsSettingsByTheirEnglishPromptWhateverTheCase) {
