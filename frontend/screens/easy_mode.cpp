@@ -57,6 +57,8 @@ constexpr Reading kFanReadings[] = {
 constexpr uint64_t kSlowFanRpm = 1000;
 // The chart's top, in degrees.
 constexpr uint16_t kTemperatureFullScale = 100;
+// A reading a second, each this many pixels wide: the chart shows the last minute or so.
+constexpr size_t kPixelsPerSample = 4;
 constexpr uint32_t kFullDuty = 255;
 constexpr uint32_t kHottestShown = 100;
 
@@ -200,12 +202,13 @@ void AppendTemperatureSample() {
     samples.back() = degrees;
   }
   if (!chart) return;
-  // The widget has one sample a pixel, which need not be one a design pixel: the newest are
-  // drawn at the right.
+  // The widget has a sample for each of its pixels, which need not be design pixels: each reading
+  // is drawn as wide as a few of them, the newest at the right.
   const std::span<uint16_t> shown = chart->samples();
-  const size_t count = std::min(shown.size(), samples.size());
-  std::copy(samples.end() - static_cast<ptrdiff_t>(count), samples.end(),
-            shown.end() - static_cast<ptrdiff_t>(count));
+  for (size_t pixel = 0; pixel < shown.size(); ++pixel) {
+    const size_t age = (shown.size() - 1 - pixel) / kPixelsPerSample;
+    shown[pixel] = age < samples.size() ? samples[samples.size() - 1 - age] : 0;
+  }
   chart->view().MarkDirty();
 }
 
@@ -552,7 +555,7 @@ void BuildEasyModeWindow() {
   EasyModeState& easy = Easy();
   easy = {};
   easy.tree = BuildMenuTree(kEasyLayout);
-  easy.temperature_samples.assign(kTemperatureChartWidth, 0);
+  easy.temperature_samples.assign(kTemperatureChartWidth / kPixelsPerSample, 0);
   AddInformationLines();
   AddFanRows();
   BindHandlers();
@@ -576,6 +579,13 @@ void LeaveEasyMode() {
   TakeOverPendingBootOrder();
   StoreTuningChoice();
   ShowAdvancedMode();
+}
+
+void RefreshBothModes() {
+  for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
+    RefreshTreeValues(tree);
+    ApplyTreeChanges(tree);
+  }
 }
 
 bool StartsInEasyMode() {

@@ -23,6 +23,9 @@ void EnterEasyMode();
 // into the engine's values.
 void LeaveEasyMode();
 
+// Both modes read their texts and values again, as after a new language or a change elsewhere.
+void RefreshBothModes();
+
 // True when `Setup` asks for setup to open in easy mode.
 bool StartsInEasyMode();
 

@@ -38,13 +38,6 @@ constexpr LayoutRecord kPopupLayout[] = {
      kTakesFocus},
 };
 
-void RefreshBothModes() {
-  for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
-    RefreshTreeValues(tree);
-    ApplyTreeChanges(tree);
-  }
-}
-
 void RunPopup(MenuNode& anchor, const PopupChoices& choices, void (*choose)(size_t)) {
   if (choices.names.empty()) return;
   const MenuTree popup = BuildMenuTree(kPopupLayout);

@@ -139,13 +139,6 @@ void RunSearch(MenuNode& dialog, std::u16string_view typed) {
   }
 }
 
-void RefreshBothModes() {
-  for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
-    RefreshTreeValues(tree);
-    ApplyTreeChanges(tree);
-  }
-}
-
 }  // namespace
 
 bool IsQueryLongEnough(std::u16string_view query) {

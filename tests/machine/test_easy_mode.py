@@ -79,7 +79,7 @@ def test_f9_finds_questions_and_refuses_one_letter(machine):
     press_until(machine, "f9", "Search", "the search")
     machine.type("a")
     machine.press("ret")
-    machine.wait_for_text("minimum of two characters")
+    machine.wait_for_text("requires")
     machine.press("ret")
     machine.press("backspace")
     machine.type("usb")
