@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
@@ -13,6 +14,7 @@
 #include "frontend/screens/search.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
+#include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/uefi/variable.h"
@@ -381,6 +383,63 @@ TEST_F(Pinlist, AfterDeleteAllTheListStaysEmptyAndRecoverBringsTheChoiceBack) {
   frontend::RecoverDefaultPinlist();
   EXPECT_THAT(PinnedPrompts(), testing::Contains(kDramFrequencyPrompt));
   EXPECT_EQ(firmware.variables().Get(frontend::kPinlistClearedVariable), Bytes{0});
+}
+
+TEST_F(Pinlist, AReferenceBackToAPageAboveItIsNotOpenedAgain) {
+  EnterSetup();
+  // The advanced tab's REF to the processor's page, which the map opens in place.
+  constexpr EFI_FORM_ID kCpuConfiguration = 10038;
+  const frontend::PagePtr top = frontend::FindBoardPage(board_form::kTop);
+  ASSERT_TRUE(top);
+  frontend::PagePtr main;
+  frontend::ControlPtr down;
+  for (const frontend::PagePtr& tab : engine::LivePages()) {
+    const bool is_tab = tab->parent_page_id == top->page_id || tab->parent_page_id == kRootPage;
+    if (!is_tab || frontend::BoardFormIdOf(*tab) == 0 || tab == top || down) continue;
+    for (const frontend::ControlPtr& control : tab->controls) {
+      const frontend::PagePtr to = frontend::FindPageByPageId(control->destination_page_id);
+      if (control->type != ControlType::kRef || !to || to->form_id != kCpuConfiguration) continue;
+      main = tab;
+      down = control;
+      break;
+    }
+  }
+  ASSERT_TRUE(down);
+  // The page below leads back up, and so round in a circle.
+  const frontend::PagePtr below = frontend::FindPageByPageId(down->destination_page_id);
+  auto up = std::make_shared<engine::ControlInfo>(*down);
+  up->page_id = below->page_id;
+  up->destination_page_id = main->page_id;
+  below->controls.push_back(up);
+
+  Press(ScanKey(SCAN_F3));
+  MenuNode* page = frontend::Menus().shown_tree.get();
+  ASSERT_TRUE(page && page != frontend::AdvancedModeTree());
+  constexpr frontend::ItemId kTab = 38920;
+  page->ForEachNode([&](MenuNode& node) {
+    if (node.id() == kTab && std::get<std::u16string>(node.descriptor().GetDescriptorValue()) ==
+                                 frontend::GetPageTitle(*main))
+      node.item().on_commit({toolkit::EventCode::kCommitted});
+  });
+  Settle();
+  constexpr frontend::ItemId kReference = 38942;
+  const std::u16string prompt = frontend::GetControlPrompt(*down);
+  const auto is_reference = [&](const MenuNode& node) {
+    if (node.id() != kReference) return false;
+    const toolkit::Value text = node.descriptor().GetDescriptorValue();
+    return std::get_if<std::u16string>(&text) && std::get<std::u16string>(text) == prompt;
+  };
+  // The way down opens; the way back up, below it, does not.
+  MenuNode* way_down = nullptr;
+  page->ForEachNode([&](MenuNode& node) {
+    if (!way_down && is_reference(node)) way_down = &node;
+  });
+  ASSERT_TRUE(way_down);
+  const auto& below_nodes = way_down->children();
+  const auto way_up =
+      std::ranges::find_if(below_nodes, [&](const auto& n) { return is_reference(*n); });
+  ASSERT_NE(way_up, below_nodes.end());
+  EXPECT_THAT((*way_up)->children(), IsEmpty());
 }
 
 }  // namespace
