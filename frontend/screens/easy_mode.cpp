@@ -42,16 +42,18 @@ struct Reading {
   bool is_pump = false;
 };
 
-// The fans in the order of the list, then the two values of the voltage card.
+constexpr BoardInfoItem FanItem(uint8_t fan) {
+  return BoardInfoItem(ToUnderlying(BoardInfoItem::kFirstFan) + fan);
+}
+
+// The fans in the order of the list. The board has no fan at its fifth place.
 constexpr Reading kFanReadings[] = {
-    {BoardInfoItem{16}, strings::kEasyCpuFan},
-    {BoardInfoItem{17}, strings::kEasyChassisFan1},
-    {BoardInfoItem{18}, strings::kEasyChassisFan2},
-    {BoardInfoItem{19}, strings::kEasyChassisFan3},
-    {BoardInfoItem{21}, strings::kEasyCpuOptFan},
-    {BoardInfoItem{22}, strings::kEasyWaterPump, true},
-    {BoardInfoItem{23}, strings::kEasyAioPump, true},
+    {FanItem(0), strings::kEasyCpuFan},        {FanItem(1), strings::kEasyChassisFan1},
+    {FanItem(2), strings::kEasyChassisFan2},   {FanItem(3), strings::kEasyChassisFan3},
+    {FanItem(5), strings::kEasyCpuOptFan},     {FanItem(6), strings::kEasyWaterPump, true},
+    {FanItem(7), strings::kEasyAioPump, true},
 };
+static_assert(kFanReadings[std::size(kFanReadings) - 1].item == BoardInfoItem::kLastFan);
 
 // Below this a fan turns with the slower run of frames.
 constexpr uint64_t kSlowFanRpm = 1000;
@@ -112,7 +114,7 @@ void ShowBoardText(MenuNode& node, BoardInfoItem item, std::u16string prefix = {
 
 void FillInformation() {
   ShowBoardText(Node(kBoardLine), BoardInfoItem::kModelAndVersion);
-  ShowBoardText(Node(kFirmwareLine), BoardInfoItem::kProcessorName);
+  ShowBoardText(Node(kProcessorLine), BoardInfoItem::kProcessorName);
   ShowBoardText(Node(kSpeedLine), BoardInfoItem::kProcessorClock,
                 engine::OwnText(strings::kEasySpeedLabel));
   ShowBoardText(Node(kMemoryLine), BoardInfoItem::kMemorySummary,
@@ -231,9 +233,7 @@ void RefreshSensors() {
 
 // The CPU fan's curves, in the chart's pixels: degrees along, duty up.
 FanCurveSet FanCurvesToChart(FanCurveSet set, int32_t width, int32_t height) {
-  for (const FanProfile profile : {FanProfile::kStandard, FanProfile::kSilent, FanProfile::kTurbo,
-                                   FanProfile::kManual, FanProfile::kFullSpeed}) {
-    auto* curve = const_cast<FanCurve*>(set.CurveOf(profile));
+  for (FanCurve* curve : {&set.standard, &set.turbo, &set.silent, &set.full_speed, &set.manual}) {
     for (size_t i = 0; i < FanCurve::kPoints; ++i) {
       const uint32_t degrees = std::min(curve->temperature[i], kHottestShown);
       const uint32_t duty = std::min(curve->duty[i], kFullDuty);

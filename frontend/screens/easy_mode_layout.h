@@ -26,7 +26,7 @@ enum : ItemId {
   kInfoCard = 47131,
   kInfoHeading = 47132,
   kBoardLine = 47133,
-  kFirmwareLine = 47134,
+  kProcessorLine = 47134,
   kSpeedLine = 47135,
   kMemoryLine = 47136,
   kInfoList = 47130,
@@ -262,7 +262,7 @@ inline constexpr LayoutRecord kEasyLayout[] = {
     Heading(kInfoHeading, kInfoCard, kSideInner, strings::kEasyInformation),
     Lines(kInfoList, kInfoCard, kSideInner, kInfoLines),
     LineRecord(kBoardLine, kInfoList, kSideInner),
-    LineRecord(kFirmwareLine, kInfoList, kSideInner),
+    LineRecord(kProcessorLine, kInfoList, kSideInner),
     LineRecord(kSpeedLine, kInfoList, kSideInner),
     LineRecord(kMemoryLine, kInfoList, kSideInner),
 

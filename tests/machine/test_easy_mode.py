@@ -86,3 +86,29 @@ def test_f9_finds_questions_and_refuses_one_letter(machine):
     machine.press("ret")
     machine.wait_for_text("USB Mass Storage")
     machine.screenshot().save(SHOTS / "search.png")
+
+
+ACCENT = (0xF0, 0x80, 0x40)
+SEARCH_FIELD = (440, 126)
+PAD_TITLE = (856, 558)  # The middle of the number pad's frame, where the board's driver puts it.
+
+
+def shows_accent(machine, place):
+    return machine.screenshot().convert("RGB").getpixel(place) == ACCENT
+
+
+def test_a_drivers_console_comes_up_with_a_field_and_is_dragged_by_its_frame(machine):
+    enter_setup(machine)
+    press_until(machine, "f9", "Search", "the search")
+    machine.click(*SEARCH_FIELD)
+    machine.wait_until(lambda: shows_accent(machine, PAD_TITLE), "the number pad's window")
+    machine.screenshot().save(SHOTS / "console_window.png")
+
+    moved = (PAD_TITLE[0] - 400, PAD_TITLE[1] - 200)
+    machine.drag(PAD_TITLE, moved)
+    machine.wait_until(lambda: shows_accent(machine, moved), "the window where it was dragged")
+    assert not shows_accent(machine, PAD_TITLE)
+    # A click on the pad is the driver's: setup's search stays as it was, and so does the pad.
+    machine.click(moved[0], moved[1] + 60)
+    machine.wait_for_text("Search")
+    assert shows_accent(machine, moved)
