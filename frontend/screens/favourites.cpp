@@ -14,6 +14,7 @@
 #include "platform/base/byte_reader.h"
 #include "platform/protocols/board_forms.h"
 #include "resources/strings/easy_mode.h"
+#include "toolkit/containers/tree_node.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 
@@ -204,6 +205,7 @@ enum : ItemId {
   kReference = 38942,
   kQuestion = 38943,
   kCard = 38944,
+  kExpandToggle = 38930,
 };
 
 constexpr int32_t kGrid = theme::kGrid;
@@ -226,6 +228,7 @@ constexpr int32_t kRowWidth = kMapWidth - theme::kScrollBarRoom;
 constexpr int32_t kEntryWidth = kListWidth - theme::kScrollBarRoom;
 constexpr int32_t kTabWidth = 15 * kGrid;
 constexpr int32_t kWideButton = 20 * kGrid;
+constexpr int32_t kToggleWidth = 16 * kGrid;
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 constexpr toolkit::Attribute kAreaTitle[] = {{toolkit::AttributeId::kTextColor, theme::kAccent}};
 
@@ -253,6 +256,14 @@ constexpr LayoutRecord kPageLayout[] = {
      strings::kPinlistTitle,
      nullptr,
      kAreaTitle},
+    {kExpandToggle,
+     kCard,
+     kButton,
+     {kInset + kMapWidth - kToggleWidth, kTitleTop - kGrid / 2, kToggleWidth, kTitleHeight + kGrid},
+     theme::kFlatButton,
+     strings::kPinlistExpandAll,
+     nullptr,
+     kTakesFocus},
     {kMaps, kCard, kPage, {kInset, kAreaTop, kMapWidth, kAreaHeight}},
     {kEntries, kCard, kVerticalList, {kListX, kAreaTop, kListWidth, kAreaHeight}, theme::kList},
     {kHelp,
@@ -291,7 +302,29 @@ struct PinlistPage {
   MenuNode* tree = nullptr;
   std::map<PageId, MenuNode*> maps;          // Built on first use.
   std::optional<engine::ControlInfo> go_to;  // Chosen with F4 on an entry.
+  PageId shown = kNoPage;
+  bool expand_next = true;  // What the toggle offers.
 };
+
+// Opens or closes every branch of the map in sight, and the toggle offers the other.
+void ToggleExpandAll(PinlistPage& page) {
+  const auto map = page.maps.find(page.shown);
+  if (map == page.maps.end() || !map->second) return;
+  map->second->ForEachNode([&](MenuNode& node) {
+    auto* branch =
+        node.factory_type() == kTreeNode ? node.WidgetAs<toolkit::CTreeNodeContainer>() : nullptr;
+    if (!branch) return;
+    if (page.expand_next) {
+      branch->Expand();
+    } else {
+      branch->Collapse();
+    }
+  });
+  page.expand_next = !page.expand_next;
+  MenuNode& toggle = (*page.tree)[kExpandToggle];
+  toggle.SetStringId(page.expand_next ? strings::kPinlistExpandAll : strings::kPinlistCollapseAll);
+  ApplyTreeChanges(&toggle);
+}
 
 bool IsMapTab(const engine::PageInfo& page, PageId top) {
   if (!page.handle || BoardFormIdOf(page) == 0) return false;
@@ -368,6 +401,7 @@ void ShowMap(PinlistPage& page, PageId id) {
   for (const auto& [other, map] : page.maps) {
     if (map) map->SetShown(other == id);
   }
+  page.shown = id;
   ApplyTreeChanges(&maps);
 }
 
@@ -436,6 +470,7 @@ void OpenPinlistPage() {
     RebuildEntries(page);
   };
   (*tree)[kExit].item().on_commit = [](const auto&) { EndModal(); };
+  (*tree)[kExpandToggle].item().on_commit = [&](const auto&) { ToggleExpandAll(page); };
   tree->is_popup = true;
   AddTabs(page);
   RebuildEntries(page);

@@ -79,7 +79,7 @@ def test_f9_finds_questions_and_refuses_one_letter(machine):
     press_until(machine, "f9", "Search", "the search")
     machine.type("a")
     machine.press("ret")
-    machine.wait_for_text("requires")
+    machine.wait_for_text("minimum")
     machine.press("ret")
     machine.press("backspace")
     machine.type("usb")
@@ -106,9 +106,11 @@ def test_a_drivers_console_comes_up_with_a_field_and_is_dragged_by_its_frame(mac
 
     moved = (PAD_TITLE[0] - 400, PAD_TITLE[1] - 200)
     machine.drag(PAD_TITLE, moved)
-    machine.wait_until(lambda: shows_accent(machine, moved), "the window where it was dragged")
+    # Looked at left of the pointer, which is drawn over the frame.
+    beside = (moved[0] - 60, moved[1])
+    machine.wait_until(lambda: shows_accent(machine, beside), "the window where it was dragged")
     assert not shows_accent(machine, PAD_TITLE)
     # A click on the pad is the driver's: setup's search stays as it was, and so does the pad.
     machine.click(moved[0], moved[1] + 60)
     machine.wait_for_text("Search")
-    assert shows_accent(machine, moved)
+    assert shows_accent(machine, beside)

@@ -22,6 +22,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/core/application.h"
 #include "utilities/setup_access.h"
@@ -333,8 +334,44 @@ class Pinlist : public EasyMode {
     Settle();
   }
 
+  // As if the user had chosen that form's tab on the pin list's page.
+  void ChooseTab(MenuNode& page, const engine::PageInfo& form) {
+    constexpr frontend::ItemId kTab = 38920;
+    page.ForEachNode([&](MenuNode& node) {
+      if (node.id() == kTab && std::get<std::u16string>(node.descriptor().GetDescriptorValue()) ==
+                                   frontend::GetPageTitle(form))
+        node.item().on_commit({toolkit::EventCode::kCommitted});
+    });
+    Settle();
+  }
+
   static constexpr EFI_STRING_ID kDramFrequencyPrompt = 2016;
 };
+
+TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
+  EnterSetup();
+  Press(ScanKey(SCAN_F3));
+  MenuNode* page = frontend::Menus().shown_tree.get();
+  ASSERT_TRUE(page);
+  ChooseTab(*page, *frontend::FindBoardPage(board_form::kAdvanced));
+  const auto branches = [&] {
+    std::vector<bool> expanded;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() != 38942 || node.children().empty() || !node.widget()) return;
+      if (!node.view()->IsVisible()) return;
+      expanded.push_back(node.WidgetAs<toolkit::CTreeNodeContainer>()->IsExpanded());
+    });
+    return expanded;
+  };
+  ASSERT_THAT(branches(), Not(IsEmpty()));
+  constexpr frontend::ItemId kToggle = 38930;
+  for (const bool expanded : {true, false}) {
+    (*page)[kToggle].item().on_commit({toolkit::EventCode::kCommitted});
+    Settle();
+    EXPECT_THAT(branches(), testing::Each(expanded));
+    if (expanded) SaveScreenshot(firmware.display(), "setup_pinlist_expanded");
+  }
+}
 
 TEST_F(Pinlist, TheFirstListHoldsTheBoardsChoiceAndADamagedOneCountsAsNone) {
   firmware.variables().Put(frontend::kPinlistVariable, std::array<uint8_t, 5>{1, 2, 3, 4, 5});
@@ -415,13 +452,7 @@ TEST_F(Pinlist, AReferenceBackToAPageAboveItIsNotOpenedAgain) {
   Press(ScanKey(SCAN_F3));
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page && page != frontend::AdvancedModeTree());
-  constexpr frontend::ItemId kTab = 38920;
-  page->ForEachNode([&](MenuNode& node) {
-    if (node.id() == kTab && std::get<std::u16string>(node.descriptor().GetDescriptorValue()) ==
-                                 frontend::GetPageTitle(*main))
-      node.item().on_commit({toolkit::EventCode::kCommitted});
-  });
-  Settle();
+  ChooseTab(*page, *main);
   constexpr frontend::ItemId kReference = 38942;
   const std::u16string prompt = frontend::GetControlPrompt(*down);
   const auto is_reference = [&](const MenuNode& node) {
