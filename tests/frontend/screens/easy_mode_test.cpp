@@ -25,6 +25,7 @@
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/core/application.h"
+#include "utilities/board_info.h"
 #include "utilities/setup_access.h"
 
 namespace vorn::test {
@@ -213,6 +214,39 @@ TEST_F(EasyMode, ADraggedBootOrderIsTakenOverOnceOnLeaving) {
   IgnoreError(engine::Variables().cache.Write(VariableIndex::kBootOrder, 0, AsBytes(later)));
   frontend::TakeOverPendingBootOrder();
   EXPECT_EQ(CachedBootOrder(), later);
+}
+
+TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  MenuNode& profiles = Node(frontend::easy::kProfileDropDown);
+  const toolkit::BoundData data = profiles.descriptor().BuildBoundData();
+  const auto* options = std::get_if<toolkit::OneOfList>(&data);
+  ASSERT_TRUE(options);
+  EXPECT_THAT(options->options, ElementsAreArray({u"Profile#1", u"Profile#2", u"Disabled"}));
+
+  constexpr uint64_t kSecondProfile = 1;
+  toolkit::ControlEvent chosen{toolkit::EventCode::kCommitted, kSecondProfile};
+  profiles.item().on_commit(chosen);
+  constexpr size_t kMemoryProfileByte = 0;
+  EXPECT_EQ(engine::Variables().cache[VariableIndex::kSetup][kMemoryProfileByte], 2);
+  EXPECT_EQ(std::get<uint64_t>(profiles.descriptor().GetDescriptorValue()), kSecondProfile);
+  EXPECT_EQ(TextOf(Node(frontend::easy::kProfileValue)), u"DDR4-3600 18-22-22-42");
+  SaveScreenshot(firmware.display(), "easy_mode_memory_profile");
+}
+
+TEST_F(EasyMode, TheTuningChoiceReachesSetupWhenEasyModeIsLeft) {
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  const auto cached_choice = [] {
+    return engine::Variables().cache[VariableIndex::kSetup][setup_offset::kTuningChoice];
+  };
+  const uint8_t before = cached_choice();
+  Node(frontend::easy::kTuningNext).item().on_commit({toolkit::EventCode::kCommitted});
+  EXPECT_EQ(cached_choice(), before);  // Shown, not yet stored.
+  Press(ScanKey(SCAN_F7));
+  EXPECT_EQ(cached_choice(),
+            frontend::NextTuningChoice(before, utilities::kOcmrProfileChoiceCount, false));
 }
 
 TEST_F(EasyMode, TheLightingPopUpWritesTheModeIntoBothItsBytes) {
