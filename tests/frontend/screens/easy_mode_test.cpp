@@ -232,6 +232,7 @@ TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
   EXPECT_EQ(engine::Variables().cache[VariableIndex::kSetup][kMemoryProfileByte], 2);
   EXPECT_EQ(std::get<uint64_t>(profiles.descriptor().GetDescriptorValue()), kSecondProfile);
   EXPECT_EQ(TextOf(Node(frontend::easy::kProfileValue)), u"DDR4-3600 18-22-22-42");
+  Settle();
   SaveScreenshot(firmware.display(), "easy_mode_memory_profile");
 }
 
