@@ -168,11 +168,11 @@ void EnterAdvancedMode() {
     run.pages_built = true;
   }
   OpenAdvancedModeWindow();
-  if (StartsInEasyMode()) EnterEasyMode();
   ConsumeWizardRequest();
   const EFI_BOOT_MODE mode = uefi::BootMode();
   if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
     RunFlashUtility();
+  if (StartsInEasyMode()) EnterEasyMode();
 }
 
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
