@@ -172,7 +172,8 @@ void EnterAdvancedMode() {
   const EFI_BOOT_MODE mode = uefi::BootMode();
   if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
     RunFlashUtility();
-  if (StartsInEasyMode()) EnterEasyMode();
+  // Unless a tool that the start asked for is in front.
+  if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterEasyMode();
 }
 
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
