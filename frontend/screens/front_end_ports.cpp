@@ -8,6 +8,7 @@
 #include "frontend/screens/console_window.h"
 #include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/password_dialog.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "toolkit/ports.h"
@@ -62,6 +63,7 @@ void BindFrontEndPorts() {
   BindPort<engine::PageObserver, PageRebinding>();
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();
   BindPagePorts();
+  BindPasswordDialogPort();
   BindExitPorts();
   BindEasyModePorts();
   BindConsoleWindowPorts();

@@ -10,6 +10,7 @@
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/save_dialog.h"
 #include "frontend/screens/screen_capture.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "resources/strings/common.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
@@ -154,6 +155,7 @@ class SetupHotKeys final : public HotKeyPort {
       case SCAN_F2: return RunExitAction(ExitAction::kLoadPreviousValues);
       case SCAN_F5: return RunExitAction(ExitAction::kLoadOptimizedDefaults);
       case SCAN_F10: return RunExitAction(ExitAction::kSaveAndReset);
+      case SCAN_F11: return TuningWizardHotKey();
       default: return;
     }
   }

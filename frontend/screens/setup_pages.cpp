@@ -9,6 +9,7 @@
 #include "frontend/menu/special_controls.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/gpu_census.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -55,6 +56,9 @@ void QuestionFocused(EngineItem& row, bool entered) {
 
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
+  if (page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver)) {
+    for (auto& row : BuildGpuSlotPage(kRowWidth)) body.AppendChildNode(std::move(row));
+  }
   for (const ControlPtr& control : page.controls) {
     // A list question's template has no row of its own: each entry that the machine has does.
     if (!IsListControl(*control)) {
