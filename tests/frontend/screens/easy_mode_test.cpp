@@ -439,7 +439,8 @@ TEST_F(Pinlist, AQuestionIsPinnedOnceAndStoredByF10) {
 
   Press(ScanKey(SCAN_F10));
   Press(kEnterKey);
-  ASSERT_TRUE(firmware.processor().RunUntil([] { return toolkit::App().IsQuitting(); }));
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [&] { return firmware.variables().Find(frontend::kPinlistVariable) != nullptr; }));
   EXPECT_THAT(frontend::ParsePinlist(firmware.variables().Get(frontend::kPinlistVariable)),
               Optional(ElementsAreArray({pinned})));
   EXPECT_EQ(firmware.variables().Get(frontend::kPinlistClearedVariable), Bytes{0});
