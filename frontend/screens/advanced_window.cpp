@@ -193,30 +193,49 @@ constexpr Place PlaceOf(ItemId id) {
 
 // Left of the clock, as high as it: the changes saved last time.
 constexpr ItemId kLastModified = 30770;
-constexpr int32_t kLastModifiedWidth = 20 * theme::kGrid;
 constexpr Place kClockPlace = PlaceOf(kClock);
 constexpr LayoutRecord kLastModifiedButton{kLastModified,
                                            kTopBar,
                                            toolkit::FactoryType::kButton,
-                                           {kClockPlace.x - theme::kGrid - kLastModifiedWidth,
-                                            kClockPlace.y, kLastModifiedWidth, kClockPlace.height},
+                                           {0, kClockPlace.y, 0, kClockPlace.height},
                                            theme::kFlatButton,
                                            strings::kLastModifiedButton,
                                            ShowLastModifiedDialog};
 
-// Left of that: the fan control page, which F6 opens too.
-constexpr ItemId kFanTool = 30739;
-constexpr int32_t kFanToolWidth = 22 * theme::kGrid;
+// The fan control page, which F6 opens too.
 constexpr toolkit::Attribute kShowsTooltip[] = {{toolkit::AttributeId::kReportPointer, true}};
 constexpr LayoutRecord kFanToolButton{kFanTool,
                                       kTopBar,
                                       toolkit::FactoryType::kButton,
-                                      {kLastModifiedButton.place.x - theme::kGrid - kFanToolWidth,
-                                       kClockPlace.y, kFanToolWidth, kClockPlace.height},
+                                      {0, kClockPlace.y, 0, kClockPlace.height},
                                       theme::kFlatButton,
                                       strings::kFanToolButton,
                                       OpenFanPage,
                                       kShowsTooltip};
+
+// The top bar's tools stand in a row from the clock leftwards, in this order, whoever added them.
+struct TopBarTool {
+  ItemId id;
+  int32_t width;
+};
+constexpr TopBarTool kTopBarTools[] = {
+    {kLastModified, 14 * theme::kGrid}, {kFanTool, 18 * theme::kGrid},
+    {kLightingTool, 17 * theme::kGrid}, {kSearchTool, 12 * theme::kGrid},
+    {kEasyModeTool, 13 * theme::kGrid},
+};
+
+void ArrangeTopBarTools() {
+  MenuNode* bar = Window().tree ? Window().tree->FindNodeById(kTopBar) : nullptr;
+  if (!bar) return;
+  int32_t right = kClockPlace.x - theme::kGrid;
+  for (const TopBarTool& tool : kTopBarTools) {
+    MenuNode* node = bar->FindNodeById(tool.id);
+    if (!node) continue;
+    right -= tool.width;
+    node->SetPlace({right, kClockPlace.y, tool.width, kClockPlace.height});
+    right -= theme::kGrid;
+  }
+}
 
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
@@ -240,6 +259,7 @@ MenuNode* AdvancedModeTree() { return Window().tree.get(); }
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
+  ArrangeTopBarTools();
   SwitchToTree(*window.tree);
   const PagePtr start = FindBoardPage(board_form::kMain);
   if (start) {

@@ -11,6 +11,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/fan_settings.h"
 #include "platform/uefi/protocol.h"
+#include "resources/strings/common.h"
 #include "resources/strings/fan.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
@@ -220,7 +221,7 @@ constexpr LayoutRecord kFanLayout[] = {
      kButton,
      {476, 19, 130, 35},
      theme::kButton,
-     strings::kFanExit,
+     strings::kExitWithEsc,
      nullptr,
      kTakesFocus},
 };

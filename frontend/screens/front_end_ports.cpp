@@ -5,6 +5,8 @@
 #include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/console_window.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/password_dialog.h"
 #include "frontend/screens/profile_page.h"
@@ -70,6 +72,8 @@ void BindFrontEndPorts() {
   BindPasswordDialogPort();
   BindExitPorts();
   BindProfilePagePort();
+  BindEasyModePorts();
+  BindConsoleWindowPorts();
 }
 
 }  // namespace vorn::frontend

@@ -15,6 +15,9 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
+#include "frontend/screens/console_window.h"
+#include "frontend/screens/easy_mode.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/message_box.h"
@@ -103,6 +106,7 @@ void LoadGuiFonts() {
 }
 
 void ReleaseGuiResources() {
+  ReleaseRedirectWindow();
   toolkit::GuiFontTable().Clear();
   graphics::PurgeGlyphCache();
 }
@@ -145,6 +149,8 @@ bool BuildSetupPages() {
   ClearDefaultsLoadedMark();
   utilities::InitBoardInfo();
   BuildAdvancedModeWindow();
+  BuildEasyModeWindow();
+  LoadPinlist();
   return AdvancedModeTree() != nullptr;
 }
 
@@ -206,6 +212,8 @@ void EnterAdvancedMode() {
   const EFI_BOOT_MODE mode = uefi::BootMode();
   if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
     RunFlashUtility();
+  // Unless a tool that the start asked for is in front.
+  if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterEasyMode();
 }
 
 void RememberSetupLanguage() { Global<BootState>().saved_language = engine::CurrentLanguageCode(); }

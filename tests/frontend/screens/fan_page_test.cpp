@@ -215,7 +215,7 @@ TEST_F(FanPage, F6OutsideTheWindowDoesNothingAndEscGoesBack) {
   Press(ScanKey(SCAN_ESC));
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
 
-  constexpr frontend::ItemId kToolButton = 30739;
+  constexpr frontend::ItemId kToolButton = 30741;
   Click(*(*frontend::AdvancedModeTree())[kToolButton].view());
   EXPECT_EQ(ShownRoot(), kFanPageRoot) << "the top bar's button opens the page too";
 }
