@@ -9,7 +9,6 @@
 #include "frontend/menu/ports.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_layout.h"
-#include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/easy_mode_layout.h"
