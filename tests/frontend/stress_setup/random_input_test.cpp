@@ -71,26 +71,35 @@ constexpr Gesture kGestures[] = {
 
 class RandomInput : public FirmwareTest {
  protected:
+  // Each draw in its own statement, so that the stream is the same whatever the compiler's order
+  // of evaluating arguments.
   void Feed(std::mt19937& random) {
     const auto pick = [&](size_t count) {
       return std::uniform_int_distribution<size_t>(0, count - 1)(random);
     };
-    const auto x = [&] { return static_cast<int32_t>(pick(firmware.display().width())); };
-    const auto y = [&] { return static_cast<int32_t>(pick(firmware.display().height())); };
     Pointer& pointer = firmware.pointer();
+    const auto move_anywhere = [&] {
+      const auto x = static_cast<int32_t>(pick(firmware.display().width()));
+      const auto y = static_cast<int32_t>(pick(firmware.display().height()));
+      pointer.MoveTo(x, y);
+    };
+    const auto click = [&](PointerButtonCode button) {
+      move_anywhere();
+      pointer.Press(button);
+      pointer.Lift();
+    };
     switch (kGestures[pick(std::size(kGestures))]) {
       case Gesture::kKey: firmware.keyboard().Press(kKeys[pick(std::size(kKeys))]); break;
-      case Gesture::kClick: pointer.Click(x(), y()); break;
-      case Gesture::kMove: pointer.MoveTo(x(), y()); break;
+      case Gesture::kClick: click(PointerButtonCode::kLeft); break;
+      case Gesture::kMove: move_anywhere(); break;
       case Gesture::kWheel:
-        pointer.Click(x(), y(),
-                      pick(2) ? PointerButtonCode::kWheelUp : PointerButtonCode::kWheelDown);
+        click(pick(2) ? PointerButtonCode::kWheelUp : PointerButtonCode::kWheelDown);
         break;
-      case Gesture::kRightClick: pointer.Click(x(), y(), PointerButtonCode::kRight); break;
+      case Gesture::kRightClick: click(PointerButtonCode::kRight); break;
       case Gesture::kDrag:
-        pointer.MoveTo(x(), y());
+        move_anywhere();
         pointer.Press();
-        pointer.MoveTo(x(), y());
+        move_anywhere();
         pointer.Lift();
         break;
     }
