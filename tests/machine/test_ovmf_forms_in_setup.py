@@ -1,7 +1,7 @@
 """The machine's own drivers' form sets, each opened by the pointer from setup's advanced tab."""
 
 from common import BUILD
-from test_setup_by_mouse import PAGE, open_setup, open_tab
+from test_setup_by_mouse import PAGE, click_value, open_setup, open_tab, save_and_reset, value_of
 
 SHOTS = BUILD / "machine-tests" / "ovmf-forms-in-setup"
 FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",
@@ -39,3 +39,20 @@ def test_each_form_set_of_the_machine_opens_from_the_advanced_tab(machine):
         machine.screenshot().save(SHOTS / f"{form_set}.png")
         machine.press("esc")
         machine.wait_until(lambda: form_set not in machine.text(PAGE_TITLE), "the advanced page again")
+
+
+def test_a_resolution_chosen_in_the_platforms_form_is_still_chosen_after_the_reset(machine):
+    machine.power_on()
+    open_setup(machine)
+    open_tab(machine, "Advanced")
+    machine.click(*find_on_page(machine, "OVMF Platform Configuration"))
+    click_value(machine, "Change Preferred Resolution")
+    machine.click_text("1024x768")
+    machine.click_text("Commit Changes and Exit", PAGE)
+    machine.wait_until(lambda: "OVMF Platform" not in machine.text(PAGE_TITLE), "the advanced page again")
+    save_and_reset(machine)
+
+    open_setup(machine)
+    open_tab(machine, "Advanced")
+    machine.click(*find_on_page(machine, "OVMF Platform Configuration"))
+    assert "1024x768" in value_of(machine, "Preferred Resolution at Next Boot")

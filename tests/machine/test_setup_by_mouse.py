@@ -67,6 +67,21 @@ def type_into(machine, prompt, text):
     machine.wait_until(lambda: machine.screenshot().crop(area).tobytes() != before, f"{prompt} to change")
 
 
+def save_and_reset(machine, listed=()):
+    """Ok to the question of the exit page's Save Changes and Reset, which F10 also asks, once it
+    lists those changes."""
+    open_tab(machine, "Exit")
+    machine.click_text("Save Changes and Reset", PAGE)
+    machine.wait_for_text("Save configuration", DIALOG)
+    changes = machine.text(CHANGE_LIST)
+    for line in listed:
+        assert line in changes, str(changes)
+    # Ok, the lit button, reads badly; it stands left of Cancel.
+    cancel_x, cancel_y = machine.wait_for_text("Cancel", DIALOG)
+    machine.click(cancel_x - BUTTON_PITCH, cancel_y)
+    machine.wait_until(lambda: machine.resets(), "the reset")
+
+
 def test_the_pointer_alone_walks_the_tabs_edits_and_saves(machine):
     SHOTS.mkdir(parents=True, exist_ok=True)
     machine.power_on()
@@ -95,19 +110,8 @@ def test_the_pointer_alone_walks_the_tabs_edits_and_saves(machine):
     type_into(machine, "Owner Name", "Vorn")
 
     setup_before = machine.variables.get("Setup", SETUP)
-    # F10's own question, with the list of changes.
-    open_tab(machine, "Exit")
-    machine.click_text("Save Changes and Reset", PAGE)
-    machine.wait_for_text("Save configuration", DIALOG)
-    machine.screenshot().save(SHOTS / "save_list.png")
-    changes = machine.text(CHANGE_LIST)
-    for line in ("Virtualization [Enabled]->[Disabled]", "SATA Mode [AHCI]->[RAID]", "]->[7]",
-                 "Owner Name []->[Vorn]"):
-        assert line in changes, str(changes)
-    # Ok, the lit button, reads badly; it stands left of Cancel.
-    cancel_x, cancel_y = machine.wait_for_text("Cancel", DIALOG)
-    machine.click(cancel_x - BUTTON_PITCH, cancel_y)
-    machine.wait_until(lambda: machine.resets(), "the reset")
+    save_and_reset(machine, ["Virtualization [Enabled]->[Disabled]", "SATA Mode [AHCI]->[RAID]",
+                             "]->[7]", "Owner Name []->[Vorn]"])
 
     assert machine.variables.get("Setup", SETUP) != setup_before
     assert machine.variables.get("Timeout") == (7).to_bytes(2, "little")
