@@ -25,6 +25,9 @@ class PagesPort {
   // The entry of the table of exit actions.
   virtual void RunExitAction(uint16_t /*id*/) {}
   virtual void RefreshMainTrees() {}
+  // Boots the boot-now entry, unless changes wait for a reset, and shows the pages again if it
+  // returns.
+  virtual void BootEntry(size_t /*index*/) {}
   // The page of the current tree whose rows are on the screen; null when that tree has no pages.
   virtual MenuNode* CurrentPage() { return nullptr; }
 };

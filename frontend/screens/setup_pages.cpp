@@ -1,7 +1,11 @@
 #include "frontend/screens/setup_pages.h"
 
+#include <algorithm>
+
+#include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/control_values.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
@@ -12,7 +16,10 @@
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "post/boot/launch.h"
+#include "post/screen/graphics_screen.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 
 namespace vorn::frontend {
 namespace {
@@ -53,17 +60,30 @@ void QuestionFocused(EngineItem& row, bool entered) {
   ShowHelpText(GetControlHelp(control));
 }
 
+// A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
   for (const ControlPtr& control : page.controls) {
-    // A list question's template has no row of its own: each entry that the machine has does.
-    if (!IsListControl(*control)) {
-      BuildControlRow(body, control, options);
-      continue;
-    }
-    for (const ControlPtr& entry : ExpandSpecialControl(*control))
-      BuildControlRow(body, entry, options);
+    for (const ControlPtr& shown : PrepareControlRows(control))
+      BuildControlRow(body, shown, options);
   }
+}
+
+// Whether its rows follow lists that may have changed since they were made.
+bool HasMachineLists(const engine::PageInfo& page) {
+  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
+    return IsListControl(*control) || IsDeleteQuestion(*control);
+  });
+}
+
+// A page with lists shows each entry that there is now: an option added or deleted since the page
+// was last shown has its row, or none.
+void RebuildListRows(MenuNode& page, PageId id) {
+  const PagePtr info = FindPageByPageId(id);
+  if (!info || !HasMachineLists(*info)) return;
+  MenuNode& body = page[kPageBody];
+  body.RemoveChildren();
+  AddPageRows(body, *info);
 }
 
 MenuNode* BuildPageNode(const PagePtr& page) {
@@ -156,11 +176,30 @@ void MarkActiveTab(PageId id) {
   bar->widget()->view().UpdateActiveLeaf();
 }
 
+void BootFromSetup(size_t index) {
+  if (engine::Variables().defaults_loaded_flag) return RunExitAction(ExitAction::kSaveAndReset);
+  if (engine::Flow().setup_only_mode) return;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
+  const std::optional<uint32_t> mode =
+      graphics && graphics->Mode ? std::optional(graphics->Mode->Mode) : std::nullopt;
+  IgnoreError(post::BootNowByIndex(index));
+  // The loader came back: setup takes the screen again, as it was.
+  if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
+    IgnoreError(graphics->SetMode(graphics, *mode));
+  if (toolkit::CDesktop::GetInstance().IsOpen())
+    toolkit::CDesktop::GetInstance().GetScreenRoot().Invalidate();
+  MenuNode* current = Menus().current_tree.get();
+  RefreshTreeValues(current);
+  ApplyTreeChanges(current);
+  ShowCurrentTree();
+}
+
 class Pages final : public PagesPort {
  public:
   void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
   void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
+  void BootEntry(size_t index) override { BootFromSetup(index); }
   MenuNode* CurrentPage() override {
     return IsCurrent(AdvancedModeTree()) ? CurrentPageNode() : nullptr;
   }
@@ -176,8 +215,10 @@ MenuNode* CurrentPageNode() {
 
 void ShowSetupPage(PageId id) {
   AdvancedWindow& window = Window();
+  const bool built = window.pages.contains(id) && window.pages[id];
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
+  if (built) RebuildListRows(*page, id);
   HideOtherPages(page);
   page->SetShown(true);
   window.current_page = id;
