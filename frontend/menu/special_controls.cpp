@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/forms/ifr/opcode.h"
+#include "engine/forms/questions.h"
 #include "engine/forms/table_services.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/callbacks.h"
@@ -312,6 +313,8 @@ std::vector<ControlPtr> PrepareControlRows(const ControlPtr& control) {
   if (!IsDeleteQuestion(*control)) return {control};
   auto copy = std::make_shared<engine::ControlInfo>(*control);
   if (IsError(post::BuildDeleteOptions(*copy))) return {};
+  // With nothing to delete but the placeholder, there is no row.
+  if (engine::GetOptionList(*copy).options.size() <= 1) return {};
   return {copy};
 }
 

@@ -125,6 +125,7 @@ void BuildHardwareMonitorPanel(MenuNode& list) {
 
 bool IsTabPage(const engine::PageInfo& page, PageId top_page) {
   if (BoardFormIdOf(page) == 0 || page.form_id == board_form::kTop) return false;
+  if (page.form_id == board_form::kNeverShown) return false;
   if (page.flags.Has(PageFlag::kLink)) return false;
   return page.parent_page_id == top_page || page.parent_page_id == kRootPage;
 }
@@ -159,6 +160,7 @@ void RefreshShownPage() {
   AdvancedWindow& window = Window();
   MenuNode* page = CurrentPageNode();
   if (!page || !IsShown(window.tree.get())) return;
+  if (window.lists_changed) return RebuildShownLists();
   if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
 }
 

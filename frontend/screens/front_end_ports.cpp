@@ -8,6 +8,7 @@
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
 #include "toolkit/ports.h"
 
 namespace vorn::frontend {
@@ -39,6 +40,8 @@ class PageRebinding final : public engine::PageObserver {
     MenuNode* tree = AdvancedModeTree();
     RefreshTreeValues(tree);
     ApplyTreeChanges(tree);
+    // The entries of lists are copies, which no successor replaces.
+    Window().lists_changed = true;
   }
 };
 

@@ -132,7 +132,8 @@ MenuNode* FindOrBuildPage(PageId id) {
   if (const auto found = window.pages.find(id); found != window.pages.end() && found->second)
     return found->second.get();
   const PagePtr page = FindPageByPageId(id);
-  return page ? BuildPageNode(page) : nullptr;
+  if (!page || BoardFormIdOf(*page) == board_form::kNeverShown) return nullptr;
+  return BuildPageNode(page);
 }
 
 void HideOtherPages(const MenuNode* shown) {
@@ -200,6 +201,7 @@ class Pages final : public PagesPort {
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
   void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
   void BootEntry(size_t index) override { BootFromSetup(index); }
+  void ListsChanged() override { Window().lists_changed = true; }
   MenuNode* CurrentPage() override {
     return IsCurrent(AdvancedModeTree()) ? CurrentPageNode() : nullptr;
   }
@@ -228,6 +230,17 @@ void ShowSetupPage(PageId id) {
   if (page->view()) page->view()->BringToFront();
   ShowHelpText({});
   if (IsShown(window.tree.get())) FocusPage(*page, id);
+}
+
+void RebuildShownLists() {
+  AdvancedWindow& window = Window();
+  window.lists_changed = false;
+  MenuNode* page = CurrentPageNode();
+  if (!page) return;
+  RebuildListRows(*page, window.current_page);
+  RefreshTreeValues(page);
+  ApplyTreeChanges(window.tree.get());
+  if (IsShown(window.tree.get())) FocusPage(*page, window.current_page);
 }
 
 void SelectPageById(PageId id) {

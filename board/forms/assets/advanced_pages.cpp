@@ -45,6 +45,8 @@ Form AdvancedPage() {
           .form = board_form::kWithoutTab},
       Ref{.prompt = "GPU Census", .help = "The graphics cards in the slots, and their links.",
           .form = kGpuCensus},
+      Ref{.prompt = "Driver Health", .help = "What the drivers report of their controllers.",
+          .form = kDriverHealth},
   }};
 }
 
@@ -235,6 +237,31 @@ Form GpuCensusPage() {
 }
 
 }  // namespace
+
+// One row for each driver that reports health; a row lists that driver's controllers.
+std::vector<Form> DriverHealthPages() {
+  return {
+      {kDriverHealth, "Driver Health", {
+          ForEachOf(kHealthDriverCountIndex,
+                    Ref{.prompt = "", .help = "The controllers of this driver and their health.",
+                        .form = kHealthControllers}),
+      }},
+      {kHealthControllers, "Controller Health", {
+          ForEachOf(kHealthControllerCountIndex,
+                    Ref{.prompt = "", .help = "Repairs or configures this controller, as its "
+                        "driver asks.", .form = 0}),
+      }},
+  };
+}
+
+// Settings that only the board's own code reads: setup keeps them, but never shows them.
+Form NeverShownPage() {
+  return {board_form::kNeverShown, "Board Internal", {
+      Checkbox{.prompt = "Board Self-Test Done", .help = "Set once the board passed its first "
+               "power-on.",
+               .storage = kSetup[&SetupValues::self_test_done], .standard = false},
+  }};
+}
 
 std::vector<Form> AdvancedPages() {
   return {AdvancedPage(),      CpuConfigurationPage(), CpuPowerSavingPage(), PlatformFeaturesPage(),

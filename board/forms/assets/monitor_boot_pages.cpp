@@ -36,6 +36,16 @@ Items BootOrderRows() {
                 OneOf{.prompt = "Driver Option #%d",
                       .help = "The order in which the drivers are loaded.",
                       .storage = FirstWordOf(VariableIndex::kDriverOrder)}),
+      Subtitle{"Delete Options"},
+      // Shown while there is an option to delete.
+      EntryOf(VariableIndex::kBootManager, 0,
+              OneOf{.prompt = "Delete Boot Option",
+                    .help = "Removes a boot option. It is gone once the changes are saved.",
+                    .storage = FirstWordOf(VariableIndex::kDeleteBootOption)}),
+      EntryOf(VariableIndex::kDriverManager, 0,
+              OneOf{.prompt = "Delete Driver Option",
+                    .help = "Removes a driver option. It is gone once the changes are saved.",
+                    .storage = FirstWordOf(VariableIndex::kDeleteDriverOption)}),
   };
 }
 
@@ -126,9 +136,14 @@ Form BootPage() {
           Switch("Boot from PCI-E Expansion Devices", "Which start code of other cards runs.",
                  kSetup[&SetupValues::other_pci_roms], ToUnderlying(RomPolicy::kUefiFirst),
                  rom_choices),
+      }},
+      // A list's condition comes right after the one around it, where the engine looks for it.
+      SuppressIf{csm == 0, {
           ForEachOf(kLegacyGroupCountIndex,
                     Ref{.prompt = "", .help = "The order of this kind of legacy device.",
                         .form = 0}),
+      }},
+      SuppressIf{csm == 0, {
           ForEachOf(kLegacyGroupCountIndex,
                     OneOf{.prompt = "Legacy Device #%d",
                           .help = "The order in which the legacy devices of a kind are tried.",

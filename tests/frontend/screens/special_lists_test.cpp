@@ -1,0 +1,168 @@
+// The rows that the machine's lists give the setup pages: one for each entry there is now.
+#include <gmock/gmock.h>
+
+#include "engine/forms/questions.h"
+#include "engine/variables/control_values.h"
+#include "engine/variables/condition_question.h"
+#include "frontend/menu/control_rows.h"
+#include "frontend/menu/engine_item.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
+#include "platform/base/byte_writer.h"
+#include "platform/base/format.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/load_options.h"
+#include "post/boot/load_option.h"
+#include "post/boot/option_lists.h"
+#include "post/boot/languages.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/setup_on_board.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::ControlPtr;
+using frontend::MenuNode;
+
+constexpr uint32_t kActive = 0x1;
+constexpr uint32_t kHidden = 0x8;
+
+struct Row {
+  ControlPtr control;
+  std::u16string prompt;
+};
+
+class SpecialLists : public SetupOnBoard {
+ protected:
+  void PutOption(uint16_t number, uint32_t attributes, std::u16string_view description) {
+    const uefi::DevicePath path = SataDevicePath(0).WithFile(WideSPrint(u"\\os%d.efi", number));
+    ByteWriter value;
+    value.Write(attributes).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(description).Write(path.bytes());
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+  }
+
+  void PutOrder(std::vector<uint16_t> order) {
+    firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  }
+
+  // The rows of a board page as it is shown, in order.
+  std::vector<Row> RowsOf(EFI_FORM_ID form) {
+    const frontend::PagePtr page = frontend::FindBoardPage(form);
+    EXPECT_TRUE(page);
+    if (!page) return {};
+    frontend::ShowSetupPage(page->page_id);
+    Settle();
+    std::vector<Row> rows;
+    (*frontend::CurrentPageNode())[frontend::advanced::kPageBody].ForEachChild([&](MenuNode& row) {
+      frontend::EngineItem* item = row.descriptor().AsEngineItem();
+      if (!item) return;
+      rows.push_back({item->control(), frontend::GetControlPrompt(*item->control())});
+    });
+    return rows;
+  }
+
+  static std::vector<std::u16string> PromptsOf(const std::vector<Row>& rows,
+                                               VariableIndex variable, ControlType type) {
+    std::vector<std::u16string> prompts;
+    for (const Row& row : rows) {
+      if (row.control->variable_index == variable && row.control->type == type)
+        prompts.push_back(row.prompt);
+    }
+    return prompts;
+  }
+};
+
+TEST_F(SpecialLists, TheBootListsLeaveOutHiddenOptionsAndTheBootNowListAlsoDisabledOnes) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(2, kActive | kHidden, u"Recovery");
+  PutOption(3, kActive, u"ubuntu");
+  PutOption(4, 0, u"Old Disk");
+  PutOrder({2, 1, 3, 4});
+  EnterSetup();
+  const std::vector<Row> rows = RowsOf(board_form::kBoot);
+  // A hidden option takes no number.
+  EXPECT_THAT(PromptsOf(rows, VariableIndex::kBootOrder, ControlType::kOneOf),
+              testing::ElementsAre(u"Boot Option #1", u"Boot Option #2", u"Boot Option #3"));
+  std::vector<std::u16string> boot_now;
+  for (const Row& row : rows) {
+    if (row.control->type == ControlType::kRef && engine::GetConditionVariableIndex(*row.control) ==
+                                                      VariableIndex::kBootNowCount)
+      boot_now.push_back(row.prompt);
+  }
+  EXPECT_THAT(boot_now, testing::ElementsAre(u"Windows Boot Manager", u"ubuntu"));
+  // Each order row edits its own element of BootOrder.
+  std::vector<size_t> offsets;
+  for (const Row& row : rows) {
+    if (row.control->variable_index == VariableIndex::kBootOrder)
+      offsets.push_back(engine::GetQuestionOffset(*row.control));
+  }
+  EXPECT_THAT(offsets, testing::ElementsAre(0, 2, 4));
+  SaveScreenshot(firmware.display(), "setup_boot_lists");
+}
+
+TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
+  EnterSetup();
+  const std::vector<Row> rows = RowsOf(board_form::kMain);
+  const auto language = std::ranges::find_if(
+      rows, [](const Row& row) { return row.control->variable_index == VariableIndex::kLanguage; });
+  ASSERT_NE(language, rows.end());
+  EXPECT_EQ(language->prompt, u"System Language");
+  EXPECT_EQ(std::ranges::count_if(rows, [](const Row& row) {
+              return row.control->variable_index == VariableIndex::kLanguage;
+            }),
+            1);
+  EXPECT_EQ(engine::GetOptionList(*language->control).options.size(), post::Languages().size());
+}
+
+TEST_F(SpecialLists, DeletingAnOptionTakesItOutOfTheShownListsAtOnce) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  EnterSetup();
+  const std::vector<Row> before = RowsOf(board_form::kBoot);
+  const auto remove = std::ranges::find_if(before, [](const Row& row) {
+    return row.control->variable_index == VariableIndex::kDeleteBootOption;
+  });
+  ASSERT_NE(remove, before.end());
+  const std::vector<engine::Option> options = engine::GetOptionList(*remove->control).options;
+  ASSERT_EQ(options.size(), 3u);  // The placeholder, and the two options.
+  EXPECT_EQ(options[2].value, 3u);
+
+  MenuNode* row = frontend::FindControlRow(*frontend::CurrentPageNode(), *remove->control);
+  ASSERT_TRUE(row && frontend::FocusControlRow(*row));
+  Press(kEnterKey);  // Opens the drop-down on the placeholder.
+  Press(ScanKey(SCAN_DOWN), 2);
+  Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "setup_option_deleted");
+  Press(kEnterKey);  // The box that says it is done.
+  firmware.processor().RunFor(std::chrono::seconds(2));
+
+  // The page that is still shown has lost the option's rows.
+  std::vector<std::u16string> shown;
+  (*frontend::CurrentPageNode())[frontend::advanced::kPageBody].ForEachChild([&](MenuNode& each) {
+    frontend::EngineItem* item = each.descriptor().AsEngineItem();
+    if (item && item->control()->variable_index == VariableIndex::kBootOrder)
+      shown.push_back(frontend::GetControlPrompt(*item->control()));
+  });
+  EXPECT_THAT(shown, testing::ElementsAre(u"Boot Option #1"));
+  const std::vector<Row> after = RowsOf(board_form::kBoot);
+  EXPECT_THAT(PromptsOf(after, VariableIndex::kBootOrder, ControlType::kOneOf), testing::SizeIs(1));
+  // Nothing is erased before the changes are saved.
+  EXPECT_FALSE(firmware.variables().Get({post::BootVariableName(3)}).empty());
+}
+
+TEST_F(SpecialLists, TheBoardsHiddenFormGetsNeitherATabNorAPage) {
+  EnterSetup();
+  const frontend::PagePtr hidden = frontend::FindBoardPage(board_form::kNeverShown);
+  ASSERT_TRUE(hidden);
+  for (const frontend::MenuTab& tab : frontend::Window().tabs) EXPECT_NE(tab.page, hidden->page_id);
+  const PageId shown = frontend::Window().current_page;
+  frontend::ShowSetupPage(hidden->page_id);
+  EXPECT_EQ(frontend::Window().current_page, shown);
+  EXPECT_FALSE(frontend::Window().pages.contains(hidden->page_id));
+}
+
+}  // namespace
+}  // namespace vorn::test
