@@ -20,6 +20,7 @@
 #include "post/screen/graphics_screen.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
+#include "utilities/memory_readouts.h"
 
 namespace vorn::frontend {
 namespace {
@@ -60,12 +61,46 @@ void QuestionFocused(EngineItem& row, bool entered) {
   ShowHelpText(GetControlHelp(control));
 }
 
+// How often the machine's present timings and voltages are read again beside their questions.
+constexpr uint8_t kReadoutSeconds = 3;
+
+bool HasReadouts(const engine::PageInfo& page) {
+  const EFI_FORM_ID form = BoardFormIdOf(page);
+  return form == board_form::kTuning || form == board_form::kDramTiming;
+}
+
+// What the machine runs with now, beside a tuning question: a timing for each memory channel, or
+// one voltage.
+using Readouts = std::vector<std::function<std::u16string()>>;
+
+Readouts ReadoutsOf(const engine::ControlInfo& control) {
+  using utilities::ReadoutType;
+  if (control.type != ControlType::kOneOf && control.type != ControlType::kString) return {};
+  utilities::ReadoutKind kind{};
+  const uint16_t prompt = control.prompt_id;
+  if (!utilities::IsBoardMonitorItem(prompt, &kind)) return {};
+  const auto reader = [prompt](ReadoutType type) {
+    return [prompt, type] {
+      std::u16string text;
+      utilities::GetBoardMonitorItemText(prompt, type, text);
+      return text;
+    };
+  };
+  if (kind == utilities::ReadoutKind::kVoltage) return {reader(ReadoutType::kVoltage)};
+  return {reader(ReadoutType::kChannelA), reader(ReadoutType::kChannelB)};
+}
+
 // A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
-  const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
+  const bool readouts = HasReadouts(page);
   for (const ControlPtr& control : page.controls) {
-    for (const ControlPtr& shown : PrepareControlRows(control))
+    for (const ControlPtr& shown : PrepareControlRows(control)) {
+      const RowOptions options{.width = kRowWidth,
+                               .on_focus = QuestionFocused,
+                               .readouts = readouts ? ReadoutsOf(*shown) : Readouts(),
+                               .readout_seconds = kReadoutSeconds};
       BuildControlRow(body, shown, options);
+    }
   }
 }
 

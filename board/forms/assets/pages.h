@@ -11,7 +11,7 @@ inline constexpr EFI_FORM_ID kCpuConfiguration = 10038;
 inline constexpr EFI_FORM_ID kCpuPowerSaving = 10076;
 inline constexpr EFI_FORM_ID kPlatformFeatures = 10083;
 inline constexpr EFI_FORM_ID kGpuCensus = board_form::kGpuCensus;
-inline constexpr EFI_FORM_ID kDramTiming = 10412;
+inline constexpr EFI_FORM_ID kDramTiming = board_form::kDramTiming;
 inline constexpr EFI_FORM_ID kLighting = 10042;
 // The drivers that report their health, and one driver's controllers.
 inline constexpr EFI_FORM_ID kDriverHealth = 10022;

@@ -1,6 +1,8 @@
 // The rows that the machine's lists give the setup pages: one for each entry there is now.
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/condition_question.h"
@@ -162,6 +164,39 @@ TEST_F(SpecialLists, TheBoardsHiddenFormGetsNeitherATabNorAPage) {
   frontend::ShowSetupPage(hidden->page_id);
   EXPECT_EQ(frontend::Window().current_page, shown);
   EXPECT_FALSE(frontend::Window().pages.contains(hidden->page_id));
+}
+
+// The texts beside each row whose prompt is one of those.
+std::map<uint16_t, std::vector<std::u16string>> ReadoutsOnPage(std::span<const uint16_t> prompts) {
+  std::map<uint16_t, std::vector<std::u16string>> found;
+  (*frontend::CurrentPageNode())[frontend::advanced::kPageBody].ForEachChild([&](MenuNode& row) {
+    frontend::EngineItem* item = row.descriptor().AsEngineItem();
+    if (!item || std::ranges::find(prompts, item->control()->prompt_id) == prompts.end()) return;
+    std::vector<std::u16string>& texts = found[item->control()->prompt_id];
+    row.ForEachChild([&](MenuNode& part) {
+      if (part.id() != frontend::kReadout) return;
+      texts.push_back(std::get<std::u16string>(part.descriptor().GetDescriptorValue()));
+    });
+  });
+  return found;
+}
+
+TEST_F(SpecialLists, TuningQuestionsShowWhatTheMachineRunsWithBesideThem) {
+  constexpr uint16_t kCoreVoltage = 1880;
+  constexpr uint16_t kCasLatency = 0x800;
+  constexpr uint16_t kPrompts[] = {kCoreVoltage, kCasLatency};
+  EnterSetup();
+  RowsOf(board_form::kTuning);
+  auto readouts = ReadoutsOnPage(kPrompts);
+  ASSERT_THAT(readouts[kCoreVoltage], testing::SizeIs(1));
+  EXPECT_TRUE(readouts[kCoreVoltage][0].ends_with(u"V"));
+
+  RowsOf(board_form::kDramTiming);
+  readouts = ReadoutsOnPage(kPrompts);
+  // One for each memory channel.
+  ASSERT_THAT(readouts[kCasLatency], testing::SizeIs(2));
+  EXPECT_THAT(readouts[kCasLatency][0], testing::Not(testing::IsEmpty()));
+  SaveScreenshot(firmware.display(), "setup_dram_readouts");
 }
 
 }  // namespace
