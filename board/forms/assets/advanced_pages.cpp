@@ -7,14 +7,18 @@ namespace {
 
 using namespace kit;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kGreen = 0xFF2E7D32;
-constexpr uint32_t kRed = 0xFFC62828;
+// Muted, so that the state reads as a tag on the dark page and not as a warning light: a light
+// tint of each colour on a dark shade of it.
+constexpr uint32_t kGreenInk = 0xFFA5D6A7;
+constexpr uint32_t kGreenShade = 0xFF223B2B;
+constexpr uint32_t kRedInk = 0xFFEF9A9A;
+constexpr uint32_t kRedShade = 0xFF3F2426;
 
 // A setting that is on or off, with the two states in their colours.
 OneOf ColouredSwitch(Text prompt, Text help, Field storage, Number standard) {
   return Switch(std::move(prompt), std::move(help), std::move(storage), standard,
-                {Coloured("Disabled", kWhite, kRed, 0), Coloured("Enabled", kWhite, kGreen, 1)});
+                {Coloured("Disabled", kRedInk, kRedShade, 0),
+                 Coloured("Enabled", kGreenInk, kGreenShade, 1)});
 }
 
 Form AdvancedPage() {
