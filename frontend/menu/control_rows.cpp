@@ -148,9 +148,11 @@ void AddSetting(MenuNode& row, const ControlPtr& control, const RowOptions& opti
                                            : toolkit::AttributeList(kTakesFocus);
   const toolkit::AttributeList words =
       value.type == kSwitch ? toolkit::AttributeList(kSwitchWords) : toolkit::AttributeList();
+  auto value_item = Item(EngineItem::Role::kValue, control);
+  value_item->refresh = {options.value_seconds, options.value_seconds};
   MenuNode& shown = row.Add(
       {kControlValue, kNoItem, value.type, {0, 0, value.width, 0}, value.style, 0, nullptr, focus},
-      Item(EngineItem::Role::kValue, control));
+      std::move(value_item));
   shown.AddAttributes(words);
   shown.value_kind = value.kind;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/variables/callbacks.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
@@ -21,6 +22,14 @@ uint8_t ReloadOf(const EngineItem& item, const engine::ControlInfo& control) {
   return static_cast<uint8_t>(std::max(1, control.refresh_interval / kIntervalsPerSecond));
 }
 
+// A drop-down or a check box that its page times has its driver asked, as if the user had chosen
+// the value again; the driver answers with the value of the moment.
+bool AsksTheDriver(const EngineItem& item, const engine::ControlInfo& control) {
+  return item.role() == EngineItem::Role::kValue && item.refresh.reload != 0 &&
+         control.flags.Has(ControlFlag::kInteractive) &&
+         (control.type == ControlType::kOneOf || control.type == ControlType::kCheckbox);
+}
+
 // Whether its value was read again.
 bool CountDown(EngineItem& item) {
   const ControlPtr& control = item.control();
@@ -31,8 +40,17 @@ bool CountDown(EngineItem& item) {
   }
   if (--item.refresh.left != 0) return false;
   item.refresh.left = ReloadOf(item, *control);
-  if (item.role() != EngineItem::Role::kReadout && IsError(engine::ReloadControlValue(*control)))
+  if (AsksTheDriver(item, *control)) {
+    // An open list or a sliding page would lose its place under a new value: the next time.
+    if (!toolkit::Shared().value_refresh_enabled || !Menus().popup_closed) return false;
+    engine::SavePreviousValue(control.get());
+    if (IsError(engine::CallControlCallback(*control, engine::EngineAction::kChange))) return false;
+    // What the driver answered may show or hide other rows.
+    if (MenuNode* node = item.node(); node && node->parent()) RefreshPageConditions(node->parent());
+  } else if (item.role() != EngineItem::Role::kReadout &&
+             IsError(engine::ReloadControlValue(*control))) {
     return false;
+  }
   if (MenuNode* node = item.node()) node->RaiseRefresh(Refresh::kText);
   return true;
 }

@@ -90,6 +90,16 @@ Readouts ReadoutsOf(const engine::ControlInfo& control) {
   return {reader(ReadoutType::kChannelA), reader(ReadoutType::kChannelB)};
 }
 
+// The monitor page's drivers are asked for their drop-downs this often, unless they say otherwise.
+constexpr uint8_t kMonitorCallSeconds = 3;
+
+uint8_t ValueSecondsOf(const engine::PageInfo& page, const engine::ControlInfo& control) {
+  const bool asks = BoardFormIdOf(page) == board_form::kMonitor &&
+                    control.type == ControlType::kOneOf &&
+                    control.flags.Has(ControlFlag::kInteractive) && control.refresh_interval == 0;
+  return asks ? kMonitorCallSeconds : 0;
+}
+
 // A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const bool readouts = HasReadouts(page);
@@ -98,7 +108,8 @@ void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
       const RowOptions options{.width = kRowWidth,
                                .on_focus = QuestionFocused,
                                .readouts = readouts ? ReadoutsOf(*shown) : Readouts(),
-                               .readout_seconds = kReadoutSeconds};
+                               .readout_seconds = kReadoutSeconds,
+                               .value_seconds = ValueSecondsOf(page, *shown)};
       BuildControlRow(body, shown, options);
     }
   }

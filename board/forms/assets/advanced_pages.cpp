@@ -7,13 +7,6 @@ namespace {
 
 using namespace kit;
 
-// Muted, so that the state reads as a tag on the dark page and not as a warning light: a light
-// tint of each colour on a dark shade of it.
-constexpr uint32_t kGreenInk = 0xFFA5D6A7;
-constexpr uint32_t kGreenShade = 0xFF223B2B;
-constexpr uint32_t kRedInk = 0xFFEF9A9A;
-constexpr uint32_t kRedShade = 0xFF3F2426;
-
 // A setting that is on or off, with the two states in their colours.
 OneOf ColouredSwitch(Text prompt, Text help, Field storage, Number standard) {
   return Switch(std::move(prompt), std::move(help), std::move(storage), standard,

@@ -1,5 +1,6 @@
 #include "board/forms/assets/pages.h"
 #include "board/forms/assets/prompt_ids.h"
+#include "board/forms/question_callbacks.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/password_variable.h"
 
@@ -49,6 +50,24 @@ Items BootOrderRows() {
   };
 }
 
+const Store<FanStatus> kFans{{.name = kFanStatusVariable.name,
+                             .guid = kFanStatusVariable.vendor,
+                             .kind = StoreKind::kEfiVariable}};
+
+// The board answers for it whenever setup asks, and so also when the user picks a state.
+OneOf FanState(Text prompt, EFI_QUESTION_ID question, Field storage) {
+  return {.prompt = std::move(prompt),
+          .help = "Whether a fan turns on this header now. The board tells; a state picked here "
+                  "gives way to it.",
+          .id = question,
+          .storage = std::move(storage),
+          .options = {Coloured("Not Detected", kRedInk, kRedShade,
+                               ToUnderlying(FanState::kNotDetected)),
+                      Coloured("Running", kGreenInk, kGreenShade, ToUnderlying(FanState::kRunning))},
+          .standard = ToUnderlying(FanState::kNotDetected),
+          .flags = kInteractive};
+}
+
 }  // namespace
 
 Form MonitorPage() {
@@ -71,6 +90,11 @@ Form MonitorPage() {
              {{"Ignore", 0}, {"500 RPM", 1}, {"1000 RPM", 2}}),
       Switch("Chassis Intrusion", "Warns at the next start when the case was opened.",
              kSetup[&SetupValues::chassis_intrusion], 0),
+      Subtitle{"Fan Headers"},
+      FanState("CPU_FAN", kFanHeaders[0].question, kFans[&FanStatus::cpu_fan]),
+      FanState("CHA_FAN1", kFanHeaders[1].question, kFans[&FanStatus::chassis_fan_1]),
+      FanState("CHA_FAN2", kFanHeaders[2].question, kFans[&FanStatus::chassis_fan_2]),
+      FanState("AIO_PUMP", kFanHeaders[3].question, kFans[&FanStatus::pump]),
   }};
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "board/forms/question_callbacks.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/condition_question.h"
@@ -197,6 +198,34 @@ TEST_F(SpecialLists, TuningQuestionsShowWhatTheMachineRunsWithBesideThem) {
   ASSERT_THAT(readouts[kCasLatency], testing::SizeIs(2));
   EXPECT_THAT(readouts[kCasLatency][0], testing::Not(testing::IsEmpty()));
   SaveScreenshot(firmware.display(), "setup_dram_readouts");
+}
+
+// The board answers for its fan headers when it is asked, which the monitor page does every few
+// seconds; the answer is stored too, so that it is no change of the user's.
+TEST_F(SpecialLists, TheMonitorPageAsksTheBoardWhetherItsFansTurn) {
+  EnterSetup();
+  const std::vector<Row> rows = RowsOf(board_form::kMonitor);
+  std::vector<ControlPtr> fans;
+  for (const Row& row : rows) {
+    if (row.control->question_id >= board::kFanHeaders[0].question &&
+        row.control->question_id <= std::end(board::kFanHeaders)[-1].question)
+      fans.push_back(row.control);
+  }
+  ASSERT_EQ(fans.size(), std::size(board::kFanHeaders));
+  firmware.processor().RunFor(std::chrono::seconds(4));
+
+  const auto shown = [](const ControlPtr& control) {
+    MenuNode* row = frontend::FindControlRow(*frontend::CurrentPageNode(), *control);
+    MenuNode* value = row ? row->FindNodeById(frontend::kControlValue) : nullptr;
+    return value ? std::get<uint64_t>(value->descriptor().GetDescriptorValue()) : ~uint64_t{0};
+  };
+  constexpr uint64_t kNotDetected = 0;
+  constexpr uint64_t kRunning = 1;
+  // The second chassis header has no fan.
+  EXPECT_THAT((std::vector{shown(fans[0]), shown(fans[1]), shown(fans[2]), shown(fans[3])}),
+              testing::ElementsAre(kRunning, kRunning, kNotDetected, kRunning));
+  EXPECT_EQ(firmware.variables().Get(board::kFanStatusVariable), (Bytes{1, 1, 0, 1}));
+  SaveScreenshot(firmware.display(), "setup_monitor_fans");
 }
 
 }  // namespace
