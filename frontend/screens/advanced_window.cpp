@@ -151,7 +151,7 @@ void BuildMenuTabs(AdvancedWindow& window) {
       const PagePtr shown = FindPageByPageId(id);
       return shown ? GetPageTitle(*shown) : std::u16string();
     };
-    tab.item().on_commit = [id](const auto&) { SelectTabPage(id); };
+    tab.item().on_commit = [id](const auto&) { SlideToTabPage(id); };
     window.tabs.push_back({id, id, &tab});
   }
 }

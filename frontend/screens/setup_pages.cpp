@@ -16,8 +16,10 @@
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
 #include "post/boot/launch.h"
 #include "post/screen/graphics_screen.h"
+#include "toolkit/containers/page_containers.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "utilities/memory_readouts.h"
@@ -241,6 +243,23 @@ void BootFromSetup(size_t index) {
   ShowCurrentTree();
 }
 
+// The user may turn the slides off.
+bool PagesSlide() {
+  const Bytes setup = engine::GetCachedVariable(VariableIndex::kSetup);
+  return setup.size() > setup_offset::kNoPageSlides && setup[setup_offset::kNoPageSlides] == 0;
+}
+
+toolkit::CPageContainer* PageWidget(MenuNode* page) {
+  return page && page->widget() ? page->WidgetAs<toolkit::CPageContainer>() : nullptr;
+}
+
+// A page that is still sliding is put where it belongs at once.
+void StopPageTransitions() {
+  for (auto& [id, node] : Window().pages) {
+    if (auto* page = PageWidget(node.get())) page->EndSlide();
+  }
+}
+
 class Pages final : public PagesPort {
  public:
   void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
@@ -263,6 +282,7 @@ MenuNode* CurrentPageNode() {
 
 void ShowSetupPage(PageId id) {
   AdvancedWindow& window = Window();
+  StopPageTransitions();
   const bool built = window.pages.contains(id) && window.pages[id];
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
@@ -300,6 +320,15 @@ void SelectTabPage(PageId top_page) {
   for (MenuTab& tab : Window().tabs) {
     if (tab.page == top_page) return ShowSetupPage(tab.last_shown);
   }
+}
+
+void SlideToTabPage(PageId top_page) {
+  MenuNode* previous = CurrentPageNode();
+  SelectTabPage(top_page);
+  MenuNode* current = CurrentPageNode();
+  if (current == previous || !PagesSlide()) return;
+  // Over the page that was shown, which is hidden already.
+  if (auto* page = PageWidget(current)) page->SlideIn();
 }
 
 void GoToQuestion(const engine::ControlInfo& control) {

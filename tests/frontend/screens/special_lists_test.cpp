@@ -15,6 +15,9 @@
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "engine/variables/variable_cache.h"
+#include "toolkit/containers/page_containers.h"
 #include "platform/protocols/load_options.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
@@ -227,6 +230,29 @@ TEST_F(SpecialLists, TheMonitorPageAsksTheBoardWhetherItsFansTurn) {
   EXPECT_EQ(firmware.variables().Get(board::kFanStatusVariable), (Bytes{1, 1, 0, 1}));
   SaveScreenshot(firmware.display(), "setup_monitor_fans");
 }
+
+// A tab that the user picks slides its page in, unless the setting says no; a page picked by the
+// program never slides.
+class PageSlides : public SpecialLists, public testing::WithParamInterface<uint8_t> {};
+
+TEST_P(PageSlides, APickedTabSlidesItsPageInUnlessTheSettingSaysNo) {
+  const bool slides = GetParam() == 0;
+  EnterSetup();
+  ASSERT_OK(engine::SetVariableValueQuiet(VariableIndex::kSetup, setup_offset::kNoPageSlides,
+                                          AsBytes(GetParam())));
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  auto* advanced = frontend::CurrentPageNode()->WidgetAs<toolkit::CPageContainer>();
+  EXPECT_FALSE(advanced->IsSliding());
+  frontend::SlideToTabPage(frontend::FindBoardPage(board_form::kBoot)->page_id);
+  auto* boot = frontend::CurrentPageNode()->WidgetAs<toolkit::CPageContainer>();
+  EXPECT_EQ(boot->IsSliding(), slides);
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return !boot->IsSliding(); }));
+  EXPECT_FALSE(advanced->view().IsVisible());
+  EXPECT_TRUE(boot->view().IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, PageSlides, testing::Values(uint8_t{0}, uint8_t{1}));
 
 }  // namespace
 }  // namespace vorn::test
