@@ -6,8 +6,8 @@
 #include "platform/protocols/default_stores.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/abi/driver_health.h"
-#include "platform/uefi/event.h"
 #include "platform/uefi/config_string.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/method.h"
 #include "platform/uefi/protocol.h"
@@ -47,9 +47,9 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     installation_ = TRY(uefi::Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(*this, handle));
     forms_ = TRY(uefi::PackageList::Register(FormsPackageList(), handle));
     PublishHealthDriverCount();
-    health_watch_ = uefi::Event::OnProtocol(EFI_DRIVER_HEALTH_PROTOCOL::kGuid,
-                                            [] { PublishHealthDriverCount(); })
-                        .ValueOr(uefi::Event());
+    health_watch_ = uefi::Event::OnProtocol(EFI_DRIVER_HEALTH_PROTOCOL::kGuid, [] {
+                      PublishHealthDriverCount();
+                    }).ValueOr(uefi::Event());
     return EFI_SUCCESS;
   }
 
@@ -58,8 +58,8 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   static void PublishHealthDriverCount() {
     const auto count =
         static_cast<uint64_t>(uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size());
-    IgnoreError(uefi::SetVariable(kHealthDriverCountVariable, uefi::kVolatileBootTime,
-                                  AsBytes(count)));
+    IgnoreError(
+        uefi::SetVariable(kHealthDriverCountVariable, uefi::kVolatileBootTime, AsBytes(count)));
   }
 
   // The pages work without any of this, so a full variable store does not keep them away.

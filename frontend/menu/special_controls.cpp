@@ -130,8 +130,8 @@ EFI_STRING_ID LegacyGroupTitle(const post::BootOption& group) {
   switch (group.LegacyType()) {
     case kFloppy: return strings::kFloppiesPriorities;
     // USB sticks that emulate a disk come as hard disks, and are told apart by the description.
-    case kHardDisk: return group.description == u"USB" ? strings::kUsbPriorities
-                                                       : strings::kHardDrivesPriorities;
+    case kHardDisk:
+      return group.description == u"USB" ? strings::kUsbPriorities : strings::kHardDrivesPriorities;
     case kCdRom: return strings::kCdRomsPriorities;
     case kPcmcia: return strings::kPcmciaPriorities;
     case kUsb: return strings::kUsbPriorities;
@@ -256,7 +256,8 @@ ControlPtr MakeEntry(const engine::ControlInfo& control, const ConditionQuestion
       return nullptr;
     return MakeChoiceEntry(*copy, special, index) ? copy : nullptr;
   }
-  if (control.type == ControlType::kRef) return MakeLinkEntry(*copy, special, index) ? copy : nullptr;
+  if (control.type == ControlType::kRef)
+    return MakeLinkEntry(*copy, special, index) ? copy : nullptr;
   return nullptr;
 }
 
@@ -325,12 +326,8 @@ bool RunControlSpecialAction(const engine::ControlInfo& control) {
   if (!record.flags.Has(SpecialFlag::kCommand)) return false;
   const uint16_t entry = special->compare_value;
   switch (record.kind) {
-    case SpecialKind::kBootEntry:
-      Port<PagesPort>().BootEntry(entry);
-      return true;
-    case SpecialKind::kExitAction:
-      Port<PagesPort>().RunExitAction(entry);
-      return true;
+    case SpecialKind::kBootEntry: Port<PagesPort>().BootEntry(entry); return true;
+    case SpecialKind::kExitAction: Port<PagesPort>().RunExitAction(entry); return true;
     case SpecialKind::kDriverCallback:
       IgnoreError(engine::CallDriverCallbackChanged(control.handle, entry, entry));
       return false;
@@ -338,8 +335,8 @@ bool RunControlSpecialAction(const engine::ControlInfo& control) {
       post::SelectLegacyGroup(entry);
       if (const post::BootOption* group = post::CurrentLegacyGroup()) {
         const auto devices = static_cast<uint16_t>(group->legacy_devices.size());
-        IgnoreError(engine::SetVariableValueQuiet(VariableIndex::kLegacyDeviceCount, 0,
-                                                  AsBytes(devices)));
+        IgnoreError(
+            engine::SetVariableValueQuiet(VariableIndex::kLegacyDeviceCount, 0, AsBytes(devices)));
       }
       return false;
     case SpecialKind::kDriveSecurity:

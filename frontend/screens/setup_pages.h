@@ -31,8 +31,8 @@ void SelectMenuTab(EFI_FORM_ID form_id);
 // Goes to the parent page; at the top it asks whether to leave without saving.
 void ExitCurrentForm();
 
-// Makes the rows of the shown page anew if it has lists, after they changed. Not from within a row's
-// own event, whose widget it destroys.
+// Makes the rows of the shown page anew if it has lists, after they changed. Not from within a
+// row's own event, whose widget it destroys.
 void RebuildShownLists();
 
 // Gives the favourites tab these rows.

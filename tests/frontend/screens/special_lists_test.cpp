@@ -1,12 +1,13 @@
 // The rows that the machine's lists give the setup pages: one for each entry there is now.
-#include <gmock/gmock.h>
-
 #include <map>
+
+#include <gmock/gmock.h>
 
 #include "board/forms/question_callbacks.h"
 #include "engine/forms/questions.h"
-#include "engine/variables/control_values.h"
 #include "engine/variables/condition_question.h"
+#include "engine/variables/control_values.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/screens/advanced_layout.h"
@@ -16,14 +17,13 @@
 #include "platform/base/format.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
-#include "engine/variables/variable_cache.h"
-#include "toolkit/containers/page_containers.h"
 #include "platform/protocols/load_options.h"
+#include "post/boot/languages.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
-#include "post/boot/languages.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/containers/page_containers.h"
 
 namespace vorn::test {
 namespace {
@@ -69,8 +69,8 @@ class SpecialLists : public SetupOnBoard {
     return rows;
   }
 
-  static std::vector<std::u16string> PromptsOf(const std::vector<Row>& rows,
-                                               VariableIndex variable, ControlType type) {
+  static std::vector<std::u16string> PromptsOf(const std::vector<Row>& rows, VariableIndex variable,
+                                               ControlType type) {
     std::vector<std::u16string> prompts;
     for (const Row& row : rows) {
       if (row.control->variable_index == variable && row.control->type == type)
@@ -93,8 +93,8 @@ TEST_F(SpecialLists, TheBootListsLeaveOutHiddenOptionsAndTheBootNowListAlsoDisab
               testing::ElementsAre(u"Boot Option #1", u"Boot Option #2", u"Boot Option #3"));
   std::vector<std::u16string> boot_now;
   for (const Row& row : rows) {
-    if (row.control->type == ControlType::kRef && engine::GetConditionVariableIndex(*row.control) ==
-                                                      VariableIndex::kBootNowCount)
+    if (row.control->type == ControlType::kRef &&
+        engine::GetConditionVariableIndex(*row.control) == VariableIndex::kBootNowCount)
       boot_now.push_back(row.prompt);
   }
   EXPECT_THAT(boot_now, testing::ElementsAre(u"Windows Boot Manager", u"ubuntu"));
@@ -115,9 +115,10 @@ TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
       rows, [](const Row& row) { return row.control->variable_index == VariableIndex::kLanguage; });
   ASSERT_NE(language, rows.end());
   EXPECT_EQ(language->prompt, u"System Language");
-  EXPECT_EQ(std::ranges::count_if(rows, [](const Row& row) {
-              return row.control->variable_index == VariableIndex::kLanguage;
-            }),
+  EXPECT_EQ(std::ranges::count_if(rows,
+                                  [](const Row& row) {
+                                    return row.control->variable_index == VariableIndex::kLanguage;
+                                  }),
             1);
   EXPECT_EQ(engine::GetOptionList(*language->control).options.size(), post::Languages().size());
 }
