@@ -20,6 +20,8 @@ def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
     machine.power_on()
     press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
     machine.wait_for_text("System Date")
+    # The language is a list of the platform's languages, which the main page shows as one row.
+    machine.wait_for_text("System Language")
     machine.screenshot().save(SHOTS / "main.png")
 
     press_until(machine, "right", "Memory Profile", "the tuning tab")

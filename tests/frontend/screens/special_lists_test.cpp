@@ -24,6 +24,7 @@
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/containers/page_containers.h"
+#include "toolkit/core/application.h"
 
 namespace vorn::test {
 namespace {
@@ -31,8 +32,8 @@ namespace {
 using frontend::ControlPtr;
 using frontend::MenuNode;
 
-constexpr uint32_t kActive = 0x1;
-constexpr uint32_t kHidden = 0x8;
+constexpr uint32_t kActive = ToUnderlying(LoadOptionFlag::kActive);
+constexpr uint32_t kHidden = ToUnderlying(LoadOptionFlag::kHidden);
 
 struct Row {
   ControlPtr control;
@@ -67,6 +68,16 @@ class SpecialLists : public SetupOnBoard {
       rows.push_back({item->control(), frontend::GetControlPrompt(*item->control())});
     });
     return rows;
+  }
+
+  // The entries of a list share their keys, so the row is found by the copy that it shows.
+  static MenuNode* RowOf(const ControlPtr& control) {
+    MenuNode* found = nullptr;
+    (*frontend::CurrentPageNode())[frontend::advanced::kPageBody].ForEachChild([&](MenuNode& row) {
+      frontend::EngineItem* item = row.descriptor().AsEngineItem();
+      if (item && item->control() == control) found = &row;
+    });
+    return found;
   }
 
   static std::vector<std::u16string> PromptsOf(const std::vector<Row>& rows, VariableIndex variable,
@@ -108,6 +119,34 @@ TEST_F(SpecialLists, TheBootListsLeaveOutHiddenOptionsAndTheBootNowListAlsoDisab
   SaveScreenshot(firmware.display(), "setup_boot_lists");
 }
 
+// A boot-now row boots its option at once; when the loader returns, the page is there again.
+TEST_F(SpecialLists, ABootNowRowBootsItsOptionAndSetupComesBack) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  int launches = 0;
+  firmware.AttachVolume(SataDevicePath(0))
+      .Put(u"os3.efi", firmware.programs().Define([&](EFI_HANDLE) {
+        ++launches;
+        return EFI_SUCCESS;
+      }));
+  EnterSetup();
+  const std::vector<Row> rows = RowsOf(board_form::kBoot);
+  // The name tells the disk's size too.
+  const auto ubuntu = std::ranges::find_if(rows, [](const Row& row) {
+    return row.control->type == ControlType::kRef && row.prompt.starts_with(u"ubuntu");
+  });
+  ASSERT_NE(ubuntu, rows.end());
+  MenuNode* row = RowOf(ubuntu->control);
+  ASSERT_TRUE(row && frontend::FocusControlRow(*row));
+  Press(kEnterKey);
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return launches == 1; }));
+  EXPECT_TRUE(firmware.processor().RunUntil([] {
+    return frontend::IsShown(frontend::AdvancedModeTree()) && toolkit::App().GetFocusedView();
+  }));
+  EXPECT_EQ(frontend::CurrentPageNode(), frontend::Window().pages[ubuntu->control->page_id].get());
+}
+
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kMain);
@@ -137,7 +176,7 @@ TEST_F(SpecialLists, DeletingAnOptionTakesItOutOfTheShownListsAtOnce) {
   ASSERT_EQ(options.size(), 3u);  // The placeholder, and the two options.
   EXPECT_EQ(options[2].value, 3u);
 
-  MenuNode* row = frontend::FindControlRow(*frontend::CurrentPageNode(), *remove->control);
+  MenuNode* row = RowOf(remove->control);
   ASSERT_TRUE(row && frontend::FocusControlRow(*row));
   Press(kEnterKey);  // Opens the drop-down on the placeholder.
   Press(ScanKey(SCAN_DOWN), 2);
