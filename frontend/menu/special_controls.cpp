@@ -323,7 +323,11 @@ bool RunControlSpecialAction(const engine::ControlInfo& control) {
   const std::optional<ConditionQuestion> special = engine::FindConditionQuestion(control);
   if (!special || special->compare_value == kEveryEntry) return false;
   const ConditionVariableRecord& record = *special->record;
-  if (!record.flags.Has(SpecialFlag::kCommand)) return false;
+  if (!record.flags.Has(SpecialFlag::kCommand)) {
+    const bool launches = record.flags.Has(SpecialFlag::kLaunchVolumeFile) ||
+                          record.flags.Has(SpecialFlag::kLaunchPath);
+    return launches && Port<PagesPort>().LaunchFile(record);
+  }
   const uint16_t entry = special->compare_value;
   switch (record.kind) {
     case SpecialKind::kBootEntry: Port<PagesPort>().BootEntry(entry); return true;

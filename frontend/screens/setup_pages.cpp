@@ -4,6 +4,7 @@
 
 #include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
@@ -19,6 +20,7 @@
 #include "platform/protocols/board_variables.h"
 #include "post/boot/launch.h"
 #include "post/screen/graphics_screen.h"
+#include "resources/strings/prompts.h"
 #include "toolkit/containers/page_containers.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
@@ -225,14 +227,13 @@ void MarkActiveTab(PageId id) {
   bar->widget()->view().UpdateActiveLeaf();
 }
 
-void BootFromSetup(size_t index) {
-  if (engine::Variables().defaults_loaded_flag) return RunExitAction(ExitAction::kSaveAndReset);
-  if (engine::Flow().setup_only_mode) return;
+// Runs what leaves setup for a while, a loader or an application, and takes the screen back as it
+// was when that returns.
+void RunOutsideSetup(const std::function<void()>& run) {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
   const std::optional<uint32_t> mode =
       graphics && graphics->Mode ? std::optional(graphics->Mode->Mode) : std::nullopt;
-  IgnoreError(post::BootNowByIndex(index));
-  // The loader came back: setup takes the screen again, as it was.
+  run();
   if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
     IgnoreError(graphics->SetMode(graphics, *mode));
   if (toolkit::CDesktop::GetInstance().IsOpen())
@@ -241,6 +242,61 @@ void BootFromSetup(size_t index) {
   RefreshTreeValues(current);
   ApplyTreeChanges(current);
   ShowCurrentTree();
+}
+
+// Changes that want a reset are saved first; in setup-only mode nothing starts. True when that was
+// all.
+bool HeldBack(bool& handled) {
+  if (engine::Variables().defaults_loaded_flag) {
+    RunExitAction(ExitAction::kSaveAndReset);
+    handled = true;
+    return true;
+  }
+  handled = false;
+  return engine::Flow().setup_only_mode;
+}
+
+void BootFromSetup(size_t index) {
+  bool handled = false;
+  if (HeldBack(handled)) return;
+  RunOutsideSetup([index] { IgnoreError(post::BootNowByIndex(index)); });
+}
+
+// The record's paths, each up to a '|'.
+std::vector<std::u16string> LaunchPaths(const ConditionVariableRecord& record) {
+  // The list ends at its zero, or at the end of the field when the zero is missing.
+  const auto* end = std::ranges::find(record.paths, u'\0');
+  const std::u16string_view all(record.paths, static_cast<size_t>(end - std::begin(record.paths)));
+  std::vector<std::u16string> paths;
+  for (size_t start = 0; start <= all.size();) {
+    const size_t end = std::min(all.find(u'|', start), all.size());
+    if (end > start) paths.emplace_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return paths;
+}
+
+bool LaunchFromSetup(const ConditionVariableRecord& record) {
+  bool handled = false;
+  if (HeldBack(handled)) return handled;
+  bool failed = false;
+  RunOutsideSetup([&] {
+    if (record.flags.Has(SpecialFlag::kLaunchVolumeFile)) {
+      handled = !IsError(post::LaunchFirmwareVolumeFile(record.guid));
+      failed = !handled;
+    }
+    if (!record.flags.Has(SpecialFlag::kLaunchPath) || handled) return;
+    // One path after another, up to the first that starts.
+    for (const std::u16string& path : LaunchPaths(record)) {
+      handled = !IsError(post::LaunchFileFromAnyVolume(path));
+      failed = !handled;
+      if (handled) return;
+    }
+  });
+  if (!failed) return handled;
+  TellInDialog(engine::OwnText(strings::kWarningTitle),
+               engine::OwnText(strings::kSecureBootShellMessage));
+  return true;
 }
 
 // The user may turn the slides off.
@@ -266,6 +322,9 @@ class Pages final : public PagesPort {
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
   void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
   void BootEntry(size_t index) override { BootFromSetup(index); }
+  bool LaunchFile(const ConditionVariableRecord& record) override {
+    return LaunchFromSetup(record);
+  }
   void ListsChanged() override { Window().lists_changed = true; }
   MenuNode* CurrentPage() override {
     return IsCurrent(AdvancedModeTree()) ? CurrentPageNode() : nullptr;

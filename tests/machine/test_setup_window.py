@@ -1,8 +1,15 @@
 """The graphical setup on the machine: DEL at the logo, its tabs, an edit, and the way out."""
 
+import time
+
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "setup-window"
+
+
+# A page that a tab opens slides in for a moment: its text is looked for that long before the key
+# is pressed again.
+SLIDE_SECONDS = 2
 
 
 def press_until(machine, key, text, what):
@@ -10,7 +17,10 @@ def press_until(machine, key, text, what):
 
     def pressed():
         machine.press(key)
-        return machine.text().find(text)
+        deadline = time.monotonic() + SLIDE_SECONDS
+        while not (found := machine.text().find(text)) and time.monotonic() < deadline:
+            pass
+        return found
 
     return machine.wait_until(pressed, what)
 
