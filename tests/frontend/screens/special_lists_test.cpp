@@ -147,6 +147,39 @@ TEST_F(SpecialLists, ABootNowRowBootsItsOptionAndSetupComesBack) {
   EXPECT_EQ(frontend::CurrentPageNode(), frontend::Window().pages[ubuntu->control->page_id].get());
 }
 
+// The shell link tries its paths one after the other; when none starts, it says why.
+class ShellLink : public SpecialLists, public testing::WithParamInterface<bool> {};
+
+TEST_P(ShellLink, StartsTheShellFromTheFirstPathThatHasItOrWarns) {
+  const bool on_stick = GetParam();
+  int launches = 0;
+  if (on_stick) {
+    // Only the second path has it.
+    firmware.AttachVolume(SataDevicePath(1))
+        .Put(u"SHELLX64.EFI", firmware.programs().Define([&](EFI_HANDLE) {
+          ++launches;
+          return EFI_SUCCESS;
+        }));
+  }
+  EnterSetup();
+  const std::vector<Row> rows = RowsOf(board_form::kExit);
+  const auto shell =
+      std::ranges::find(rows, std::u16string(u"Launch EFI Shell from USB drives"), &Row::prompt);
+  ASSERT_NE(shell, rows.end());
+  MenuNode* row = RowOf(shell->control);
+  ASSERT_TRUE(row && frontend::FocusControlRow(*row));
+  Press(kEnterKey);
+  SaveScreenshot(firmware.display(), on_stick ? "setup_shell_started" : "setup_shell_warning");
+  EXPECT_EQ(launches, on_stick ? 1 : 0);
+  // The warning is a box of its own, in front of the window.
+  EXPECT_EQ(frontend::IsShown(frontend::AdvancedModeTree()), on_stick);
+  if (!on_stick) Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_EQ(frontend::CurrentPageNode(), frontend::Window().pages[shell->control->page_id].get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, ShellLink, testing::Bool());
+
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kMain);
