@@ -5,6 +5,7 @@
 #include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
@@ -60,7 +61,8 @@ void QuestionFocused(EngineItem& row, bool entered) {
     return;
   }
   const engine::ControlInfo& control = *row.control();
-  window.remembered[window.current_page] = {control.key, control.skipped_opcode_count};
+  window.remembered[window.current_page] = {control.key, control.skipped_opcode_count,
+                                            engine::GetConditionCompareValue(control)};
   window.help_row = &row;
   ShowHelpText(GetControlHelp(control));
 }
@@ -193,14 +195,27 @@ void HideOtherPages(const MenuNode* shown) {
   }
 }
 
+// The row of the question, and of its entry if it is one of a list's.
+MenuNode* FindRememberedRow(MenuNode& page, const RememberedQuestion& question) {
+  MenuNode* first = nullptr;
+  MenuNode* entry = nullptr;
+  page[kPageBody].ForEachChild([&](MenuNode& row) {
+    EngineItem* item = row.id() == kControlRow ? row.descriptor().AsEngineItem() : nullptr;
+    if (!item || entry) return;
+    const engine::ControlInfo& control = *item->control();
+    if (control.key != question.key ||
+        control.skipped_opcode_count != question.skipped_opcode_count)
+      return;
+    if (!first) first = &row;
+    if (engine::GetConditionCompareValue(control) == question.entry) entry = &row;
+  });
+  return entry ? entry : first;
+}
+
 void FocusPage(MenuNode& page, PageId id) {
   AdvancedWindow& window = Window();
   if (const auto remembered = window.remembered.find(id); remembered != window.remembered.end()) {
-    const PagePtr info = FindPageByPageId(id);
-    const ControlPtr control = info ? FindControlByKeys(*info, remembered->second.key,
-                                                        remembered->second.skipped_opcode_count)
-                                    : nullptr;
-    MenuNode* row = control ? FindControlRow(page, *control) : nullptr;
+    MenuNode* row = FindRememberedRow(page, remembered->second);
     if (row && FocusControlRow(*row)) return;
   }
   bool focused = false;

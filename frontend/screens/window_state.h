@@ -21,6 +21,8 @@ struct MenuTab {
 struct RememberedQuestion {
   uint16_t key = 0;
   uint16_t skipped_opcode_count = 0;
+  // The entries of a list share their keys and differ by the value that their condition compares.
+  uint16_t entry = 0;
 };
 
 // A value of the hardware-monitor panel, and the board's reading that fills it.

@@ -180,6 +180,37 @@ TEST_P(ShellLink, StartsTheShellFromTheFirstPathThatHasItOrWarns) {
 
 INSTANTIATE_TEST_SUITE_P(Volumes, ShellLink, testing::Bool());
 
+// The entries of a list share their question's keys; the page still goes back to the one that
+// had the focus.
+TEST_F(SpecialLists, APageFocusesTheListEntryThatHadTheFocusAgain) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOption(5, kActive, u"Fedora");
+  PutOrder({1, 3, 5});
+  EnterSetup();
+  const std::vector<Row> rows = RowsOf(board_form::kBoot);
+  const auto second = std::ranges::find(rows, std::u16string(u"Boot Option #2"), &Row::prompt);
+  ASSERT_NE(second, rows.end());
+  ASSERT_TRUE(frontend::FocusControlRow(*RowOf(second->control)));
+  Settle();
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  frontend::SelectMenuTab(board_form::kBoot);
+  Settle();
+  // The rows are made anew, so the entry is found by its prompt.
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  ASSERT_TRUE(focused);
+  std::u16string focused_prompt;
+  (*frontend::CurrentPageNode())[frontend::advanced::kPageBody].ForEachChild([&](MenuNode& row) {
+    frontend::EngineItem* item = row.descriptor().AsEngineItem();
+    row.ForEachNode([&](MenuNode& part) {
+      if (item && part.view() == focused)
+        focused_prompt = frontend::GetControlPrompt(*item->control());
+    });
+  });
+  EXPECT_EQ(focused_prompt, u"Boot Option #2");
+}
+
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kMain);
