@@ -21,6 +21,7 @@
 #include "post/screen/post_keys.h"
 #include "post/security/drive_security.h"
 #include "post/services/setup_services.h"
+#include "post/text/app/refresh_handlers.h"
 
 namespace vorn::driver {
 namespace {
@@ -72,7 +73,8 @@ engine::HookTable MakeHookTable() {
       {BootNowHook, {}},
       {PostScreenDoneHook, {}},
       {SetupUiStartHook,
-       {PromoteBoardPages, SelectFamily17Model0Settings, SelectFamily17Model1Settings}},
+       {PromoteBoardPages, SelectFamily17Model0Settings, SelectFamily17Model1Settings,
+        InstallTextControlRefreshHandlers}},
       {PostMessageHook, {SignalConsoleInReady}},
       {UnusedHook24, {}},
       {QuietBootExitHook, {}},

@@ -19,6 +19,7 @@
 #include "post/screen/text_post_screen.h"
 #include "post/screen/version_strings.h"
 #include "post/text/added_strings.h"
+#include "post/text/app/page_host.h"
 #include "post/text/display_services.h"
 #include "post/text/message_box.h"
 #include "post/text/message_window.h"
@@ -239,6 +240,7 @@ void BindEnginePorts() {
   BindPort<engine::PostScreenPort, PostScreen>();
   BindPort<engine::BootOptionsPort, Booting>();
   BindPort<engine::LoadOptionsPort, LoadOptions>();
+  BindTextApplicationPort();
   BindPort<engine::LanguageListPort, LanguageCodeList>();
   BindPort<engine::TextPopupsPort, TextPopups>();
   BindPort<engine::PromptPort, Prompts>();

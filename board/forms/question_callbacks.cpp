@@ -1,7 +1,9 @@
 #include "board/forms/question_callbacks.h"
 
+#include "board/forms/user_profile.h"
 #include "platform/protocols/board_sensors.h"
 #include "platform/protocols/raid_config.h"
+#include "platform/protocols/setup_services.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::board {
@@ -40,6 +42,13 @@ void StoreFanState(const FanHeader& header, FanState state) {
   IgnoreError(uefi::SetVariable(kFanStatusVariable, uefi::kPersistentRunTime, AsBytes(status)));
 }
 
+// Setup shows its profile page, which keeps and loads profiles of the board's own making.
+EFI_STATUS OpenUserProfiles() {
+  auto* services = TRY(uefi::Require<SetupServicesProtocol>());
+  ProfileCallback callback = AnswerProfileCall;
+  return services->ShowUsbProfilePage(reinterpret_cast<void*>(callback));
+}
+
 }  // namespace
 
 // Every change is accepted. The rest is left to the browser, which so copies the defaults itself.
@@ -52,6 +61,11 @@ EFI_STATUS AnswerQuestionCall(const QuestionCall& call) {
     const FanState state = ReadFanState(*fan);
     StoreFanState(*fan, state);
     call.value.u8 = ToUnderlying(state);
+    return EFI_SUCCESS;
+  }
+  if (call.question_id == kUserProfileQuestion && call.action == EFI_BROWSER_ACTION_CHANGED) {
+    // The page tells the user of its own failures; the browser has nothing to add.
+    IgnoreError(OpenUserProfiles());
     return EFI_SUCCESS;
   }
   const bool is_change =

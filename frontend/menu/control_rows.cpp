@@ -4,6 +4,8 @@
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/engine_commit.h"
 #include "frontend/menu/menu_tree.h"
+#include "post/security/password_store.h"
+#include "resources/strings/passwords.h"
 #include "toolkit/controls/switch.h"
 #include "toolkit/core/application.h"
 #include "toolkit/theme/containers.h"
@@ -39,6 +41,8 @@ constexpr auto kShownValue = theme::Extend(
     theme::kRowPrompt,
     theme::TextColors({theme::kSecondaryText, theme::kSecondaryText, theme::kDisabledText,
                        theme::kSecondaryText, theme::kSecondaryText}));
+// Level with a button's title, which stands in the middle of a whole row.
+constexpr auto kPasswordState = theme::Extend(kShownValue, {{kFixedHeight, theme::kRowHeight}});
 constexpr toolkit::Attribute kSwitchWords[] = {
     {toolkit::AttributeId::kSwitchTexts, toolkit::SwitchTexts::kOnOff}};
 
@@ -86,8 +90,7 @@ bool HasRow(const engine::ControlInfo& control) {
     case ControlType::kNoSubmitIf:
     case ControlType::kRule:
     case ControlType::kOrderedList:  // No widget edits a list's order on a page.
-    case ControlType::kResetButton:
-    case ControlType::kPassword: return false;  // Set through its own dialog, not built here.
+    case ControlType::kResetButton: return false;
     default: return true;
   }
 }
@@ -107,6 +110,30 @@ void AddLinkRow(MenuNode& row, const ControlPtr& control, int32_t width) {
            nullptr,
            focus},
           Item(EngineItem::Role::kPrompt, control));
+}
+
+// The prompt opens the password dialog. Beside it stands whether a password is installed, and
+// never the password, not even masked.
+void AddPasswordRow(MenuNode& row, const ControlPtr& control, int32_t width) {
+  const int32_t prompt_width = width - theme::kValueWidth - 2 * theme::kTextPadding - theme::kGrid;
+  row.Add({kControlPrompt,
+           kNoItem,
+           kButton,
+           {0, 0, prompt_width, 0},
+           theme::kRowButton,
+           0,
+           nullptr,
+           kTakesFocus},
+          Item(EngineItem::Role::kPrompt, control));
+  auto state = Item(EngineItem::Role::kReadout, control);
+  state->read_text = [weak = std::weak_ptr(control)] {
+    const ControlPtr shown = weak.lock();
+    const bool installed = shown && post::IsPasswordInstalled(*shown);
+    return engine::OwnText(installed ? strings::kPasswordInstalledValue
+                                     : strings::kPasswordNotInstalledValue);
+  };
+  row.Add({kReadout, kNoItem, kLabel, {0, 0, theme::kValueWidth, 0}, kPasswordState},
+          std::move(state));
 }
 
 void AddHeading(MenuNode& row, const ControlPtr& control, int32_t width) {
@@ -168,6 +195,8 @@ MenuNode* BuildControlRow(MenuNode& body, const ControlPtr& control, const RowOp
                std::move(row_item));
   if (control->type == ControlType::kRef || control->type == ControlType::kAction) {
     AddLinkRow(row, control, options.width);
+  } else if (control->type == ControlType::kPassword) {
+    AddPasswordRow(row, control, options.width);
   } else if (control->type == ControlType::kSubtitle) {
     AddHeading(row, control, options.width);
   } else if (IsSeparator(*control)) {

@@ -137,6 +137,7 @@ bool IsEditableControl(const engine::ControlInfo& control) {
 }
 
 bool IsActivatedByPrompt(const engine::ControlInfo& control) {
+  if (control.type == kPassword) return !control.flags.Has(ControlFlag::kReadOnly);
   return control.type == kRef || control.type == kAction;
 }
 
@@ -148,6 +149,7 @@ void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event) {
     case EngineItem::Role::kPrompt:
       if (control->type == kRef) return FollowLink(*control);
       if (control->type == kAction) return RunAction(*control);
+      if (control->type == kPassword) return Port<PasswordPort>().EditPassword(*control);
       return;
     default: return;
   }

@@ -5,6 +5,10 @@
 #include "platform/protocols/setup_data.h"
 #include "platform/protocols/vendor_key_code.h"
 
+namespace vorn::engine {
+struct ControlInfo;
+}
+
 namespace vorn::frontend {
 
 class MenuNode;
@@ -34,6 +38,14 @@ class PagesPort {
   virtual void ListsChanged() {}
   // The page of the current tree whose rows are on the screen; null when that tree has no pages.
   virtual MenuNode* CurrentPage() { return nullptr; }
+};
+
+// What a password row opens.
+class PasswordPort {
+ public:
+  virtual ~PasswordPort() = default;
+
+  virtual void EditPassword(const engine::ControlInfo& /*control*/) {}
 };
 
 }  // namespace vorn::frontend

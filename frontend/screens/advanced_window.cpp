@@ -7,10 +7,12 @@
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/save_dialog.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "resources/strings/fan.h"
 #include "toolkit/core/application.h"
 #include "utilities/board_info.h"
 
@@ -125,7 +127,6 @@ void BuildHardwareMonitorPanel(MenuNode& list) {
 
 bool IsTabPage(const engine::PageInfo& page, PageId top_page) {
   if (BoardFormIdOf(page) == 0 || page.form_id == board_form::kTop) return false;
-  if (page.form_id == board_form::kNeverShown) return false;
   if (page.flags.Has(PageFlag::kLink)) return false;
   return page.parent_page_id == top_page || page.parent_page_id == kRootPage;
 }
@@ -204,6 +205,20 @@ constexpr LayoutRecord kLastModifiedButton{kLastModified,
                                            strings::kLastModifiedButton,
                                            ShowLastModifiedDialog};
 
+// Left of that: the fan control page, which F6 opens too.
+constexpr ItemId kFanTool = 30739;
+constexpr int32_t kFanToolWidth = 22 * theme::kGrid;
+constexpr toolkit::Attribute kShowsTooltip[] = {{toolkit::AttributeId::kReportPointer, true}};
+constexpr LayoutRecord kFanToolButton{kFanTool,
+                                      kTopBar,
+                                      toolkit::FactoryType::kButton,
+                                      {kLastModifiedButton.place.x - theme::kGrid - kFanToolWidth,
+                                       kClockPlace.y, kFanToolWidth, kClockPlace.height},
+                                      theme::kFlatButton,
+                                      strings::kFanToolButton,
+                                      OpenFanPage,
+                                      kShowsTooltip};
+
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   window = {};
@@ -215,6 +230,7 @@ void BuildAdvancedModeWindow() {
   (*window.tree)[kClock].AddAttributes({{toolkit::AttributeId::kFocusable, true}});
   (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   window.tree->FindNodeById(kTopBar)->Add(kLastModifiedButton);
+  window.tree->FindNodeById(kTopBar)->Add(kFanToolButton).item().tooltip = strings::kFanToolTip;
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
   BuildMenuTabs(window);

@@ -6,6 +6,8 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/password_dialog.h"
+#include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
@@ -63,7 +65,9 @@ void BindFrontEndPorts() {
   BindPort<engine::PageObserver, PageRebinding>();
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();
   BindPagePorts();
+  BindPasswordDialogPort();
   BindExitPorts();
+  BindProfilePagePort();
 }
 
 }  // namespace vorn::frontend

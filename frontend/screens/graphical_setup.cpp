@@ -16,10 +16,12 @@
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/image_resource.h"
+#include "platform/protocols/raid_config.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
@@ -60,8 +62,6 @@ constexpr uint8_t kFullReset = 0x0E;
 
 // Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
 // flash utility.
-constexpr EFI_GUID kStartPageGuid = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
-constexpr uefi::VariableKey kWizardRaidFlag{u"WizardRaidFlag", kStartPageGuid};
 constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
                                            "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
 constexpr uint8_t kOpenFlashUtility = 1;
@@ -150,11 +150,12 @@ bool BuildSetupPages() {
 }
 
 // The request to open the wizard is used up by this entry, or every start would end in setup.
-void ConsumeWizardRequest() {
-  const auto variable = uefi::GetVariableAlloc(kWizardRaidFlag);
-  if (!variable || variable->data.empty() || *variable->data.begin() == 0) return;
+bool ConsumeWizardRequest() {
+  const auto variable = uefi::GetVariableAlloc(kWizardRaidFlagVariable);
+  if (!variable || variable->data.empty() || *variable->data.begin() == 0) return false;
   constexpr uint8_t kDone = 0;
-  IgnoreError(uefi::SetVariable(kWizardRaidFlag, variable->attributes, AsBytes(kDone)));
+  IgnoreError(uefi::SetVariable(kWizardRaidFlagVariable, variable->attributes, AsBytes(kDone)));
+  return true;
 }
 
 void EnterAdvancedMode() {
@@ -165,7 +166,7 @@ void EnterAdvancedMode() {
     run.pages_built = true;
   }
   OpenAdvancedModeWindow();
-  ConsumeWizardRequest();
+  if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
   const EFI_BOOT_MODE mode = uefi::BootMode();
   if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
     RunFlashUtility();
@@ -210,7 +211,7 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
 }
 
 void ReadStartPageFlags() {
-  if (uefi::GetVariableAs<uint8_t>(kWizardRaidFlag).ValueOr(0) != 0)
+  if (uefi::GetVariableAs<uint8_t>(kWizardRaidFlagVariable).ValueOr(0) != 0)
     Flow().boot_flow_request = BootFlow::kBoardSetup1;
   if (uefi::GetVariableAs<uint8_t>(kEnterQvUpdate).ValueOr(0) == kOpenFlashUtility)
     Flow().boot_flow_request = BootFlow::kBoardSetup1;

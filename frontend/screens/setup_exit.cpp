@@ -7,9 +7,11 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/save_dialog.h"
 #include "frontend/screens/screen_capture.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "resources/strings/common.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
@@ -153,7 +155,9 @@ class SetupHotKeys final : public HotKeyPort {
     switch (key.scan_code) {
       case SCAN_F2: return RunExitAction(ExitAction::kLoadPreviousValues);
       case SCAN_F5: return RunExitAction(ExitAction::kLoadOptimizedDefaults);
+      case SCAN_F6: return FanPageHotKey();
       case SCAN_F10: return RunExitAction(ExitAction::kSaveAndReset);
+      case SCAN_F11: return TuningWizardHotKey();
       default: return;
     }
   }

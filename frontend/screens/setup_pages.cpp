@@ -15,6 +15,7 @@
 #include "frontend/menu/special_controls.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/gpu_census.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -109,6 +110,9 @@ uint8_t ValueSecondsOf(const engine::PageInfo& page, const engine::ControlInfo& 
 // A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const bool readouts = HasReadouts(page);
+  if (page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver)) {
+    for (auto& row : BuildGpuSlotPage(kRowWidth)) body.AppendChildNode(std::move(row));
+  }
   for (const ControlPtr& control : page.controls) {
     for (const ControlPtr& shown : PrepareControlRows(control)) {
       const RowOptions options{.width = kRowWidth,

@@ -14,11 +14,20 @@ std::optional<VariableIndex> FindSetupVariable(const uefi::VariableKey& key) {
   return std::nullopt;
 }
 
-std::optional<uint8_t> CachedByte(VariableIndex index, size_t offset) {
+MutableByteSpan CachedValue(VariableIndex index) {
   engine::VariableCache& cache = engine::Variables().cache;
-  // The cache takes a variable from storage when something first asks for it.
   if (cache[index].empty()) cache.RefreshCacheEntry(index);
-  const ByteSpan value = cache[index];
+  return cache.Live(index);
+}
+
+Result<MutableByteSpan> FindCachedVariable(const uefi::VariableKey& key) {
+  const std::optional<VariableIndex> index = FindSetupVariable(key);
+  if (!index) return EFI_NOT_FOUND;
+  return CachedValue(*index);
+}
+
+std::optional<uint8_t> CachedByte(VariableIndex index, size_t offset) {
+  const ByteSpan value = CachedValue(index);
   if (offset >= value.size()) return std::nullopt;
   return value[offset];
 }

@@ -11,6 +11,7 @@
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "post/hooks/cached_setup.h"
 #include "post/services/ports.h"
 
 namespace vorn::post {
@@ -63,7 +64,7 @@ uint8_t ShowPromptMessageBox(const void* prompt, uint32_t type) {
 EFI_STATUS FindCachedVariableSlot(const char16_t* name, const EFI_GUID* guid, uint8_t** buffer,
                                   size_t* size) {
   if (!name || !guid || !buffer || !size) return EFI_INVALID_PARAMETER;
-  const MutableByteSpan value = TRY(FindCachedVariable(name, *guid));
+  const MutableByteSpan value = TRY(FindCachedVariable({name, *guid}));
   *buffer = value.data();
   *size = value.size();
   return EFI_SUCCESS;
@@ -94,16 +95,6 @@ struct Services {
 };
 
 }  // namespace
-
-Result<MutableByteSpan> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid) {
-  const auto& variables = engine::Tables().variables;
-  for (size_t index = 0; index < variables.size(); ++index) {
-    if (variables[index].name == name && variables[index].guid == guid) {
-      return engine::Variables().cache.Live(VariableIndex(index));
-    }
-  }
-  return EFI_NOT_FOUND;
-}
 
 void InstallSetupServices() {
   Services& services = Global<Services>();

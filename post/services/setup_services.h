@@ -12,7 +12,4 @@ namespace vorn::post {
 // Runs when the setup screens start. Later starts find it installed and change nothing.
 void InstallSetupServices();
 
-// The engine's cached value itself, by the variable's name and vendor.
-Result<MutableByteSpan> FindCachedVariable(std::u16string_view name, const EFI_GUID& guid);
-
 }  // namespace vorn::post

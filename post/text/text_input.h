@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/flow/hooks.h"
 #include "platform/base/result.h"
 #include "platform/base/scope.h"
 #include "platform/protocols/vendor_key_code.h"
@@ -22,12 +23,14 @@ class TextAction {
   void ClearAction() {
     kind = InputKind::kNone;
     key = {};
+    mouse = {};
     ticks = 0;
   }
 
   InputKind kind = InputKind::kNone;
   KeyRecord key;
-  uint32_t ticks = 0;  // Of a timer action.
+  engine::MouseEvent mouse;  // Of a click: its cell and what the button did.
+  uint32_t ticks = 0;        // Of a timer action.
 
  private:
   volatile uint32_t pending_ticks_ = 0;

@@ -72,10 +72,10 @@ TEST_F(BoardForms, EverySubPageHangsBelowTheTabThatLinksToIt) {
     EXPECT_EQ(engine::GetPageInfo(page->parent_page_id)->form_id, parent);
     EXPECT_THAT(board_form::kTabs, testing::Not(testing::Contains(form)));
   }
-  // The board keeps settings there that setup never shows; no link leads to it.
+  // The board keeps settings there that setup never shows, below a link that is never shown.
   const engine::PageInfo* hidden = PageOfForm(board_form::kNeverShown);
   ASSERT_TRUE(hidden);
-  EXPECT_THAT(board_form::kTabs, testing::Not(testing::Contains(board_form::kNeverShown)));
+  EXPECT_EQ(engine::GetPageInfo(hidden->parent_page_id)->form_id, board_form::kAdvanced);
 }
 
 // The favourites start with these, and the readouts sit beside these; both know them by the form

@@ -28,10 +28,16 @@ void CButton::ApplyAttributes(AttributeList attributes) {
     }
   }
   text_view.SetWidth(view().GetWidth() - text_view.GetX());
+  // Attributes given later, a new colour say, must not leave the title where they put its view.
+  LayOutTitle();
 }
 
 void CButton::SetValue(Value value) {
   CControl::SetValue(std::move(value));
+  LayOutTitle();
+}
+
+void CButton::LayOutTitle() {
   const std::optional<std::u16string> title = GetValueText();
   if (!title) return;
   if (icon_mode() == IconMode::kAbove) {

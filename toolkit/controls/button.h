@@ -23,6 +23,7 @@ class CButton : public CTitledButton {
   void OnFocusOut() override;
 
  private:
+  void LayOutTitle();
   Appearance GetAppearance() const override;
   void OnPointerEntered(const PointerEvent& event) override;
   void OnPointerLeft(const PointerEvent& event) override;

@@ -24,8 +24,9 @@ bool TakeFreeSlot(std::array<Slot, kCount>& slots, const Slot& entry) {
 CApplication& CApplication::GetInstance() { return Global<CApplication>(); }
 
 void CApplication::Run() {
-  quit_ = false;
+  // A quit asked for before the loop began ends it at once; the next run starts afresh.
   while (!quit_) RunPass();
+  quit_ = false;
 }
 
 void CApplication::RunPass() {

@@ -45,11 +45,13 @@ inline constexpr auto kButton =
     Extend(Size(kPushButtonWidth, kPushButtonHeight), kButtonTitle, kControlText, kRaisedFrame);
 
 // The one that a screen leads up to. Its focus is a light edge, as the accent would not show.
-inline constexpr auto kPrimaryButton =
-    Extend(kButton,
-           TextColors({kTextOnAccent, kTextOnAccent, kDisabledText, kTextOnAccent, kTextOnAccent}),
+inline constexpr auto kPrimaryColors =
+    Extend(TextColors({kTextOnAccent, kTextOnAccent, kDisabledText, kTextOnAccent, kTextOnAccent}),
            FrameColors({kMutedAccent, kBrightText, kDisabledLine, kBrightAccent, kBrightText}),
            FillColors({kMutedAccent, kAccent, kDisabledSurface, kBrightAccent, kBrightAccent}));
+inline constexpr auto kPrimaryButton = Extend(kButton, kPrimaryColors);
+// A button's colours alone, to change its look without its size.
+inline constexpr auto kButtonColors = Extend(kControlText, kRaisedFrame);
 
 // Only its title until it is pointed at: tabs and tool bars. As a container's active item it keeps
 // the accent.

@@ -44,6 +44,8 @@ Form AdvancedPage() {
           .form = kGpuCensus},
       Ref{.prompt = "Driver Health", .help = "What the drivers report of their controllers.",
           .form = kDriverHealth},
+      // The board's own settings hang here, so that they get no tab; the link is never shown.
+      SuppressIf{true, {Ref{.prompt = "Board Internal", .form = board_form::kNeverShown}}},
   }};
 }
 

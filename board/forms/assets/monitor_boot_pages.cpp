@@ -2,6 +2,7 @@
 #include "board/forms/assets/prompt_ids.h"
 #include "board/forms/question_callbacks.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/hdd_password.h"
 #include "platform/protocols/password_variable.h"
 
 namespace vorn::board::pages {
@@ -94,7 +95,8 @@ Form MonitorPage() {
       FanState("CPU_FAN", kFanHeaders[0].question, kFans[&FanStatus::cpu_fan]),
       FanState("CHA_FAN1", kFanHeaders[1].question, kFans[&FanStatus::chassis_fan_1]),
       FanState("CHA_FAN2", kFanHeaders[2].question, kFans[&FanStatus::chassis_fan_2]),
-      FanState("AIO_PUMP", kFanHeaders[3].question, kFans[&FanStatus::pump]),
+      FanState("W_PUMP+", kFanHeaders[3].question, kFans[&FanStatus::water_pump]),
+      FanState("AIO_PUMP", kFanHeaders[4].question, kFans[&FanStatus::aio_pump]),
   }};
 }
 
@@ -190,17 +192,27 @@ Form BootPage() {
   return boot;
 }
 
-// Locks the drives and is reached from the main page only.
+// Locks the drives and is reached from the main page only. The password questions are those of
+// the drive whose row was chosen last.
 Form DriveSecurityPage() {
-  constexpr size_t kPasswordCharacters = 32;
+  constexpr size_t kPasswordCharacters = kHddPasswordLength;
+  const Store<IdeSecDevData> drive{EngineVariable(VariableIndex::kDriveSecurity)};
   return {kDriveSecurity, "Drive Security", {
       ForEachOf(VariableIndex::kDriveSecurity,
                 Ref{.prompt = "", .help = "Sets or clears this drive's password.", .form = 0}),
       Password{.prompt = "Drive User Password",
                .help = "Asked for at power-on before the drive opens.",
-               .storage = EngineVariable(VariableIndex::kDriveSecurity)
-                              .At<char16_t[kPasswordCharacters]>(0),
+               .storage = drive.At<char16_t[kPasswordCharacters]>(
+                   offsetof(IdeSecDevData, user_password)),
                .minimum_length = 1},
+      // The board shows this row only where its item control allows it.
+      SuppressIf{drive[&IdeSecDevData::master_question_shown] == 0, {
+          Password{.prompt = "Drive Master Password",
+                   .help = "Unlocks the drive when its user password is lost.",
+                   .storage = drive.At<char16_t[kPasswordCharacters]>(
+                       offsetof(IdeSecDevData, master_password)),
+                   .minimum_length = 1},
+      }},
   }};
 }
 

@@ -60,6 +60,9 @@ Form ToolsPage() {
       Action{.prompt = "RAID Wizard",
              .help = "Restarts into the tuning wizard's RAID pages.",
              .id = kRaidWizardQuestion},
+      Action{.prompt = "User Profiles on USB",
+             .help = "Saves the settings to a USB drive, or loads them from one.",
+             .id = kUserProfileQuestion},
       Switch("Firmware Update over Internet", "Lets the update fetch the newest firmware from "
              "the network.",
              kSetup[&SetupValues::flash_from_network], 0),

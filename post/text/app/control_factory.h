@@ -9,7 +9,7 @@
 namespace vorn::post {
 
 // Null for a kind of question that the text setup does not show.
-std::unique_ptr<TextControl> CreateTextControl(std::shared_ptr<const engine::ControlInfo> record);
+std::unique_ptr<Control> CreateTextControl(std::shared_ptr<const engine::ControlInfo> record);
 
 // Adds a control for each of the page's questions, and focuses the first that takes the focus.
 // Gives the number of records that made none.

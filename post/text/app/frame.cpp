@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/variables/conditions.h"
 #include "post/screen/key_actions.h"
 
 namespace vorn::post {
@@ -68,12 +69,31 @@ size_t Frame::FitBackwards(size_t last) const {
   return first;
 }
 
-void Frame::AddControl(std::unique_ptr<TextControl> control) {
+void Frame::AddControl(std::unique_ptr<Control> control) {
+  control->set_frame(this);
   control->SetDimensions(ControlWidth(), 1);
   control->SetPosition(layout_.left + kControlMargin, layout_.top + controls_.size());
   controls_.push_back(std::move(control));
   scroll_bar_shown_ = false;
   last_visible_ = FitForwards(first_visible_);
+}
+
+void Frame::AddTextControl(std::unique_ptr<Control> control) {
+  const size_t border = layout_.bordered ? 1 : 0;
+  // The help keeps its last column for the blank beside it.
+  const size_t spare = layout_.type == FrameType::kHelp ? 1 : 0;
+  control->set_frame(this);
+  control->SetDimensions(layout_.width - 2 * border - spare, VisibleRows());
+  control->SetPosition(layout_.left + border, layout_.top + border);
+  controls_.push_back(std::move(control));
+  last_visible_ = controls_.size() - 1;
+}
+
+void Frame::RemoveControls() {
+  controls_.clear();
+  focus_.reset();
+  first_visible_ = 0;
+  last_visible_ = 0;
 }
 
 void Frame::DropFocus() {
@@ -105,7 +125,7 @@ void Frame::PlaceVisibleControls() {
   size_t row = layout_.top;
   last_visible_ = first_visible_;
   for (size_t i = first_visible_; i < controls_.size(); ++i) {
-    TextControl& control = *controls_[i];
+    Control& control = *controls_[i];
     if (!control.Shown()) {
       if (focus_ == i) DropFocus();
       last_visible_ = i;
@@ -182,7 +202,7 @@ EFI_STATUS Frame::MoveFocus(bool up) {
   // With no focus the start itself is a candidate; with one, the search begins beside it.
   for (size_t step = focus_ ? 1 : 0; step <= count; ++step) {
     const size_t index = up ? (start + count - step % count) % count : (start + step) % count;
-    if (!controls_[index]->Shown() || !controls_[index]->Focusable()) continue;
+    if (!controls_[index]->Shown() || !SetFocusedControl(index)) continue;
     // Beyond the range, the range moves so that the control is at its near end.
     if (index < first_visible_) {
       first_visible_ = index;
@@ -191,7 +211,6 @@ EFI_STATUS Frame::MoveFocus(bool up) {
       last_visible_ = index;
       first_visible_ = FitBackwards(index);
     }
-    (void)SetFocusedControl(index);
     return EFI_SUCCESS;
   }
   if (ShownHeight(0, count) == 0) {
@@ -232,12 +251,32 @@ EFI_STATUS Frame::HandleKeyAction(KeyAction code) {
   }
 }
 
+// A key that the focused control left may move away from it, which the page's checks must allow;
+// when one of them failed it has told the user, and the key is spent.
+EFI_STATUS Frame::HandleLeftKey(const KeyRecord& key) {
+  const KeyAction code = RunKeyActionHook(key);
+  if (code == KeyAction::kNone) return EFI_UNSUPPORTED;
+  if (page_ && engine::CheckInconsistentIf(*page_)) return EFI_SUCCESS;
+  return HandleKeyAction(code);
+}
+
+// The help pane's text takes its scrolling keys without ever having the focus.
+Control* Frame::ActionTarget() const {
+  if (focus_) return controls_[*focus_].get();
+  if (layout_.type == FrameType::kHelp || layout_.type == FrameType::kMenuBar)
+    return controls_.front().get();
+  return nullptr;
+}
+
 EFI_STATUS Frame::HandleAction(const TextAction& action) {
   if (controls_.empty()) return EFI_UNSUPPORTED;
   switch (action.kind) {
     case InputKind::kKey:
-      if (focus_ && controls_[*focus_]->HandleAction(action) == EFI_SUCCESS) return EFI_SUCCESS;
-      return HandleKeyAction(RunKeyActionHook(action.key));
+    case InputKind::kClick:
+      if (Control* target = ActionTarget(); target && target->HandleAction(action) == EFI_SUCCESS)
+        return EFI_SUCCESS;
+      if (action.kind == InputKind::kClick) return EFI_UNSUPPORTED;
+      return HandleLeftKey(action.key);
     case InputKind::kTimer: {
       bool taken = false;
       for (const auto& control : controls_) taken |= control->HandleAction(action) == EFI_SUCCESS;

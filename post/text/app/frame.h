@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/forms/records.h"
 #include "platform/protocols/key_action.h"
+#include "post/text/app/control.h"
 #include "post/text/app/frame_layout.h"
-#include "post/text/app/text_control.h"
 
 namespace vorn::post {
 
@@ -25,7 +26,11 @@ class Frame {
   Frame(const FrameLayout& layout, bool belongs_to_page);
 
   // Places the control below the others, as wide as the frame lets a control of its type be.
-  void AddControl(std::unique_ptr<TextControl> control);
+  void AddControl(std::unique_ptr<Control> control);
+  // The one text of a title line or side pane, which fills the frame.
+  void AddTextControl(std::unique_ptr<Control> control);
+  // Drops every control, as a page does that gets fixed lines in place of its questions.
+  void RemoveControls();
 
   // EFI_UNSUPPORTED when the frame is hidden or empty.
   EFI_STATUS Draw();
@@ -39,9 +44,12 @@ class Frame {
   void PageUp();
   void PageDown();
 
+  // The page whose checks a key that leaves a question must pass.
+  void set_page(std::shared_ptr<const engine::PageInfo> page) { page_ = std::move(page); }
+
   const FrameLayout& layout() const { return layout_; }
   size_t control_count() const { return controls_.size(); }
-  TextControl& control(size_t index) const { return *controls_[index]; }
+  Control& control(size_t index) const { return *controls_[index]; }
   std::optional<size_t> focus() const { return focus_; }
   size_t first_visible() const { return first_visible_; }
   size_t last_visible() const { return last_visible_; }
@@ -49,6 +57,8 @@ class Frame {
 
  private:
   size_t VisibleRows() const;
+  Control* ActionTarget() const;
+  EFI_STATUS HandleLeftKey(const KeyRecord& key);
   size_t ControlWidth() const;
   size_t ControlHeight(size_t index) const;
   size_t ShownHeight(size_t begin, size_t end) const;
@@ -61,8 +71,9 @@ class Frame {
   void ClearScrollBar() const;
 
   FrameLayout layout_;
+  std::shared_ptr<const engine::PageInfo> page_;
   bool clears_rows_;
-  std::vector<std::unique_ptr<TextControl>> controls_;
+  std::vector<std::unique_ptr<Control>> controls_;
   std::optional<size_t> focus_;
   size_t first_visible_ = 0;
   size_t last_visible_ = 0;

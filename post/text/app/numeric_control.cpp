@@ -3,8 +3,11 @@
 #include "engine/flow/confirm_prompt.h"
 #include "engine/forms/ifr/accessors.h"
 #include "engine/forms/questions.h"
+#include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "post/screen/key_actions.h"
+#include "post/text/app/page_host.h"
+#include "post/text/app/refresh_handlers.h"
 #include "post/text/message_box.h"
 #include "post/text/text_layout.h"
 
@@ -57,6 +60,7 @@ void NumericControl::ReadValue() {
 }
 
 EFI_STATUS NumericControl::Draw() {
+  if (TextControlsRefreshOnly()) return EFI_SUCCESS;
   const auto look = Prepare();
   if (!look) return EFI_UNSUPPORTED;
   ReadValue();
@@ -73,7 +77,16 @@ EFI_STATUS NumericControl::Store(uint64_t value) const {
   return StoreValue(AsBytes(value).first(std::min<size_t>(format_.width, sizeof(value))));
 }
 
+EFI_STATUS NumericControl::Tick() {
+  if (editor_.editing() || refresh_countdown_ == 0 || PagePopupActive()) return EFI_UNSUPPORTED;
+  if (--refresh_countdown_ != 0) return EFI_UNSUPPORTED;
+  refresh_countdown_ = record_->refresh_interval;
+  return engine::ReloadControlValue(*record_);
+}
+
 EFI_STATUS NumericControl::HandleAction(const TextAction& action) {
+  if (action.kind == InputKind::kTimer) return Tick();
+  if (TextControlsRefreshOnly()) return EFI_UNSUPPORTED;
   if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) ||
       !Focusable()) {
     return EFI_UNSUPPORTED;

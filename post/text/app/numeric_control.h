@@ -25,9 +25,11 @@ class NumericControl : public QuestionControl {
  private:
   void ReadValue();
   EFI_STATUS Store(uint64_t value) const;
+  EFI_STATUS Tick();
 
   NumericFormat format_;
   NumericEditor editor_;
+  uint8_t refresh_countdown_ = record_->refresh_interval;
 };
 
 }  // namespace vorn::post

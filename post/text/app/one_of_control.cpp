@@ -4,8 +4,10 @@
 
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "post/screen/key_actions.h"
+#include "post/text/app/page_host.h"
 #include "post/text/popup.h"
 
 namespace vorn::post {
@@ -79,6 +81,10 @@ std::u16string OneOfControl::ValueText() const {
 }
 
 EFI_STATUS OneOfControl::Draw() {
+  if (highlighted_) {
+    DrawList();
+    return EFI_SUCCESS;
+  }
   const auto look = Prepare();
   if (!look) return EFI_UNSUPPORTED;
   SyncSelection();
@@ -101,22 +107,70 @@ EFI_STATUS OneOfControl::Commit() const {
   return StoreValue(AsBytes(list_.options[*selected_].value).first(width));
 }
 
-EFI_STATUS OneOfControl::HandleAction(const TextAction& action) {
-  if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) || !focused()) {
-    return EFI_UNSUPPORTED;
-  }
-  const KeyAction code = RunKeyActionHook(action.key);
-  if (code != KeyAction::kPlus && code != KeyAction::kMinus) return EFI_UNSUPPORTED;
-  // The orders move their entries instead, which is the order editors' business.
-  if (IsOrderQuestion()) return EFI_UNSUPPORTED;
-  SyncSelection();
-  if (!selected_) return EFI_UNSUPPORTED;
+EFI_STATUS OneOfControl::Tick() {
+  if (highlighted_ || refresh_countdown_ == 0 || PagePopupActive()) return EFI_UNSUPPORTED;
+  if (--refresh_countdown_ != 0) return EFI_UNSUPPORTED;
+  refresh_countdown_ = record_->refresh_interval;
+  return engine::ReloadControlValue(*record_);
+}
+
+EFI_STATUS OneOfControl::Step(KeyAction code) {
   const size_t count = list_.options.size();
   selected_ =
       code == KeyAction::kPlus ? (*selected_ + 1) % count : (*selected_ + count - 1) % count;
   (void)Commit();
   (void)Draw();
   return EFI_SUCCESS;
+}
+
+void OneOfControl::DrawList() {
+  list_popup_.Draw(engine::HiiText(record_->handle, record_->prompt_id), list_.handle,
+                   list_.options, *highlighted_);
+}
+
+EFI_STATUS OneOfControl::OpenList() {
+  highlighted_ = selected_;
+  DrawList();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS OneOfControl::HandleListKey(KeyAction code) {
+  const size_t count = list_.options.size();
+  switch (code) {
+    case KeyAction::kUp:
+    case KeyAction::kMinus: highlighted_ = (*highlighted_ + count - 1) % count; break;
+    case KeyAction::kDown:
+    case KeyAction::kPlus: highlighted_ = (*highlighted_ + 1) % count; break;
+    case KeyAction::kEnter: {
+      const size_t chosen = *highlighted_;
+      highlighted_.reset();
+      if (chosen != selected_) {
+        selected_ = chosen;
+        (void)Commit();
+      }
+      return EFI_SUCCESS;
+    }
+    case KeyAction::kEscape: highlighted_.reset(); return EFI_SUCCESS;
+    default: return EFI_SUCCESS;  // The list holds every key while it is open.
+  }
+  DrawList();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS OneOfControl::HandleAction(const TextAction& action) {
+  if (action.kind == InputKind::kTimer) return Tick();
+  if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) || !focused()) {
+    return EFI_UNSUPPORTED;
+  }
+  const KeyAction code = RunKeyActionHook(action.key);
+  if (highlighted_) return HandleListKey(code);
+  if (code != KeyAction::kPlus && code != KeyAction::kMinus && code != KeyAction::kEnter)
+    return EFI_UNSUPPORTED;
+  // The orders move their entries instead, which is the order editors' business.
+  if (IsOrderQuestion()) return EFI_UNSUPPORTED;
+  SyncSelection();
+  if (!selected_) return EFI_UNSUPPORTED;
+  return code == KeyAction::kEnter ? OpenList() : Step(code);
 }
 
 }  // namespace vorn::post

@@ -1,8 +1,9 @@
 // A one-of or checkbox question in the text setup: its prompt and the chosen option's text in
-// brackets; '+' and '-' go through the options, round from either end.
+// brackets; '+' and '-' go through the options, round from either end, and Enter opens their list.
 #pragma once
 
 #include "engine/forms/questions.h"
+#include "post/text/app/option_list_popup.h"
 #include "post/text/app/question_control.h"
 
 namespace vorn::post {
@@ -13,6 +14,7 @@ class OneOfControl : public QuestionControl {
 
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(const TextAction& action) override;
+  bool PopupOpen() const override { return highlighted_.has_value(); }
 
   // The option shown, when the question has any that its conditions leave.
   std::optional<size_t> selected() const { return selected_; }
@@ -25,9 +27,18 @@ class OneOfControl : public QuestionControl {
   bool IsOrderQuestion() const;
   size_t StorageWidth() const;
   EFI_STATUS Commit() const;
+  EFI_STATUS Tick();
+  EFI_STATUS Step(KeyAction code);
+  // Enter opens the list of options; in it Up and Down move, Enter chooses and Esc leaves it.
+  EFI_STATUS OpenList();
+  EFI_STATUS HandleListKey(KeyAction code);
+  void DrawList();
 
   engine::OptionList list_;
   std::optional<size_t> selected_;
+  std::optional<size_t> highlighted_;  // In the open list.
+  OptionListPopup list_popup_;
+  uint8_t refresh_countdown_ = record_->refresh_interval;
 };
 
 }  // namespace vorn::post

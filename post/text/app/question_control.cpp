@@ -41,14 +41,14 @@ std::optional<QuestionControl::Look> QuestionControl::Prepare() const {
 void QuestionControl::DrawPrompt(uint8_t attribute) const {
   const CellRect& place = area();
   const std::u16string prompt = engine::HiiText(record_->handle, record_->prompt_id);
-  const size_t cells = std::min(kPromptColumnWidth, place.width);
+  const size_t cells = std::min(PromptColumnWidth(), place.width);
   DrawStringAt(place.column, place.row,
                std::u16string_view(prompt).substr(0, GetCharsForWidth(prompt, cells)), attribute);
   MarkRowsDirty(place.row, place.row + std::max<size_t>(place.height, 1) - 1);
 }
 
 size_t QuestionControl::ValueCells() const {
-  return area().width > kPromptColumnWidth ? area().width - kPromptColumnWidth : 0;
+  return area().width > PromptColumnWidth() ? area().width - PromptColumnWidth() : 0;
 }
 
 EFI_STATUS QuestionControl::DrawResult(const Look& look) {
@@ -59,6 +59,8 @@ EFI_STATUS QuestionControl::StoreValue(ByteSpan value) const {
   engine::SavePreviousValue(record_.get());
   TRY(engine::SetVariableValue(record_->variable_index, engine::GetQuestionOffset(*record_),
                                value));
+  if (record_->flags.Has(ControlFlag::kResetRequired))
+    engine::Variables().defaults_loaded_flag = true;
   // The record is shared, so it outlives a driver that rebuilds its forms here; a package that went
   // away leaves it without a handle, and then there is no one left to tell.
   if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr) {

@@ -5,20 +5,20 @@
 #include <memory>
 
 #include "engine/forms/records.h"
-#include "post/text/app/text_control.h"
+#include "post/text/app/control.h"
+#include "post/text/app/screen_layout.h"
 
 namespace vorn::post {
 
-// Where the value column starts, from the control's left edge.
-inline constexpr size_t kPromptColumnWidth = 30;
-
-class QuestionControl : public TextControl {
+class QuestionControl : public Control {
  public:
   explicit QuestionControl(std::shared_ptr<const engine::ControlInfo> record)
       : record_(std::move(record)) {}
 
   bool Shown() const override;
   bool Focusable() const override;
+  EFI_STRING_ID HelpId() const override { return record_->help_id; }
+  const engine::ControlInfo* Question() const override { return record_.get(); }
 
   const engine::ControlInfo& record() const { return *record_; }
 
@@ -33,7 +33,7 @@ class QuestionControl : public TextControl {
   void DrawPrompt(uint8_t attribute) const;
   // The cells from the value column to the control's right edge.
   size_t ValueCells() const;
-  size_t ValueColumn() const { return area().column + kPromptColumnWidth; }
+  size_t ValueColumn() const { return area().column + PromptColumnWidth(); }
   // Greyed out is not an error, but tells the frame.
   static EFI_STATUS DrawResult(const Look& look);
   // Keeps the value for the driver's undo and stores it.

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "tests/firmware/firmware_test.h"
@@ -356,14 +357,15 @@ TEST_F(AdvancedMode, APageThatIsShownAgainFocusesTheQuestionThatHadTheFocus) {
 namespace vorn::test {
 namespace {
 
-// A board tool asks for its wizard at the next start: that start opens setup without a key, once.
+// A board tool asks for its wizard at the next start: that start opens setup without a key, once,
+// with the wizard over the window.
 TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
-  constexpr uefi::VariableKey kWizardRaidFlag{u"WizardRaidFlag",
-                                              "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
-  firmware.variables().Put(kWizardRaidFlag, Bytes{1});
+  firmware.variables().Put(kWizardRaidFlagVariable, Bytes{1});
   BootBoard();
-  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsShown(AdvancedModeTree()); }));
-  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlag), Bytes{0});
+  ASSERT_TRUE(firmware.processor().RunUntil([] {
+    return frontend::IsCurrent(AdvancedModeTree()) && !frontend::IsShown(AdvancedModeTree());
+  }));
+  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), Bytes{0});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "platform/base/text.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
@@ -12,8 +13,8 @@ namespace vorn::test {
 class SetupOnBoard : public FirmwareTest {
  protected:
   // Until setup's window is in front and has the focus.
-  void EnterSetup() {
-    BootBoard();
+  void EnterSetup(const std::set<std::string>& without = {}) {
+    BootBoard(without);
     firmware.keyboard().Press(ScanKey(SCAN_DELETE));
     ASSERT_TRUE(firmware.processor().RunUntil([] {
       return frontend::IsShown(frontend::AdvancedModeTree()) && toolkit::App().GetFocusedView();
@@ -22,6 +23,30 @@ class SetupOnBoard : public FirmwareTest {
   }
 
   void Settle() { firmware.processor().RunFor(std::chrono::milliseconds(300)); }
+
+  // The tree in front, dialogs included, and a node of it.
+  static frontend::MenuNode* ShownTree() { return frontend::Menus().shown_tree.get(); }
+  static frontend::MenuNode* ShownNode(frontend::ItemId id) {
+    return ShownTree() ? ShownTree()->FindNodeById(id) : nullptr;
+  }
+
+  // In the middle of a node of the tree in front, which must be on the screen.
+  void Click(frontend::ItemId id) {
+    frontend::MenuNode* node = ShownNode(id);
+    ASSERT_TRUE(node && node->view() && node->view()->IsVisible()) << std::hex << id;
+    const graphics::IntRect bounds = node->view()->GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+  }
+
+  // What a node of the tree in front shows, or "" for no text.
+  static std::string TextOf(frontend::ItemId id) {
+    frontend::MenuNode* node = ShownNode(id);
+    if (!node) return "";
+    const toolkit::Value value = node->item().GetDescriptorValue();
+    const auto* text = std::get_if<std::u16string>(&value);
+    return text ? Narrow(*text) : "";
+  }
 
   void Press(const KeyRecord& key, int times = 1) {
     for (int i = 0; i < times; ++i) {

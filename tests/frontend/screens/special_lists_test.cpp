@@ -328,10 +328,11 @@ TEST_F(SpecialLists, TheMonitorPageAsksTheBoardWhetherItsFansTurn) {
   };
   constexpr uint64_t kNotDetected = 0;
   constexpr uint64_t kRunning = 1;
-  // The second chassis header has no fan.
-  EXPECT_THAT((std::vector{shown(fans[0]), shown(fans[1]), shown(fans[2]), shown(fans[3])}),
-              testing::ElementsAre(kRunning, kRunning, kNotDetected, kRunning));
-  EXPECT_EQ(firmware.variables().Get(board::kFanStatusVariable), (Bytes{1, 1, 0, 1}));
+  // The water pump's header has nothing on it.
+  std::vector<uint64_t> states;
+  for (const ControlPtr& fan : fans) states.push_back(shown(fan));
+  EXPECT_THAT(states, testing::ElementsAre(kRunning, kRunning, kRunning, kNotDetected, kRunning));
+  EXPECT_EQ(firmware.variables().Get(board::kFanStatusVariable), (Bytes{1, 1, 1, 0, 1}));
   SaveScreenshot(firmware.display(), "setup_monitor_fans");
 }
 

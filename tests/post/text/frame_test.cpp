@@ -7,7 +7,7 @@
 namespace vorn::post {
 namespace {
 
-class LineControl : public TextControl {
+class LineControl : public Control {
  public:
   explicit LineControl(size_t height = 1, bool shown = true, bool focusable = true)
       : height_(height), shown_(shown), focusable_(focusable) {}

@@ -2,6 +2,7 @@
 
 #include "post/text/app/numeric_control.h"
 
+#include "post/text/app/refresh_handlers.h"
 #include "tests/engine/variables/knobs.h"
 #include "tests/post/text/question_fixture.h"
 
@@ -75,6 +76,17 @@ TEST_F(NumericControlTest, ReadOnlyRefusesEdits) {
   EXPECT_EQ(Press(*control, u'7'), EFI_UNSUPPORTED);
   EXPECT_EQ(control->text(), u"5");
   EXPECT_EQ(Value(u"R"), 5u);
+}
+
+// Once the graphical setup has started, the text control stays off the screen and takes no keys.
+TEST_F(NumericControlTest, UnderTheGraphicalSetupItNeitherDrawsNorEdits) {
+  Open({Numeric{.prompt = "Quiet", .storage = kKnobs[&Knobs::a], .maximum = 9}}, {5, 0, 0, 0});
+  auto control = Make(u"Quiet");
+  InstallTextControlRefreshHandlers();
+  ASSERT_OK(control->Draw());
+  EXPECT_EQ(test::ScreenRowText(0).find(u"Quiet"), std::u16string::npos);
+  EXPECT_EQ(Press(*control, u'7'), EFI_UNSUPPORTED);
+  EXPECT_EQ(Value(u"Quiet"), 5u);
 }
 
 }  // namespace

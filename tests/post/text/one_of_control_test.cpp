@@ -50,6 +50,36 @@ TEST_F(OneOfControlTest, CheckboxShowsItsStateAndWraps) {
   EXPECT_EQ(Value(u"Turbo"), 1u);  // Back round from the first option.
 }
 
+TEST_F(OneOfControlTest, EnterOpensTheOptionsAndOnlyAChoiceIsStored) {
+  Open({OneOf{.prompt = "Mode",
+              .storage = kWide[&Wide::word],
+              .options = {{"One", 1}, {"Two", 2}, {"Three", 3}}}},
+       {1, 0, 0, 0, 0, 0, 0, 0});
+  auto control = Make(u"Mode");
+  TextAction down;
+  down.kind = InputKind::kKey;
+  down.key.scan_code = SCAN_DOWN;
+  ASSERT_OK(Press(*control, u'\r'));
+  EXPECT_TRUE(control->PopupOpen());
+  EXPECT_TRUE(test::TextOnScreen(u"Three"));
+  ASSERT_OK(control->HandleAction(down));
+  ASSERT_OK(Press(*control, u'x'));  // Held by the open list.
+  EXPECT_EQ(Value(u"Mode"), 1u);
+  TextAction escape;
+  escape.kind = InputKind::kKey;
+  escape.key = test::kEscapeKey;
+  ASSERT_OK(control->HandleAction(escape));
+  EXPECT_FALSE(control->PopupOpen());
+  EXPECT_EQ(Value(u"Mode"), 1u) << "Esc chooses nothing";
+
+  ASSERT_OK(Press(*control, u'\r'));
+  ASSERT_OK(control->HandleAction(down));
+  ASSERT_OK(control->HandleAction(down));
+  ASSERT_OK(Press(*control, u'\r'));
+  EXPECT_FALSE(control->PopupOpen());
+  EXPECT_EQ(Value(u"Mode"), 3u);
+}
+
 TEST_F(OneOfControlTest, ValueThatIsNoOptionIsRepairedAtItsWholeWidth) {
   // 0x00010002: the low 16 bits alone would match option 2.
   Open(

@@ -14,7 +14,7 @@ std::unique_ptr<Control> MakeQuestion(std::u16string_view prompt, size_t value_c
   for (const auto& record : engine::LiveControls()) {
     if (engine::HiiText(record->handle, record->prompt_id) != prompt) continue;
     auto made = std::make_unique<Control>(record);
-    made->SetDimensions(post::kPromptColumnWidth + value_cells, 1);
+    made->SetDimensions(post::PromptColumnWidth() + value_cells, 1);
     EXPECT_TRUE(made->SetFocus(true));
     return made;
   }
@@ -22,7 +22,7 @@ std::unique_ptr<Control> MakeQuestion(std::u16string_view prompt, size_t value_c
   return nullptr;
 }
 
-inline EFI_STATUS PressKey(post::TextControl& control, char16_t character) {
+inline EFI_STATUS PressKey(post::Control& control, char16_t character) {
   post::TextAction action;
   action.kind = post::InputKind::kKey;
   action.key.character = character;
@@ -36,6 +36,13 @@ inline std::u16string ScreenRowText(size_t row) {
     text.push_back(post::TextScreen().active[post::CellIndex(column, row)].character);
   }
   return text;
+}
+
+inline bool TextOnScreen(std::u16string_view text) {
+  for (size_t row = 0; row < post::ScreenRows(); ++row) {
+    if (ScreenRowText(row).find(text) != std::u16string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace vorn::test

@@ -37,27 +37,31 @@ TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
   }
   ASSERT_TRUE(page);
 
+  // The subtitle is a line of its own, which the focus passes by.
   Frame pane(kLargeScreenFrames[2], true);
-  EXPECT_EQ(AddPageControls(pane, *page), page->controls.size() - 2);
-  ASSERT_EQ(pane.control_count(), 2u);
-  EXPECT_EQ(pane.focus(), 0u);
+  EXPECT_EQ(AddPageControls(pane, *page), page->controls.size() - 3);
+  ASSERT_EQ(pane.control_count(), 3u);
+  EXPECT_EQ(pane.focus(), 1u);
   ASSERT_OK(pane.Draw());
-  EXPECT_NE(Row(3).find(u"Ratio"), std::u16string::npos);
-  EXPECT_NE(Row(3).find(u"40"), std::u16string::npos);
-  EXPECT_NE(Row(4).find(u"[Slow]"), std::u16string::npos);
+  EXPECT_NE(Row(3).find(u"Tuning"), std::u16string::npos);
+  EXPECT_NE(Row(4).find(u"Ratio"), std::u16string::npos);
+  EXPECT_NE(Row(4).find(u"40"), std::u16string::npos);
+  EXPECT_NE(Row(5).find(u"[Slow]"), std::u16string::npos);
 
-  for (char16_t c : std::u16string_view(u"5\r")) ASSERT_OK(test::PressKey(pane.control(0), c));
+  for (char16_t c : std::u16string_view(u"5\r")) ASSERT_OK(test::PressKey(pane.control(1), c));
   EXPECT_EQ(Value(u"Ratio"), 5u);
 
   TextAction down;
   down.kind = InputKind::kKey;
   down.key.scan_code = SCAN_DOWN;
   ASSERT_OK(pane.HandleAction(down));
-  EXPECT_EQ(pane.focus(), 1u);
-  ASSERT_OK(test::PressKey(pane.control(1), u'+'));
+  EXPECT_EQ(pane.focus(), 2u);
+  ASSERT_OK(test::PressKey(pane.control(2), u'+'));
   EXPECT_EQ(Value(u"Mode"), 1u);
+  ASSERT_OK(pane.HandleAction(down));
+  EXPECT_EQ(pane.focus(), 1u);  // Round past the subtitle.
   ASSERT_OK(pane.Draw());
-  EXPECT_NE(Row(4).find(u"[Fast]"), std::u16string::npos);
+  EXPECT_NE(Row(5).find(u"[Fast]"), std::u16string::npos);
 }
 
 }  // namespace

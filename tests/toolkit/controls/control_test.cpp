@@ -81,6 +81,16 @@ TEST_F(ControlTest, AStateWithoutAColourKeepsTheOneBefore) {
   EXPECT_EQ(button.frame().fill, 0x0CFFFFFFU);
 }
 
+TEST_F(ControlTest, AButtonsTitleStaysCentredWhenItIsGivenNewColours) {
+  CButton& button = AddButton(0, Attributes({{kWidth, 224}, {kHeight, 64}}));
+  const CView& title = button.text_element().view();
+  const Position before = title.GetPosition();
+  EXPECT_GT(before.x, 224 / 4);
+  button.ApplyAttributes(theme::kPrimaryColors);
+  EXPECT_EQ(title.GetPosition(), before);
+  EXPECT_LT(title.GetWidth(), 224 / 2);
+}
+
 TEST_F(ControlTest, AControlThatFollowsItsContentSettlesDespiteMargins) {
   auto& label = Add<CLabel>({Attributes(
       {{kWidth, 200}, {kAutoHeight, true}, {kAutoWidth, true}, {kMarginX, 8}, {kMarginY, 8}})});

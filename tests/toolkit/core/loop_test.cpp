@@ -107,6 +107,21 @@ TEST_F(LoopTest, OnlyTheMainLoopSwitchesPagesAndServesTheEngine) {
   EXPECT_EQ(front_end.switches, 1);
 }
 
+TEST_F(LoopTest, AQuitAskedForBeforeTheLoopEndsItAtOnceAndOnlyOnce) {
+  struct Engine : EnginePort {
+    void ApplyHiiNotifications() override {
+      if (++passes == 2) App().Quit();
+    }
+    int passes = 0;
+  };
+  const Engine& engine = BindPort<EnginePort, Engine>();
+  App().Quit();
+  App().Run();
+  EXPECT_EQ(engine.passes, 0);
+  App().Run();
+  EXPECT_EQ(engine.passes, 2);
+}
+
 class AnimationTest : public LoopTest {
  protected:
   double value = -1;

@@ -1,0 +1,277 @@
+// The text setup on the board's own pages: the bar, links, the way back, scrolling, the clock and
+// the keys, and a long run of random keys.
+
+#include <random>
+
+#include "engine/variables/ports.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/base/port.h"
+#include "post/text/app/date_time_controls.h"
+#include "post/text/app/navigation_controls.h"
+#include "tests/post/text/text_setup_host.h"
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t kScrollColumn = 65;
+
+class Application : public TextSetupHost {
+ protected:
+  const post::MenuBarControl& Bar() {
+    return static_cast<const post::MenuBarControl&>(
+        app().CurrentPage()->frame(post::FrameType::kMenuBar).control(0));
+  }
+
+  post::DateTimeControl& Focused() {
+    post::Frame& pane = app().CurrentPage()->questions();
+    return static_cast<post::DateTimeControl&>(pane.control(*pane.focus()));
+  }
+
+  void SetClock(uint16_t year, uint8_t month, uint8_t day) {
+    ASSERT_OK(firmware.real_time_clock().Set(
+        {.Year = year, .Month = month, .Day = day, .Hour = 12, .Minute = 0, .Second = 0}));
+    Show();
+  }
+
+  bool Shows(std::u16string_view text) { return Screen().find(text) != std::u16string::npos; }
+};
+
+TEST_F(Application, OpensOnTheFirstTabWithItsTitleLegendAndVersion) {
+  EXPECT_EQ(PageTitle(), u"Favorites");
+  EXPECT_NE(Row(0).find(u"Setup"), std::u16string::npos);
+  EXPECT_NE(Row(1).find(u"Favorites  Main  Tuning"), std::u16string::npos) << Narrow(Screen());
+  EXPECT_NE(Row(16).find(u"Select Screen"), std::u16string::npos);
+  EXPECT_NE(Row(30).find(u"Version 2."), std::u16string::npos);
+  // The bar stands on its own page's title, in the colours of the pane.
+  const size_t column = Row(1).find(u"Favorites");
+  EXPECT_EQ(firmware.console().At(column, 1).attribute,
+            post::TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+  EXPECT_EQ(firmware.console().At(Row(1).find(u"Main"), 1).attribute,
+            post::TextAttribute(EFI_WHITE, EFI_BLUE));
+}
+
+TEST_F(Application, ItsLoopReadsKeysUntilTheUserLeaves) {
+  for (const KeyRecord& key : {ScanKey(SCAN_RIGHT), ScanKey(SCAN_RIGHT), kEscapeKey, kEnterKey})
+    firmware.keyboard().Press(key);
+  app().Run();
+  EXPECT_TRUE(app().exit());
+  EXPECT_EQ(PageTitle(), u"Tuning");
+  EXPECT_NE(Screen().find(u"Memory Profile"), std::u16string::npos);
+}
+
+TEST_F(Application, LeftAndRightWrapAroundTheBar) {
+  ASSERT_OK(Press(ScanKey(SCAN_LEFT)));
+  EXPECT_EQ(PageTitle(), u"Exit");
+  ASSERT_OK(Press(ScanKey(SCAN_RIGHT)));
+  EXPECT_EQ(PageTitle(), u"Favorites");
+  ASSERT_OK(Press(ScanKey(SCAN_RIGHT)));
+  EXPECT_EQ(PageTitle(), u"Main");
+  EXPECT_EQ(app().navigation_kind(), post::NavigationKind::kNone);  // The draw has seen it.
+}
+
+TEST_F(Application, EnterOpensALinkAndEscGoesBackTheWayItCame) {
+  ASSERT_TRUE(OpenPageTitled(u"Advanced"));
+  ASSERT_TRUE(FocusPrompt(u"CPU Configuration"));
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_EQ(PageTitle(), u"CPU Configuration");
+  // A sub-page's bar shows only its tab, and Left and Right stay on the page.
+  EXPECT_TRUE(Bar().sub_page_mode());
+  EXPECT_EQ(Row(1).find(u"Main"), std::u16string::npos);
+  EXPECT_NE(Row(1).find(u"Advanced"), std::u16string::npos);
+  ASSERT_OK(Press(ScanKey(SCAN_RIGHT)));
+  EXPECT_EQ(PageTitle(), u"CPU Configuration");
+
+  ASSERT_TRUE(FocusPrompt(u"Power Saving"));
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_EQ(PageTitle(), u"Power Saving");
+  ASSERT_OK(Press(kEscapeKey));
+  EXPECT_EQ(PageTitle(), u"CPU Configuration");
+  ASSERT_OK(Press(kEscapeKey));
+  EXPECT_EQ(PageTitle(), u"Advanced");
+  EXPECT_FALSE(app().exit());
+}
+
+TEST_F(Application, AChangeToAQuestionThatNeedsAResetMarksTheReset) {
+  ASSERT_TRUE(OpenPageTitled(u"Advanced"));
+  ASSERT_TRUE(FocusPrompt(u"Virtualization"));
+  EXPECT_TRUE(Shows(u"[Enabled]"));
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+  ASSERT_OK(Press(CharacterKey(u'+')));
+  EXPECT_TRUE(Shows(u"[Disabled]"));
+  EXPECT_TRUE(engine::Variables().defaults_loaded_flag);
+}
+
+// A new language changes every text, so the engine has the whole page drawn again.
+TEST_F(Application, TheEngineCanAskForTheWholePageAgain) {
+  EXPECT_FALSE(app().redraw());
+  EXPECT_EQ(Port<engine::TextApplicationPort>().CurrentPage(), app().current_page());
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(uint16_t{0})));
+  EXPECT_TRUE(app().redraw());
+}
+
+TEST_F(Application, EscOnATabAsksBeforeLeavingSetup) {
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));  // To "No".
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_OK(Press(kEscapeKey));
+  EXPECT_FALSE(app().exit());
+  EXPECT_EQ(PageTitle(), u"Favorites");
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_OK(Press(kEscapeKey));
+  EXPECT_TRUE(app().exit());
+}
+
+TEST_F(Application, TheLegendsLinesAndARightClickAreThePointersWaysOut) {
+  constexpr uint32_t kRightClick = 1;
+  constexpr uint32_t kLeftClick = 2;
+  auto click = [&](uint32_t column, uint32_t row, uint32_t kind) {
+    post::TextAction action;
+    action.kind = post::InputKind::kClick;
+    action.mouse = {.row = row, .column = column, .kind = kind};
+    return Handle(action);
+  };
+  // A right click on the questions asks to leave; "No" stays.
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
+  firmware.keyboard().Press(kEnterKey);
+  (void)click(10, 10, kRightClick);
+  EXPECT_FALSE(app().exit());
+  EXPECT_EQ(firmware.keyboard().unread(), 0u);
+  // A click on the legend's "ESC: Exit" line asks the same; "Yes" leaves.
+  ASSERT_NE(Row(24).find(u"ESC: Exit"), std::u16string::npos);
+  firmware.keyboard().Press(kEnterKey);
+  (void)click(70, 24, kLeftClick);
+  EXPECT_TRUE(app().exit());
+}
+
+TEST_F(Application, ALongPageScrollsWithAThumbToItsEnd) {
+  ASSERT_TRUE(OpenPageTitled(u"Onboard Devices"));
+  const post::Frame& pane = app().CurrentPage()->questions();
+  ASSERT_TRUE(pane.scroll_bar_shown());
+  EXPECT_EQ(firmware.console().At(kScrollColumn, 3).character, u'\x25B2');
+  EXPECT_EQ(firmware.console().At(kScrollColumn, 29).character, u'\x25BC');
+  EXPECT_EQ(firmware.console().At(kScrollColumn, 4).character, u'\x2588');
+  ASSERT_OK(Press(ScanKey(SCAN_END)));
+  EXPECT_EQ(pane.last_visible(), pane.control_count() - 1);
+  EXPECT_GT(pane.first_visible(), 0u);
+  EXPECT_EQ(firmware.console().At(kScrollColumn, 28).character, u'\x2588');
+  EXPECT_EQ(firmware.console().At(kScrollColumn, 4).character, u'\x2591');
+  ASSERT_OK(Press(ScanKey(SCAN_HOME)));
+  EXPECT_EQ(pane.first_visible(), 0u);
+}
+
+TEST_F(Application, TheDateShowsItsWeekdayAndStepsToADayTheMonthHas) {
+  ASSERT_TRUE(OpenPageTitled(u"Main"));
+  SetClock(2024, 2, 29);
+  EXPECT_TRUE(Shows(u"[Thursday 02/29/2024]")) << Narrow(Screen());
+
+  SetClock(2024, 4, 30);
+  ASSERT_TRUE(FocusPrompt(u"System Date"));
+  ASSERT_OK(Press(ScanKey(SCAN_NULL)));  // No key: nothing changes.
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  EXPECT_EQ(Focused().field(), 1u);
+  ASSERT_OK(Press(CharacterKey(u'+')));
+  EXPECT_EQ(firmware.real_time_clock().Now().Day, 1);
+  EXPECT_EQ(firmware.real_time_clock().Now().Month, 4);
+  EXPECT_TRUE(Shows(u"04/01/2024")) << Narrow(Screen());
+  // The step is what the next commit stores, not digits from before it.
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  EXPECT_EQ(firmware.real_time_clock().Now().Day, 1);
+}
+
+TEST_F(Application, AYearTheClockRefusesLeavesTheDateAsItWas) {
+  ASSERT_TRUE(OpenPageTitled(u"Main"));
+  SetClock(2099, 3, 15);
+  ASSERT_TRUE(FocusPrompt(u"System Date"));
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  ASSERT_OK(Press(CharacterKey(u'+')));
+  const EFI_TIME now = firmware.real_time_clock().Now();
+  EXPECT_EQ(now.Year, 2099);
+  EXPECT_EQ(now.Day, 15) << "the day is not traded for a year";
+  EXPECT_EQ(Focused().entry(), u"2099");
+
+  // Backwards, the day steps back until the month has it.
+  ASSERT_OK(Press(kEscapeKey));  // The step's pending year is not to be stored again.
+  SetClock(2024, 3, 31);
+  ASSERT_OK(Press(CharacterKey(u'\t')));  // Round to the month.
+  EXPECT_EQ(Focused().field(), 0u);
+  ASSERT_OK(Press(CharacterKey(u'-')));
+  EXPECT_EQ(firmware.real_time_clock().Now().Month, 2);
+  EXPECT_EQ(firmware.real_time_clock().Now().Day, 29);
+}
+
+TEST_F(Application, TypedDateDigitsAreStoredAndEscDropsThem) {
+  ASSERT_TRUE(OpenPageTitled(u"Main"));
+  SetClock(2024, 3, 15);
+  ASSERT_TRUE(FocusPrompt(u"System Date"));
+  ASSERT_OK(Press(CharacterKey(u'1')));
+  EXPECT_EQ(Focused().entry(), u"31");
+  ASSERT_OK(Press(CharacterKey(u'2')));
+  EXPECT_EQ(Focused().entry(), u"12");
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  EXPECT_EQ(firmware.real_time_clock().Now().Month, 12);
+
+  ASSERT_OK(Press(CharacterKey(u'\t')));  // The year.
+  for (char16_t digit : std::u16string_view(u"999")) ASSERT_OK(Press(CharacterKey(digit)));
+  EXPECT_EQ(Focused().entry(), u"4999");
+  ASSERT_OK(Press(kEscapeKey));
+  EXPECT_FALSE(Focused().entry());
+  EXPECT_EQ(firmware.real_time_clock().Now().Year, 2024);
+  EXPECT_EQ(PageTitle(), u"Main");  // Esc was the field's.
+}
+
+TEST_F(Application, AnIdleClockAdvancesOnScreen) {
+  ASSERT_TRUE(OpenPageTitled(u"Main"));
+  const std::u16string before = Screen();
+  ASSERT_NE(before.find(u"[12:00:00]"), std::u16string::npos);
+  firmware.Advance(3s);
+  for (int tick = 0; tick < 10; ++tick) (void)Tick();
+  EXPECT_NE(Screen().find(u"[12:00:03]"), std::u16string::npos) << Narrow(Screen());
+}
+
+TEST_F(Application, ATimeFieldWrapsAndTakesTheLastTwoDigits) {
+  ASSERT_TRUE(OpenPageTitled(u"Main"));
+  ASSERT_TRUE(FocusPrompt(u"System Time"));
+  ASSERT_OK(Press(CharacterKey(u'-')));
+  EXPECT_EQ(firmware.real_time_clock().Now().Hour, 11);
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  ASSERT_OK(Press(CharacterKey(u'\t')));
+  ASSERT_OK(Press(CharacterKey(u'\t')));  // Round to the hours again.
+  for (char16_t digit : std::u16string_view(u"123")) ASSERT_OK(Press(CharacterKey(digit)));
+  EXPECT_EQ(Focused().entry(), u"23");
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_EQ(firmware.real_time_clock().Now().Hour, 23);
+  EXPECT_EQ(Focused().field(), 1u);
+}
+
+// Keys at random over every page. Boxes that they open get an Enter; the run ends when one of
+// them leaves setup. Sanitizers report what goes wrong on the way.
+TEST_F(Application, ARandomRunOfKeysKeepsTheApplicationWhole) {
+  std::mt19937 random(20261229);
+  const std::array keys{ScanKey(SCAN_UP),    ScanKey(SCAN_DOWN),    ScanKey(SCAN_LEFT),
+                        ScanKey(SCAN_RIGHT), ScanKey(SCAN_PAGE_UP), ScanKey(SCAN_PAGE_DOWN),
+                        ScanKey(SCAN_HOME),  ScanKey(SCAN_END),     kEnterKey,
+                        kEscapeKey,          CharacterKey(u'+'),    CharacterKey(u'-'),
+                        CharacterKey(u'\t'), CharacterKey(u'7'),    CharacterKey(u'0'),
+                        CharacterKey(u'k'),  CharacterKey(u'm'),    ScanKey(SCAN_F2),
+                        CharacterKey(u'\b'), CharacterKey(u'x')};
+  constexpr size_t kPresses = 1500;
+  size_t pages_seen = 0;
+  PageId last = kNoPage;
+  for (size_t i = 0; i < kPresses && !app().exit(); ++i) {
+    // Whatever box a key opens is answered; unread answers are dropped before the next key.
+    firmware.keyboard().Press(kEscapeKey);
+    const KeyRecord& key = keys[random() % keys.size()];
+    // Leaving is asked for with Esc on a tab; those are answered "No" here by the Esc above.
+    (void)Press(key);
+    if (i % 7 == 0) (void)Tick();
+    if (app().current_page() != last) ++pages_seen;
+    last = app().current_page();
+    ASSERT_NE(app().CurrentPage(), nullptr);
+  }
+  EXPECT_GT(pages_seen, 5u);
+}
+
+}  // namespace
+}  // namespace vorn::test
