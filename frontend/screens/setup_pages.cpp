@@ -283,9 +283,16 @@ void BootFromSetup(size_t index) {
 
 // The record's paths, each up to a '|'.
 std::vector<std::u16string> LaunchPaths(const ConditionVariableRecord& record) {
-  // The list ends at its zero, or at the end of the field when the zero is missing.
-  const auto* end = std::ranges::find(record.paths, u'\0');
-  const std::u16string_view all(record.paths, static_cast<size_t>(end - std::begin(record.paths)));
+  // The list ends at its zero, or at the end of the field when the zero is missing. The record is
+  // packed, so the field is read byte by byte.
+  const ByteSpan field =
+      AsBytes(record).subspan(offsetof(ConditionVariableRecord, paths), sizeof(record.paths));
+  std::u16string all;
+  for (size_t at = 0; at + 1 < field.size(); at += sizeof(char16_t)) {
+    const auto character = static_cast<char16_t>(field[at] | field[at + 1] << 8);
+    if (character == u'\0') break;
+    all.push_back(character);
+  }
   std::vector<std::u16string> paths;
   for (size_t start = 0; start <= all.size();) {
     const size_t end = std::min(all.find(u'|', start), all.size());

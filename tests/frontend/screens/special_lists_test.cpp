@@ -70,6 +70,23 @@ class SpecialLists : public SetupOnBoard {
     return rows;
   }
 
+  // A program on the disk at that port that counts how often it starts, and returns.
+  void PutCountingProgram(uint16_t port, std::u16string_view file) {
+    firmware.AttachVolume(SataDevicePath(port))
+        .Put(file, firmware.programs().Define([this](EFI_HANDLE) {
+          ++launches;
+          return EFI_SUCCESS;
+        }));
+  }
+
+  void PressEnterOn(const ControlPtr& control) {
+    MenuNode* row = RowOf(control);
+    ASSERT_TRUE(row && frontend::FocusControlRow(*row));
+    Press(kEnterKey);
+  }
+
+  int launches = 0;
+
   // The entries of a list share their keys, so the row is found by the copy that it shows.
   static MenuNode* RowOf(const ControlPtr& control) {
     MenuNode* found = nullptr;
@@ -124,12 +141,7 @@ TEST_F(SpecialLists, ABootNowRowBootsItsOptionAndSetupComesBack) {
   PutOption(1, kActive, u"Windows Boot Manager");
   PutOption(3, kActive, u"ubuntu");
   PutOrder({1, 3});
-  int launches = 0;
-  firmware.AttachVolume(SataDevicePath(0))
-      .Put(u"os3.efi", firmware.programs().Define([&](EFI_HANDLE) {
-        ++launches;
-        return EFI_SUCCESS;
-      }));
+  PutCountingProgram(0, u"os3.efi");
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kBoot);
   // The name tells the disk's size too.
@@ -137,9 +149,7 @@ TEST_F(SpecialLists, ABootNowRowBootsItsOptionAndSetupComesBack) {
     return row.control->type == ControlType::kRef && row.prompt.starts_with(u"ubuntu");
   });
   ASSERT_NE(ubuntu, rows.end());
-  MenuNode* row = RowOf(ubuntu->control);
-  ASSERT_TRUE(row && frontend::FocusControlRow(*row));
-  Press(kEnterKey);
+  PressEnterOn(ubuntu->control);
   EXPECT_TRUE(firmware.processor().RunUntil([&] { return launches == 1; }));
   EXPECT_TRUE(firmware.processor().RunUntil([] {
     return frontend::IsShown(frontend::AdvancedModeTree()) && toolkit::App().GetFocusedView();
@@ -152,23 +162,14 @@ class ShellLink : public SpecialLists, public testing::WithParamInterface<bool> 
 
 TEST_P(ShellLink, StartsTheShellFromTheFirstPathThatHasItOrWarns) {
   const bool on_stick = GetParam();
-  int launches = 0;
-  if (on_stick) {
-    // Only the second path has it.
-    firmware.AttachVolume(SataDevicePath(1))
-        .Put(u"SHELLX64.EFI", firmware.programs().Define([&](EFI_HANDLE) {
-          ++launches;
-          return EFI_SUCCESS;
-        }));
-  }
+  // Only the second path has it.
+  if (on_stick) PutCountingProgram(1, u"SHELLX64.EFI");
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kExit);
   const auto shell =
       std::ranges::find(rows, std::u16string(u"Launch EFI Shell from USB drives"), &Row::prompt);
   ASSERT_NE(shell, rows.end());
-  MenuNode* row = RowOf(shell->control);
-  ASSERT_TRUE(row && frontend::FocusControlRow(*row));
-  Press(kEnterKey);
+  PressEnterOn(shell->control);
   SaveScreenshot(firmware.display(), on_stick ? "setup_shell_started" : "setup_shell_warning");
   EXPECT_EQ(launches, on_stick ? 1 : 0);
   // The warning is a box of its own, in front of the window.
@@ -240,9 +241,7 @@ TEST_F(SpecialLists, DeletingAnOptionTakesItOutOfTheShownListsAtOnce) {
   ASSERT_EQ(options.size(), 3u);  // The placeholder, and the two options.
   EXPECT_EQ(options[2].value, 3u);
 
-  MenuNode* row = RowOf(remove->control);
-  ASSERT_TRUE(row && frontend::FocusControlRow(*row));
-  Press(kEnterKey);  // Opens the drop-down on the placeholder.
+  PressEnterOn(remove->control);  // Opens the drop-down on the placeholder.
   Press(ScanKey(SCAN_DOWN), 2);
   Press(kEnterKey);
   SaveScreenshot(firmware.display(), "setup_option_deleted");
