@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/forms/ifr/opcode.h"
 #include "engine/variables/callbacks.h"
+#include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
@@ -30,6 +32,29 @@ bool AsksTheDriver(const EngineItem& item, const engine::ControlInfo& control) {
          (control.type == ControlType::kOneOf || control.type == ControlType::kCheckbox);
 }
 
+// An action below the boot list's condition stands for the list: its driver is told at every
+// interval, with the action's prompt, and the rows before it are shown again.
+bool IsBootListWatch(const EngineItem& item, const engine::ControlInfo& control) {
+  return item.role() == EngineItem::Role::kRow && control.type == ControlType::kAction &&
+         engine::GetConditionVariableIndex(control) == VariableIndex::kBootManager;
+}
+
+void TellBootListWatch(EngineItem& item, const engine::ControlInfo& control) {
+  if (control.flags.Has(ControlFlag::kInteractive)) {
+    const auto question = engine::Opcode(control.opcode).As<EFI_IFR_QUESTION>().Question;
+    IgnoreError(engine::CallControlCallbackWithPrompt(control, question.QuestionId));
+  }
+  MenuNode* row = item.node();
+  MenuNode* body = row ? row->parent() : nullptr;
+  if (!body) return;
+  const auto& rows = body->children();
+  const auto own = std::ranges::find_if(rows, [&](const auto& each) { return each.get() == row; });
+  if (own != rows.begin() && own != rows.end()) {
+    (*std::prev(own))->ForEachChild([](MenuNode& part) { part.RaiseRefresh(Refresh::kText); });
+  }
+  row->RaiseRefresh(Refresh::kText);
+}
+
 // Whether its value was read again.
 bool CountDown(EngineItem& item) {
   const ControlPtr& control = item.control();
@@ -40,7 +65,9 @@ bool CountDown(EngineItem& item) {
   }
   if (--item.refresh.left != 0) return false;
   item.refresh.left = ReloadOf(item, *control);
-  if (AsksTheDriver(item, *control)) {
+  if (IsBootListWatch(item, *control)) {
+    TellBootListWatch(item, *control);
+  } else if (AsksTheDriver(item, *control)) {
     // An open list or a sliding page would lose its place under a new value: the next time.
     if (!toolkit::Shared().value_refresh_enabled || !Menus().popup_closed) return false;
     engine::SavePreviousValue(control.get());
@@ -78,9 +105,8 @@ bool RefreshTimedQuestions(MenuNode& node) {
   bool changed = false;
   node.ForEachNode([&](MenuNode& each) {
     EngineItem* item = each.descriptor().AsEngineItem();
-    if (!item || item->role() == EngineItem::Role::kRow ||
-        item->role() == EngineItem::Role::kPrompt)
-      return;
+    if (!item || item->role() == EngineItem::Role::kPrompt) return;
+    if (item->role() == EngineItem::Role::kRow && !IsBootListWatch(*item, *item->control())) return;
     changed |= CountDown(*item);
   });
   return changed;
