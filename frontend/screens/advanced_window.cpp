@@ -152,7 +152,7 @@ void BuildMenuTabs(AdvancedWindow& window) {
       const PagePtr shown = FindPageByPageId(id);
       return shown ? GetPageTitle(*shown) : std::u16string();
     };
-    tab.item().on_commit = [id](const auto&) { SelectTabPage(id); };
+    tab.item().on_commit = [id](const auto&) { SlideToTabPage(id); };
     window.tabs.push_back({id, id, &tab});
   }
 }
@@ -161,6 +161,7 @@ void RefreshShownPage() {
   AdvancedWindow& window = Window();
   MenuNode* page = CurrentPageNode();
   if (!page || !IsShown(window.tree.get())) return;
+  if (window.lists_changed) return RebuildShownLists();
   if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
 }
 

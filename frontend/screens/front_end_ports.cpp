@@ -12,6 +12,7 @@
 #include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
 #include "toolkit/ports.h"
 
 namespace vorn::frontend {
@@ -48,6 +49,8 @@ class PageRebinding final : public engine::PageObserver {
     MenuNode* tree = AdvancedModeTree();
     RefreshTreeValues(tree);
     ApplyTreeChanges(tree);
+    // The entries of lists are copies, which no successor replaces.
+    Window().lists_changed = true;
   }
 };
 

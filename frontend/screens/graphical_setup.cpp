@@ -118,7 +118,10 @@ void OpenDesktopParts() {
   tooltip.view().SetVisible(false);
   render.SetTooltipView(&tooltip.view());
   auto& cursor = toolkit::Create<toolkit::CCursorElement>(root);
-  cursor.view().SetPosition({root.GetWidth() / 2, root.GetHeight() / 2});
+  // Near the bottom right corner, where the pointer rests until the hand moves it.
+  constexpr int32_t kRestingShare = 32;
+  cursor.view().SetPosition({root.GetWidth() - root.GetWidth() / kRestingShare,
+                             root.GetHeight() - root.GetHeight() / kRestingShare});
   render.SetCursorView(&cursor.view());
 }
 

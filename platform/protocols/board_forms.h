@@ -19,7 +19,9 @@ inline constexpr EFI_FORM_ID kBoot = 10015;
 inline constexpr EFI_FORM_ID kTools = 10017;
 inline constexpr EFI_FORM_ID kExit = 10018;
 inline constexpr EFI_FORM_ID kWithoutTab = 10019;  // Reached only through links.
+inline constexpr EFI_FORM_ID kNeverShown = 10005;  // The board's own; setup makes no page of it.
 inline constexpr EFI_FORM_ID kGpuCensus = 10355;   // Its rows are the graphics slots.
+inline constexpr EFI_FORM_ID kDramTiming = 10412;  // Its rows show the timings beside them.
 
 inline constexpr EFI_FORM_ID kTabs[] = {kFavorites, kMain, kTuning, kAdvanced,
                                         kMonitor,   kBoot, kTools,  kExit};
