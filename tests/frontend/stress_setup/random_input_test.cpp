@@ -8,10 +8,13 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/window_state.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/setup_variables.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 
 namespace vorn::test {
 namespace {
@@ -114,10 +117,10 @@ constexpr std::u16string_view kStoredAtOnce[] = {
     u"WizardRaidFlag",  // So does the tuning wizard; a board tool may ask for it again.
     u"UserDefaults",    // Saving the values as the user's defaults is a save of its own.
     // The fan page's Optimize All has the board's fan driver measure the fans, which it keeps.
-    u"FanCalibrateData",
-    u"FanCalibrateFlag",
+    u"FanCalibrateData", u"FanCalibrateFlag",
     u"CheckFavDelAll",  // The pin list's Delete All holds across a restart.
     u"PlatformLang",    // A language picked in its pop-up is the firmware's at once.
+    u"FanStatus",       // The board notes which fan headers turn, as fans start or stop.
 };
 
 // What survives a power cut, less what setup stores at once. Volatile variables are the running
@@ -150,9 +153,13 @@ std::string DescribeChange(const std::list<Variables::Stored>& before,
 TEST_F(RandomInput, SetupSurvivesARandomStreamAndStoresNothingWithoutASave) {
   std::mt19937 random(kSeed);
   const auto enter_setup = [&] {
+    // A password that the stream typed into the password dialog is not known here.
+    firmware.variables().Erase(kPasswordVariable);
     firmware.keyboard().Press(ScanKey(SCAN_DELETE));
     BootBoard();
-    return firmware.processor().RunUntil([] { return frontend::IsShown(AdvancedModeTree()); });
+    // Setup may open on easy mode, or on a tool that the stream asked for at the next start.
+    return firmware.processor().RunUntil(
+        [] { return toolkit::CDesktop::GetInstance().IsOpen() && frontend::Menus().shown_tree; });
   };
   ASSERT_TRUE(enter_setup());
   std::set<PageId> tabs_left;
@@ -160,6 +167,7 @@ TEST_F(RandomInput, SetupSurvivesARandomStreamAndStoresNothingWithoutASave) {
 
   std::list<Variables::Stored> baseline = Stored(firmware.variables());
   Bytes saves = firmware.variables().Get(kSaveCount);
+  Bytes network = firmware.variables().Get(kNetworkStackVariable);
   for (size_t sent = 0; sent < kEventCount; sent += kEventsPerRound) {
     SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", the round after event " << sent);
     for (size_t event = 0; event < kEventsPerRound; ++event) Feed(random);
@@ -175,9 +183,13 @@ TEST_F(RandomInput, SetupSurvivesARandomStreamAndStoresNothingWithoutASave) {
     }
     if (frontend::IsShown(AdvancedModeTree())) tabs_left.erase(frontend::Window().current_page);
 
-    if (firmware.variables().Get(kSaveCount) != saves) {
+    // Turning the network stack on for the internet update stores it, with `Setup`, and restarts:
+    // a save of its own.
+    const bool network_turned_on = firmware.variables().Get(kNetworkStackVariable) != network;
+    if (firmware.variables().Get(kSaveCount) != saves || network_turned_on) {
       baseline = Stored(firmware.variables());
       saves = firmware.variables().Get(kSaveCount);
+      network = firmware.variables().Get(kNetworkStackVariable);
     }
     const std::list<Variables::Stored> now = Stored(firmware.variables());
     ASSERT_TRUE(now == baseline) << "changed without a save: " << DescribeChange(baseline, now);
