@@ -5,9 +5,16 @@
 
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/menu/special_controls.h"
+#include "platform/base/byte_writer.h"
 #include "platform/base/port.h"
+#include "platform/protocols/load_options.h"
+#include "platform/protocols/order_variables.h"
+#include "post/boot/load_option.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
+#include "post/text/app/one_of_control.h"
+#include "tests/post/text/question_fixture.h"
 #include "tests/post/text/text_setup_host.h"
 
 namespace vorn::test {
@@ -243,6 +250,55 @@ TEST_F(Application, ATimeFieldWrapsAndTakesTheLastTwoDigits) {
   ASSERT_OK(Press(kEnterKey));
   EXPECT_EQ(firmware.real_time_clock().Now().Hour, 23);
   EXPECT_EQ(Focused().field(), 1u);
+}
+
+// Three disks to boot from, in the order 3, 1, 2, listed on the boot page a place a question.
+class BootOrderPlaces : public Application {
+ protected:
+  BootOrderPlaces() {
+    for (const uint16_t number : {1, 2, 3}) {
+      const uefi::DevicePath path = SataDevicePath(number).WithFile(u"\\loader.efi");
+      ByteWriter option;
+      option.Write(ToUnderlying(LoadOptionFlag::kActive))
+          .Write(static_cast<uint16_t>(path.bytes().size()));
+      option.WriteUcs2String(WideSPrint(u"Disk %d", number)).Write(path.bytes());
+      firmware.variables().Put({post::BootVariableName(number)}, option.bytes());
+    }
+    const OptionOrder order{3, 1, 2};
+    firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  }
+
+  static OptionOrder Order() {
+    return ParseOptionOrder(engine::GetCachedVariable(VariableIndex::kBootOrder));
+  }
+};
+
+// '+' and '-' on a place of the boot order trade its entry with the neighbour's. The places are
+// made from the boot page's question as the setup makes them, a question for each.
+TEST_F(BootOrderPlaces, PlusAndMinusMoveAnEntryAPlace) {
+  std::vector<std::unique_ptr<post::OneOfControl>> places;
+  for (const auto& record : engine::LiveControls()) {
+    if (record->variable_index != VariableIndex::kBootOrder) continue;
+    for (auto& place : frontend::ExpandSpecialControl(*record)) {
+      places.push_back(std::make_unique<post::OneOfControl>(std::move(place)));
+      places.back()->SetDimensions(post::PromptColumnWidth() + 20, 1);
+    }
+  }
+  ASSERT_EQ(places.size(), 3u);
+  const auto press = [&](size_t place, char16_t character) {
+    EXPECT_TRUE(places[place]->SetFocus(true));
+    return test::PressKey(*places[place], character);
+  };
+  ASSERT_EQ(Order(), (OptionOrder{3, 1, 2}));
+  ASSERT_OK(press(0, u'+'));
+  EXPECT_EQ(Order(), (OptionOrder{3, 1, 2})) << "the first place has none above it";
+  ASSERT_OK(press(0, u'-'));
+  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2}));
+  EXPECT_EQ(places[0]->ValueText(), u"Disk 1");
+  ASSERT_OK(press(2, u'-'));
+  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2})) << "the last place has none below it";
+  ASSERT_OK(press(2, u'+'));
+  EXPECT_EQ(Order(), (OptionOrder{1, 2, 3}));
 }
 
 // Keys at random over every page. Boxes that they open get an Enter; the run ends when one of
