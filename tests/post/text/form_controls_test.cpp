@@ -192,6 +192,14 @@ TEST_F(FormControlsTest, AResetButtonLoadsItsDefaultsIntoTheCacheOnly) {
        Numeric{.prompt = "Level", .storage = kOrders[&Orders::level], .maximum = 9, .standard = 4},
        ResetButton{.prompt = "Defaults"}},
       {0, 0, 0, 0, 0, 0});
+  // Locked, it refuses as the questions do.
+  auto locked_record = std::make_shared<engine::ControlInfo>(Control(u"Defaults"));
+  locked_record->flags.Set(ControlFlag::kReadOnly);
+  ResetButtonControl locked(locked_record);
+  EXPECT_TRUE(locked.SetFocus(true));
+  EXPECT_EQ(locked.HandleAction(Key(0, u'\r')), EFI_UNSUPPORTED);
+  EXPECT_EQ(Value(u"Flag"), 0u);
+
   auto button = test::MakeQuestion<ResetButtonControl>(u"Defaults", 20);
   EXPECT_EQ(button->HandleAction(Key(0, u'x')), EFI_UNSUPPORTED);
   ASSERT_OK(button->HandleAction(Key(0, u'\r')));
