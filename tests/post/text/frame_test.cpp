@@ -94,7 +94,7 @@ TEST_F(FrameTest, LongPageScrollsWithAThumb) {
   ASSERT_TRUE(LastScrollThumb());
   EXPECT_EQ(LastScrollThumb()->first, 4u);
   const size_t thumb_rows = LastScrollThumb()->last - LastScrollThumb()->first + 1;
-  EXPECT_EQ(thumb_rows, 25u * 27 / 60);
+  EXPECT_EQ(thumb_rows, 26u * 27 / 60);
 
   ASSERT_OK(frame.HandleKeyAction(KeyAction::kEnd));
   ASSERT_OK(frame.Draw());
