@@ -112,5 +112,28 @@ TEST_F(MenuBarTest, PagesThatADriverAddsOrTakesAwayComeAndGoBetweenActions) {
   EXPECT_FALSE(test::TextOnScreen(u"Late"));
 }
 
+// A setup of other drivers' form sets alone has no tabs: the bar stays empty and leaves Left and
+// Right to others.
+TEST_F(MenuBarTest, WithoutTabsTheBarIsEmptyAndLeavesLeftAndRight) {
+  AddDriver(FormSetOf({Checkbox{.prompt = "Only"}}));
+  OpenSetup();
+  Application app;
+  ASSERT_OK(app.Initialize());
+  const PageId only = Control(u"Only").page_id;
+  app.OpenPage(only, 0);
+  ASSERT_OK(app.Draw());
+  const auto& bar =
+      static_cast<const MenuBarControl&>(app.CurrentPage()->frame(FrameType::kMenuBar).control(0));
+  EXPECT_TRUE(bar.items().empty());
+  for (const uint16_t scan : {SCAN_LEFT, SCAN_RIGHT}) {
+    TextAction key;
+    key.kind = InputKind::kKey;
+    key.key.scan_code = scan;
+    EXPECT_EQ(app.HandleAction(key), EFI_UNSUPPORTED);
+    EXPECT_EQ(app.current_page(), only);
+  }
+  EXPECT_OK(app.Draw());
+}
+
 }  // namespace
 }  // namespace vorn::post
