@@ -13,6 +13,7 @@
 #include "post/text/app/frame_layout.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/screen_layout.h"
+#include "post/text/edit_line.h"
 #include "post/text/message_box.h"
 
 namespace vorn::post {
@@ -273,8 +274,10 @@ EFI_STATUS Application::HandleAction(const TextAction& action) {
   if (status == EFI_SUCCESS) return status;
   // Keys that nobody wants, and keys that are no keys, are not an error.
   const KeyRecord& key = action.key;
-  if (action.kind == InputKind::kKey && key.scan_code == 0 && key.character == 0)
+  if (action.kind == InputKind::kKey &&
+      (IsSilentKey(key) || (key.scan_code == 0 && key.character == 0))) {
     return EFI_SUCCESS;
+  }
   return status;
 }
 

@@ -167,6 +167,17 @@ TEST_F(Application, ALongPageScrollsWithAThumbToItsEnd) {
   EXPECT_EQ(pane.first_visible(), 0u);
 }
 
+// A key that nothing takes is refused, unless it stands for no key at all.
+TEST_F(Application, OnlyKeysThatAreNoKeysPassUntaken) {
+  constexpr uint32_t kSilentKey = 85;
+  KeyRecord untaken = CharacterKey(u'q');
+  EXPECT_EQ(Press(untaken), EFI_UNSUPPORTED);
+  untaken.physical_key = kSilentKey;
+  EXPECT_OK(Press(untaken));
+  EXPECT_OK(Press(ScanKey(SCAN_NULL)));
+  EXPECT_EQ(PageTitle(), u"Favorites");
+}
+
 TEST_F(Application, TheDateShowsItsWeekdayAndStepsToADayTheMonthHas) {
   ASSERT_TRUE(OpenPageTitled(u"Main"));
   SetClock(2024, 2, 29);
