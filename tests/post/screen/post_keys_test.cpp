@@ -7,6 +7,7 @@
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
+#include "post/screen/key_actions.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -32,6 +33,27 @@ class PostKeysTest : public test::EngineTest {
     firmware.variables().Put(kPasswordVariable, AsBytes(passwords));
   }
 };
+
+// Every hot key compares its modifiers this way: a pair given whole means either of its keys.
+TEST(MatchShiftState, APairGivenWholeTakesEitherKeyAndTheRestIsExact) {
+  constexpr uint32_t kEitherShift = EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED;
+  const struct {
+    uint32_t actual;
+    uint32_t pattern;
+    bool matches;
+  } cases[] = {
+      {EFI_LEFT_SHIFT_PRESSED, kEitherShift, true},
+      {0, kEitherShift, false},
+      {EFI_RIGHT_CONTROL_PRESSED, EFI_RIGHT_CONTROL_PRESSED | EFI_SHIFT_STATE_VALID, true},
+      {EFI_LEFT_CONTROL_PRESSED, EFI_RIGHT_CONTROL_PRESSED, false},
+      {EFI_LEFT_SHIFT_PRESSED | EFI_LEFT_ALT_PRESSED, kEitherShift, false},
+      {EFI_RIGHT_SHIFT_PRESSED | EFI_MENU_KEY_PRESSED, kEitherShift, false},
+      {EFI_SHIFT_STATE_VALID, 0, true},
+  };
+  for (const auto& [actual, pattern, matches] : cases) {
+    EXPECT_EQ(MatchShiftState(actual, pattern), matches) << std::hex << actual << " " << pattern;
+  }
+}
 
 TEST_F(PostKeysTest, DelAndF2AskForSetupAndF8ForTheBootMenu) {
   const struct {
