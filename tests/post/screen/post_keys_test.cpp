@@ -5,6 +5,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
 #include "post/screen/key_actions.h"
@@ -79,6 +80,23 @@ TEST_F(PostKeysTest, DelAndF2AskForSetupAndF8ForTheBootMenu) {
     EXPECT_EQ(Flow().enter_setup_request, enter_setup);
     EXPECT_EQ(Flow().boot_flow_request, boot_flow);
   }
+}
+
+// Other drivers ask through the query protocol, which polls the keys itself.
+TEST_F(PostKeysTest, TheQueryIsNotReadyUntilAKeyAskedForSetup) {
+  InstallPostKeyQuery();
+  const auto* query = uefi::Locate<PostKeyQueryProtocol>();
+  ASSERT_TRUE(query);
+  BOOLEAN enter_setup = true;
+  uint32_t boot_flow = 1;
+  EXPECT_EQ(query->QueryPostKeys(&enter_setup, &boot_flow), EFI_NOT_READY);
+  EXPECT_FALSE(enter_setup);
+  EXPECT_EQ(boot_flow, 0u);
+
+  firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+  firmware.Advance(firmware.keyboard().gap);
+  EXPECT_OK(query->QueryPostKeys(&enter_setup, &boot_flow));
+  EXPECT_TRUE(enter_setup);
 }
 
 TEST_F(PostKeysTest, TabLeavesTheLogoForTheMessagesSoFar) {

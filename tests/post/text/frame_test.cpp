@@ -2,6 +2,7 @@
 
 #include "post/text/app/frame.h"
 
+#include "post/text/app/screen_layout.h"
 #include "tests/firmware/firmware_test.h"
 
 namespace vorn::post {
@@ -68,6 +69,21 @@ TEST_F(FrameTest, LargeScreenPanesMatchTheirPointerAreas) {
     EXPECT_EQ(pane.top + pane.height - 2, hot.bottom);
   }
   EXPECT_EQ(Pane(FrameType::kBottomLine).top, kMaxScreenRows - 1);
+}
+
+// The prompt column and the panes follow the screen: 80 x 24 keeps the narrow set.
+TEST_F(FrameTest, TheLayoutFollowsTheScreensWidth) {
+  constexpr size_t kSmallColumns = 80;
+  constexpr size_t kSmallRows = 24;
+  SetScreenSize(kSmallColumns, kSmallRows);
+  ApplyScreenLayout();
+  EXPECT_EQ(PromptColumnWidth(), 24u);
+  EXPECT_EQ(&FrameLayoutsForScreen(), &kSmallScreenFrames);
+  EXPECT_EQ(Pane(FrameType::kBottomLine).top, kSmallRows - 1);
+  SetScreenSize(kMaxScreenColumns, kMaxScreenRows);
+  ApplyScreenLayout();
+  EXPECT_EQ(PromptColumnWidth(), 37u);
+  EXPECT_EQ(&FrameLayoutsForScreen(), &kLargeScreenFrames);
 }
 
 TEST_F(FrameTest, ControlsTakeThePaneWidthLessTheMargins) {
