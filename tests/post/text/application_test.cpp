@@ -144,11 +144,29 @@ TEST_F(Application, TheLegendsLinesAndARightClickAreThePointersWaysOut) {
   (void)click(10, 10, kRightClick);
   EXPECT_FALSE(app().exit());
   EXPECT_EQ(firmware.keyboard().unread(), 0u);
-  // A click on the legend's "ESC: Exit" line asks the same; "Yes" leaves.
+  // The "Save & Exit" line asks to save; "No" stays, and nothing was saved.
+  ASSERT_NE(Row(23).find(u"Save & Exit"), std::u16string::npos);
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
+  firmware.keyboard().Press(kEnterKey);
+  (void)click(70, 23, kLeftClick);
+  EXPECT_FALSE(app().exit());
+  EXPECT_FALSE(engine::Variables().changes_saved_flag);
+  // A click on the legend's "ESC: Exit" line asks to leave; "Yes" leaves.
   ASSERT_NE(Row(24).find(u"ESC: Exit"), std::u16string::npos);
   firmware.keyboard().Press(kEnterKey);
   (void)click(70, 24, kLeftClick);
   EXPECT_TRUE(app().exit());
+}
+
+TEST_F(Application, TheLegendsSaveAndExitLineSavesAndLeaves) {
+  constexpr uint32_t kLeftClick = 2;
+  post::TextAction action;
+  action.kind = post::InputKind::kClick;
+  action.mouse = {.row = 23, .column = 70, .kind = kLeftClick};
+  firmware.keyboard().Press(kEnterKey);
+  (void)Handle(action);
+  EXPECT_TRUE(app().exit());
+  EXPECT_TRUE(engine::Variables().changes_saved_flag);
 }
 
 TEST_F(Application, ALongPageScrollsWithAThumbToItsEnd) {
