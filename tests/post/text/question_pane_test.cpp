@@ -22,6 +22,13 @@ class QuestionPaneTest : public test::EngineTest {
   }
 
   static std::u16string Row(size_t row) { return test::ScreenRowText(row); }
+
+  static std::shared_ptr<engine::PageInfo> PageOf(const test::TestDriver& driver) {
+    for (const auto& page : engine::LivePages()) {
+      if (page->handle == driver.handle()) return page;
+    }
+    return nullptr;
+  }
 };
 
 TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
@@ -32,10 +39,7 @@ TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
              .options = {{"Slow", 0}, {"Fast", 1}}}}));
   driver.buffers[u"Knobs"] = {40, 0, 0, 0};
   OpenSetup();
-  std::shared_ptr<engine::PageInfo> page;
-  for (const auto& candidate : engine::LivePages()) {
-    if (candidate->handle == driver.handle()) page = candidate;
-  }
+  const std::shared_ptr<engine::PageInfo> page = PageOf(driver);
   ASSERT_TRUE(page);
 
   // The subtitle is a line of its own, which the focus passes by.
@@ -79,10 +83,7 @@ TEST_F(QuestionPaneTest, ALongPromptWrapsInItsColumnOnTheNarrowScreen) {
                  Numeric{.prompt = "Ratio", .storage = kKnobs[&Knobs::a], .maximum = 60}}));
   driver.buffers[u"Knobs"] = {40, 0, 0, 0};
   OpenSetup();
-  std::shared_ptr<engine::PageInfo> page;
-  for (const auto& candidate : engine::LivePages()) {
-    if (candidate->handle == driver.handle()) page = candidate;
-  }
+  const std::shared_ptr<engine::PageInfo> page = PageOf(driver);
   ASSERT_TRUE(page);
   Frame pane(kSmallScreenFrames[2], true);
   (void)AddPageControls(pane, *page);
