@@ -34,15 +34,16 @@ std::optional<uint16_t> OrderStepNumber(VariableIndex index, size_t offset, bool
     auto number = LegacyOrderStepValue(offset, up ? StepDirection::kUp : StepDirection::kDown);
     return number ? std::optional(*number) : std::nullopt;
   }
-  const OptionList& list = index == VariableIndex::kBootOrder ? BootOptions() : DriverOptions();
+  OptionList& list = index == VariableIndex::kBootOrder ? BootOptions() : DriverOptions();
   const OptionOrder order = ParseOptionOrder(engine::GetCachedVariable(index));
   const size_t place = offset / sizeof(uint16_t);
   if (place >= order.size()) return std::nullopt;
   const uint16_t entry = order[place];
   if (entry == list.disabled_marker) return entry;
   if (up) return order[place == 0 ? 0 : place - 1];
-  const bool has_next = place + 1 < std::min(order.size(), list.options.size()) &&
-                        order[place + 1] != list.disabled_marker;
+  // Hidden options stand at the end and have no place of their own to trade.
+  const bool has_next = place + 1 < order.size() && order[place + 1] != list.disabled_marker &&
+                        !list.IsHidden(order[place + 1]);
   return has_next ? order[place + 1] : entry;
 }
 

@@ -281,19 +281,22 @@ TEST_F(Application, ATimeFieldWrapsAndTakesTheLastTwoDigits) {
   EXPECT_EQ(Focused().field(), 1u);
 }
 
-// Three disks to boot from, in the order 3, 1, 2, listed on the boot page a place a question.
+// Three disks to boot from, in the order 3, 1, 2, listed on the boot page a place a question, and
+// a hidden option at the end that has no place.
 class BootOrderPlaces : public Application {
  protected:
   BootOrderPlaces() {
-    for (const uint16_t number : {1, 2, 3}) {
+    constexpr uint16_t kHidden = 4;
+    for (const uint16_t number : {1, 2, 3, 4}) {
       const uefi::DevicePath path = SataDevicePath(number).WithFile(u"\\loader.efi");
+      Flags<LoadOptionFlag> attributes{LoadOptionFlag::kActive};
+      attributes.Set(LoadOptionFlag::kHidden, number == kHidden);
       ByteWriter option;
-      option.Write(ToUnderlying(LoadOptionFlag::kActive))
-          .Write(static_cast<uint16_t>(path.bytes().size()));
+      option.Write(attributes.raw()).Write(static_cast<uint16_t>(path.bytes().size()));
       option.WriteUcs2String(WideSPrint(u"Disk %d", number)).Write(path.bytes());
       firmware.variables().Put({post::BootVariableName(number)}, option.bytes());
     }
-    const OptionOrder order{3, 1, 2};
+    const OptionOrder order{3, 1, 2, kHidden};
     firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
   }
 
@@ -313,21 +316,22 @@ TEST_F(BootOrderPlaces, PlusAndMinusMoveAnEntryAPlace) {
       places.back()->SetDimensions(post::PromptColumnWidth() + 20, 1);
     }
   }
-  ASSERT_EQ(places.size(), 3u);
+  ASSERT_EQ(places.size(), 4u);  // The hidden option's too, which no move reaches.
   const auto press = [&](size_t place, char16_t character) {
     EXPECT_TRUE(places[place]->SetFocus(true));
     return test::PressKey(*places[place], character);
   };
-  ASSERT_EQ(Order(), (OptionOrder{3, 1, 2}));
+  ASSERT_EQ(Order(), (OptionOrder{3, 1, 2, 4}));
   ASSERT_OK(press(0, u'+'));
-  EXPECT_EQ(Order(), (OptionOrder{3, 1, 2})) << "the first place has none above it";
+  EXPECT_EQ(Order(), (OptionOrder{3, 1, 2, 4})) << "the first place has none above it";
   ASSERT_OK(press(0, u'-'));
-  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2}));
+  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2, 4}));
   EXPECT_EQ(places[0]->ValueText(), u"Disk 1");
   ASSERT_OK(press(2, u'-'));
-  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2})) << "the last place has none below it";
+  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2, 4}))
+      << "the hidden option below the last place has no place to trade";
   ASSERT_OK(press(2, u'+'));
-  EXPECT_EQ(Order(), (OptionOrder{1, 2, 3}));
+  EXPECT_EQ(Order(), (OptionOrder{1, 2, 3, 4}));
 }
 
 // Keys at random over every page. Boxes that they open get an Enter; the run ends when one of
