@@ -27,7 +27,10 @@ using testing::Not;
 
 constexpr frontend::ItemId kProfileRoot = 0xAB000;
 constexpr size_t kProfileSize = sizeof(board::UserProfileHeader) + kSetupVariableSize;
-constexpr size_t kFastBoot = 4;  // A byte of `Setup` that nothing else changes meanwhile.
+constexpr size_t kFastBoot = 4;
+constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderList =
+    0xAB010;  // A byte of `Setup` that nothing else changes meanwhile.
 
 class ProfilePage : public SetupOnBoard {
  protected:
@@ -102,6 +105,23 @@ class ProfilePage : public SetupOnBoard {
     return names;
   }
 
+  static std::vector<std::string> FolderItems() {
+    std::vector<std::string> items;
+    if (const auto* list = std::get_if<toolkit::OneOfList>(&ShownNode(kFolderList)->item().data))
+      for (const std::u16string& option : list->options) items.push_back(Narrow(option));
+    return items;
+  }
+
+  // The folder list starts at its top each time it is filled.
+  void Choose(std::u16string_view name) {
+    const std::vector<std::string> items = FolderItems();
+    const auto found = std::ranges::find_if(
+        items, [&](const std::string& item) { return item.ends_with(Narrow(name)); });
+    ASSERT_NE(found, items.end()) << Narrow(name);
+    for (auto step = items.begin(); step != found; ++step) Press(ScanKey(SCAN_DOWN));
+    Press(kEnterKey);
+  }
+
   MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
 };
 
@@ -168,6 +188,31 @@ TEST_F(ProfilePage, AFullStickKeepsTheOldProfile) {
   ASSERT_TRUE(stick.Find(u"\\ONE.CMO"));
   EXPECT_EQ(*stick.Find(u"\\ONE.CMO"), old);
   EXPECT_THAT(StickFiles(), Not(Contains(HasSubstr(".part"))));
+}
+
+// The path holds 349 characters: a folder or a typed name that would not fit is refused, and the
+// path stays where it was.
+TEST_F(ProfilePage, AFolderOrNameBeyondThePathsRoomIsRefused) {
+  const std::u16string outer(200, u'O');
+  const std::u16string inner(130, u'I');
+  const std::u16string deepest(20, u'D');
+  stick.Put(u"\\" + outer + u"\\" + inner + u"\\" + deepest + u"\\A.CMO", Bytes(1, 0));
+  OpenFromTheToolsPage();
+  Choose(outer);
+  Choose(inner);
+  const std::string path = TextOf(kPathLine);
+  ASSERT_THAT(path, HasSubstr(Narrow(inner) + "\\"));
+  Choose(deepest);
+  EXPECT_EQ(TextOf(kPathLine), path);
+  EXPECT_EQ(ShownRoot(), kProfileRoot);
+
+  SaveAs(ScanKey(SCAN_F2), std::u16string(12, u'N'));
+  EXPECT_THAT(ShownTexts(), Contains("VORN User Profile failed to save the profile."));
+  Press(kEnterKey);
+  SaveAs(ScanKey(SCAN_F2), u"ONE");
+  Press(kEnterKey);
+  EXPECT_THAT(stick.List(u"\\" + outer + u"\\" + inner),
+              testing::UnorderedElementsAre(deepest, u"ONE.CMO"));
 }
 
 TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPassword) {
