@@ -68,20 +68,6 @@ class ProfilePage : public SetupOnBoard {
     Settle();
   }
 
-  // Every text of the tree in front, dialogs included.
-  static std::vector<std::string> ShownTexts() {
-    std::vector<std::string> texts;
-    MenuNode* shown = frontend::Menus().shown_tree.get();
-    if (!shown) return texts;
-    shown->ForEachNode([&](MenuNode& node) {
-      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-      if (!item) return;
-      const toolkit::Value value = item->GetDescriptorValue();
-      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
-    });
-    return texts;
-  }
-
   void SaveAs(KeyRecord key, std::u16string_view name) {
     Press(key);
     firmware.keyboard().Type(name);

@@ -81,19 +81,6 @@ class RaidWizard : public SetupOnBoard {
     return rows;
   }
 
-  // Every text of the tree in front, dialogs included.
-  static std::vector<std::string> ShownTexts() {
-    std::vector<std::string> texts;
-    if (MenuNode* shown = ShownTree())
-      shown->ForEachNode([&](MenuNode& node) {
-        auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-        if (!item) return;
-        const toolkit::Value value = item->GetDescriptorValue();
-        if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
-      });
-    return texts;
-  }
-
   Volumes StoredVolumes() {
     const Bytes stored = firmware.variables().Get(board::kRaidVolumesVariable);
     Volumes volumes{};
