@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/fan_graph.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_settings.h"
@@ -604,7 +605,7 @@ void OpenFanPage() {
 }
 
 void FanPageHotKey() {
-  if (IsShown(AdvancedModeTree())) OpenFanPage();
+  if (IsShown(AdvancedModeTree()) || IsEasyModeShown()) OpenFanPage();
 }
 
 }  // namespace vorn::frontend

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "board/fan_chip/fan_chip_model.h"
+#include "frontend/menu/layout_record.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/fan_graph.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_chip.h"
@@ -218,6 +221,24 @@ TEST_F(FanPage, F6OutsideTheWindowDoesNothingAndEscGoesBack) {
   constexpr frontend::ItemId kToolButton = 30739;
   Click(*(*frontend::AdvancedModeTree())[kToolButton].view());
   EXPECT_EQ(ShownRoot(), kFanPageRoot) << "the top bar's button opens the page too";
+}
+
+// Easy mode's window takes F6 and F11 as the advanced one does.
+TEST_F(FanPage, F6AndF11OpenTheirPagesFromEasyModeToo) {
+  constexpr frontend::ItemId kEasyRoot = 0xE5000;
+  constexpr frontend::ItemId kWizardRoot = 0xD800;
+  constexpr frontend::LayoutRecord kEasyLayout[] = {
+      {kEasyRoot, frontend::kNoItem, toolkit::FactoryType::kPage, frontend::kWholeScreen}};
+  EnterSetup();
+  const frontend::MenuTree easy = frontend::BuildMenuTree(kEasyLayout);
+  frontend::SetEasyModeTree(easy.get());
+  for (const auto& [key, root] : {std::pair{SCAN_F6, kFanPageRoot}, {SCAN_F11, kWizardRoot}}) {
+    frontend::ShowMenuTree(easy.get());
+    Settle();
+    Press(ScanKey(key));
+    EXPECT_EQ(ShownRoot(), root) << key;
+  }
+  frontend::SetEasyModeTree(nullptr);
 }
 
 }  // namespace
