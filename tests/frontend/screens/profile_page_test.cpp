@@ -28,6 +28,7 @@ using testing::Not;
 constexpr frontend::ItemId kProfileRoot = 0xAB000;
 constexpr size_t kProfileSize = sizeof(board::UserProfileHeader) + kSetupVariableSize;
 constexpr size_t kFastBoot = 4;
+constexpr frontend::ItemId kStickArt = 0xAB003;
 constexpr frontend::ItemId kPathLine = 0xAB00A;
 constexpr frontend::ItemId kFolderList =
     0xAB010;  // A byte of `Setup` that nothing else changes meanwhile.
@@ -199,6 +200,20 @@ TEST_F(ProfilePage, AFolderOrNameBeyondThePathsRoomIsRefused) {
   Press(kEnterKey);
   EXPECT_THAT(stick.List(u"\\" + outer + u"\\" + inner),
               testing::UnorderedElementsAre(deepest, u"ONE.CMO"));
+}
+
+TEST_F(ProfilePage, TheSticksPictureIsLeftOutWhereTheBoardSaysSo) {
+  OpenFromTheToolsPage();
+  EXPECT_TRUE(ShownNode(kStickArt)->view()->IsVisible());
+  Press(ScanKey(SCAN_ESC));
+  AnswerYes();
+
+  SIBoardItemControl control{};
+  control.board_item = 1;
+  firmware.variables().Put(kBoardItemControlVariable, AsBytes(control));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kProfileRoot; }));
+  EXPECT_FALSE(ShownNode(kStickArt)->view()->IsVisible());
 }
 
 TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPassword) {
