@@ -266,6 +266,7 @@ class FanPage {
   void ShowDriveSwitch();
   void ApplyCurrentGraph();
   bool IsManualCurveModified() const;
+  bool HasUnappliedEdits() const;
   void SetFanOffControls(bool capable, FanProfile profile);
   void SetUndoApplyGreyed(bool greyed);
   void ShowPageImage(bool normal);
@@ -419,8 +420,15 @@ void FanPage::ShowFanState() {
   if (!graph) return;
   Node(kFanOffToggle).SetValue(uint64_t{graph->fan_off()});
   SetFanOffControls(graph->curves().fan_off_capable != 0, graph->profile());
-  const bool edited = graph->profile() == FanProfile::kManual && IsManualCurveModified();
-  SetUndoApplyGreyed(!edited);
+  SetUndoApplyGreyed(!HasUnappliedEdits());
+}
+
+// Only edits mark the graph. Its points can differ from the chart copy without one: a stored point
+// below the first point's duty is lifted to it when the points are placed.
+bool FanPage::HasUnappliedEdits() const {
+  const CFanCurveGraph* graph = Current();
+  if (!graph || graph->profile() != FanProfile::kManual || !graph->modified()) return false;
+  return IsManualCurveModified() || graph->fan_off() != (graph->curves().fan_off != 0);
 }
 
 void FanPage::ShowDriveSwitch() {

@@ -186,6 +186,53 @@ TEST_F(FanPage, UndoPutsBackTheFanOffFlagWithThePoints) {
   EXPECT_TRUE(Greyed(kApplyButton));
 }
 
+// The toggle, Undo and Apply follow the fan that is chosen, its unapplied edits included.
+TEST_F(FanPage, AnotherFanShowsItsOwnFanOffFlagAndEdits) {
+  constexpr size_t kCha2 = 2;
+  OpenWithF6();
+  Click(*FanButton(kCha1).view());
+  Click(kManualButton);
+  Click(*FanButton(kCha2).view());
+  Click(*FanButton(kCha1).view());
+  EXPECT_TRUE(Greyed(kUndoButton)) << "nothing was edited";
+  const bool applied = Graph(kCha1).fan_off();
+  Flip(kFanOffToggle);
+
+  Click(*FanButton(kCha2).view());
+  EXPECT_EQ(toolkit::NumberOf(Node(kFanOffToggle).widget()->GetValue()),
+            uint64_t{Graph(kCha2).fan_off()});
+  EXPECT_TRUE(Greyed(kUndoButton));
+  EXPECT_TRUE(Greyed(kApplyButton));
+
+  Click(*FanButton(kCha1).view());
+  EXPECT_EQ(toolkit::NumberOf(Node(kFanOffToggle).widget()->GetValue()), uint64_t{!applied});
+  EXPECT_FALSE(Greyed(kUndoButton)) << "the toggled flag waits for Apply";
+  EXPECT_FALSE(Greyed(kApplyButton));
+}
+
+// Points 0 and 4 hold the ends: the free points stop at their temperatures, and a point raised
+// above its neighbour takes it along.
+TEST_F(FanPage, DraggedPointsStopAtTheEndsAndPushTheirNeighbours) {
+  OpenWithF6();
+  Click(*FanButton(kCha1).view());
+  Click(kManualButton);
+  const toolkit::CView& start = Point(kCha1, 0);
+  const toolkit::CView& end = Point(kCha1, 4);
+  Drag(Point(kCha1, 1), start.GetBounds().left - 40, start.GetBounds().top + 10);
+  EXPECT_EQ(Temperature(kCha1, 1), Temperature(kCha1, 0));
+  Drag(Point(kCha1, 3), end.GetBounds().right + 40, Point(kCha1, 3).GetBounds().top + 10);
+  EXPECT_EQ(Temperature(kCha1, 3), 75u);
+
+  const toolkit::CView& raised = Point(kCha1, 2);
+  Drag(raised, raised.GetBounds().left + 10, end.GetBounds().top + 10);
+  EXPECT_EQ(Point(kCha1, 3).GetY(), raised.GetY());
+  EXPECT_GE(raised.GetY(), end.GetY()) << "no point rises above the last";
+}
+
+TEST(FanPointTooltip, ShowsTheDegreesAndThePercentOfThePoint) {
+  EXPECT_EQ(frontend::FanPointTooltipText(247, 98), u"Temperature: 50\u00B0C\nFan Power Duty: 60%");
+}
+
 TEST_F(FanPage, ChassisFanSwitchedToDcDrivesItsPinsAndStoresTheMode) {
   OpenWithF6();
   Click(*FanButton(kCha1).view());
