@@ -12,6 +12,7 @@
 #include "platform/protocols/fan_settings.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/core/render_manager.h"
 #include "utilities/fan/fan_settings.h"
 #include "utilities/setup_access.h"
 
@@ -227,6 +228,12 @@ TEST_F(FanPage, DraggedPointsStopAtTheEndsAndPushTheirNeighbours) {
   Drag(raised, raised.GetBounds().left + 10, end.GetBounds().top + 10);
   EXPECT_EQ(Point(kCha1, 3).GetY(), raised.GetY());
   EXPECT_GE(raised.GetY(), end.GetY()) << "no point rises above the last";
+
+  // The drag's tooltip is the desktop's one: after the release it is hidden, not taken away.
+  const toolkit::CView* tooltip = toolkit::CRenderManager::GetInstance().GetTooltipView();
+  ASSERT_TRUE(tooltip);
+  EXPECT_FALSE(tooltip->IsVisible());
+  EXPECT_TRUE(tooltip->GetParent());
 }
 
 TEST(FanPointTooltip, ShowsTheDegreesAndThePercentOfThePoint) {
