@@ -5,6 +5,7 @@ stick."""
 import re
 
 from common import BUILD
+from test_setup_passwords import save_and_reset
 from test_setup_window import press_until
 
 SHOTS = BUILD / "machine-tests" / "user-profile"
@@ -91,10 +92,7 @@ def test_a_profile_saved_with_f2_brings_a_changed_setting_back(machine):
     machine.wait_for_text("Do you want to exit", DIALOG)
     machine.press("left", "ret")
     machine.wait_for_text("Hardware Monitor")
-    machine.press("f10")
-    machine.wait_for_text("Save configuration and reset")
-    machine.press("ret")
-    machine.wait_until(lambda: machine.resets() >= 1, "the reset after the save")
+    save_and_reset(machine)
     machine.power_off()
 
     assert machine.variables.get("Setup", SETUP_GUID)[TEXT_CONTRAST] == original
