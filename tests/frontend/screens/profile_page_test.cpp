@@ -179,6 +179,22 @@ TEST_F(ProfilePage, AFullStickKeepsTheOldProfile) {
 
 // The path holds 349 characters: a folder or a typed name that would not fit is refused, and the
 // path stays where it was.
+// Without the board's bytes nothing is written: the old profile stays.
+TEST_F(ProfilePage, AProfileTheBoardCannotMakeKeepsTheOldFile) {
+  const Bytes old(kProfileSize, 0x5A);
+  stick.Put(u"\\ONE.CMO", old);
+  OpenFromTheToolsPage();
+  Press(ScanKey(SCAN_F2));
+  firmware.keyboard().Type(u"ONE");
+  firmware.pool().FailAfter(0);  // The board's buffer for the profile.
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("VORN User Profile failed to save the profile."));
+  Press(kEnterKey);
+  ASSERT_TRUE(stick.Find(u"\\ONE.CMO"));
+  EXPECT_EQ(*stick.Find(u"\\ONE.CMO"), old);
+  EXPECT_THAT(StickFiles(), Not(Contains(HasSubstr(".part"))));
+}
+
 TEST_F(ProfilePage, AFolderOrNameBeyondThePathsRoomIsRefused) {
   const std::u16string outer(200, u'O');
   const std::u16string inner(130, u'I');
