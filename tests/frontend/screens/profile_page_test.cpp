@@ -257,6 +257,18 @@ TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPasswor
   EXPECT_FALSE(stick.Find(u"\\ONE.CMO"));
 }
 
+TEST_F(ProfilePage, ASettingsTextThatDoesNotFitSaysSoAndKeepsTheOldText) {
+  const Bytes old(64, 'x');
+  stick.Put(u"\\ONE_setting.txt", old);
+  stick.capacity = 2 * old.size();
+  OpenFromTheToolsPage();
+  SaveAs(ScanKey(SCAN_F2, EFI_LEFT_CONTROL_PRESSED), u"ONE");
+  EXPECT_THAT(ShownTexts(), Contains("VORN User Profile failed to save the profile."));
+  Press(kEnterKey);
+  ASSERT_TRUE(stick.Find(u"\\ONE_setting.txt"));
+  EXPECT_EQ(*stick.Find(u"\\ONE_setting.txt"), old);
+}
+
 TEST(SettingsText, IsUcs2WithItsMarkTheTimeAndCrLfLines) {
   const EFI_TIME stamp{.Year = 2026, .Month = 12, .Day = 29, .Hour = 4, .Minute = 5, .Second = 6};
   const Bytes text = frontend::FormatSettingsText(stamp, {u"Fast Boot [Enabled]"});
