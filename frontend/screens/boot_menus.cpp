@@ -228,6 +228,8 @@ void LaunchFrontPageShell() {
 
 void SetEasyModeTree(MenuNode* tree) { Override().easy_mode = tree; }
 
+bool IsEasyModeShown() { return IsShown(Override().easy_mode.get()); }
+
 EFI_STATUS ShowBootNowList() {
   std::vector<PopupMenuItem> items = BootNowItems();
   const uint16_t enter_setup = static_cast<uint16_t>(items.size() - 1);

@@ -41,5 +41,7 @@ void LaunchFrontPageShell();
 void BootOverrideKeyHandler();
 // Easy mode names its tree here.
 void SetEasyModeTree(MenuNode* tree);
+// Whether easy mode's tree is the one in front, for the hot keys that work there too.
+bool IsEasyModeShown();
 
 }  // namespace vorn::frontend

@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/fan_graph.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_settings.h"
@@ -266,6 +267,7 @@ class FanPage {
   void ShowDriveSwitch();
   void ApplyCurrentGraph();
   bool IsManualCurveModified() const;
+  bool HasUnappliedEdits() const;
   void SetFanOffControls(bool capable, FanProfile profile);
   void SetUndoApplyGreyed(bool greyed);
   void ShowPageImage(bool normal);
@@ -419,8 +421,15 @@ void FanPage::ShowFanState() {
   if (!graph) return;
   Node(kFanOffToggle).SetValue(uint64_t{graph->fan_off()});
   SetFanOffControls(graph->curves().fan_off_capable != 0, graph->profile());
-  const bool edited = graph->profile() == FanProfile::kManual && IsManualCurveModified();
-  SetUndoApplyGreyed(!edited);
+  SetUndoApplyGreyed(!HasUnappliedEdits());
+}
+
+// Only edits mark the graph. Its points can differ from the chart copy without one: a stored point
+// below the first point's duty is lifted to it when the points are placed.
+bool FanPage::HasUnappliedEdits() const {
+  const CFanCurveGraph* graph = Current();
+  if (!graph || graph->profile() != FanProfile::kManual || !graph->modified()) return false;
+  return IsManualCurveModified() || graph->fan_off() != (graph->curves().fan_off != 0);
 }
 
 void FanPage::ShowDriveSwitch() {
@@ -605,7 +614,7 @@ void OpenFanPage() {
 }
 
 void FanPageHotKey() {
-  if (IsShown(AdvancedModeTree())) OpenFanPage();
+  if (IsShown(AdvancedModeTree()) || IsEasyModeShown()) OpenFanPage();
 }
 
 }  // namespace vorn::frontend

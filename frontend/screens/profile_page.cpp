@@ -13,6 +13,7 @@
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/protocols/user_profile.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/services.h"
@@ -71,6 +72,7 @@ constexpr unsigned kBitsPerByte = 8;
 
 enum : ItemId {
   kRoot = 0xAB000,
+  kStickArt = 0xAB003,
   kTitle = 0xAB004,
   kAbout = 0xAB005,
   kHeading = 0xAB006,
@@ -111,9 +113,30 @@ constexpr int32_t kHelpWidth = kPageWidth - kExitWidth - kGap;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
+// A stick beside the title, which a board may take off its screens.
+constexpr uint16_t kStickArtImage = 3180;
+constexpr int32_t kStickArtWidth = 112;
+constexpr int32_t kStickArtHeight = 40;
+constexpr toolkit::Attribute kStickArtLook[] = {
+    {toolkit::AttributeId::kNormalImage, kStickArtImage},
+    {toolkit::AttributeId::kFocusable, false}};
+
 constexpr LayoutRecord kProfileLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kTitle, kRoot, kLabel, {kMargin, 20, kPageWidth, 40}, theme::kTitle, strings::kProfileTitle},
+    {kStickArt,
+     kRoot,
+     kImageItem,
+     {kMargin + kPageWidth - kStickArtWidth, 20, kStickArtWidth, kStickArtHeight},
+     {},
+     0,
+     nullptr,
+     kStickArtLook},
+    {kTitle,
+     kRoot,
+     kLabel,
+     {kMargin, 20, kPageWidth - kStickArtWidth - kGap, 40},
+     theme::kTitle,
+     strings::kProfileTitle},
     {kAbout,
      kRoot,
      kLabel,
@@ -263,6 +286,8 @@ void ProfilePage::Run() {
   const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
   folder_ = FlashFolder(volumes.usb_index.front());
   tree_ = BuildMenuTree(kProfileLayout);
+  const auto control = ReadBoardItemControl();
+  (*tree_)[kStickArt].SetShown(!control || control->board_item == 0);
   BindHandlers();
   ShowBoard();
   Browse();

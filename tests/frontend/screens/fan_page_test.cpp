@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 
 #include "board/fan_chip/fan_chip_model.h"
+#include "frontend/menu/layout_record.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/fan_graph.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_chip.h"
 #include "platform/protocols/fan_settings.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/core/render_manager.h"
 #include "utilities/fan/fan_settings.h"
 #include "utilities/setup_access.h"
 
@@ -183,6 +187,59 @@ TEST_F(FanPage, UndoPutsBackTheFanOffFlagWithThePoints) {
   EXPECT_TRUE(Greyed(kApplyButton));
 }
 
+// The toggle, Undo and Apply follow the fan that is chosen, its unapplied edits included.
+TEST_F(FanPage, AnotherFanShowsItsOwnFanOffFlagAndEdits) {
+  constexpr size_t kCha2 = 2;
+  OpenWithF6();
+  Click(*FanButton(kCha1).view());
+  Click(kManualButton);
+  Click(*FanButton(kCha2).view());
+  Click(*FanButton(kCha1).view());
+  EXPECT_TRUE(Greyed(kUndoButton)) << "nothing was edited";
+  const bool applied = Graph(kCha1).fan_off();
+  Flip(kFanOffToggle);
+
+  Click(*FanButton(kCha2).view());
+  EXPECT_EQ(toolkit::NumberOf(Node(kFanOffToggle).widget()->GetValue()),
+            uint64_t{Graph(kCha2).fan_off()});
+  EXPECT_TRUE(Greyed(kUndoButton));
+  EXPECT_TRUE(Greyed(kApplyButton));
+
+  Click(*FanButton(kCha1).view());
+  EXPECT_EQ(toolkit::NumberOf(Node(kFanOffToggle).widget()->GetValue()), uint64_t{!applied});
+  EXPECT_FALSE(Greyed(kUndoButton)) << "the toggled flag waits for Apply";
+  EXPECT_FALSE(Greyed(kApplyButton));
+}
+
+// Points 0 and 4 hold the ends: the free points stop at their temperatures, and a point raised
+// above its neighbour takes it along.
+TEST_F(FanPage, DraggedPointsStopAtTheEndsAndPushTheirNeighbours) {
+  OpenWithF6();
+  Click(*FanButton(kCha1).view());
+  Click(kManualButton);
+  const toolkit::CView& start = Point(kCha1, 0);
+  const toolkit::CView& end = Point(kCha1, 4);
+  Drag(Point(kCha1, 1), start.GetBounds().left - 40, start.GetBounds().top + 10);
+  EXPECT_EQ(Temperature(kCha1, 1), Temperature(kCha1, 0));
+  Drag(Point(kCha1, 3), end.GetBounds().right + 40, Point(kCha1, 3).GetBounds().top + 10);
+  EXPECT_EQ(Temperature(kCha1, 3), 75u);
+
+  const toolkit::CView& raised = Point(kCha1, 2);
+  Drag(raised, raised.GetBounds().left + 10, end.GetBounds().top + 10);
+  EXPECT_EQ(Point(kCha1, 3).GetY(), raised.GetY());
+  EXPECT_GE(raised.GetY(), end.GetY()) << "no point rises above the last";
+
+  // The drag's tooltip is the desktop's one: after the release it is hidden, not taken away.
+  const toolkit::CView* tooltip = toolkit::CRenderManager::GetInstance().GetTooltipView();
+  ASSERT_TRUE(tooltip);
+  EXPECT_FALSE(tooltip->IsVisible());
+  EXPECT_TRUE(tooltip->GetParent());
+}
+
+TEST(FanPointTooltip, ShowsTheDegreesAndThePercentOfThePoint) {
+  EXPECT_EQ(frontend::FanPointTooltipText(247, 98), u"Temperature: 50\u00B0C\nFan Power Duty: 60%");
+}
+
 TEST_F(FanPage, ChassisFanSwitchedToDcDrivesItsPinsAndStoresTheMode) {
   OpenWithF6();
   Click(*FanButton(kCha1).view());
@@ -218,6 +275,24 @@ TEST_F(FanPage, F6OutsideTheWindowDoesNothingAndEscGoesBack) {
   constexpr frontend::ItemId kToolButton = 30741;
   Click(*(*frontend::AdvancedModeTree())[kToolButton].view());
   EXPECT_EQ(ShownRoot(), kFanPageRoot) << "the top bar's button opens the page too";
+}
+
+// Easy mode's window takes F6 and F11 as the advanced one does.
+TEST_F(FanPage, F6AndF11OpenTheirPagesFromEasyModeToo) {
+  constexpr frontend::ItemId kEasyRoot = 0xE5000;
+  constexpr frontend::ItemId kWizardRoot = 0xD800;
+  constexpr frontend::LayoutRecord kEasyLayout[] = {
+      {kEasyRoot, frontend::kNoItem, toolkit::FactoryType::kPage, frontend::kWholeScreen}};
+  EnterSetup();
+  const frontend::MenuTree easy = frontend::BuildMenuTree(kEasyLayout);
+  frontend::SetEasyModeTree(easy.get());
+  for (const auto& [key, root] : {std::pair{SCAN_F6, kFanPageRoot}, {SCAN_F11, kWizardRoot}}) {
+    frontend::ShowMenuTree(easy.get());
+    Settle();
+    Press(ScanKey(key));
+    EXPECT_EQ(ShownRoot(), root) << key;
+  }
+  frontend::SetEasyModeTree(nullptr);
 }
 
 }  // namespace

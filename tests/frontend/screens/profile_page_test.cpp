@@ -27,7 +27,11 @@ using testing::Not;
 
 constexpr frontend::ItemId kProfileRoot = 0xAB000;
 constexpr size_t kProfileSize = sizeof(board::UserProfileHeader) + kSetupVariableSize;
-constexpr size_t kFastBoot = 4;  // A byte of `Setup` that nothing else changes meanwhile.
+constexpr size_t kFastBoot = 4;
+constexpr frontend::ItemId kStickArt = 0xAB003;
+constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderList =
+    0xAB010;  // A byte of `Setup` that nothing else changes meanwhile.
 
 class ProfilePage : public SetupOnBoard {
  protected:
@@ -65,20 +69,6 @@ class ProfilePage : public SetupOnBoard {
     Settle();
   }
 
-  // Every text of the tree in front, dialogs included.
-  static std::vector<std::string> ShownTexts() {
-    std::vector<std::string> texts;
-    MenuNode* shown = frontend::Menus().shown_tree.get();
-    if (!shown) return texts;
-    shown->ForEachNode([&](MenuNode& node) {
-      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-      if (!item) return;
-      const toolkit::Value value = item->GetDescriptorValue();
-      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
-    });
-    return texts;
-  }
-
   void SaveAs(KeyRecord key, std::u16string_view name) {
     Press(key);
     firmware.keyboard().Type(name);
@@ -100,6 +90,23 @@ class ProfilePage : public SetupOnBoard {
     std::vector<std::string> names;
     for (const std::u16string& name : stick.List()) names.push_back(Narrow(name));
     return names;
+  }
+
+  static std::vector<std::string> FolderItems() {
+    std::vector<std::string> items;
+    if (const auto* list = std::get_if<toolkit::OneOfList>(&ShownNode(kFolderList)->item().data))
+      for (const std::u16string& option : list->options) items.push_back(Narrow(option));
+    return items;
+  }
+
+  // The folder list starts at its top each time it is filled.
+  void Choose(std::u16string_view name) {
+    const std::vector<std::string> items = FolderItems();
+    const auto found = std::ranges::find_if(
+        items, [&](const std::string& item) { return item.ends_with(Narrow(name)); });
+    ASSERT_NE(found, items.end()) << Narrow(name);
+    for (auto step = items.begin(); step != found; ++step) Press(ScanKey(SCAN_DOWN));
+    Press(kEnterKey);
   }
 
   MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
@@ -170,6 +177,61 @@ TEST_F(ProfilePage, AFullStickKeepsTheOldProfile) {
   EXPECT_THAT(StickFiles(), Not(Contains(HasSubstr(".part"))));
 }
 
+// The path holds 349 characters: a folder or a typed name that would not fit is refused, and the
+// path stays where it was.
+// Without the board's bytes nothing is written: the old profile stays.
+TEST_F(ProfilePage, AProfileTheBoardCannotMakeKeepsTheOldFile) {
+  const Bytes old(kProfileSize, 0x5A);
+  stick.Put(u"\\ONE.CMO", old);
+  OpenFromTheToolsPage();
+  Press(ScanKey(SCAN_F2));
+  firmware.keyboard().Type(u"ONE");
+  firmware.pool().FailAfter(0);  // The board's buffer for the profile.
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("VORN User Profile failed to save the profile."));
+  Press(kEnterKey);
+  ASSERT_TRUE(stick.Find(u"\\ONE.CMO"));
+  EXPECT_EQ(*stick.Find(u"\\ONE.CMO"), old);
+  EXPECT_THAT(StickFiles(), Not(Contains(HasSubstr(".part"))));
+}
+
+TEST_F(ProfilePage, AFolderOrNameBeyondThePathsRoomIsRefused) {
+  const std::u16string outer(200, u'O');
+  const std::u16string inner(130, u'I');
+  const std::u16string deepest(20, u'D');
+  stick.Put(u"\\" + outer + u"\\" + inner + u"\\" + deepest + u"\\A.CMO", Bytes(1, 0));
+  OpenFromTheToolsPage();
+  Choose(outer);
+  Choose(inner);
+  const std::string path = TextOf(kPathLine);
+  ASSERT_THAT(path, HasSubstr(Narrow(inner) + "\\"));
+  Choose(deepest);
+  EXPECT_EQ(TextOf(kPathLine), path);
+  EXPECT_EQ(ShownRoot(), kProfileRoot);
+
+  SaveAs(ScanKey(SCAN_F2), std::u16string(12, u'N'));
+  EXPECT_THAT(ShownTexts(), Contains("VORN User Profile failed to save the profile."));
+  Press(kEnterKey);
+  SaveAs(ScanKey(SCAN_F2), u"ONE");
+  Press(kEnterKey);
+  EXPECT_THAT(stick.List(u"\\" + outer + u"\\" + inner),
+              testing::UnorderedElementsAre(deepest, u"ONE.CMO"));
+}
+
+TEST_F(ProfilePage, TheSticksPictureIsLeftOutWhereTheBoardSaysSo) {
+  OpenFromTheToolsPage();
+  EXPECT_TRUE(ShownNode(kStickArt)->view()->IsVisible());
+  Press(ScanKey(SCAN_ESC));
+  AnswerYes();
+
+  SIBoardItemControl control{};
+  control.board_item = 1;
+  firmware.variables().Put(kBoardItemControlVariable, AsBytes(control));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kProfileRoot; }));
+  EXPECT_FALSE(ShownNode(kStickArt)->view()->IsVisible());
+}
+
 TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPassword) {
   stick.Put(u"\\ONE_setting.txt", Bytes(256 * 1024, 'x'));
   OpenFromTheToolsPage();
@@ -193,6 +255,18 @@ TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPasswor
   EXPECT_THAT(shown, HasSubstr("Owner Name ["));
   EXPECT_THAT(shown, Not(HasSubstr("Password")));
   EXPECT_FALSE(stick.Find(u"\\ONE.CMO"));
+}
+
+TEST_F(ProfilePage, ASettingsTextThatDoesNotFitSaysSoAndKeepsTheOldText) {
+  const Bytes old(64, 'x');
+  stick.Put(u"\\ONE_setting.txt", old);
+  stick.capacity = 2 * old.size();
+  OpenFromTheToolsPage();
+  SaveAs(ScanKey(SCAN_F2, EFI_LEFT_CONTROL_PRESSED), u"ONE");
+  EXPECT_THAT(ShownTexts(), Contains("VORN User Profile failed to save the profile."));
+  Press(kEnterKey);
+  ASSERT_TRUE(stick.Find(u"\\ONE_setting.txt"));
+  EXPECT_EQ(*stick.Find(u"\\ONE_setting.txt"), old);
 }
 
 TEST(SettingsText, IsUcs2WithItsMarkTheTimeAndCrLfLines) {
