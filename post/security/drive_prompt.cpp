@@ -158,25 +158,26 @@ Outcome AskMaster(std::u16string_view title, HddSecurityDevice& drive, uint32_t&
   return Outcome::kLocked;
 }
 
+// In a box of its own, which is wider than the prompt's.
+void ShowPowerCycleMessage(std::u16string_view title) {
+  const std::u16string message = Text(strings::kDrivePowerCycleMessage);
+  PromptBox(title, message.size()).ShowAndWait(message);
+}
+
 Outcome Ask(HddSecurityDevice& drive, std::u16string_view title) {
   PromptBox box(title, Text(strings::kMasterPasswordHint).size());
   Line line;
   uint32_t attempt = 0;
   const Outcome user = AskUser(box, drive, attempt, line);
-  if (user != Outcome::kUserFailed) {
-    if (user == Outcome::kExpired) box.ShowAndWait(Text(strings::kDrivePowerCycleMessage));
-    return user;
-  }
+  if (user == Outcome::kExpired) ShowPowerCycleMessage(title);
+  if (user != Outcome::kUserFailed) return user;
   uint32_t flags = 0;
   if (IsError(drive.protocol->ReturnIdePasswordFlags(drive.protocol, &flags))) {
     return Outcome::kLocked;
   }
   if ((flags & kHddMasterPasswordAllowed) == 0) return Outcome::kUserFailed;
   const Outcome master = AskMaster(title, drive, attempt, line);
-  if (master == Outcome::kExpired) {
-    PromptBox(title, Text(strings::kDrivePowerCycleMessage).size())
-        .ShowAndWait(Text(strings::kDrivePowerCycleMessage));
-  }
+  if (master == Outcome::kExpired) ShowPowerCycleMessage(title);
   return master;
 }
 

@@ -40,7 +40,7 @@ constexpr size_t kFieldMargin = 4;
 constexpr size_t kTitleMargin = 6;
 constexpr size_t kWindowRows = 4;  // Frame, field, and a blank under it, besides the title.
 constexpr uint8_t kWindowAttribute = TextAttribute(EFI_WHITE, EFI_BLUE);
-constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLACK, EFI_LIGHTGRAY);
+constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLUE, EFI_LIGHTGRAY);
 
 struct Field {
   size_t column = 0;

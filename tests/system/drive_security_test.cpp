@@ -93,6 +93,22 @@ TEST_F(DriveSecurity, WrongUserPasswordsAndEscAtTheMasterPromptLeaveTheDriveLock
   EXPECT_TRUE(post::GetHddSecurityDevice(0)->locked);
 }
 
+TEST_F(DriveSecurity, EscAtTheUserPromptGoesToTheMasterPromptWhosePasswordUnlocks) {
+  LockDrive([&] {
+    firmware.keyboard().Press(kEscapeKey);
+    Answer(u"Master");
+  });
+  EXPECT_FALSE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
+  EXPECT_THAT(Reported(), testing::IsEmpty());
+  const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
+  ASSERT_NE(drive, nullptr);
+  EXPECT_TRUE(drive->unlocked_with_master);
+  IdeSecDevData data{};
+  post::GetHddSecurityStatus(data, 0);
+  EXPECT_EQ(data.master_allowed, 1);
+  EXPECT_EQ(data.user_question_shown, 1) << "unlocked with the master password";
+}
+
 TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBeforeBoot) {
   LockDrive([&] { Answer(u"secret"); });
   EXPECT_FALSE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
