@@ -5,6 +5,8 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
+#include "post/text/password_prompt.h"
+#include "post/text/popup.h"
 #include "post/text/text_drawing.h"
 #include "resources/strings/drives.h"
 #include "resources/strings/prompts.h"
@@ -14,111 +16,38 @@ namespace {
 
 constexpr uint32_t kUserAttempts = 3;
 constexpr uint32_t kAllAttempts = 5;
-constexpr uint8_t kBoxAttribute = TextAttribute(EFI_WHITE, EFI_BLUE);
-constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLUE, EFI_LIGHTGRAY);
 constexpr uint8_t kDoneAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
-constexpr size_t kBoxMargin = 4;
-constexpr size_t kBoxHeight = 5;
-constexpr char16_t kEnter = u'\r';
-constexpr char16_t kBackspace = u'\b';
-constexpr char16_t kMask = u'*';
 
 using Line = SecretText;
-
-EFI_INPUT_KEY WaitForKey() {
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
-  EFI_INPUT_KEY key{};
-  while (IsError(input->ReadKeyStroke(input, &key))) {
-    size_t index = 0;
-    IgnoreError(uefi::Boot().WaitForEvent(1, &input->WaitForKey, &index));
-  }
-  return key;
-}
 
 void ResetInput() {
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
   if (input) IgnoreError(input->Reset(input, false));
 }
 
-// A box in the middle of the text screen with a title, a prompt above the input field and a hint
-// below it.
+// The password window of the POST, titled with the drive's name: a prompt above the input line and
+// a hint below it.
 class PromptBox {
  public:
-  PromptBox(std::u16string_view title, size_t text_width) {
-    const size_t columns = ScreenColumns();
-    const size_t rows = ScreenRows();
-    area_.width = std::min(std::max(text_width, title.size()) + kBoxMargin, columns - 2);
-    area_.height = kBoxHeight;
-    area_.column = (columns - area_.width) / 2;
-    area_.row = rows > kBoxHeight ? (rows - kBoxHeight) / 2 : 0;
-    FillRect(area_, kBoxAttribute);
-    DrawBox(area_);
-    DrawAlignedString(area_.column, area_.column + area_.width, area_.row, TextAlignment::kCenter,
-                      title, kKeepAttribute);
-    Flush();
-  }
+  PromptBox(std::u16string_view title, size_t text_width)
+      : field_(DrawPasswordWindow(title, std::max(text_width, kHddPasswordLength))) {}
 
   void ShowLines(std::u16string_view above, std::u16string_view below) {
-    FillRect(Inner(), kBoxAttribute);
-    DrawStringAt(InputColumn(), InputRow() - 1, above, kKeepAttribute);
-    DrawStringAt(InputColumn(), InputRow() + 1, below, kKeepAttribute);
-    Flush();
-  }
-
-  // EFI_ABORTED on Esc.
-  EFI_STATUS ReadMasked(Line& line) {
-    line.Clear();
-    ResetInput();
-    while (true) {
-      DrawField(line.size());
-      const EFI_INPUT_KEY key = WaitForKey();
-      if (key.ScanCode == SCAN_ESC) {
-        line.Clear();
-        ResetInput();
-        return EFI_ABORTED;
-      }
-      if (key.UnicodeChar == kEnter) {
-        ResetInput();
-        return EFI_SUCCESS;
-      }
-      if (key.UnicodeChar == kBackspace) {
-        line.RemoveLast();
-      } else if (key.UnicodeChar >= u' ' && key.UnicodeChar <= u'~' &&
-                 line.size() < kHddPasswordLength) {
-        line.Append(key.UnicodeChar);
-      }
-    }
-  }
-
-  void ShowAndWait(std::u16string_view message) {
-    FillRect(Inner(), kBoxAttribute);
-    DrawStringAt(InputColumn(), InputRow(), message, kKeepAttribute);
-    Flush();
-    while (WaitForKey().UnicodeChar != kEnter) {
-    }
-  }
-
- private:
-  CellRect Inner() const {
-    return {area_.column + 1, area_.row + 1, area_.width - 2, area_.height - 2};
-  }
-  size_t InputColumn() const { return area_.column + 2; }
-  size_t InputRow() const { return area_.row + 2; }
-  size_t FieldWidth() const { return std::min(kHddPasswordLength, area_.width - kBoxMargin); }
-
-  void DrawField(size_t characters) {
-    FillRect({InputColumn(), InputRow(), FieldWidth(), 1}, kFieldAttribute);
-    DrawStringAt(InputColumn(), InputRow(),
-                 std::u16string(std::min(characters, FieldWidth()), kMask), kKeepAttribute);
-    Flush();
-  }
-
-  void Flush() const {
-    MarkRowsDirty(area_.row, area_.row + area_.height - 1);
+    DrawStringAt(field_.column, field_.row - 1, above, kKeepAttribute);
+    DrawStringAt(field_.column, field_.row + 1, below, kKeepAttribute);
+    MarkRowsDirty(field_.row - 1, field_.row + 1);
     FlushScreen();
   }
 
-  CellRect area_;
+  // EFI_ABORTED on Esc.
+  EFI_STATUS ReadMasked(Line& line) { return ReadPasswordLine(line, kHddPasswordLength, field_); }
+
+  void ShowAndWait(std::u16string_view message) {
+    ShowPasswordError(field_, std::max(TextCells(message), kHddPasswordLength), message, true);
+  }
+
+ private:
+  PasswordField field_;
 };
 
 std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }

@@ -42,11 +42,6 @@ constexpr size_t kWindowRows = 4;  // Frame, field, and a blank under it, beside
 constexpr uint8_t kWindowAttribute = TextAttribute(EFI_WHITE, EFI_BLUE);
 constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLUE, EFI_LIGHTGRAY);
 
-struct Field {
-  size_t column = 0;
-  size_t row = 0;
-};
-
 SecretBytes BytesOf(const SecretText& text) {
   SecretBytes bytes(PasswordVariable::kFieldSize);
   const auto source = AsBytes(text.view());
@@ -58,8 +53,33 @@ bool Equals(const SecretBytes& candidate, const uint8_t (&stored)[PasswordVariab
   return std::ranges::equal(candidate, stored);
 }
 
-// The title is wrapped over as many lines as a narrow screen needs.
-Field DrawPasswordWindow(std::u16string_view title, size_t min_width) {
+void SetCursor(size_t column, size_t row, bool visible) {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return;
+  IgnoreError(console->SetCursorPosition(console, column, row));
+  IgnoreError(console->EnableCursor(console, visible));
+}
+
+void DrawTyped(PasswordField field, size_t length, size_t max_length) {
+  std::u16string shown(length, u'*');
+  shown.resize(max_length, u' ');
+  DrawStringAt(field.column, field.row, shown, kKeepAttribute);
+  MarkRowsDirty(field.row, field.row);
+  FlushScreen();
+  SetCursor(field.column + std::min(length, max_length - 1), field.row, true);
+}
+
+AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed) {
+  const auto bits = ToUnderlying(matched) & installed.raw();
+  if (bits == 0) return AccessLevel::kNone;
+  // Without an administrator's password the user's one opens everything.
+  if (!installed.Has(InstalledPassword::kAdministrator)) return AccessLevel::kAdministrator;
+  return AccessLevel{bits};
+}
+
+}  // namespace
+
+PasswordField DrawPasswordWindow(std::u16string_view title, size_t min_width) {
   SetConsoleMode(EfiConsoleControlScreenText);
   const auto size = QueryConsoleSize();
   if (!size) {
@@ -87,32 +107,15 @@ Field DrawPasswordWindow(std::u16string_view title, size_t min_width) {
   } else {
     DrawWrappedText({window.column + 2, row, width - 3, title_lines}, title, kKeepAttribute);
   }
-  const Field field{(columns - width) / 2 + 1, row + title_lines + 1};
+  const PasswordField field{(columns - width) / 2 + 1, row + title_lines + 1};
   MarkRowsDirty(row, field.row + 2);
   FlushScreen();
   return field;
 }
 
-void SetCursor(size_t column, size_t row, bool visible) {
-  auto* console = uefi::SystemTable().ConOut;
-  if (!console) return;
-  IgnoreError(console->SetCursorPosition(console, column, row));
-  IgnoreError(console->EnableCursor(console, visible));
-}
-
-void DrawTyped(Field field, size_t length) {
-  std::u16string shown(length, u'*');
-  shown.resize(kMaxPasswordLength, u' ');
-  DrawStringAt(field.column, field.row, shown, kKeepAttribute);
-  MarkRowsDirty(field.row, field.row);
-  FlushScreen();
-  SetCursor(field.column + std::min(length, kMaxPasswordLength - 1), field.row, true);
-}
-
-// EFI_SUCCESS on Enter, EFI_ABORTED on Esc, which empties the line.
-EFI_STATUS ReadPasswordLine(SecretText& typed, Field field) {
+EFI_STATUS ReadPasswordLine(SecretText& typed, size_t max_length, PasswordField field) {
   typed.Clear();
-  FillRect({field.column, field.row, kMaxPasswordLength, 1}, kFieldAttribute);
+  FillRect({field.column, field.row, max_length, 1}, kFieldAttribute);
   MarkRowsDirty(field.row, field.row);
   FlushScreen();
   SetCursor(field.column, field.row, true);
@@ -131,17 +134,16 @@ EFI_STATUS ReadPasswordLine(SecretText& typed, Field field) {
     if (key.character == CHAR_BACKSPACE) {
       typed.RemoveLast();
     } else if (key.character >= u' ' && key.character <= u'~') {
-      if (typed.size() < kMaxPasswordLength) typed.Append(key.character);
+      if (typed.size() < max_length) typed.Append(key.character);
     } else if (key.character == 0 && key.scan_code == SCAN_NULL) {
       engine::RunHook(engine::TextEditHook);
     }
-    DrawTyped(field, typed.size());
+    DrawTyped(field, typed.size(), max_length);
   }
 }
 
-void ShowPasswordError(Field field, bool wait) {
-  const std::u16string message = engine::OwnText(strings::kInvalidPasswordMessage);
-  FillRect({field.column, field.row, kMaxPasswordLength, 1}, kWindowAttribute);
+void ShowPasswordError(PasswordField field, size_t width, std::u16string_view message, bool wait) {
+  FillRect({field.column, field.row, width, 1}, kWindowAttribute);
   DrawStringAt(field.column, field.row, message, kKeepAttribute);
   MarkRowsDirty(field.row >= 2 ? field.row - 2 : 0, field.row + 2);
   FlushScreen();
@@ -153,16 +155,6 @@ void ShowPasswordError(Field field, bool wait) {
   MarkRowsDirty(field.row, field.row);
   FlushScreen();
 }
-
-AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed) {
-  const auto bits = ToUnderlying(matched) & installed.raw();
-  if (bits == 0) return AccessLevel::kNone;
-  // Without an administrator's password the user's one opens everything.
-  if (!installed.Has(InstalledPassword::kAdministrator)) return AccessLevel::kAdministrator;
-  return AccessLevel{bits};
-}
-
-}  // namespace
 
 AccessLevel MatchPassword(const SecretText& typed) {
   const auto stored = engine::GetPasswordVariable();
@@ -196,19 +188,21 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
 
   const size_t min_width =
       std::max(kMinFieldWidth, TextCells(engine::OwnText(strings::kInvalidPasswordMessage)));
-  const Field field = DrawPasswordWindow(engine::OwnText(strings::kEnterPasswordTitle), min_width);
+  const PasswordField field =
+      DrawPasswordWindow(engine::OwnText(strings::kEnterPasswordTitle), min_width);
+  const std::u16string invalid = engine::OwnText(strings::kInvalidPasswordMessage);
   const Flags<InstalledPassword> installed = engine::GetPasswordsInstalled();
 
   AccessLevel level = AccessLevel::kNone;
   SecretText typed;
   while (attempts != 0) {
-    const EFI_STATUS read = ReadPasswordLine(typed, field);
+    const EFI_STATUS read = ReadPasswordLine(typed, kMaxPasswordLength, field);
     if (read == EFI_ABORTED) continue;
     if (IsError(read)) break;
     level = GrantedLevel(MatchPassword(typed), installed);
     typed.Clear();
     if (level != AccessLevel::kNone) break;
-    ShowPasswordError(field, attempts != 1);
+    ShowPasswordError(field, kMaxPasswordLength, invalid, attempts != 1);
     --attempts;
   }
 
@@ -221,7 +215,7 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
   } else {
     uefi::SignalProtocolGuid(kPromptFailedGuid);
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kPromptFailedCode);
-    ShowPasswordError(field, false);
+    ShowPasswordError(field, kMaxPasswordLength, invalid, false);
   }
   uefi::SignalProtocolGuid(kPromptEndGuid);
   TextScreen().active = under;

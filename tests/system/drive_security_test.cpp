@@ -8,7 +8,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/status_code.h"
 #include "post/security/drive_prompt.h"
-#include "post/text/text_screen.h"
+#include "platform/base/text.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
@@ -66,10 +66,9 @@ class DriveSecurity : public FirmwareTest {
     firmware.keyboard().Press(kEnterKey);
   }
 
-  static bool PromptShows(std::u16string_view text) {
-    std::u16string screen;
-    for (const post::TextCell& cell : post::TextScreen().active) screen += cell.character;
-    return screen.find(text) != std::u16string::npos;
+  // Anywhere on the console while the prompt ran, which clears it when done.
+  bool PromptShowed(std::u16string_view text) {
+    return firmware.console().sent.find(text) != std::u16string::npos;
   }
 
   static const auto& Reported() { return Global<std::vector<std::pair<uint32_t, uint32_t>>>(); }
@@ -86,7 +85,11 @@ TEST_F(DriveSecurity, WrongUserPasswordsAndEscAtTheMasterPromptLeaveTheDriveLock
     firmware.keyboard().Press(kEscapeKey);
     firmware.keyboard().Press(kEnterKey);
   });
-  EXPECT_TRUE(PromptShows(u"Invalid Password. HDD is Locked"));
+  for (const std::u16string_view text :
+       {u"Enter User password:", u"Press ESC To Enter Master Password", u"Enter Master password:",
+        u"Invalid Password. HDD is Locked"}) {
+    EXPECT_TRUE(PromptShowed(text)) << Narrow(text);
+  }
   EXPECT_THAT(Reported(), Contains(std::pair<uint32_t, uint32_t>(EFI_MAJOR_ERROR_CODE,
                                                                  post::kInvalidDrivePasswordCode)));
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
