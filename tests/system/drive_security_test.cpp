@@ -27,6 +27,11 @@ struct StatusCodes : EFI_STATUS_CODE_PROTOCOL {
   }
 };
 
+// Offsets in a record of the drive table.
+constexpr size_t kLentLocked = 20;
+constexpr size_t kLentPassword = 23;
+constexpr size_t kLentHandle = 56;
+
 SecretBytes AsciiPassword(std::string_view text) {
   SecretBytes password(sizeof(HddPasswordBuffer), 0);
   std::ranges::copy(text, password.begin());
@@ -119,11 +124,27 @@ TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBefor
   const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
   ASSERT_NE(drive, nullptr);
   EXPECT_FALSE(drive->locked);
-  EXPECT_EQ(drive->password, AsciiPassword("SECRET"));
+  EXPECT_TRUE(std::ranges::equal(drive->password, AsciiPassword("SECRET")));
+  // The drive modules read the table that they were lent by its offsets.
+  const auto lent = [&] {
+    const auto* table = static_cast<const uint8_t*>(drive->protocol->DriveTable);
+    return ByteSpan(table, sizeof(post::HddSecurityDevice));
+  };
+  uint64_t count = 0;
+  std::memcpy(&count, drive->protocol->DriveCount, sizeof(count));
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(lent()[kLentLocked], 0);
+  EXPECT_TRUE(std::ranges::equal(lent().subspan(kLentPassword, sizeof(HddPasswordBuffer)),
+                                 AsciiPassword("SECRET")));
+  EFI_HANDLE handle = nullptr;
+  std::memcpy(&handle, lent().data() + kLentHandle, sizeof(handle));
+  EXPECT_EQ(handle, drive->handle);
 
   post::FreezeHddSecurity();
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kFrozen));
-  EXPECT_TRUE(drive->password.empty());
+  EXPECT_FALSE(drive->HasPassword());
+  EXPECT_TRUE(std::ranges::all_of(lent().subspan(kLentPassword, sizeof(HddPasswordBuffer)),
+                                  [](uint8_t byte) { return byte == 0; }));
   for (const ByteSpan typed : {AsBytes("SECRET").first(6), AsBytes(u"SECRET").first(12),
                                AsBytes("secret").first(6), AsBytes(u"secret").first(12)}) {
     EXPECT_FALSE(firmware.pool().Contains(typed));
