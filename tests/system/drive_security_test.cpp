@@ -4,11 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/global.h"
+#include "platform/base/text.h"
 #include "platform/protocols/hdd_password.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/status_code.h"
 #include "post/security/drive_prompt.h"
-#include "platform/base/text.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
