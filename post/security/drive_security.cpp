@@ -10,6 +10,7 @@
 #include "platform/base/global.h"
 #include "platform/base/port.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocol.h"
@@ -113,9 +114,8 @@ std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_
 }
 
 bool ShowsMasterPasswordRow() {
-  const auto control = uefi::GetVariableAlloc(kBoardItemControlVariable);
-  return control && control->data.size() >= kBoardItemControlSize &&
-         ByteSpan(control->data)[kMasterPasswordRowItem] == 1;
+  const auto control = ReadBoardItemControl();
+  return control && control->reports_master_password == 1;
 }
 
 }  // namespace
