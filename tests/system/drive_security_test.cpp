@@ -3,11 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include "board/common/board.h"
+#include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/protocols/hdd_password.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/status_code.h"
+#include "post/boot/load_option.h"
 #include "post/security/drive_prompt.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
@@ -42,7 +46,9 @@ class DriveSecurity : public FirmwareTest {
  protected:
   // Gives the board's drive a user and a master password, and powers the machine on again, so
   // that the drive comes up locked and is asked for with the keys that `answer` scripts.
-  void LockDrive(const std::function<void()>& answer) {
+  // `start` runs the board: its drivers alone, or the boot after them too.
+  void LockDrive(const std::function<void()>& answer,
+                 void (*start)(const std::set<std::string>&) = StartBoard) {
     StartBoard();
     HddPasswordProtocol* drive = Drive();
     ASSERT_OK(drive->SecuritySetPassword(drive, HddPasswordKind::kMaster,
@@ -54,8 +60,9 @@ class DriveSecurity : public FirmwareTest {
     // The POST's key poll before the prompt takes the first key, as it would a hot key.
     firmware.keyboard().Type(u" ");
     answer();
-    StartBoard();
-    EXPECT_EQ(firmware.keyboard().unread(), 0);
+    start({});
+    // The boot runs when the processor is given time; the drivers' start runs at once.
+    if (start == StartBoard) EXPECT_EQ(firmware.keyboard().unread(), 0);
   }
 
   static HddPasswordProtocol* Drive() { return uefi::Locate<HddPasswordProtocol>(); }
@@ -156,6 +163,33 @@ TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBefor
   std::u16string text = u"other";
   firmware.keyboard().Press(kEnterKey);  // The refusal is shown in a box.
   EXPECT_EQ(post::SetHddPassword(0, text, true), EFI_WRITE_PROTECTED);
+}
+
+// The boot freezes the drives before a loader runs, and the password kept from the unlock is gone
+// by then.
+TEST_F(DriveSecurity, ALoaderFindsTheDrivesFrozenAndNoPasswordKept) {
+  firmware.variables().Put({u"Timeout", board::kBoardGuid}, AsBytes(uint16_t{0}));
+  std::optional<bool> frozen;
+  bool password_kept = true;
+  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+  disk.Put(u"loader.efi", firmware.programs().Define([&](EFI_HANDLE) {
+    frozen = (Status() & ToUnderlying(HddSecurityStatus::kFrozen)) != 0;
+    password_kept = post::GetHddSecurityDevice(0)->HasPassword();
+    return EFI_SUCCESS;
+  }));
+  const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\loader.efi");
+  ByteWriter option;
+  option.Write(uint32_t{1}).Write(static_cast<uint16_t>(path.bytes().size()));
+  option.WriteUcs2String(u"Loader").Write(path.bytes());
+  constexpr uint16_t kOption = 1;
+  firmware.variables().Put({post::BootVariableName(kOption)}, option.bytes());
+  firmware.variables().Put(kBootOrderVariable, AsBytes(kOption));
+
+  LockDrive([&] { Answer(u"secret"); }, BootBoard);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return frozen.has_value(); }));
+  EXPECT_EQ(firmware.keyboard().unread(), 0);
+  EXPECT_TRUE(*frozen);
+  EXPECT_FALSE(password_kept);
 }
 
 TEST_F(DriveSecurity, ALaterNotificationWithTheSameDrivesAsksNoMore) {
