@@ -82,12 +82,7 @@ TEST_F(PasswordControlTest, ADoubleClickOnTheQuestionOpensTheDialog) {
   constexpr uint32_t kDoubleClick = 4;
   const CellRect area = control_->area();
   const auto click = [&](size_t row, uint32_t kind) {
-    TextAction action;
-    action.kind = InputKind::kClick;
-    action.mouse = {.row = static_cast<uint32_t>(row),
-                    .column = static_cast<uint32_t>(area.column + 1),
-                    .kind = kind};
-    return control_->HandleAction(action);
+    return test::ClickAt(*control_, area.column + 1, row, kind);
   };
   EXPECT_EQ(click(area.row + 1, kDoubleClick), EFI_UNSUPPORTED);
   EXPECT_EQ(click(area.row, kLeftClick), EFI_UNSUPPORTED);
