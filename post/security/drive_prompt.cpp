@@ -29,8 +29,9 @@ void ResetInput() {
 // a hint below it.
 class PromptBox {
  public:
-  PromptBox(std::u16string_view title, size_t text_width)
-      : field_(DrawPasswordWindow(title, std::max(text_width, kHddPasswordLength))) {}
+  // Wide enough for the message `sized_for` as well as for the input line.
+  PromptBox(EFI_STRING_ID title, EFI_STRING_ID sized_for)
+      : field_(DrawPasswordWindow(title, Width(sized_for))) {}
 
   void ShowLines(std::u16string_view above, std::u16string_view below) {
     DrawStringAt(field_.column, field_.row - 1, above, kKeepAttribute);
@@ -42,8 +43,12 @@ class PromptBox {
   // EFI_ABORTED on Esc.
   EFI_STATUS ReadMasked(Line& line) { return ReadPasswordLine(line, kHddPasswordLength, field_); }
 
-  void ShowAndWait(std::u16string_view message) {
-    ShowPasswordError(field_, std::max(TextCells(message), kHddPasswordLength), message, true);
+  void ShowAndWait(EFI_STRING_ID message) {
+    ShowPasswordError(field_, Width(message), message, true);
+  }
+
+  static size_t Width(EFI_STRING_ID message) {
+    return std::max(TextCells(engine::OwnText(message)), kHddPasswordLength);
   }
 
  private:
@@ -66,15 +71,14 @@ Outcome AskUser(PromptBox& box, HddSecurityDevice& drive, uint32_t& attempt, Lin
     box.ShowLines(Text(strings::kEnterUserPasswordPrompt), Text(strings::kMasterPasswordHint));
     if (box.ReadMasked(line) == EFI_ABORTED) break;
     if (!IsError(UnlockHddWithPassword(line.characters(), drive, true))) return Outcome::kUnlocked;
-    box.ShowAndWait(Text(strings::kInvalidPasswordMessage));
+    box.ShowAndWait(strings::kInvalidPasswordMessage);
   }
   return Outcome::kUserFailed;
 }
 
-Outcome AskMaster(std::u16string_view title, HddSecurityDevice& drive, uint32_t& attempt,
-                  Line& line) {
+Outcome AskMaster(EFI_STRING_ID title, HddSecurityDevice& drive, uint32_t& attempt, Line& line) {
   ClearScreen();
-  PromptBox box(title, Text(strings::kEnterMasterPasswordPrompt).size());
+  PromptBox box(title, strings::kEnterMasterPasswordPrompt);
   for (; attempt < kAllAttempts; ++attempt) {
     if (AttemptsExpired(drive)) return Outcome::kExpired;
     box.ShowLines(Text(strings::kEnterMasterPasswordPrompt), u"");
@@ -82,19 +86,18 @@ Outcome AskMaster(std::u16string_view title, HddSecurityDevice& drive, uint32_t&
     if (!IsError(UnlockHddWithPassword(line.characters(), drive, false))) {
       return Outcome::kUnlocked;
     }
-    if (attempt + 1 < kAllAttempts) box.ShowAndWait(Text(strings::kInvalidPasswordMessage));
+    if (attempt + 1 < kAllAttempts) box.ShowAndWait(strings::kInvalidPasswordMessage);
   }
   return Outcome::kLocked;
 }
 
 // In a box of its own, which is wider than the prompt's.
-void ShowPowerCycleMessage(std::u16string_view title) {
-  const std::u16string message = Text(strings::kDrivePowerCycleMessage);
-  PromptBox(title, message.size()).ShowAndWait(message);
+void ShowPowerCycleMessage(EFI_STRING_ID title) {
+  PromptBox(title, strings::kDrivePowerCycleMessage).ShowAndWait(strings::kDrivePowerCycleMessage);
 }
 
-Outcome Ask(HddSecurityDevice& drive, std::u16string_view title) {
-  PromptBox box(title, Text(strings::kMasterPasswordHint).size());
+Outcome Ask(HddSecurityDevice& drive, EFI_STRING_ID title) {
+  PromptBox box(title, strings::kMasterPasswordHint);
   Line line;
   uint32_t attempt = 0;
   const Outcome user = AskUser(box, drive, attempt, line);
@@ -116,10 +119,10 @@ void PromptHddPassword(HddSecurityDevice& drive) {
   engine::RunPostTick();
   ResetInput();
   uefi::SignalProtocolGuid(kHddPromptStartGuid);
-  const std::u16string title = engine::HiiText(drive.strings, drive.display_name);
+  // The drive's name is one of the driver's own strings.
+  const EFI_STRING_ID title = drive.display_name;
   if (Ask(drive, title) == Outcome::kLocked) {
-    PromptBox(title, Text(strings::kDriveLockedMessage).size())
-        .ShowAndWait(Text(strings::kDriveLockedMessage));
+    PromptBox(title, strings::kDriveLockedMessage).ShowAndWait(strings::kDriveLockedMessage);
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kInvalidDrivePasswordCode);
   }
   uefi::SignalProtocolGuid(kHddPromptEndGuid);

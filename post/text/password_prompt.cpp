@@ -5,6 +5,7 @@
 #include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
+#include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"
 #include "platform/uefi/protocol.h"
@@ -69,6 +70,13 @@ void DrawTyped(PasswordField field, size_t length, size_t max_length) {
   SetCursor(field.column + std::min(length, max_length - 1), field.row, true);
 }
 
+// The platform's module, where it draws the password window itself.
+template <auto Member>
+auto* OverrideOf() {
+  const auto module = engine::LocatePostUiOverride();
+  return module ? (*module)->*Member : nullptr;
+}
+
 AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed) {
   const auto bits = ToUnderlying(matched) & installed.raw();
   if (bits == 0) return AccessLevel::kNone;
@@ -79,7 +87,14 @@ AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed
 
 }  // namespace
 
-PasswordField DrawPasswordWindow(std::u16string_view title, size_t min_width) {
+PasswordField DrawPasswordWindow(EFI_STRING_ID title_id, size_t min_width) {
+  if (auto* draw = OverrideOf<&PostUiOverrideProtocol::DrawPasswordBox>()) {
+    uint64_t column = 0;
+    uint64_t row = 0;
+    IgnoreError(draw(title_id, min_width, &column, &row));
+    return {column, row};
+  }
+  const std::u16string title = engine::OwnText(title_id);
   SetConsoleMode(EfiConsoleControlScreenText);
   const auto size = QueryConsoleSize();
   if (!size) {
@@ -115,6 +130,13 @@ PasswordField DrawPasswordWindow(std::u16string_view title, size_t min_width) {
 
 EFI_STATUS ReadPasswordLine(SecretText& typed, size_t max_length, PasswordField field) {
   typed.Clear();
+  if (auto* read = OverrideOf<&PostUiOverrideProtocol::ReadPasswordLine>()) {
+    std::vector<char16_t, WipingAllocator<char16_t>> line(max_length + 1, u'\0');
+    const EFI_STATUS status = read(line.data(), max_length, field.column, field.row);
+    for (size_t i = 0; i < max_length && line[i] != 0 && !IsError(status); ++i)
+      typed.Append(line[i]);
+    return status;
+  }
   FillRect({field.column, field.row, max_length, 1}, kFieldAttribute);
   MarkRowsDirty(field.row, field.row);
   FlushScreen();
@@ -142,7 +164,12 @@ EFI_STATUS ReadPasswordLine(SecretText& typed, size_t max_length, PasswordField 
   }
 }
 
-void ShowPasswordError(PasswordField field, size_t width, std::u16string_view message, bool wait) {
+void ShowPasswordError(PasswordField field, size_t width, EFI_STRING_ID message_id, bool wait) {
+  if (auto* show = OverrideOf<&PostUiOverrideProtocol::DrawPasswordLine>()) {
+    IgnoreError(show(width, message_id, field.column, field.row, wait));
+    return;
+  }
+  const std::u16string message = engine::OwnText(message_id);
   FillRect({field.column, field.row, width, 1}, kWindowAttribute);
   DrawStringAt(field.column, field.row, message, kKeepAttribute);
   MarkRowsDirty(field.row >= 2 ? field.row - 2 : 0, field.row + 2);
@@ -188,9 +215,7 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
 
   const size_t min_width =
       std::max(kMinFieldWidth, TextCells(engine::OwnText(strings::kInvalidPasswordMessage)));
-  const PasswordField field =
-      DrawPasswordWindow(engine::OwnText(strings::kEnterPasswordTitle), min_width);
-  const std::u16string invalid = engine::OwnText(strings::kInvalidPasswordMessage);
+  const PasswordField field = DrawPasswordWindow(strings::kEnterPasswordTitle, min_width);
   const Flags<InstalledPassword> installed = engine::GetPasswordsInstalled();
 
   AccessLevel level = AccessLevel::kNone;
@@ -202,7 +227,7 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
     level = GrantedLevel(MatchPassword(typed), installed);
     typed.Clear();
     if (level != AccessLevel::kNone) break;
-    ShowPasswordError(field, kMaxPasswordLength, invalid, attempts != 1);
+    ShowPasswordError(field, kMaxPasswordLength, strings::kInvalidPasswordMessage, attempts != 1);
     --attempts;
   }
 
@@ -215,7 +240,7 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
   } else {
     uefi::SignalProtocolGuid(kPromptFailedGuid);
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kPromptFailedCode);
-    ShowPasswordError(field, kMaxPasswordLength, invalid, false);
+    ShowPasswordError(field, kMaxPasswordLength, strings::kInvalidPasswordMessage, false);
   }
   uefi::SignalProtocolGuid(kPromptEndGuid);
   TextScreen().active = under;
