@@ -34,9 +34,11 @@ class PromptBox {
       : field_(DrawPasswordWindow(title, Width(sized_for))) {}
 
   void ShowLines(std::u16string_view above, std::u16string_view below) {
-    DrawStringAt(field_.column, field_.row - 1, above, kKeepAttribute);
+    // A platform module's window may put the line at the top.
+    const size_t first = field_.row > 0 ? field_.row - 1 : field_.row;
+    if (first < field_.row) DrawStringAt(field_.column, first, above, kKeepAttribute);
     DrawStringAt(field_.column, field_.row + 1, below, kKeepAttribute);
-    MarkRowsDirty(field_.row - 1, field_.row + 1);
+    MarkRowsDirty(first, field_.row + 1);
     FlushScreen();
   }
 
