@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "post/boot/boot_entries.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
@@ -99,6 +100,42 @@ TEST_F(PostBootMenu, ThePopUpMapsAPickToItsEntryAndEscBootsNothing) {
   EXPECT_THAT(launches, ElementsAre(4));
   EXPECT_TRUE(frontend::IsShown(window));
   EXPECT_EQ(frontend::BootOverrideMenuCallback(names, 3), EFI_INVALID_PARAMETER);
+}
+
+// F8 opens the pop-up only over easy mode's page, and only where the board's item control lets it.
+TEST_F(PostBootMenu, F8OpensThePopUpOnlyOverEasyModeWhereTheBoardAllowsIt) {
+  PutLoaderOptions({1, 2});
+  EnterSetup();
+  frontend::MenuNode* window = frontend::AdvancedModeTree();
+  const struct {
+    const char* name;
+    std::optional<uint8_t> allowed;  // None: no such variable.
+    frontend::MenuNode* easy_mode;
+    bool opens;
+  } cases[] = {
+      {"allowed over easy mode", 1, window, true},
+      {"not allowed", 0, window, false},
+      {"another page", 1, nullptr, false},
+      {"no item control", std::nullopt, window, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.allowed) {
+      SIBoardItemControl items{};
+      items.boot_override_key = *c.allowed;
+      firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
+    } else {
+      firmware.variables().Erase(kBoardItemControlVariable);
+    }
+    frontend::SetEasyModeTree(c.easy_mode);
+    frontend::BootOverrideKeyHandler();
+    Settle();
+    EXPECT_EQ(!frontend::IsShown(window), c.opens);
+    frontend::CloseBootOverrideMenu();
+    Settle();
+    ASSERT_TRUE(frontend::IsShown(window));
+  }
+  EXPECT_THAT(launches, testing::IsEmpty());
 }
 
 }  // namespace

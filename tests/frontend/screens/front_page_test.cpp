@@ -6,7 +6,9 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_reader.h"
+#include "platform/base/text.h"
 #include "platform/protocols/order_variables.h"
+#include "post/boot/device_kind.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
 #include "toolkit/core/application.h"
@@ -140,6 +142,66 @@ TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   Press(ScanKey(SCAN_LEFT));
   Press(kEnterKey);
   EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
+}
+
+// The first node of an option's path gives its kind: a CD-ROM partition, or a legacy node's device
+// type; anything else is a hard disk. The boot order page names the kind after the option.
+TEST_F(FrontPage, TheFirstNodeOfAnOptionsPathGivesItsDeviceKind) {
+  constexpr uint8_t kEnd[] = {0x7F, 0xFF, 4, 0};
+  const auto cd_rom = [] {
+    ByteWriter node;
+    node.Write(uint8_t{4}).Write(uint8_t{2}).Write(uint16_t{24});
+    node.Write(uint32_t{0}).Write(uint64_t{0}).Write(uint64_t{0x800});
+    return ToBytes(node.bytes());
+  };
+  const auto bbs = [](uint16_t device_type) {
+    ByteWriter node;
+    node.Write(uint8_t{5}).Write(uint8_t{1}).Write(uint16_t{10});
+    node.Write(device_type).Write(uint16_t{0}).WriteAsciiString("L");
+    return ToBytes(node.bytes());
+  };
+  const auto put = [&](uint16_t number, const Bytes& first) {
+    ByteWriter path;
+    path.Write(ByteSpan(first)).Write(kEnd);
+    ByteWriter value;
+    value.Write(kActive).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(WideSPrint(u"Kind %d", number)).Write(ByteSpan(path.bytes()));
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+  };
+  PutLoaderOptions({1});
+  put(0x10, cd_rom());
+  put(0x11, bbs(1));
+  put(0x12, bbs(3));
+  put(0x13, bbs(5));
+  put(0x14, bbs(2));
+  const std::vector<uint16_t> order = {1, 0x10, 0x11, 0x12, 0x13, 0x14};
+  firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  EnterSetup();
+
+  using enum post::BootDeviceKind;
+  const struct {
+    uint16_t number;
+    post::BootDeviceKind kind;
+    std::u16string_view text;
+  } cases[] = {
+      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"}, {0x11, kFloppy, u"Floppy"},
+      {0x12, kOptical, u"CD/DVD"},  {0x13, kUsb, u"USB"},        {0x14, kHardDisk, u"Hard disk"},
+      {0x77, kHardDisk, u""},  // No such option.
+  };
+  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+  Settle();
+  frontend::FocusNode((*FrontPageTree())[kBootOrderTile]);
+  Press(kEnterKey);
+  const MenuNode& list = *frontend::BootOrderPageTree()->FindNodeById(0x100)->parent();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(post::GetBootDeviceKind(c.number), c.kind);
+    if (c.text.empty()) continue;
+    const auto at = std::ranges::find(order, c.number) - order.begin();
+    const toolkit::Value value = list.children().at(at)->descriptor().GetDescriptorValue();
+    const std::u16string shown(toolkit::TextOf(value));
+    EXPECT_TRUE(shown.ends_with(c.text)) << Narrow(shown);
+  }
 }
 
 // Option 2 is disabled; it keeps its place in the stored order and stays disabled.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/flow_state.h"
+#include "engine/flow/hooks.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "post/boot/boot_entries.h"
@@ -79,10 +80,15 @@ TEST_F(TextBootMenuTest, TwelveEntriesShowEightAndTheWindowScrollsByOne) {
   EXPECT_EQ(Choose({ScanKey(SCAN_DOWN), ScanKey(SCAN_UP), ScanKey(SCAN_UP), kEnterKey}), 0);
 }
 
+// Esc also tells the platform that the boot is near; a choice leaves that to the boot.
 TEST_F(TextBootMenuTest, EscChoosesTheFirstEntryAndHiddenEntriesAreNotListed) {
+  static size_t before_boot_runs = 0;
+  engine::UseHookTable({{engine::BeforeBootHook, {[] { ++before_boot_runs; }}}});
   MakeEntries(4, {1});
   EXPECT_EQ(Choose({kEscapeKey}), 0);
+  EXPECT_EQ(before_boot_runs, 1U);
   EXPECT_EQ(Choose(Downs(1)), 2);
+  EXPECT_EQ(before_boot_runs, 1U);
   EXPECT_FALSE(firmware.console().Shows(u"Entry 1"));
 }
 

@@ -23,6 +23,12 @@ class RecordingFrontEnd final : public engine::FrontEndPort {
 };
 
 constexpr EFI_QUESTION_ID kBoardCommand = 0x3456;
+// A tool that is started from the first of its paths that a volume holds.
+const VarStore kTools{.name = u"Tools",
+                      .guid = "6A4F2C1E-93B7-4D08-8E25-7C1B0D9F3A64"_guid,
+                      .size = sizeof(uint16_t),
+                      .special = Special{.flags = SpecialFlag::kLaunchPath,
+                                         .paths = u"\\EFI\\Tools\\none.efi|nowhere.efi"}};
 
 class TextSpecialAction : public test::EngineTest {
  protected:
@@ -38,6 +44,7 @@ class TextSpecialAction : public test::EngineTest {
         SuppressIf{FirstWordOf(VariableIndex::kCallbackList) == kBoardCommand,
                    {Ref{.prompt = "Board Tool", .form = 0}}},
         Ref{.prompt = "Plain Link", .form = 0},
+        SuppressIf{kTools.At<uint16_t>(0) == 1, {Ref{.prompt = "Start Tool", .form = 0}}},
     }));
     OpenSetup();
   }
@@ -77,6 +84,25 @@ TEST_F(TextSpecialAction, BootingNowSavesFirstWhenAResetIsDueAndNotAtAllWhenRefu
   engine::Variables().defaults_loaded_flag = true;
   firmware.keyboard().Press(test::kEnterKey);  // Yes to the save.
   EXPECT_TRUE(Run(u"Boot Second"));
+  EXPECT_EQ(requests.exit, std::optional(true));
+  EXPECT_FALSE(requests.redraw);
+}
+
+// No volume holds either path: the console was given away and is taken back, and a box says why a
+// program may not have started.
+TEST_F(TextSpecialAction, AProgramThatNoVolumeHoldsIsExplained) {
+  firmware.keyboard().Press(test::kEnterKey);  // Ok in the box.
+  EXPECT_FALSE(Run(u"Start Tool"));
+  EXPECT_EQ(firmware.keyboard().unread(), 0);
+  EXPECT_TRUE(requests.redraw);
+  EXPECT_FALSE(requests.exit);
+  EXPECT_NE(firmware.console().sent.find(u"Secure Boot blocks"), std::u16string::npos);
+
+  // A reset that is due comes first, and nothing is started.
+  engine::Variables().defaults_loaded_flag = true;
+  requests = {};
+  firmware.keyboard().Press(test::kEnterKey);  // Yes to the save.
+  EXPECT_TRUE(Run(u"Start Tool"));
   EXPECT_EQ(requests.exit, std::optional(true));
   EXPECT_FALSE(requests.redraw);
 }

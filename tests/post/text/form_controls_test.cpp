@@ -89,14 +89,7 @@ TEST_F(FormControlsTest, DraggingTheHighlightedOptionUpMovesItOnePlaceAnEvent) {
   ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
   ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
   const CellRect box = list->popup_area();
-  auto drag = [&](size_t row) {
-    TextAction action;
-    action.kind = InputKind::kClick;
-    action.mouse = {.row = static_cast<uint32_t>(row),
-                    .column = static_cast<uint32_t>(box.column + 2),
-                    .kind = kButtonDown};
-    return list->HandleAction(action);
-  };
+  auto drag = [&](size_t row) { return test::ClickAt(*list, box.column + 2, row, kButtonDown); };
   ASSERT_OK(drag(box.row + 3));  // On "Stick": the drag starts.
   ASSERT_OK(drag(box.row + 2));
   EXPECT_EQ(list->selected(), 1u);
