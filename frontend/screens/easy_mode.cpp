@@ -10,12 +10,15 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/easy_mode_layout.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
 #include "frontend/screens/search.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/qv_profile.h"
 #include "platform/uefi/protocol.h"
@@ -88,6 +91,8 @@ struct EasyModeState {
   uint8_t tuning_count = utilities::kOcmrProfileChoiceCount;
   MemoryProfileView memory_profile;
   std::u16string memory_profile_name;
+  // The fan page may have changed the curves since the chart was drawn.
+  bool fan_chart_stale = false;
 };
 
 EasyModeState& Easy() { return Session<EasyModeState>(); }
@@ -215,10 +220,13 @@ void AppendTemperatureSample() {
   chart->view().MarkDirty();
 }
 
+void RefreshFanChart();
+
 // Every reading once a second, with the root's tick.
 void RefreshSensors() {
   EasyModeState& easy = Easy();
   if (!IsShown(easy.tree.get())) return;
+  if (std::exchange(easy.fan_chart_stale, false)) RefreshFanChart();
   for (FanRow& fan : easy.fans) {
     if (fan.speed) ShowBoardText(*fan.speed, fan.reading.item, {}, &fan.rpm);
   }
@@ -397,11 +405,7 @@ void LoadDefaultsInEasyMode() {
   RefillEasyMode();
 }
 
-// The F10 dialog; the pin list is stored only when it saved.
-void SaveAndReset() {
-  RunExitAction(ExitAction::kSaveAndReset);
-  if (toolkit::App().IsQuitting()) SavePinlist();
-}
+void SaveAndReset() { RunExitAction(ExitAction::kSaveAndReset); }
 
 void SaveAndExitFromEasyMode() {
   TakeOverPendingBootOrder();
@@ -425,6 +429,14 @@ void BindHandlers() {
     OpenLightingPopup(Node(kLightingButton));
   };
   Node(kSearchButton).item().on_commit = [](const auto&) { OpenSearch(); };
+  FrontEndItem& wizard = Node(kTuningWizardButton).item();
+  wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
+  wizard.on_pointer = TuningWizardButtonPointer;
+  Node(kFanControlButton).item().on_commit = [](const auto&) {
+    Easy().fan_chart_stale = true;
+    OpenFanPage();
+  };
+  Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
   Easy().tree->item().on_tick = RefreshSensors;
   Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
 }
@@ -561,6 +573,7 @@ void BuildEasyModeWindow() {
   AddFanRows();
   BindHandlers();
   AddAdvancedModeTools();
+  SetEasyModeTree(easy.tree.get());
 }
 
 MenuNode* EasyModeTree() { return Easy().tree.get(); }
