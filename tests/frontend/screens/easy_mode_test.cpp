@@ -255,6 +255,36 @@ TEST_F(EasyMode, ADraggedBootOrderIsTakenOverOnceOnLeaving) {
   EXPECT_EQ(CachedBootOrder(), later);
 }
 
+TEST_F(EasyMode, AnEntryDraggedWithThePointerIsSavedInItsNewPlaceByF10) {
+  PutBootOptions();
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  const MenuNode& list = Node(frontend::easy::kBootList);
+  ASSERT_EQ(list.children().size(), 2u);
+  const graphics::IntRect first = list.children().front()->view()->GetBounds();
+  const graphics::IntRect second = list.children().back()->view()->GetBounds();
+  const int32_t y = second.top + second.height() / 2;
+  firmware.pointer().MoveTo(second.left + second.width() / 2, y);
+  Settle();
+  firmware.pointer().Press();
+  firmware.pointer().MoveTo(first.left + first.width() / 4, y);
+  firmware.pointer().Lift();
+  Settle();
+  ASSERT_TRUE(frontend::HasPendingBootOrder());
+  Press(ScanKey(SCAN_F10));
+  Press(kEnterKey);
+  const auto stored = [&] {
+    const Bytes bytes = firmware.variables().Get(kBootOrderVariable);
+    std::vector<uint16_t> order(bytes.size() / 2);
+    if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * 2);
+    return order;
+  };
+  // The start after the reset puts hidden options last, as every start does.
+  const std::vector<uint16_t> saved = {3, 1, kHiddenOption};
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return stored() == saved; }))
+      << testing::PrintToString(stored());
+}
+
 TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
   EnterSetup();
   Press(ScanKey(SCAN_F7));
