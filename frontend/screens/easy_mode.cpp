@@ -8,6 +8,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/menu/session.h"
+#include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
@@ -413,6 +414,15 @@ void SaveAndExitFromEasyMode() {
   SaveAndReset();
 }
 
+// Over the button, where the pointer leaves the button free.
+void ShowFaqBubble() {
+  const toolkit::CView* button = Node(kFaqButton).view();
+  if (!button) return;
+  constexpr int32_t kBubbleWidth = 30 * kGrid;
+  ShowTooltip(engine::OwnText(strings::kEasyFaqBubble),
+              {button->GetAbsX(), button->GetAbsY() - button->GetHeight()}, kBubbleWidth);
+}
+
 void BindHandlers() {
   Node(kClock).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   Node(kProfileDropDown).item().on_commit = SelectMemoryProfile;
@@ -437,6 +447,12 @@ void BindHandlers() {
     OpenFanPage();
   };
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
+  FrontEndItem& faq = Node(kFaqButton).item();
+  faq.on_commit = [](const auto&) { ShowFaqBubble(); };
+  faq.on_pointer = [](bool over) {
+    if (over) return ShowFaqBubble();
+    HideTooltip();
+  };
   Easy().tree->item().on_tick = RefreshSensors;
   Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
 }

@@ -79,6 +79,7 @@ enum : ItemId {
   kDefaultsButton = 47240,
   kSaveExitButton = 47241,
   kAdvancedButton = 47242,
+  kFaqButton = 47243,
 };
 
 // An order entry that stands for no option.
@@ -194,6 +195,8 @@ inline constexpr int32_t kSaveExitWidth = 20 * kGrid;
 inline constexpr int32_t kSaveExitX = kAdvancedX - kGrid - kSaveExitWidth;
 inline constexpr int32_t kDefaultsWidth = 17 * kGrid;
 inline constexpr int32_t kDefaultsX = kSaveExitX - kGrid - kDefaultsWidth;
+// From the left.
+inline constexpr int32_t kFaqWidth = 18 * kGrid;
 
 inline constexpr toolkit::Attribute kBarLook[] = {{kBackground, theme::kPanel}};
 inline constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
@@ -453,6 +456,14 @@ inline constexpr LayoutRecord kEasyLayout[] = {
     ExitButton(kSaveExitButton, kSaveExitX, kSaveExitWidth, strings::kEasySaveExit,
                theme::kPrimaryButton),
     ExitButton(kAdvancedButton, kAdvancedX, kAdvancedWidth, strings::kEasyAdvancedMode),
+    {kFaqButton,
+     kBottomBar,
+     kButton,
+     {kGap, kExitButtonTop, kFaqWidth, theme::kPushButtonHeight},
+     theme::kFlatButton,
+     strings::kEasyFaqButton,
+     nullptr,
+     kShowsTooltip},
 };
 
 }  // namespace vorn::frontend::easy

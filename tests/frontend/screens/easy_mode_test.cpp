@@ -169,7 +169,7 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
 }
 
-TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenu) {
+TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPointToTheFaq) {
   using namespace frontend::easy;
   PutBootOptions();
   EnterSetup();
@@ -184,6 +184,14 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenu) {
   firmware.pointer().MoveTo(wizard.left + wizard.width() / 2, wizard.top + wizard.height() / 2);
   Settle();
   EXPECT_EQ(tooltip(), engine::OwnText(strings::kTuningTooltip));
+  const graphics::IntRect faq = Node(kFaqButton).view()->GetBounds();
+  firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top + faq.height() / 2);
+  Settle();
+  EXPECT_EQ(tooltip(), u"Search for more answers in the FAQ page.");
+  SaveScreenshot(firmware.display(), "easy_mode_faq");
+  firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top - 4 * faq.height());
+  Settle();
+  EXPECT_EQ(tooltip(), u"");
 
   // Each opens over easy mode, and Esc comes back to it.
   for (const frontend::ItemId button : {kTuningWizardButton, kFanControlButton, kBootMenuButton}) {
