@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/flow/confirm_prompt.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
@@ -20,6 +22,7 @@
 #include "frontend/screens/search.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/tuning_wizard.h"
+#include "platform/base/port.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/qv_profile.h"
 #include "platform/uefi/protocol.h"
@@ -400,9 +403,12 @@ void RefillEasyMode() {
   ShowMemoryProfile();
 }
 
+// Asked before anything is dropped: a No keeps the dragged order, and a Yes shows the defaults
+// at once.
 void LoadDefaultsInEasyMode() {
+  if (!Port<engine::PromptPort>().Confirm(engine::prompts::kLoadOptimizedDefaults)) return;
   DropPendingBootOrder();
-  RunExitAction(ExitAction::kLoadOptimizedDefaults);
+  RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
   RefillEasyMode();
 }
 

@@ -293,6 +293,32 @@ TEST_F(EasyMode, AnEntryDraggedWithThePointerIsSavedInItsNewPlaceByF10) {
       << testing::PrintToString(stored());
 }
 
+TEST_F(EasyMode, F5KeepsTheDraggedOrderOnNoAndDropsItWithTheDefaultsOnYes) {
+  PutBootOptions();
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  MenuNode& list = Node(frontend::easy::kBootList);
+  const toolkit::Value value = list.descriptor().GetDescriptorValue();
+  const auto* shown = std::get_if<toolkit::ItemOrder>(&value);
+  ASSERT_TRUE(shown);
+  list.item().on_commit(
+      {toolkit::EventCode::kCommitted, toolkit::ItemOrder(shown->rbegin(), shown->rend())});
+  ASSERT_TRUE(frontend::HasPendingBootOrder());
+
+  Press(ScanKey(SCAN_F5));
+  Press(kEnterKey);  // No has the focus.
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_TRUE(frontend::HasPendingBootOrder());
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+
+  Press(ScanKey(SCAN_F5));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_FALSE(frontend::HasPendingBootOrder());
+  EXPECT_TRUE(engine::Variables().defaults_loaded_flag);
+}
+
 TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
   EnterSetup();
   Press(ScanKey(SCAN_F7));
