@@ -412,10 +412,13 @@ void LoadDefaultsInEasyMode() {
   RefillEasyMode();
 }
 
-void SaveAndReset() { RunExitAction(ExitAction::kSaveAndReset); }
+// F10 in either mode: an order dragged in easy mode that is still pending goes with the save.
+void SaveAndReset() {
+  TakeOverPendingBootOrder();
+  RunExitAction(ExitAction::kSaveAndReset);
+}
 
 void SaveAndExitFromEasyMode() {
-  TakeOverPendingBootOrder();
   StoreTuningChoice();
   SaveAndReset();
 }

@@ -570,6 +570,30 @@ INSTANTIATE_TEST_SUITE_P(EachWay, PinlistSaved,
                          testing::Values(SaveWay::kF10OnTheWindow, SaveWay::kF10InEasyMode,
                                          SaveWay::kExitPageLink));
 
+TEST_F(Pinlist, GoingToAPinnedQuestionFromEasyModeLeavesItAsF7Does) {
+  PutBootOptions();
+  EnterSetup();
+  ASSERT_THAT(frontend::PinlistEntries(), Not(IsEmpty()));
+  Press(ScanKey(SCAN_F7));
+  MenuNode& list = Node(frontend::easy::kBootList);
+  const toolkit::Value value = list.descriptor().GetDescriptorValue();
+  const auto* shown = std::get_if<toolkit::ItemOrder>(&value);
+  ASSERT_TRUE(shown);
+  const std::vector<uint16_t> before = CachedBootOrder();
+  list.item().on_commit(
+      {toolkit::EventCode::kCommitted, toolkit::ItemOrder(shown->rbegin(), shown->rend())});
+
+  Press(ScanKey(SCAN_F3));
+  constexpr frontend::ItemId kEntry = 38925;
+  MenuNode* entry = ShownNode(kEntry);
+  ASSERT_TRUE(entry);
+  entry->item().on_commit({toolkit::EventCode::kCommitted, uint64_t{toolkit::kValueButtonOpen}});
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_FALSE(frontend::HasPendingBootOrder());
+  EXPECT_NE(CachedBootOrder(), before);
+}
+
 TEST_F(Pinlist, AfterDeleteAllTheListStaysEmptyAndRecoverBringsTheChoiceBack) {
   EnterSetup();
   ASSERT_THAT(frontend::PinlistEntries(), Not(IsEmpty()));
