@@ -133,6 +133,16 @@ class EasyMode : public SetupOnBoard {
     firmware.variables().Put(kBootOrderVariable, AsBytes(kOptions));
   }
 
+  // As a drag that leaves the shown entries the other way round.
+  static void ReverseBootList() {
+    MenuNode& list = Node(frontend::easy::kBootList);
+    const toolkit::Value value = list.descriptor().GetDescriptorValue();
+    const auto* shown = std::get_if<toolkit::ItemOrder>(&value);
+    ASSERT_TRUE(shown);
+    list.item().on_commit(
+        {toolkit::EventCode::kCommitted, toolkit::ItemOrder(shown->rbegin(), shown->rend())});
+  }
+
   static constexpr uint16_t kHiddenOption = 2;
   static constexpr std::array<uint16_t, 3> kOptions = {1, kHiddenOption, 3};
 
@@ -297,12 +307,7 @@ TEST_F(EasyMode, F5KeepsTheDraggedOrderOnNoAndDropsItWithTheDefaultsOnYes) {
   PutBootOptions();
   EnterSetup();
   Press(ScanKey(SCAN_F7));
-  MenuNode& list = Node(frontend::easy::kBootList);
-  const toolkit::Value value = list.descriptor().GetDescriptorValue();
-  const auto* shown = std::get_if<toolkit::ItemOrder>(&value);
-  ASSERT_TRUE(shown);
-  list.item().on_commit(
-      {toolkit::EventCode::kCommitted, toolkit::ItemOrder(shown->rbegin(), shown->rend())});
+  ReverseBootList();
   ASSERT_TRUE(frontend::HasPendingBootOrder());
 
   Press(ScanKey(SCAN_F5));
@@ -575,13 +580,8 @@ TEST_F(Pinlist, GoingToAPinnedQuestionFromEasyModeLeavesItAsF7Does) {
   EnterSetup();
   ASSERT_THAT(frontend::PinlistEntries(), Not(IsEmpty()));
   Press(ScanKey(SCAN_F7));
-  MenuNode& list = Node(frontend::easy::kBootList);
-  const toolkit::Value value = list.descriptor().GetDescriptorValue();
-  const auto* shown = std::get_if<toolkit::ItemOrder>(&value);
-  ASSERT_TRUE(shown);
   const std::vector<uint16_t> before = CachedBootOrder();
-  list.item().on_commit(
-      {toolkit::EventCode::kCommitted, toolkit::ItemOrder(shown->rbegin(), shown->rend())});
+  ReverseBootList();
 
   Press(ScanKey(SCAN_F3));
   constexpr frontend::ItemId kEntry = 38925;
