@@ -1,0 +1,114 @@
+// The network client over PPPoE on the machine's own network stack: a session with the
+// concentrator, then a lookup at the resolver that the session gave (or the fixed one) and the
+// index and the image through the link. The test gives the account and, one a line, the passwords
+// to try in turn in a variable.
+#include <string>
+#include <vector>
+
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/variable.h"
+#include "tests/machine/guests/report.h"
+#include "update/net/dns_client.h"
+#include "update/net/download.h"
+#include "update/net/pppoe_link.h"
+#include "update/net/update_index.h"
+
+namespace vorn::guest {
+namespace {
+
+using namespace net;
+
+constexpr EFI_GUID kTestVendor = "2C8E4F61-7A3B-4D95-B0E2-6F1A9C3D5E70"_guid;
+constexpr Ipv4Address kFixedResolver = {192, 0, 2, 53};
+constexpr std::string_view kService = "BIOS";
+constexpr std::string_view kHost = "update.example.com";
+constexpr std::string_view kIndexPath = "/pub/idx/Q9.idx";
+constexpr uint16_t kQueryId = 0x4242;
+
+void ConnectEverything() {
+  for (const EFI_HANDLE handle : uefi::EveryHandle()) {
+    IgnoreError(uefi::Boot().ConnectController(handle, nullptr, nullptr, 1));
+  }
+}
+
+std::u16string Dotted(const Ipv4Address& address) {
+  return WideSPrint(u"%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
+}
+
+std::vector<std::string> Lines(ByteSpan text) {
+  std::vector<std::string> lines(1);
+  for (const uint8_t c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(static_cast<char>(c));
+    }
+  }
+  return lines;
+}
+
+Result<PppoeAddresses> Attempt(EFI_HANDLE card, EFI_HANDLE image, const std::string& name,
+                               const std::string& password, std::unique_ptr<PppoeLink>& kept) {
+  auto link = TRY(PppoeLink::Init(card, image, std::string(kService),
+                                  {name, SecretBytes(password.begin(), password.end())}));
+  const EFI_STATUS discovery = link->Discovery();
+  Report(u"discovery: %r", discovery);
+  TRY(discovery);
+  const auto addresses = link->Session();
+  Report(u"session: %r", addresses.status());
+  if (!addresses) {
+    IgnoreError(link->Stop());
+    return addresses.status();
+  }
+  kept = std::move(link);
+  return *addresses;
+}
+
+EFI_STATUS Fetch(EFI_HANDLE card, EFI_HANDLE image, const PppoeAddresses& addresses) {
+  const Ipv4Address resolver = addresses.dns == kAnyAddress ? kFixedResolver : addresses.dns;
+  auto udp = TRY(UdpSession::Open(card, image, {addresses.address, kHostMask, resolver, kDnsPort},
+                                  nullptr));
+  const Ipv4Address server = TRY(ResolveHost(*udp, kHost, kQueryId));
+  Report(u"lookup: %s at %s", Dotted(server), Dotted(resolver));
+  auto http = TRY(HttpConnection::Open(card, image,
+                                       {addresses.address, kHostMask, server, kHttpPort}, nullptr));
+  const HttpBody index_body = TRY(http->Get(kHost, kIndexPath));
+  const UpdateIndex index = AnalyzeIdx({reinterpret_cast<const char*>(index_body.bytes.data()),
+                                        static_cast<size_t>(index_body.size)});
+  Report(u"index: %ld %s", index.version, index.name);
+  const std::string path = Narrow(index.directory) + "/" + Narrow(index.name);
+  const DownloadedFile file = TRY(DownloadFile(*http, kHost, path, true));
+  uint32_t crc = 0;
+  TRY(uefi::Boot().CalculateCrc32(file.image->data.data(), file.image->data.size(), &crc));
+  Report(u"image: %s %d bytes crc %08x", file.image->name, file.image->data.size(), crc);
+  return http->Close();
+}
+
+EFI_STATUS Run(EFI_HANDLE image) {
+  ConnectEverything();
+  const auto settings = TRY(uefi::GetVariableAlloc({u"VornPppoeTest", kTestVendor}));
+  const std::vector<std::string> lines = Lines(settings.data);
+  const std::vector<EFI_HANDLE> cards = uefi::HandlesWith(kManagedNetworkServiceBindingGuid);
+  Report(u"cards: %d", cards.size());
+  if (cards.empty() || lines.size() < 2) return EFI_NOT_FOUND;
+  std::unique_ptr<PppoeLink> link;
+  Result<PppoeAddresses> addresses = EFI_NOT_STARTED;
+  for (size_t i = 1; i < lines.size() && !addresses; ++i)
+    addresses = Attempt(cards[0], image, lines[0], lines[i], link);
+  TRY(addresses);
+  Report(u"addresses: %s dns %s", Dotted(addresses->address), Dotted(addresses->dns));
+  const EFI_STATUS fetched = Fetch(cards[0], image, *addresses);
+  IgnoreError(link->Stop());
+  return fetched;
+}
+
+}  // namespace
+
+EFI_STATUS Main(EFI_HANDLE image) {
+  Report(u"client: %r.", Run(image));
+  uefi::ResetSystem(EfiResetShutdown);
+  return EFI_SUCCESS;
+}
+
+}  // namespace vorn::guest
