@@ -167,7 +167,8 @@ EFI_STATUS CarriedCard::Transmit(size_t header_size, size_t size, void* buffer,
   Bytes frame = WholeFrame(header_size, ByteSpan(static_cast<const uint8_t*>(buffer), size), source,
                            destination, protocol ? *protocol : 0);
   const auto type = EtherTypeOf(frame);
-  if (type == ToUnderlying(EtherType::kIpv4)) return SendInstead(TRY(WrapIpv4(*session, frame)), buffer);
+  if (type == ToUnderlying(EtherType::kIpv4))
+    return SendInstead(TRY(WrapIpv4(*session, frame)), buffer);
   if (type == ToUnderlying(EtherType::kArp)) {
     if (auto answer = AnswerArp(*session, frame)) {
       answers_.push_back(*std::move(answer));
@@ -237,7 +238,8 @@ void CarryNewCards() {
   carrier.cards.remove_if([](const auto& carried) { return !carried->Present(); });
   for (EFI_HANDLE handle : uefi::HandlesWith<Snp>()) {
     Snp* card = uefi::ProtocolOn<Snp>(handle);
-    if (card && !carrier.Find(card)) carrier.cards.push_back(std::make_unique<CarriedCard>(handle, *card));
+    if (card && !carrier.Find(card))
+      carrier.cards.push_back(std::make_unique<CarriedCard>(handle, *card));
   }
 }
 

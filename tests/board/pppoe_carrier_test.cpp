@@ -214,7 +214,8 @@ TEST_F(PppoeCarrierTest, CarriesIpv4InTheSessionBothWays) {
   EFI_MAC_ADDRESS to{};
   std::ranges::copy(kStranger, to.Addr);
   uint16_t type = kIpv4;
-  ASSERT_OK(card.Transmit(&card, kEthernetHeaderSize, bare.size(), bare.data(), nullptr, &to, &type));
+  ASSERT_OK(
+      card.Transmit(&card, kEthernetHeaderSize, bare.size(), bare.data(), nullptr, &to, &type));
   EXPECT_THAT(card.wire[1], ElementsAreArray(Outbound(SessionFrame(packet))));
 
   card.arriving.push_back(SessionFrame(packet, 0x0021, kSessionId, kServer, 6));
@@ -224,7 +225,8 @@ TEST_F(PppoeCarrierTest, CarriesIpv4InTheSessionBothWays) {
   EFI_MAC_ADDRESS source{};
   EFI_MAC_ADDRESS destination{};
   uint16_t protocol = 0;
-  ASSERT_OK(card.Receive(&card, &header_size, &size, buffer.data(), &source, &destination, &protocol));
+  ASSERT_OK(
+      card.Receive(&card, &header_size, &size, buffer.data(), &source, &destination, &protocol));
   buffer.resize(size);
   EXPECT_THAT(buffer, ElementsAreArray(Joined(Header(kClient, kServer, kIpv4), packet)));
   EXPECT_EQ(header_size, kEthernetHeaderSize);
@@ -319,8 +321,8 @@ TEST_F(PppoeCarrierTest, GivesTheCallerItsOwnBuffersBack) {
   ASSERT_OK(Send(carried));
   ASSERT_OK(Send(answered));
   ASSERT_OK(Send(passed));
-  EXPECT_THAT(Recycled(), testing::UnorderedElementsAre(carried.data(), answered.data(),
-                                                         passed.data()));
+  EXPECT_THAT(Recycled(),
+              testing::UnorderedElementsAre(carried.data(), answered.data(), passed.data()));
   EXPECT_THAT(Recycled(), IsEmpty());
 }
 

@@ -5,6 +5,7 @@ in a network namespace that the test makes, with dnsmasq and nginx behind it."""
 import os
 import re
 import subprocess
+import threading
 import time
 import zlib
 from pathlib import Path
@@ -28,6 +29,8 @@ BRIDGE, CONCENTRATOR, RESOLVER, WEB = "192.0.2.1", "192.0.2.2", "192.0.2.53", "1
 LOCAL, REMOTE = "10.64.0.1", "10.64.0.5"
 CONCENTRATOR_MAC = "52:54:00:c0:00:01"
 BOARD_TAP, CONCENTRATOR_TAP = "vornppp0", "vornppp1"
+BOARD_MAC = "52:54:00:12:34:56"  # QEMU's default.
+PADIS = 6  # The client's tries before it gives up on discovery.
 
 INIT = f"""#!/bin/busybox sh
 /bin/busybox --install -s /bin
@@ -128,14 +131,15 @@ def _initramfs(authentication, dns):
 @pytest.fixture
 def concentrator(request, tmp_path):
     """The namespace, its bridge, dnsmasq (DNS only) and nginx, and the concentrator's machine,
-    started with the options that the test's parameters name. Yields the namespace, the image
-    and the concentrator's console log."""
+    started with the options that the test's parameters name (no machine for no authentication
+    kind). Yields the namespace, the image and the concentrator's console log."""
     authentication, dns = request.param
     for program in (NGINX, DNSMASQ, PPPOE_SERVER, PPPOE, PPPD, BUSYBOX):
         if not program.exists():
             pytest.skip(f"{program} is not installed: ./dev test installs it")
-    kernel, initramfs = _initramfs(authentication, dns)
-    (tmp_path / "initramfs").write_bytes(initramfs)
+    if authentication:
+        kernel, initramfs = _initramfs(authentication, dns)
+        (tmp_path / "initramfs").write_bytes(initramfs)
     namespace = f"vorn-ppp-{os.getpid()}"
     if subprocess.run(["ip", "netns", "add", namespace], capture_output=True).returncode != 0:
         pytest.skip("no network namespace can be made here: that needs CAP_SYS_ADMIN")
@@ -162,6 +166,11 @@ def concentrator(request, tmp_path):
              f"--listen-address={RESOLVER}", "--bind-interfaces",
              f"--host-record=cdn.example.com,{WEB}", "--cname=update.example.com,cdn.example.com"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        probe = f"exec 3<>/dev/tcp/{WEB}/80"
+        _wait(lambda: _in(namespace, "bash", "-c", probe, capture_output=True).returncode == 0, "nginx")
+        if not authentication:
+            yield namespace, image, console
+            return
         processes.append(subprocess.Popen(
             [*launcher, "qemu-system-x86_64", "-machine", "q35", "-m", "256", "-display", "none",
              "-no-reboot", "-kernel", kernel, "-initrd", tmp_path / "initramfs",
@@ -169,8 +178,6 @@ def concentrator(request, tmp_path):
              "-netdev", f"tap,id=wire,ifname={CONCENTRATOR_TAP},script=no,downscript=no",
              "-device", f"virtio-net-pci,netdev=wire,mac={CONCENTRATOR_MAC},romfile="],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        probe = f"exec 3<>/dev/tcp/{WEB}/80"
-        _wait(lambda: _in(namespace, "bash", "-c", probe, capture_output=True).returncode == 0, "nginx")
         deadline = time.monotonic() + 120
         while "vorn-concentrator: ready" not in (console.read_text(errors="replace")
                                                   if console.exists() else ""):
@@ -206,8 +213,10 @@ def test_a_session_carries_the_lookup_and_the_download(machine, concentrator):
     assert "index: 4301 Q9ULTRA.zip" in log
     # The download takes some seconds, in which pppd's echo requests must all be answered.
     assert f"image: Q9ULTRA.CAP {len(image)} bytes crc {zlib.crc32(image):08x}" in log
+    assert "rcvd [LCP EchoRep" in pppd_log
     assert "No response to 4 echo-requests" not in pppd_log
-    assert PASSWORD not in log
+    assert "log: PPPOE PADI" in log  # The client's own log is in it too,
+    assert PASSWORD not in log  # but not the password.
 
 
 @pytest.mark.parametrize("concentrator", [("pap", True)], indirect=True, ids=["pap"])
@@ -217,6 +226,7 @@ def test_a_wrong_password_fails_and_the_right_one_then_works(machine, concentrat
     assert status == "EFI_SUCCESS", log
     assert log.count("session: EFI_INVALID_PARAMETER") == 1, log
     assert log.count("session: EFI_SUCCESS") == 1, log
+    assert "wrong-password" not in log and PASSWORD not in log
 
 
 @pytest.mark.parametrize("concentrator", [("chap", False)], indirect=True, ids=["chap"])
@@ -226,3 +236,52 @@ def test_without_dns_options_the_fixed_resolver_is_asked(machine, concentrator):
     assert status == "EFI_SUCCESS", log
     assert f"addresses: {REMOTE} dns 0.0.0.0" in log
     assert f"lookup: {WEB} at {RESOLVER}" in log
+
+
+@pytest.mark.parametrize("concentrator", [(None, False)], indirect=True, ids=["silent"])
+def test_with_no_concentrator_discovery_gives_up_after_six_padis(machine, concentrator):
+    namespace, _, _ = concentrator
+    status, log = _run_client(machine, namespace, PASSWORD)
+    assert status == "EFI_UNSUPPORTED", log
+    assert "discovery: EFI_UNSUPPORTED" in log
+    assert log.count("log: PPPOE PADI") == PADIS, log
+
+
+def _nft(namespace, *words):
+    return _in(namespace, "nft", *words, capture_output=True, text=True, check=True).stdout
+
+
+def _lose_first_lcp_request(namespace):
+    """Drops the board's first LCP Configure-Request on the bridge; gives what was dropped."""
+    _nft(namespace, "add", "table", "bridge", "vorn")
+    _nft(namespace, "add", "chain", "bridge", "vorn", "forward",
+         "{ type filter hook forward priority 0 ; }")
+    # After the Ethernet and PPPoE headers: PPP's protocol (LCP) and the code (Configure-Request).
+    _nft(namespace, "add", "rule", "bridge", "vorn", "forward", "ether", "saddr", BOARD_MAC,
+         "ether", "type", "0x8864", "@ll,160,16", "0xc021", "@ll,176,8", "1", "counter", "drop")
+    dropped = []
+
+    def watch():
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            count = re.search(r"packets (\d+)", _nft(namespace, "list", "chain", "bridge", "vorn", "forward"))
+            if count and int(count[1]) > 0:
+                _nft(namespace, "flush", "chain", "bridge", "vorn", "forward")
+                dropped.append(int(count[1]))
+                return
+            time.sleep(0.05)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+    return watcher, dropped
+
+
+@pytest.mark.parametrize("concentrator", [("pap", True)], indirect=True, ids=["pap"])
+def test_the_link_opens_when_the_first_lcp_request_is_lost(machine, concentrator):
+    namespace, _, _ = concentrator
+    watcher, dropped = _lose_first_lcp_request(namespace)
+    status, log = _run_client(machine, namespace, PASSWORD)
+    watcher.join()
+    assert dropped == [1]
+    assert status == "EFI_SUCCESS", log
+    assert "index: 4301 Q9ULTRA.zip" in log

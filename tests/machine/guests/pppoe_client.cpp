@@ -1,12 +1,17 @@
 // The network client over PPPoE on the machine's own network stack: a session with the
 // concentrator, then a lookup at the resolver that the session gave (or the fixed one) and the
 // index and the image through the link. The test gives the account and, one a line, the passwords
-// to try in turn in a variable.
+// to try in turn in a variable. What the client logs is copied to the serial line, where the test
+// reads it.
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/global.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/status_code.h"
 #include "platform/uefi/variable.h"
 #include "tests/machine/guests/report.h"
 #include "update/net/dns_client.h"
@@ -25,6 +30,43 @@ constexpr std::string_view kService = "BIOS";
 constexpr std::string_view kHost = "update.example.com";
 constexpr std::string_view kIndexPath = "/pub/idx/Q9.idx";
 constexpr uint16_t kQueryId = 0x4242;
+
+// The client's log lines: status-code data whose header gives its own size, then the text.
+struct [[gnu::packed]] DebugData {
+  uint16_t header_size;
+  uint16_t size;
+};
+
+struct LogCopy {
+  EFI_STATUS_CODE_PROTOCOL own{};
+  decltype(EFI_STATUS_CODE_PROTOCOL::ReportStatusCode) original = nullptr;
+  std::optional<uefi::Installation> installation;
+};
+
+EFI_STATUS CopyToSerial(EFI_STATUS_CODE_TYPE type, uint32_t value, uint32_t instance,
+                        const EFI_GUID* caller, const void* data) {
+  if (type == EFI_DEBUG_CODE && data) {
+    DebugData header;
+    std::memcpy(&header, data, sizeof(header));
+    const char* text = static_cast<const char*>(data) + header.header_size;
+    std::string_view line(text, strnlen(text, header.size));
+    while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    Report(u"log: %a", line);
+  }
+  const auto original = Global<LogCopy>().original;
+  return original ? original(type, value, instance, caller, data) : EFI_SUCCESS;
+}
+
+void CopyTheLog() {
+  LogCopy& copy = Global<LogCopy>();
+  if (auto* reporter = uefi::Locate<EFI_STATUS_CODE_PROTOCOL>()) {
+    copy.original = reporter->ReportStatusCode;
+    reporter->ReportStatusCode = CopyToSerial;
+    return;
+  }
+  copy.own.ReportStatusCode = CopyToSerial;
+  if (auto installation = uefi::Install(copy.own)) copy.installation = *std::move(installation);
+}
 
 void ConnectEverything() {
   for (const EFI_HANDLE handle : uefi::EveryHandle()) {
@@ -67,8 +109,8 @@ Result<PppoeAddresses> Attempt(EFI_HANDLE card, EFI_HANDLE image, const std::str
 
 EFI_STATUS Fetch(EFI_HANDLE card, EFI_HANDLE image, const PppoeAddresses& addresses) {
   const Ipv4Address resolver = addresses.dns == kAnyAddress ? kFixedResolver : addresses.dns;
-  auto udp = TRY(UdpSession::Open(card, image, {addresses.address, kHostMask, resolver, kDnsPort},
-                                  nullptr));
+  auto udp = TRY(
+      UdpSession::Open(card, image, {addresses.address, kHostMask, resolver, kDnsPort}, nullptr));
   const Ipv4Address server = TRY(ResolveHost(*udp, kHost, kQueryId));
   Report(u"lookup: %s at %s", Dotted(server), Dotted(resolver));
   auto http = TRY(HttpConnection::Open(card, image,
@@ -87,6 +129,7 @@ EFI_STATUS Fetch(EFI_HANDLE card, EFI_HANDLE image, const PppoeAddresses& addres
 
 EFI_STATUS Run(EFI_HANDLE image) {
   ConnectEverything();
+  CopyTheLog();
   const auto settings = TRY(uefi::GetVariableAlloc({u"VornPppoeTest", kTestVendor}));
   const std::vector<std::string> lines = Lines(settings.data);
   const std::vector<EFI_HANDLE> cards = uefi::HandlesWith(kManagedNetworkServiceBindingGuid);
