@@ -13,11 +13,9 @@
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/variable.h"
-#include "tests/machine/guests/report.h"
+#include "tests/machine/guests/fetch_update.h"
 #include "update/net/dns_client.h"
-#include "update/net/download.h"
 #include "update/net/pppoe_link.h"
-#include "update/net/update_index.h"
 
 namespace vorn::guest {
 namespace {
@@ -68,16 +66,6 @@ void CopyTheLog() {
   if (auto installation = uefi::Install(copy.own)) copy.installation = *std::move(installation);
 }
 
-void ConnectEverything() {
-  for (const EFI_HANDLE handle : uefi::EveryHandle()) {
-    IgnoreError(uefi::Boot().ConnectController(handle, nullptr, nullptr, 1));
-  }
-}
-
-std::u16string Dotted(const Ipv4Address& address) {
-  return WideSPrint(u"%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
-}
-
 std::vector<std::string> Lines(ByteSpan text) {
   std::vector<std::string> lines(1);
   for (const uint8_t c : text) {
@@ -115,15 +103,7 @@ EFI_STATUS Fetch(EFI_HANDLE card, EFI_HANDLE image, const PppoeAddresses& addres
   Report(u"lookup: %s at %s", Dotted(server), Dotted(resolver));
   auto http = TRY(HttpConnection::Open(card, image,
                                        {addresses.address, kHostMask, server, kHttpPort}, nullptr));
-  const HttpBody index_body = TRY(http->Get(kHost, kIndexPath));
-  const UpdateIndex index = AnalyzeIdx({reinterpret_cast<const char*>(index_body.bytes.data()),
-                                        static_cast<size_t>(index_body.size)});
-  Report(u"index: %ld %s", index.version, index.name);
-  const std::string path = Narrow(index.directory) + "/" + Narrow(index.name);
-  const DownloadedFile file = TRY(DownloadFile(*http, kHost, path, true));
-  uint32_t crc = 0;
-  TRY(uefi::Boot().CalculateCrc32(file.image->data.data(), file.image->data.size(), &crc));
-  Report(u"image: %s %d bytes crc %08x", file.image->name, file.image->data.size(), crc);
+  TRY(FetchUpdate(*http, kHost, kIndexPath));
   return http->Close();
 }
 
