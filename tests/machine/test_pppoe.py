@@ -13,6 +13,7 @@ from pathlib import Path
 import pytest
 
 from test_booting import _cpio
+from test_internet_update import INDEX, QV_UPDATE, _choose, _choose_the_internet
 from test_network_client import DNSMASQ, NGINX, _in, _nginx, _site, _wait
 
 PPPOE_SERVER = Path("/usr/sbin/pppoe-server")
@@ -160,6 +161,10 @@ def concentrator(request, tmp_path):
                         ["ip", "route", "add", "10.64.0.0/24", "via", CONCENTRATOR]):
             _in(namespace, *command, check=True)
         www, image = _site(tmp_path)
+        # What the update pages ask for: an index that names no newer version.
+        (www / INDEX).parent.mkdir(parents=True)
+        (www / INDEX).write_bytes(b"<version> 4207\r\n<release-date> 01/02/2019\r\n"
+                                  b"<path>/pub/img/Q9ULTRA.zip\r\n")
         processes.append(_nginx(tmp_path, www, f"{WEB}:80", launcher))
         processes.append(subprocess.Popen(
             [*launcher, DNSMASQ, "--no-daemon", "--conf-file=/dev/null", "--no-resolv", "--no-hosts",
@@ -285,3 +290,43 @@ def test_the_link_opens_when_the_first_lcp_request_is_lost(machine, concentrator
     assert dropped == [1]
     assert status == "EFI_SUCCESS", log
     assert "index: 4301 Q9ULTRA.zip" in log
+
+
+def _connect_from_the_update_page(machine, namespace):
+    """From the flash page, through the restart that turns the network stack on, to the PPPoE
+    page's OK with the account and password typed in."""
+    machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
+    machine.power_on(network=f"tap,ifname={BOARD_TAP},script=no,downscript=no", flash=True,
+                     launcher=("ip", "netns", "exec", namespace))
+    _choose_the_internet(machine)
+    machine.wait_for_text("network-related items")
+    machine.press("left", "ret")
+    machine.wait_until(lambda: machine.resets() >= 1, "the restart that turns the stack on")
+    _choose_the_internet(machine)
+    machine.wait_for_text("connection type")
+    _choose(machine, "PPPoE")
+    machine.wait_for_text("account and password")
+    machine.type(ACCOUNT)
+    machine.press("down")
+    machine.type(PASSWORD)
+    machine.press("down", "right", "ret")  # Back takes the focus, then OK.
+
+
+# The PPPoE page's password field reports each key but never the whole password: no text input
+# port wants it, so the page connects with an empty password and CHAP fails.
+@pytest.mark.xfail(strict=True, reason="the PPPoE page never takes the password typed in")
+@pytest.mark.parametrize("concentrator", [("chap", True)], indirect=True, ids=["chap"])
+def test_the_update_page_finds_the_index_through_a_session(machine, concentrator):
+    namespace, _, console = concentrator
+    _connect_from_the_update_page(machine, namespace)
+    try:
+        machine.wait_for_text("already up to date")
+    except AssertionError as failure:
+        raise AssertionError(console.read_text(errors="replace")) from failure
+
+
+@pytest.mark.parametrize("concentrator", [(None, False)], indirect=True, ids=["silent"])
+def test_the_update_page_reports_a_concentrator_that_never_answers(machine, concentrator):
+    namespace, _, _ = concentrator
+    _connect_from_the_update_page(machine, namespace)
+    machine.wait_for_text("Connection Failed.")
