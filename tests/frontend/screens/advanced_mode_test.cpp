@@ -315,6 +315,43 @@ TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   EXPECT_NE(CachedValue(*control), before);
 }
 
+// The key legend's buttons do what their keys do, and leave the focus where the keyboard has it.
+TEST_F(AdvancedMode, EachKeyOfTheLegendIsClickedAsThatKey) {
+  EnterSetup();
+  MenuNode& legend = (*AdvancedModeTree())[frontend::advanced::kKeyLegend];
+  const auto click = [&](size_t key) {
+    ASSERT_LT(key, legend.children().size());
+    const toolkit::CView* view = legend.children()[key]->view();
+    ASSERT_TRUE(view);
+    const graphics::IntRect bounds = view->GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+  };
+  ASSERT_EQ(legend.children().size(), 8u);
+  SaveScreenshot(firmware.display(), "setup_key_legend");
+
+  const std::u16string first_tab = CurrentTitle();
+  click(0);  // Right: the next tab.
+  EXPECT_NE(CurrentTitle(), first_tab);
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  click(1);  // Down: the next row.
+  EXPECT_NE(toolkit::App().GetFocusedView(), focused);
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+
+  struct Case {
+    const char* name;
+    size_t key;
+  };
+  for (const Case c : {Case{"f2", 4}, Case{"f5", 5}, Case{"f10", 6}, Case{"esc", 7}}) {
+    SCOPED_TRACE(c.name);
+    click(c.key);
+    EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+    SaveScreenshot(firmware.display(), std::string("setup_legend_") + c.name);
+    Press(kEscapeKey);
+    EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test
 
