@@ -20,6 +20,7 @@
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
@@ -313,6 +314,46 @@ TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   const uint64_t before = CachedValue(*control);
   click(*value->view(), before ? 3 : 1);  // On the half that is not lit: On | Off.
   EXPECT_NE(CachedValue(*control), before);
+}
+
+// A driver that updates its form while setup runs, as one does after an action that makes
+// something, has the new rows on its page when that is shown again.
+TEST_F(AdvancedMode, AFormThatItsDriverUpdatedShowsItsNewRows) {
+  using namespace tools::forms;
+  const auto disks = [](Items items) {
+    return FormSet{.guid = "5B0C7E21-9A44-4D3E-8F61-2C7D90E4A1B3"_guid,
+                   .title = "Disks",
+                   .forms = {Form{1, "Disks", std::move(items)}}};
+  };
+  TestDriver driver(disks({Action{.prompt = "Create", .id = 0x1001}}));
+  EnterSetup();
+  frontend::PagePtr page;
+  for (const frontend::PagePtr& each : engine::LivePages()) {
+    if (each->handle == driver.handle()) page = each;
+  }
+  ASSERT_TRUE(page);
+  // The prompts of the questions that the shown page has rows for.
+  const auto prompts = [] {
+    std::set<std::string> found;
+    CurrentPage()->ForEachNode([&](MenuNode& node) {
+      if (EngineItem* item = node.descriptor().AsEngineItem())
+        found.insert(Narrow(frontend::GetControlPrompt(*item->control())));
+    });
+    return found;
+  };
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_THAT(prompts(), testing::Contains("Create"));
+  EXPECT_THAT(prompts(), testing::Not(testing::Contains("Disk 1")));
+
+  driver.UpdateForms(
+      disks({Action{.prompt = "Create", .id = 0x1001}, Action{.prompt = "Disk 1", .id = 0x1002}}));
+  Settle();
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kMain)->page_id);
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_THAT(prompts(), testing::Contains("Create"));
+  EXPECT_THAT(prompts(), testing::Contains("Disk 1"));
 }
 
 // The key legend's buttons do what their keys do, and leave the focus where the keyboard has it.
