@@ -81,7 +81,12 @@ struct CaptureState {
 
 CaptureState& Capture() { return Global<CaptureState>(); }
 
-void ShowFailure() {
+constexpr std::u16string_view kCreateFailedText =
+    u"USB flash drive with NTFS format is not supported.";
+constexpr std::u16string_view kWriteFailedText = u"USB flash drive is out of resources.";
+constexpr std::u16string_view kSavedIn = u"Image saved in";
+
+void ShowNoStick() {
   TellInDialog(engine::OwnText(strings::kScreenCaptureFailedTitle),
                engine::OwnText(strings::kScreenCaptureFailedText));
 }
@@ -93,15 +98,37 @@ Result<graphics::Bitmap> CopyScreen() {
   return copy;
 }
 
-EFI_STATUS SaveTo(const utilities::FileSystemList& volumes, size_t stick,
-                  const graphics::Bitmap& picture) {
+// What became of one picture, told to the user once the picker is gone.
+struct SaveOutcome {
+  enum class Kind : uint8_t { kNotChosen, kSaved, kNotCreated, kNotWritten } kind;
+  std::u16string path;
+};
+
+SaveOutcome SaveTo(const utilities::FileSystemList& volumes, size_t stick,
+                   const graphics::Bitmap& picture) {
+  using enum SaveOutcome::Kind;
   const EFI_TIME now = uefi::GetTime().ValueOr({});
   const std::u16string& volume = volumes.names[volumes.usb_index[stick]];
-  const std::u16string path = update::ScreenshotFileName(volume, now);
-  uefi::File file = TRY(utilities::OpenFsFile(volumes, path, uefi::FileMode::kCreate));
+  std::u16string path = update::ScreenshotFileName(volume, now);
+  Result<uefi::File> file = utilities::OpenFsFile(volumes, path, uefi::FileMode::kCreate);
+  if (!file) return {kNotCreated, std::move(path)};
   const Bytes bmp = update::EncodeScreenshotBmp(picture);
-  const size_t written = TRY(utilities::WriteWholeFile(file, bmp));
-  return written == bmp.size() ? EFI_SUCCESS : EFI_VOLUME_FULL;
+  const Result<size_t> written = utilities::WriteWholeFile(*file, bmp);
+  const bool whole = written && *written == bmp.size();
+  return {whole ? kSaved : kNotWritten, std::move(path)};
+}
+
+void Tell(const SaveOutcome& outcome) {
+  using enum SaveOutcome::Kind;
+  const std::u16string failed = engine::OwnText(strings::kScreenCaptureFailedTitle);
+  switch (outcome.kind) {
+    case kNotChosen: return;
+    case kSaved:
+      return TellInDialog(engine::OwnText(strings::kScreenCaptureSavedTitle),
+                          std::u16string(kSavedIn) + u" " + outcome.path);
+    case kNotCreated: return TellInDialog(failed, kCreateFailedText);
+    case kNotWritten: return TellInDialog(failed, kWriteFailedText);
+  }
 }
 
 // The volumes are listed for this picture alone: the flash page and the profile page keep the
@@ -112,18 +139,18 @@ void PickAndSave(const utilities::FileSystemList& volumes, const graphics::Bitma
   MenuNode& list = (*picker)[kDriveList];
   list.SetData(toolkit::OneOfList{.options = volumes.usb_sized_names});
   list.SetValue(uint64_t{0});
-  bool failed = false;
+  SaveOutcome outcome{SaveOutcome::Kind::kNotChosen, {}};
   list.item().on_commit = [&](const toolkit::ControlEvent& event) {
     const uint64_t stick = NumberOf(event);
     if (stick >= volumes.UsbCount()) return;
-    failed = IsError(SaveTo(volumes, stick, picture));
+    outcome = SaveTo(volumes, stick, picture);
     EndModal();
   };
   list.item().on_cancel = [] { EndModal(); };
   (*picker)[kPickerScreen].item().on_cancel = [] { EndModal(); };
   (*picker)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
   RunModalTree(*picker, &list.descriptor());
-  if (failed) ShowFailure();
+  Tell(outcome);
 }
 
 }  // namespace
@@ -136,7 +163,7 @@ void CaptureScreen() {
   Result<graphics::Bitmap> picture = CopyScreen();
   const utilities::FileSystemList volumes = utilities::EnumerateFileSystems();
   if (!picture || volumes.UsbCount() == 0) {
-    ShowFailure();
+    ShowNoStick();
   } else {
     PickAndSave(volumes, *picture);
   }

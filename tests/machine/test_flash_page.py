@@ -1,7 +1,11 @@
-"""The flash page on the machine: asked for at the last start, it writes an image from a stick
-folder to the board's flash and resets."""
+"""The flash page on the machine: asked for at the last start or opened from the tools tab, it
+writes an image from a stick folder to the board's flash and resets."""
 
+from common import BUILD
 from test_flash_image import ON_STICK, _image
+from test_setup_window import press_until
+
+SHOTS = BUILD / "machine-tests" / "flash-page"
 
 QV_UPDATE = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 
@@ -12,6 +16,22 @@ def test_the_page_flashes_an_image_from_a_stick_folder_and_resets(machine, tmp_p
     machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
     machine.power_on(flash=True)
     machine.wait_for_text("QV Flash 3")
+    choose_and_flash(machine, image)
+
+
+def test_the_tools_tab_opens_the_page_that_flashes_an_image(machine, tmp_path):
+    image = _image(tmp_path, "ZELTA Q9-ULTRA", version=("45", "03"))
+    machine.stick.write(ON_STICK, image)
+    machine.power_on(flash=True)
+    press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
+    machine.click_text("Tools")
+    machine.click_text("Firmware Update")
+    press_until(machine, "ret", "QV Flash 3", "the flash page")
+    choose_and_flash(machine, image, version="4503")
+
+
+def choose_and_flash(machine, image, version="4402"):
+    SHOTS.mkdir(parents=True, exist_ok=True)
     # The board offers the internet too: two presses choose the stick.
     place = machine.wait_for_text("via Storage")
     machine.click(*place)
@@ -25,7 +45,12 @@ def test_the_page_flashes_an_image_from_a_stick_folder_and_resets(machine, tmp_p
     machine.press("left", "ret")
     machine.wait_for_text("really want to update")
     machine.wait_for_text("ZELTA Q9-ULTRA")
+    machine.wait_for_text(f"Ver. {version}")
+    machine.wait_for_text("05/06/2020")
+    machine.screenshot().save(SHOTS / "question.png")
     machine.press("left", "ret")
+    machine.wait_for_text("Update successfully")
+    machine.screenshot().save(SHOTS / "updated.png")
     machine.wait_until(lambda: machine.resets() >= 1, "the reset after the update")
     machine.power_off()
     assert machine.state.flash.read_bytes()[:len(image)] == image

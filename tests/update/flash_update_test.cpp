@@ -9,6 +9,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/text_console.h"
 #include "tests/update/support/image_samples.h"
+#include "tests/update/support/scripted_flash.h"
 #include "tools/capsule/capsule_writer.h"
 
 namespace vorn::update {
@@ -19,55 +20,7 @@ using Notice = FlashScreen::Notice;
 using testing::ElementsAre;
 using testing::Pair;
 
-// A flash driver of the test: it installs its protocol when started, and answers as told.
-struct FakeFlash {
-  static FakeFlash*& Current() {
-    static FakeFlash* current = nullptr;
-    return current;
-  }
-
-  FlashProtocol protocol{
-      .info = &info,
-      .Flash =
-          [](const void* image, FlashProtocol::Callback callback, uint32_t mode) {
-            FakeFlash& self = *Current();
-            self.calls.push_back({"flash", image, mode, self.control});
-            self.locked_while_flashing = test::Firmware::Current().console().input_locked;
-            for (uint32_t step = 0; step < 4; ++step) {
-              self.remaining -= 25;
-              callback();
-            }
-            return self.flash_answer;
-          },
-      .Check =
-          [](const void* image, FlashProtocol::Callback callback, uint32_t mode) {
-            FakeFlash& self = *Current();
-            callback();
-            self.calls.push_back({"check", image, mode, self.control});
-            return self.check_answer;
-          },
-  };
-  FlashInfoRecord info{.version_major = "43",
-                       .version_minor = "01",
-                       .date = "03/04/2019",
-                       .control = &control,
-                       .remaining = &remaining,
-                       .model = "ZELTA Q9-ULTRA",
-                       .error = "Flash part not erased"};
-  uint32_t control = 0;
-  uint32_t remaining = 100;
-  int32_t check_answer = 0;
-  int32_t flash_answer = 0;
-  bool locked_while_flashing = false;
-
-  struct Call {
-    std::string what;
-    const void* image;
-    uint32_t mode;
-    uint32_t control;
-  };
-  std::vector<Call> calls;
-};
+using test::ScriptedFlash;
 
 class RecordingScreen : public FlashScreen {
  public:
@@ -87,13 +40,13 @@ class RecordingScreen : public FlashScreen {
 class Flashing : public test::FirmwareTest {
  protected:
   Flashing() {
-    FakeFlash::Current() = &flash;
+    ScriptedFlash::Current() = &flash;
     test::InstallDecompressService(firmware);
   }
-  ~Flashing() override { FakeFlash::Current() = nullptr; }
+  ~Flashing() override { ScriptedFlash::Current() = nullptr; }
 
   // An image whose flash driver, once started, installs `driver`'s protocol.
-  Bytes ImageWith(FakeFlash& driver, EFI_STATUS load_status = EFI_SUCCESS,
+  Bytes ImageWith(ScriptedFlash& driver, EFI_STATUS load_status = EFI_SUCCESS,
                   tools::DriverPlacement placement = tools::DriverPlacement::kPacked) {
     const Bytes program = firmware.programs().Define(
         [this, &driver](EFI_HANDLE) {
@@ -105,14 +58,14 @@ class Flashing : public test::FirmwareTest {
     return tools::MakeCapsule(test::kSampleIdentity, tools::MakeFirmwareVolume(program, placement));
   }
 
-  FakeFlash flash;
+  ScriptedFlash flash;
   int started = 0;
   RecordingScreen screen;
   bool& input_locked = firmware.console().input_locked;
 };
 
 TEST_F(Flashing, StartOnlyTheLatestDriverOfTheImageThatWasLoaded) {
-  FakeFlash earlier;
+  ScriptedFlash earlier;
   ASSERT_OK(LoadFlashDriver(ImageWith(earlier)));
   ASSERT_OK(LoadFlashDriver(ImageWith(flash, EFI_SUCCESS, tools::DriverPlacement::kNested)));
   EXPECT_EQ(started, 2);

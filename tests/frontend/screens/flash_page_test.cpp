@@ -12,8 +12,8 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"
-#include "tests/frontend/screens/test_flash.h"
 #include "tests/system/support/board_system.h"
+#include "tests/update/support/scripted_flash.h"
 #include "toolkit/core/application.h"
 #include "tools/capsule/capsule_writer.h"
 
@@ -151,15 +151,43 @@ TEST_F(FlashPage, F12WritesTheScreenToTheChosenStickAndNotToTheDiskBetween) {
   SaveScreenshot(firmware.display(), "screenshot_picker");
   Press(ScanKey(SCAN_DOWN));
   Press(kEnterKey);
-  EXPECT_EQ(ShownRoot(), kFlashRoot);
   const std::vector<std::u16string> files = second.List();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_THAT(Narrow(files[0]), testing::MatchesRegex("[0-9]{12}\\.BMP"));
+  EXPECT_THAT(ShownTexts(), Contains("Screen Capture Successfully"));
+  EXPECT_THAT(ShownTexts(), Contains("Image saved in fs2:\\" + Narrow(files[0])));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
   const Bytes* picture = second.Find(u"\\" + files[0]);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->size(), 3145782u);
   EXPECT_TRUE(disk.List().empty());
   EXPECT_TRUE(stick.List().empty());
+}
+
+TEST_F(FlashPage, F12TellsWhyTheStickTookNoPicture) {
+  struct Case {
+    const char* name;
+    bool read_only;
+    size_t capacity;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{"cannot create", true, 64 * kMiB,
+                "USB flash drive with NTFS format is not supported."},
+           Case{"full", false, kMiB, "USB flash drive is out of resources."},
+       }) {
+    SCOPED_TRACE(c.name);
+    stick.read_only = c.read_only;
+    stick.capacity = c.capacity;
+    if (ShownRoot() != kFlashRoot) OpenFromTheLastStart();
+    Press(ScanKey(SCAN_F12));
+    Press(kEnterKey);
+    EXPECT_THAT(ShownTexts(), Contains("Screen Capture Failed"));
+    EXPECT_THAT(ShownTexts(), Contains(c.text));
+    Press(kEnterKey);
+    EXPECT_EQ(ShownRoot(), kFlashRoot);
+  }
 }
 
 TEST_F(FlashPage, F12WithoutAStickSaysSo) {
@@ -175,8 +203,8 @@ TEST_F(FlashPage, F12WithoutAStickSaysSo) {
 
 class FlashingFromThePage : public FlashPage {
  protected:
-  FlashingFromThePage() { TestFlash::Current() = &flash; }
-  ~FlashingFromThePage() override { TestFlash::Current() = nullptr; }
+  FlashingFromThePage() { ScriptedFlash::Current() = &flash; }
+  ~FlashingFromThePage() override { ScriptedFlash::Current() = nullptr; }
 
   void PutImage() {
     const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
@@ -199,15 +227,15 @@ class FlashingFromThePage : public FlashPage {
     Press(kEnterKey);
   }
 
-  TestFlash flash;
+  ScriptedFlash flash;
 };
 
 TEST_F(FlashingFromThePage, AFailedWriteShowsTheDriversTextAndTheKeysStillWork) {
-  flash.write_answer = 1;
+  flash.flash_answer = 1;
   PutImage();
   OpenFromTheLastStart();
   ChooseAndConfirm();
-  EXPECT_EQ(flash.writes, 1);
+  EXPECT_EQ(flash.Writes(), 1u);
   SaveScreenshot(firmware.display(), "flash_page_write_failed");
   EXPECT_THAT(ShownTexts(), Contains("BIOS update failed!"));
   EXPECT_THAT(ShownTexts(), Contains("Flash part not erased"));
@@ -222,7 +250,7 @@ TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
   PutImage();
   OpenFromTheLastStart();
   ChooseAndConfirm();
-  EXPECT_EQ(flash.writes, 1);
+  EXPECT_EQ(flash.Writes(), 1u);
   ASSERT_TRUE(firmware.processor().RunUntil([] {
     return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
   }));

@@ -11,9 +11,9 @@
 #include "tests/firmware/network.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"
-#include "tests/frontend/screens/test_flash.h"
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/net_samples.h"
+#include "tests/update/support/scripted_flash.h"
 #include "tools/capsule/capsule_writer.h"
 #include "update/net/ip_config.h"
 
@@ -44,7 +44,7 @@ std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA
 class InternetUpdate : public FlashUtilityTest {
  protected:
   InternetUpdate() {
-    TestFlash::Current() = &flash;
+    ScriptedFlash::Current() = &flash;
     firmware.variables().Put(kNetworkStackVariable, Bytes{1, 0, 0, 0, 0, 0, 0, 0});
     network.dhcp_lease = DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
     network.udp_peer = [this](ByteSpan query) -> std::optional<Bytes> {
@@ -62,7 +62,7 @@ class InternetUpdate : public FlashUtilityTest {
     firmware.processor().Stop();
     firmware.events().Silence();
     ReleaseGlobals();
-    TestFlash::Current() = nullptr;
+    ScriptedFlash::Current() = nullptr;
   }
 
   static std::string Answer(uint32_t status, std::string_view body) {
@@ -98,7 +98,7 @@ class InternetUpdate : public FlashUtilityTest {
   }
 
   ScriptedNetwork network{firmware};
-  TestFlash flash;
+  ScriptedFlash flash;
   std::string index = IndexWith(4301);
   uint32_t index_status = 200;
   Bytes image;
@@ -123,7 +123,7 @@ TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
   EXPECT_EQ(*stick.Find(u"\\Q9ULTRA.CAP"), image);
   Press(ScanKey(SCAN_LEFT));
   Press(kEnterKey);
-  EXPECT_EQ(flash.writes, 1);
+  EXPECT_EQ(flash.Writes(), 1u);
   ASSERT_TRUE(firmware.processor().RunUntil([] {
     return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
   }));
@@ -155,7 +155,7 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
   if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
   SaveScreenshot(firmware.display(), "internet_update_message");
   EXPECT_THAT(ShownTexts(), Contains(c.title));
-  EXPECT_EQ(flash.writes, 0);
+  EXPECT_EQ(flash.Writes(), 0u);
   Press(kEnterKey);  // The message's OK goes back to the flash page.
   EXPECT_EQ(ShownRoot(), kFlashRoot);
 }
