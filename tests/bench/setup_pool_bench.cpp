@@ -3,9 +3,9 @@
 // C library's, so the figure is the firmware's pool at its peak plus the growth of the heap, read
 // after each step. The heap also holds the simulated firmware's own, so the figure errs high.
 // Links: system_support toolkit_support engine_support GTest::gtest
-#include <malloc.h>
-
 #include <algorithm>
+
+#include <malloc.h>
 
 #include "frontend/menu/page_lookup.h"
 #include "frontend/screens/setup_pages.h"
