@@ -179,9 +179,9 @@ def _del_to_page(machine, screen):
     started = time.monotonic()
     machine.press("delete", interval=0)
     frames = []
-    while time.monotonic() - (frames[-1][0] if frames else started) < SETTLED_SECONDS:
-        if time.monotonic() - started > DEL_WINDOW_SECONDS:
-            break  # The main page's clock ticks on.
+    while time.monotonic() - started < DEL_WINDOW_SECONDS:
+        if frames and time.monotonic() - frames[-1][0] > SETTLED_SECONDS and _shows(screen, last, OUR_PAGE_TEXT):
+            break
         dump = screen.dump()
         if dump != last:
             frames.append((time.monotonic(), dump))
