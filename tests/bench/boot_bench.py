@@ -18,7 +18,7 @@ PATIENCE = 180  # Seconds.
 MARK = b"boot mark: loader started"
 
 
-def _time_to_loader(state, board):
+def time_to_loader(state, board):
     state.serial_log.unlink(missing_ok=True)
     command = qemu.command(state, disks=[state.disk.path], sticks=[], network=None, board=board)
     started = time.monotonic()
@@ -40,8 +40,8 @@ def _best_time(folder, board):
     state.disk.write(REMOVABLE_LOADER, qemu.built("guest_boot_mark.efi").read_bytes())
     if board:
         VariableStore(state.variables).set("Timeout", struct.pack("<H", 0))
-    _time_to_loader(state, board)
-    return min(_time_to_loader(state, board) for _ in range(RUNS))
+    time_to_loader(state, board)
+    return min(time_to_loader(state, board) for _ in range(RUNS))
 
 
 def main():

@@ -61,6 +61,7 @@ void* Pool::NewBlock(size_t size, size_t alignment) {
   std::memset(block, kJunk, size);
   blocks_[block] = size;
   live_bytes_ += size;
+  peak_bytes_ = std::max(peak_bytes_, live_bytes_);
   return block;
 }
 

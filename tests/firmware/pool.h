@@ -19,6 +19,8 @@ class Pool : Pinned {
 
   size_t live_blocks() const { return blocks_.size(); }
   size_t live_bytes() const { return live_bytes_; }
+  // The most that was ever live at once.
+  size_t peak_bytes() const { return peak_bytes_; }
   size_t allocations_made() const { return allocations_made_; }
   bool Contains(ByteSpan wanted) const;
 
@@ -37,6 +39,7 @@ class Pool : Pinned {
 
   std::unordered_map<void*, size_t> blocks_;
   size_t live_bytes_ = 0;
+  size_t peak_bytes_ = 0;
   size_t allocations_made_ = 0;
   std::optional<size_t> failing_allocation_;
 };
