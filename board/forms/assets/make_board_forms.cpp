@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
   return RunTool(argc, argv, [](const Arguments& arguments) {
     const std::filesystem::path output = arguments.at(1);
     const forms::CompiledFormSet board = forms::Compile(vorn::board::BoardFormSet());
-    WriteFile(output / "forms.hii", board.PackageList(forms::Translations::Load(arguments.at(0))));
+    const auto translations = forms::Translations::Load(arguments.at(0));
+    translations.CheckComplete(board.strings);
+    WriteFile(output / "forms.hii", board.PackageList(translations));
     WriteFile(output / "setup_data.bin", forms::MakeSetupData({board}));
     const forms::DefaultStores defaults = forms::MakeDefaultStores(board);
     WriteFile(output / "std_defaults.bin", defaults.standard);
