@@ -4,15 +4,20 @@
 #include <gmock/gmock.h>
 
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/page_lookup.h"
 #include "frontend/menu/refresh.h"
+#include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_forms.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
-#include "toolkit/core/desktop.h"
+#include "toolkit/core/application.h"
 #include "toolkit/text/text_element.h"
 
 namespace vorn::test {
@@ -42,6 +47,8 @@ struct Placed {
     layout.SetLayoutText(text.GetText());
     needed_height = layout.MeasureTextHeight();
     line_height = layout.LineHeight();
+    ink = Ink();
+    area = view.GetClippingAncestor();
   }
 
   // More lines than the box holds, or more than one where it shows only one.
@@ -79,11 +86,15 @@ struct Placed {
   graphics::Rect box;
   float needed_height = 0;
   float line_height = 0;
+  graphics::IntRect ink;
+  const CView* area = nullptr;
 };
 
 // The shown texts below the view.
 void FindTexts(CView& view, std::vector<Placed>& texts) {
-  if (!view.IsVisible() || view.GetWidth() <= 0 || view.GetHeight() <= 0) return;
+  if (!view.IsVisible() || view.GetAlpha() == 0 || view.GetWidth() <= 0 || view.GetHeight() <= 0) {
+    return;
+  }
   if (toolkit::CElement* controller = view.GetController()) {
     const CTextElement* text = controller->As<CTextElement>();
     if (text && !text->GetText().empty()) texts.emplace_back(*text);
@@ -91,37 +102,83 @@ void FindTexts(CView& view, std::vector<Placed>& texts) {
   for (CView& child : view.Children()) FindTexts(child, texts);
 }
 
+CView* ShownTreeView() {
+  frontend::MenuNode* shown = frontend::Menus().shown_tree.get();
+  return shown ? shown->view() : nullptr;
+}
+
 // What is wrong with the texts on the screen: each text that is cut, and each pair whose letters
 // lie over each other. Pairs are named by their places in the tree, so that another language can be
 // held against English, where some texts lie over others by design.
 struct TextFaults {
-  static TextFaults OnScreen() {
+  // Of the tree in front: the others stay behind it, hidden.
+  static TextFaults InFront() {
     std::vector<Placed> texts;
-    FindTexts(toolkit::CDesktop::GetInstance().GetScreenRoot(), texts);
+    if (toolkit::CView* root = ShownTreeView()) FindTexts(*root, texts);
     TextFaults faults;
     for (size_t text = 0; text < texts.size(); ++text) {
       if (texts[text].IsCut()) faults.cut.push_back(Narrow(texts[text].element.GetText()));
+      faults.shown.push_back({.place = PlaceOf(texts[text]),
+                              .height = texts[text].element.view().GetHeight(),
+                              .ink = texts[text].ink,
+                              .text = Narrow(texts[text].element.GetText())});
       for (size_t other = text + 1; other < texts.size(); ++other) {
-        if (!texts[text].Ink().Intersects(texts[other].Ink())) continue;
-        faults.overlaps[{text, other}] = Narrow(texts[text].element.GetText()) + " over " +
-                                         Narrow(texts[other].element.GetText());
+        // Views that scroll pass under others that are drawn over them; only texts in one scrolled
+        // or fixed area can collide.
+        if (texts[text].area != texts[other].area ||
+            !texts[text].ink.Intersects(texts[other].ink)) {
+          continue;
+        }
+        faults.overlaps[{PlaceOf(texts[text]), PlaceOf(texts[other])}] =
+            Narrow(texts[text].element.GetText()) + " over " +
+            Narrow(texts[other].element.GetText());
       }
     }
     return faults;
   }
 
-  // The overlaps that English lacks.
+  // The overlaps that English lacks, and the texts that took more lines than there, pushing
+  // into what lies below them.
   std::vector<std::string> OverlapsBeyond(const TextFaults& english) const {
     std::vector<std::string> more;
+    for (const Shown& text : shown) {
+      const auto before = std::ranges::find(english.shown, text.place, &Shown::place);
+      if (before == english.shown.end() || text.height <= before->height) continue;
+      for (const Shown& other : shown) {
+        if (&other != &text && text.ink.Intersects(other.ink)) {
+          more.push_back(text.text + " grew from " + before->text + " onto " + other.text);
+        }
+      }
+    }
     for (const auto& [pair, description] : overlaps) {
       if (!english.overlaps.contains(pair)) more.push_back(description);
     }
     return more;
   }
 
+  using Place = std::pair<int32_t, int32_t>;
+  static Place PlaceOf(const Placed& text) {
+    return {text.element.view().GetAbsX(), text.element.view().GetAbsY()};
+  }
+
   std::vector<std::string> cut;
-  std::map<std::pair<size_t, size_t>, std::string> overlaps;
+  std::map<std::pair<Place, Place>, std::string> overlaps;
+  struct Shown {
+    Place place;
+    int32_t height;
+    graphics::IntRect ink;
+    std::string text;
+  };
+  std::vector<Shown> shown;
 };
+
+// Ids of the tuning wizard's tree.
+constexpr frontend::ItemId kConfigurationNext = 0xD815;
+constexpr frontend::ItemId kGaming = 0xD823;
+constexpr frontend::ItemId kScenarioNext = 0xD825;
+constexpr frontend::ItemId kWaterCooler = 0xD837;
+constexpr frontend::ItemId kCoolerNext = 0xD83B;
+constexpr frontend::ItemId kEstimateCancel = 0xD84B;
 
 class Languages : public SetupOnBoard, public testing::WithParamInterface<std::string_view> {
  protected:
@@ -138,34 +195,89 @@ class Languages : public SetupOnBoard, public testing::WithParamInterface<std::s
     Settle();
   }
 
+  // Every screen that the walk below shows, by name, as it was seen.
+  using Seen = std::map<std::string, TextFaults>;
+
+  // Each page of the board, at its top and then a screen further down at a time, and the dialogs
+  // that open over the window.
+  Seen WalkTheScreens(bool keep_pictures) {
+    Seen seen;
+    const auto look = [&](const std::string& name) {
+      if (keep_pictures && !name.ends_with("_more")) SaveScreenshot(firmware.display(), Name(name));
+      seen[name] = TextFaults::InFront();
+    };
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      const EFI_FORM_ID form = frontend::BoardFormIdOf(*page);
+      if (form == 0 || form == board_form::kTop) continue;
+      frontend::SelectPageById(page->page_id);
+      Settle();
+      constexpr int kRowsAScreen = 10;
+      constexpr int kScreens = 3;
+      const auto move = [&](uint16_t key, int rows) {
+        for (int row = 0; row < rows; ++row) firmware.keyboard().Press(ScanKey(key));
+        Settle();
+      };
+      for (int screen = 0; screen < kScreens; ++screen) {
+        // A picture of the top of each page is enough to look at.
+        look("page_" + std::to_string(form) + "_" + std::to_string(screen) +
+             (screen == 0 ? "" : "_more"));
+        const toolkit::CView* focused = toolkit::App().GetFocusedView();
+        move(SCAN_DOWN, kRowsAScreen);
+        if (toolkit::App().GetFocusedView() == focused) break;  // The last row.
+      }
+      // The page keeps its place for the next visit, which must start where this one did.
+      move(SCAN_UP, kRowsAScreen * kScreens);
+    }
+    const auto back_in_the_window = [&] {
+      for (int key = 0; key < 3 && !frontend::IsShown(frontend::AdvancedModeTree()); ++key) {
+        Press(kEscapeKey);
+      }
+      ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+    };
+    frontend::SelectMenuTab(board_form::kMain);
+    Settle();
+    Press(ScanKey(SCAN_F10));
+    look("save");
+    back_in_the_window();
+    Press(kEscapeKey);
+    look("exit");
+    back_in_the_window();
+    Click(frontend::advanced::kClock);
+    look("clock");
+    back_in_the_window();
+    Press(ScanKey(SCAN_F11));
+    firmware.processor().RunFor(std::chrono::seconds(2));
+    look("wizard_summary");
+    Click(kConfigurationNext);
+    look("wizard_scenario");
+    Click(kGaming);
+    Click(kScenarioNext);
+    look("wizard_cooler");
+    Click(kWaterCooler);
+    Click(kCoolerNext);
+    look("wizard_estimate");
+    Click(kEstimateCancel);
+    back_in_the_window();
+    return seen;
+  }
+
   std::string Name(std::string_view what) const {
     return "language_" + std::string(GetParam()) + "_" + std::string(what);
   }
 };
 
-TEST_P(Languages, EveryTabShowsItsTextsWholeAndApart) {
+TEST_P(Languages, EveryScreenShowsItsTextsWholeAndApart) {
   EnterSetup();
-  const auto tabs = frontend::Window().tabs.size();
-  std::vector<TextFaults> english;
-  for (size_t tab = 0; tab < tabs; ++tab) {
-    frontend::SelectTabPage(frontend::Window().tabs[tab].page);
-    Settle();
-    english.push_back(TextFaults::OnScreen());
-  }
+  const Seen english = WalkTheScreens(false);
   SwitchLanguage(GetParam());
-  for (size_t tab = 0; tab < tabs; ++tab) {
-    frontend::SelectTabPage(frontend::Window().tabs[tab].page);
-    Settle();
-    SaveScreenshot(firmware.display(), Name("tab_" + std::to_string(tab)));
-    const TextFaults faults = TextFaults::OnScreen();
-    EXPECT_THAT(faults.cut, testing::IsEmpty()) << "tab " << tab;
-    EXPECT_THAT(faults.OverlapsBeyond(english[tab]), testing::IsEmpty()) << "tab " << tab;
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  const Seen translated = WalkTheScreens(true);
+  ASSERT_EQ(translated.size(), english.size());
+  for (const auto& [name, faults] : translated) {
+    EXPECT_THAT(faults.cut, testing::IsEmpty()) << name;
+    EXPECT_THAT(faults.OverlapsBeyond(english.at(name)), testing::IsEmpty()) << name;
   }
-  Press(ScanKey(SCAN_F10));
-  SaveScreenshot(firmware.display(), Name("save"));
-  Press(kEscapeKey);
-  Press(kEscapeKey);
-  SaveScreenshot(firmware.display(), Name("exit"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Setup, Languages,
