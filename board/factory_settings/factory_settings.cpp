@@ -1,4 +1,6 @@
 // The variables that a board has when it leaves the factory. Those that exist are left alone.
+#include <array>
+
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/fan_profile_table.h"
 #include "platform/protocols/fan_settings.h"
@@ -12,6 +14,9 @@ constexpr SIBoardItemControl kItems{.boot_override_key = 1,
                                     .show_post_prompt = 1,
                                     .reports_master_password = 1,
                                     .internet_update = 1};
+
+// The firmware's network stack leaves the factory off; the internet update turns it on.
+constexpr std::array<uint8_t, kNetworkStackVariableSize> kNetworkStackOff{};
 
 constexpr PasswordVariable kNoPasswordsAndLogo{.quiet_boot = QuietBoot::kOn};
 
@@ -49,6 +54,7 @@ EFI_STATUS StartFactorySettings(EFI_HANDLE) {
   TRY(Provide(kBoardItemControlVariable, uefi::kVolatileBootTime, AsBytes(kItems)));
   TRY(Provide(kAerixVariable, uefi::kPersistentRunTime, AsBytes(kAerixDefaults)));
   TRY(Provide(kAerixConfigVariable, uefi::kPersistentRunTime, AsBytes(kAerixConfigDefaults)));
+  TRY(Provide(kNetworkStackVariable, uefi::kPersistentBootTime, AsBytes(kNetworkStackOff)));
   return Provide(kPasswordVariable, uefi::kPersistentBootTime, AsBytes(kNoPasswordsAndLogo));
 }
 

@@ -157,4 +157,13 @@ EFI_STATUS StartFlashDriver(EFI_HANDLE) {
                                                &Driver().protocol);
 }
 
+EFI_STATUS StartRunningFlashDriver(EFI_HANDLE image) {
+  FlashDriver& driver = Driver();
+  SetText(driver.model, kBoardModel);
+  SetText(driver.version_major, kShippedVersionMajor);
+  SetText(driver.version_minor, kShippedVersionMinor);
+  SetText(driver.date, kShippedDate);
+  return StartFlashDriver(image);
+}
+
 }  // namespace vorn::board

@@ -12,7 +12,16 @@ namespace vorn::board {
 inline constexpr uint8_t kFlashPciDevice = 0x15;
 inline constexpr std::string_view kBoardModel = "ZELTA Q9-ULTRA";
 
+// What the chip holds when the board leaves the factory.
+inline constexpr std::string_view kShippedVersionMajor = "42";
+inline constexpr std::string_view kShippedVersionMinor = "07";
+inline constexpr std::string_view kShippedDate = "12/07/2018";
+
 // Installs the flash protocol on a new handle.
 EFI_STATUS StartFlashDriver(EFI_HANDLE image);
+
+// The same driver, resident in the board's volume: until an image's own driver replaces it, it
+// describes the firmware that runs.
+EFI_STATUS StartRunningFlashDriver(EFI_HANDLE image);
 
 }  // namespace vorn::board

@@ -4,7 +4,10 @@
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/protocols/default_stores.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/uefi/abi/driver_health.h"
 #include "platform/uefi/config_string.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/method.h"
 #include "platform/uefi/protocol.h"
@@ -43,10 +46,22 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     const EFI_HANDLE handle = path_installation_.handle();
     installation_ = TRY(uefi::Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(*this, handle));
     forms_ = TRY(uefi::PackageList::Register(FormsPackageList(), handle));
+    PublishHealthDriverCount();
+    health_watch_ = uefi::Event::OnProtocol(EFI_DRIVER_HEALTH_PROTOCOL::kGuid, [] {
+                      PublishHealthDriverCount();
+                    }).ValueOr(uefi::Event());
     return EFI_SUCCESS;
   }
 
  private:
+  // The driver health page has a row for each driver that reports health. No one else counts them.
+  static void PublishHealthDriverCount() {
+    const auto count =
+        static_cast<uint64_t>(uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size());
+    IgnoreError(
+        uefi::SetVariable(kHealthDriverCountVariable, uefi::kVolatileBootTime, AsBytes(count)));
+  }
+
   // The pages work without any of this, so a full variable store does not keep them away.
   void PublishDefaults() const {
     IgnoreError(
@@ -107,6 +122,7 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   uefi::Installation path_installation_;
   uefi::Installation installation_;
   uefi::PackageList forms_;
+  uefi::Event health_watch_;
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ struct [[gnu::packed]] SetupValues {
   uint8_t fast_boot_mode;
   uint8_t fan_warning;
   uint8_t boot_num_lock;
-  uint8_t unused_8;
+  uint8_t self_test_done;  // Only the board reads it.
 
   // 9-20, 25 and 28-37 are the TPM module's report; setup only shows them.
   uint8_t tpm_interface;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "platform/base/global.h"
 #include "platform/protocols/board_sensors.h"
+#include "platform/protocols/fan_chip.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::board {
@@ -30,7 +32,12 @@ constexpr Sensor kVoltages[] = {
     {0x98B, 5040, 30},   // +5 V.
     {0x98D, 12096, 60},  // +12 V.
 };
-// Headers without a fan read 0.
+// The headers of the fan chip's channels, in channel order: their tachometers are the chip's.
+constexpr uint16_t kChipFans[fan_chip::kChannelCount] = {0x979, 0x97B, 0x97D, 0x97F};
+constexpr uint8_t kSpeedBytes = 2;
+constexpr unsigned kByteBits = 8;
+
+// Without the fan chip, or for the pump, these. Headers without a fan read 0.
 constexpr Sensor kFans[] = {
     {0x979, 1180, 25},  // Processor fan.
     {0x97B, 860, 20},   // Chassis fans.
@@ -48,7 +55,10 @@ class HardwareMonitor {
   EFI_STATUS Start() {
     sensors_.ReadTemperature = [](uint16_t item) { return Chip().Read(kTemperatures, item); };
     sensors_.ReadVoltage = [](uint16_t item) { return Chip().Read(kVoltages, item); };
-    sensors_.ReadFanSpeed = [](uint16_t item) { return Chip().Read(kFans, item); };
+    sensors_.ReadFanSpeed = [](uint16_t item) {
+      if (const std::optional<int32_t> speed = ReadChipFan(item)) return *speed;
+      return Chip().Read(kFans, item);
+    };
     chip_.WriteRegister = [](HwmRegisterProtocol*, uint16_t number, uint8_t value) {
       Chip().registers_[number] = value;
       return EFI_SUCCESS;
@@ -65,6 +75,21 @@ class HardwareMonitor {
 
  private:
   static HardwareMonitor& Chip() { return Global<HardwareMonitor>(); }
+
+  // The fan chip is another driver's: it is looked for at each reading, as it may come later.
+  static std::optional<int32_t> ReadChipFan(uint16_t item) {
+    const auto header = std::ranges::find(kChipFans, item);
+    auto* chip = uefi::Locate<FanChipProtocol>();
+    if (header == std::end(kChipFans) || !chip) return std::nullopt;
+    const auto first =
+        static_cast<uint8_t>(fan_chip::kSpeedBase + kSpeedBytes * (header - std::begin(kChipFans)));
+    uint8_t low = 0;
+    uint8_t high = 0;
+    if (IsError(chip->ReadRegister(fan_chip::kReadingBank, first, &low)) ||
+        IsError(chip->ReadRegister(fan_chip::kReadingBank, first + 1, &high)))
+      return std::nullopt;
+    return int32_t{low} | int32_t{high} << kByteBits;
+  }
 
   // A reading that noise moves by a step at a time, kept within its swing.
   int32_t Read(std::span<const Sensor> sensors, uint16_t item) {

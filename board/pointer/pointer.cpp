@@ -13,10 +13,13 @@
 namespace vorn::board {
 namespace {
 
+// Until the hand moves the pointer, it waits in the bottom right corner, away from what is read.
+constexpr int32_t kRestingPlace = TabletReport::kSide - TabletReport::kSide / 32;
+
 // In the tablet's own units.
 struct Sample {
-  int32_t x = TabletReport::kSide / 2;
-  int32_t y = TabletReport::kSide / 2;
+  int32_t x = kRestingPlace;
+  int32_t y = kRestingPlace;
   PointerButtonCode code = PointerButtonCode::kNone;
 };
 

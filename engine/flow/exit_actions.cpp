@@ -103,6 +103,13 @@ void ReportSaveFailure(EFI_STATUS status) {
                 WideSPrint(OwnText(strings::kSaveFailedMessage), status));
 }
 
+EFI_STATUS StoreBootOrder(std::span<const uint16_t> order) {
+  VariableCache& cache = Variables().cache;
+  cache.Replace(VariableIndex::kBootOrder, ToBytes(AsBytes(order)));
+  MarkDisabledEntries(cache);
+  return SaveOptionOrder(LoadOptionList::kBoot);
+}
+
 bool SaveAndReset() {
   if (!SaveChanges(&prompts::kSaveAndReset)) return false;
   Variables().changes_saved_flag = true;

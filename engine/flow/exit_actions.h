@@ -19,6 +19,10 @@ void LoadOptimizedDefaults(const ConfirmPrompt* prompt = nullptr);
 bool SaveChanges(const ConfirmPrompt* prompt = nullptr);
 void ReportSaveFailure(EFI_STATUS status);
 
+// Takes an order of option numbers that a boot page arranged, as the order question would have
+// left it in the cache, and stores it: disabled options stay disabled where they stand.
+EFI_STATUS StoreBootOrder(std::span<const uint16_t> order);
+
 // Both ask, and say whether to leave.
 bool SaveAndReset();
 bool ExitWithoutSaving();

@@ -150,6 +150,8 @@ class FrontEndPort {
   virtual void ConfirmSaveAndExit() {}
   virtual void ConfirmExitWithoutSaving() {}
   virtual void ExitCurrentForm() {}
+  // An entry of the front end's table of exit actions.
+  virtual void RunExitAction(uint16_t /*id*/) {}
 };
 
 }  // namespace vorn::engine

@@ -30,6 +30,10 @@ struct ValueWidget {
 };
 
 constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+// Level with the prompt beside it.
+constexpr auto kReadoutLook = theme::Extend(
+    theme::kSecondaryLabel,
+    {{kFixedHeight, theme::kValueHeight}, {kTextVerticalAlign, toolkit::VerticalAlign::kMiddle}});
 // A field left without Enter stores what it shows, rather than show what was never stored.
 constexpr toolkit::Attribute kEditsLive[] = {{kFocusable, true}, {kLiveCommit, true}};
 // A value that is shown but not edited here, level with its prompt.
@@ -159,7 +163,8 @@ void AddSetting(MenuNode& row, const ControlPtr& control, const RowOptions& opti
   for (const auto& read : options.readouts) {
     auto readout = Item(EngineItem::Role::kReadout, control);
     readout->read_text = read;
-    row.Add({kReadout, kNoItem, kLabel, {0, 0, theme::kFaceWidth, 0}, theme::kSecondaryLabel},
+    readout->refresh = {options.readout_seconds, options.readout_seconds};
+    row.Add({kReadout, kNoItem, kLabel, {0, 0, theme::kFaceWidth, 0}, kReadoutLook},
             std::move(readout));
   }
   if (value.type == kNone) return;
@@ -170,9 +175,11 @@ void AddSetting(MenuNode& row, const ControlPtr& control, const RowOptions& opti
                                            : toolkit::AttributeList(kTakesFocus);
   const toolkit::AttributeList words =
       value.type == kSwitch ? toolkit::AttributeList(kSwitchWords) : toolkit::AttributeList();
+  auto value_item = Item(EngineItem::Role::kValue, control);
+  value_item->refresh = {options.value_seconds, options.value_seconds};
   MenuNode& shown = row.Add(
       {kControlValue, kNoItem, value.type, {0, 0, value.width, 0}, value.style, 0, nullptr, focus},
-      Item(EngineItem::Role::kValue, control));
+      std::move(value_item));
   shown.AddAttributes(words);
   shown.value_kind = value.kind;
 }

@@ -16,6 +16,10 @@ struct RowOptions {
   std::function<void(EngineItem& row, bool entered)> on_focus = {};
   // Live measurements between the prompt and the value, from the left.
   std::vector<std::function<std::u16string()>> readouts = {};
+  // Every so many seconds the readouts are read again; 0 is never.
+  uint8_t readout_seconds = 0;
+  // The same for the value, in place of the control's own interval.
+  uint8_t value_seconds = 0;
   // For a page of long texts: a TEXT's two halves are small, and share the row evenly.
   bool small_texts = false;
 };

@@ -9,6 +9,7 @@
 #include "frontend/menu/ports.h"
 #include "frontend/menu/refresh.h"
 #include "frontend/menu/special_controls.h"
+#include "post/boot/option_deletion.h"
 
 namespace vorn::frontend {
 namespace {
@@ -63,6 +64,19 @@ void ShowStoredValue(EngineItem& item) {
   }
 }
 
+// The first option deletes nothing. True when an option was deleted.
+bool DeleteChosenOption(const engine::ControlInfo& control, uint64_t index) {
+  const std::vector<engine::Option> options = engine::GetOptionList(control).options;
+  if (index == 0 || index >= options.size()) return false;
+  const auto number = static_cast<uint16_t>(options[index].value);
+  if (control.variable_index == VariableIndex::kDeleteDriverOption) {
+    post::DeleteDriverOption(number);
+  } else {
+    IgnoreError(post::DeleteBootOption(number));
+  }
+  return true;
+}
+
 void CommitValue(EngineItem& item, const toolkit::ControlEvent& event) {
   const ControlPtr control = item.control();
   const std::optional<Bytes> bytes = CommittedBytes(*control, event);
@@ -78,6 +92,10 @@ void CommitValue(EngineItem& item, const toolkit::ControlEvent& event) {
 
   if (control->flags.Has(ControlFlag::kResetRequired))
     engine::Variables().defaults_loaded_flag = true;
+  if (IsDeleteQuestion(*control) && DeleteChosenOption(*control, NumberOf(event))) {
+    Port<PagesPort>().ListsChanged();
+    return;
+  }
   // Other rows may depend on this value through their conditions.
   RefreshCurrentTree();
   ShowStoredValue(item);

@@ -12,6 +12,7 @@
 #include "frontend/menu/engine_commit.h"
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/ports.h"
+#include "frontend/menu/special_controls.h"
 
 namespace vorn::frontend {
 namespace {
@@ -61,11 +62,6 @@ std::u16string PromptTextOf(const engine::ControlInfo& control) {
 bool IsOrderQuestion(const engine::ControlInfo& control) {
   return control.variable_index == VariableIndex::kBootOrder ||
          control.variable_index == VariableIndex::kDriverOrder;
-}
-
-bool IsDeleteQuestion(const engine::ControlInfo& control) {
-  return control.variable_index == VariableIndex::kDeleteBootOption ||
-         control.variable_index == VariableIndex::kDeleteDriverOption;
 }
 
 // Stores an option's value at the question's full width, so that no stale high bytes remain.

@@ -29,6 +29,13 @@ class PagesPort {
   // The entry of the table of exit actions.
   virtual void RunExitAction(uint16_t /*id*/) {}
   virtual void RefreshMainTrees() {}
+  // Boots the boot-now entry, unless changes wait for a reset, and shows the pages again if it
+  // returns.
+  virtual void BootEntry(size_t /*index*/) {}
+  // Starts the file that a link stands for. True when that was all: its page is not opened.
+  virtual bool LaunchFile(const ConditionVariableRecord& /*record*/) { return false; }
+  // An option was deleted, or a driver gave new forms: the lists' rows are to be made anew.
+  virtual void ListsChanged() {}
   // The page of the current tree whose rows are on the screen; null when that tree has no pages.
   virtual MenuNode* CurrentPage() { return nullptr; }
 };

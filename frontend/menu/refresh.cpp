@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/forms/ifr/opcode.h"
+#include "engine/variables/callbacks.h"
+#include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
@@ -21,6 +24,37 @@ uint8_t ReloadOf(const EngineItem& item, const engine::ControlInfo& control) {
   return static_cast<uint8_t>(std::max(1, control.refresh_interval / kIntervalsPerSecond));
 }
 
+// A drop-down or a check box that its page times has its driver asked, as if the user had chosen
+// the value again; the driver answers with the value of the moment.
+bool AsksTheDriver(const EngineItem& item, const engine::ControlInfo& control) {
+  return item.role() == EngineItem::Role::kValue && item.refresh.reload != 0 &&
+         control.flags.Has(ControlFlag::kInteractive) &&
+         (control.type == ControlType::kOneOf || control.type == ControlType::kCheckbox);
+}
+
+// An action below the boot list's condition stands for the list: its driver is told at every
+// interval, with the action's prompt, and the rows before it are shown again.
+bool IsBootListWatch(const EngineItem& item, const engine::ControlInfo& control) {
+  return item.role() == EngineItem::Role::kRow && control.type == ControlType::kAction &&
+         engine::GetConditionVariableIndex(control) == VariableIndex::kBootManager;
+}
+
+void TellBootListWatch(EngineItem& item, const engine::ControlInfo& control) {
+  if (control.flags.Has(ControlFlag::kInteractive)) {
+    const auto question = engine::Opcode(control.opcode).As<EFI_IFR_QUESTION>().Question;
+    IgnoreError(engine::CallControlCallbackWithPrompt(control, question.QuestionId));
+  }
+  MenuNode* row = item.node();
+  MenuNode* body = row ? row->parent() : nullptr;
+  if (!body) return;
+  const auto& rows = body->children();
+  const auto own = std::ranges::find_if(rows, [&](const auto& each) { return each.get() == row; });
+  if (own != rows.begin() && own != rows.end()) {
+    (*std::prev(own))->ForEachChild([](MenuNode& part) { part.RaiseRefresh(Refresh::kText); });
+  }
+  row->RaiseRefresh(Refresh::kText);
+}
+
 // Whether its value was read again.
 bool CountDown(EngineItem& item) {
   const ControlPtr& control = item.control();
@@ -31,8 +65,19 @@ bool CountDown(EngineItem& item) {
   }
   if (--item.refresh.left != 0) return false;
   item.refresh.left = ReloadOf(item, *control);
-  if (item.role() != EngineItem::Role::kReadout && IsError(engine::ReloadControlValue(*control)))
+  if (IsBootListWatch(item, *control)) {
+    TellBootListWatch(item, *control);
+  } else if (AsksTheDriver(item, *control)) {
+    // An open list or a sliding page would lose its place under a new value: the next time.
+    if (!toolkit::Shared().value_refresh_enabled || !Menus().popup_closed) return false;
+    engine::SavePreviousValue(control.get());
+    if (IsError(engine::CallControlCallback(*control, engine::EngineAction::kChange))) return false;
+    // What the driver answered may show or hide other rows.
+    if (MenuNode* node = item.node(); node && node->parent()) RefreshPageConditions(node->parent());
+  } else if (item.role() != EngineItem::Role::kReadout &&
+             IsError(engine::ReloadControlValue(*control))) {
     return false;
+  }
   if (MenuNode* node = item.node()) node->RaiseRefresh(Refresh::kText);
   return true;
 }
@@ -60,9 +105,8 @@ bool RefreshTimedQuestions(MenuNode& node) {
   bool changed = false;
   node.ForEachNode([&](MenuNode& each) {
     EngineItem* item = each.descriptor().AsEngineItem();
-    if (!item || item->role() == EngineItem::Role::kRow ||
-        item->role() == EngineItem::Role::kPrompt)
-      return;
+    if (!item || item->role() == EngineItem::Role::kPrompt) return;
+    if (item->role() == EngineItem::Role::kRow && !IsBootListWatch(*item, *item->control())) return;
     changed |= CountDown(*item);
   });
   return changed;

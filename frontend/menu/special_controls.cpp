@@ -3,13 +3,21 @@
 #include <cstddef>
 
 #include "engine/forms/ifr/opcode.h"
+#include "engine/forms/questions.h"
 #include "engine/forms/table_services.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/callbacks.h"
 #include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/ports.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/languages.h"
+#include "post/boot/option_lists.h"
 #include "post/boot/order_questions.h"
+#include "post/health/driver_health.h"
+#include "post/security/drive_security.h"
+#include "resources/strings/special_lists.h"
 
 namespace vorn::frontend {
 namespace {
@@ -18,6 +26,9 @@ namespace {
 constexpr uint16_t kEveryEntry = 0xFFFF;
 // A count from a variable is outside input: a list longer than this is cut.
 constexpr uint16_t kMostEntries = 256;
+// What a driver is called with before its list is read, when its record asks for that.
+constexpr EFI_QUESTION_ID kListRequest = 0xFFFE;
+constexpr uint64_t kListRequestValue = static_cast<uint64_t>(-2);
 // Where an order question's prompt takes the entry's number.
 constexpr std::u16string_view kNumberMark = u"%d";
 
@@ -66,7 +77,13 @@ std::optional<EntryIfr> CopyIfr(const engine::ControlInfo& control,
   return ifr;
 }
 
+bool IsLanguageList(const ConditionQuestion& special) {
+  return special.record->kind == SpecialKind::kLanguage;
+}
+
+// The whole list of languages is one question: the count's variable holds their codes.
 uint16_t CountEntries(const ConditionQuestion& special) {
+  if (IsLanguageList(special)) return 1;
   const Bytes count = engine::GetCachedVariable(special.variable_index);
   const uint16_t entries = count.size() >= 2 ? static_cast<uint16_t>(count[0] | count[1] << 8) : 0;
   return std::min(entries, kMostEntries);
@@ -99,10 +116,54 @@ engine::PageInfo* DriverFormSet(size_t n) {
   return nullptr;
 }
 
-bool MakeOrderEntry(engine::ControlInfo& copy, size_t index) {
-  const bool drivers = copy.variable_index == VariableIndex::kDriverOrder;
-  return !IsError(drivers ? post::BuildDriverOrderOptions(copy, index)
-                          : post::BuildBootOrderOptions(copy, index));
+// The n-th legacy group that is shown.
+const post::BootOption* LegacyGroup(size_t n) {
+  for (const post::BootOption& option : post::BootOptions().options) {
+    if (option.IsHidden() || !option.IsLegacyGroup()) continue;
+    if (n-- == 0) return &option;
+  }
+  return nullptr;
+}
+
+EFI_STRING_ID LegacyGroupTitle(const post::BootOption& group) {
+  using enum BbsDeviceType;
+  switch (group.LegacyType()) {
+    case kFloppy: return strings::kFloppiesPriorities;
+    // USB sticks that emulate a disk come as hard disks, and are told apart by the description.
+    case kHardDisk:
+      return group.description == u"USB" ? strings::kUsbPriorities : strings::kHardDrivesPriorities;
+    case kCdRom: return strings::kCdRomsPriorities;
+    case kPcmcia: return strings::kPcmciaPriorities;
+    case kUsb: return strings::kUsbPriorities;
+    case kNetwork: return strings::kNetworkPriorities;
+    case kBootEntryVector: return strings::kBootEntryVectorsPriorities;
+  }
+  return strings::kUnknownPriorities;
+}
+
+// The text of a link that stands for entry n. Nothing when there is no such entry.
+std::optional<std::u16string> EntryLinkText(const ConditionQuestion& special, size_t n) {
+  switch (special.record->kind) {
+    case SpecialKind::kBootEntry: return post::GetBootEntryName(n);
+    case SpecialKind::kLegacyGroup: {
+      const post::BootOption* group = LegacyGroup(n);
+      if (!group) return std::nullopt;
+      return engine::OwnText(LegacyGroupTitle(*group));
+    }
+    case SpecialKind::kDriveSecurity: {
+      const EFI_STRING_ID name = post::UpdateIDESecDev(n);
+      const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(n);
+      if (name == 0 || !drive) return std::nullopt;
+      return engine::HiiText(drive->strings, name);
+    }
+    case SpecialKind::kDriverHealth: return post::GetDriverHealthItemText(n);
+    case SpecialKind::kDriverHealthController: {
+      std::vector<post::DriverHealthNode>& nodes = post::DriverHealth().nodes;
+      if (n >= nodes.size()) return std::nullopt;
+      return post::GetControllerHealthText(nodes[n]);
+    }
+    default: return std::nullopt;
+  }
 }
 
 bool MakeDriverFormsEntry(engine::ControlInfo& copy, size_t index) {
@@ -114,32 +175,89 @@ bool MakeDriverFormsEntry(engine::ControlInfo& copy, size_t index) {
   return GivePrompt(copy, engine::HiiText(page->handle, title->title));
 }
 
+bool MakeLinkEntry(engine::ControlInfo& copy, const ConditionQuestion& special, size_t index) {
+  if (special.record->kind == SpecialKind::kDriverForms) return MakeDriverFormsEntry(copy, index);
+  const std::optional<std::u16string> text = EntryLinkText(special, index);
+  // A list whose entries have no names of their own keeps the prompt that it has.
+  if (!text) return special.record->kind == SpecialKind::kDriverCallback;
+  return GivePrompt(copy, *text);
+}
+
+// The options of a drop-down that stands for entry `index`.
+bool MakeChoiceEntry(engine::ControlInfo& copy, const ConditionQuestion& special, size_t index) {
+  switch (copy.variable_index) {
+    case VariableIndex::kBootOrder: return !IsError(post::BuildBootOrderOptions(copy, index));
+    case VariableIndex::kDriverOrder: return !IsError(post::BuildDriverOrderOptions(copy, index));
+    case VariableIndex::kDeleteBootOption:
+    case VariableIndex::kDeleteDriverOption: return !IsError(post::BuildDeleteOptions(copy));
+    default: break;
+  }
+  if (IsLanguageList(special))
+    return !post::Languages().empty() && !IsError(post::BuildLanguageOptions(copy));
+  if (special.record->kind == SpecialKind::kLegacyGroup)
+    return !IsError(post::BuildLegacyOrderOptions(copy, index));
+  return false;
+}
+
+// The boot and driver lists leave out what the user is not to see.
+struct EntrySkip {
+  bool hidden;
+  bool disabled;
+};
+
+EntrySkip SkipOf(const engine::ControlInfo& control, const ConditionQuestion& special,
+                 size_t index) {
+  EntrySkip skip{false, false};
+  const bool deletes = IsDeleteQuestion(control);
+  const bool is_one_of = control.type == ControlType::kOneOf;
+  switch (special.variable_index) {
+    case VariableIndex::kBootManager:
+    case VariableIndex::kDriverManager: {
+      const post::OptionList& list = special.variable_index == VariableIndex::kBootManager
+                                         ? post::BootOptions()
+                                         : post::DriverOptions();
+      skip.hidden = !deletes && index < list.options.size() && list.options[index].IsHidden();
+      skip.disabled = !is_one_of && special.variable_index == VariableIndex::kBootManager &&
+                      post::IsBootEntryDisabled(index);
+      break;
+    }
+    case VariableIndex::kBootNowCount: {
+      const auto entry = post::FindBootEntry(index);
+      skip.hidden = !deletes && entry && entry->option->IsHidden();
+      skip.disabled = !is_one_of && post::IsBootEntryDisabled(index);
+      break;
+    }
+    default: break;
+  }
+  return skip;
+}
+
 // Null for an entry that cannot be shown.
 ControlPtr MakeEntry(const engine::ControlInfo& control, const ConditionQuestion& special,
-                     const EntryIfr& ifr, uint16_t index) {
+                     const EntryIfr& ifr, uint16_t index, uint16_t compared) {
   auto copy = std::make_shared<engine::ControlInfo>(control);
   Bytes bytes = ifr.bytes;
-  PutWord(bytes, ifr.compared_value, index);
-  const bool is_order = control.type == ControlType::kOneOf &&
-                        (control.variable_index == VariableIndex::kBootOrder ||
-                         control.variable_index == VariableIndex::kDriverOrder);
-  if (is_order) {
+  PutWord(bytes, ifr.compared_value, compared);
+  const bool is_one_of = control.type == ControlType::kOneOf;
+  if (is_one_of) {
+    // Each entry's drop-down edits its own element of the list.
     constexpr size_t kStorageOffset =
         offsetof(EFI_IFR_QUESTION, Question) + offsetof(EFI_IFR_QUESTION_HEADER, VarStoreInfo);
     PutWord(bytes, ifr.condition_length + kStorageOffset,
-            static_cast<uint16_t>(index * sizeof(uint16_t)));
+            static_cast<uint16_t>(compared * sizeof(uint16_t)));
   }
   const auto package = std::make_shared<const Bytes>(std::move(bytes));
   copy->condition = ByteSpan(*package);
   copy->opcode = ByteSpan(*package).subspan(ifr.condition_length);
   copy->package = package;
 
-  if (is_order) {
-    if (!GivePrompt(*copy, NumberedPrompt(GetControlPrompt(control), index + 1u))) return nullptr;
-    return MakeOrderEntry(*copy, index) ? copy : nullptr;
+  if (is_one_of) {
+    if (!GivePrompt(*copy, NumberedPrompt(GetControlPrompt(control), compared + 1u)))
+      return nullptr;
+    return MakeChoiceEntry(*copy, special, index) ? copy : nullptr;
   }
-  if (special.record->kind == SpecialKind::kDriverForms && control.type == ControlType::kRef)
-    return MakeDriverFormsEntry(*copy, index) ? copy : nullptr;
+  if (control.type == ControlType::kRef)
+    return MakeLinkEntry(*copy, special, index) ? copy : nullptr;
   return nullptr;
 }
 
@@ -153,6 +271,11 @@ bool IsFirstOfFormSet(const engine::PageInfo& page) {
   return false;
 }
 
+bool IsDeleteQuestion(const engine::ControlInfo& control) {
+  return control.variable_index == VariableIndex::kDeleteBootOption ||
+         control.variable_index == VariableIndex::kDeleteDriverOption;
+}
+
 bool IsListControl(const engine::ControlInfo& control) {
   return engine::GetConditionCompareValue(control) == kEveryEntry;
 }
@@ -162,22 +285,76 @@ std::vector<ControlPtr> ExpandSpecialControl(const engine::ControlInfo& control)
   if (!special || special->compare_value != kEveryEntry) return {};
   const std::optional<EntryIfr> ifr = CopyIfr(control, *special);
   if (!ifr) return {};
+  // Some drivers fill in their list only when they are asked for it.
+  if (special->record->flags.Has(SpecialFlag::kRefreshFirst))
+    IgnoreError(engine::CallDriverCallbackChanged(control.handle, kListRequest, kListRequestValue));
+  if (special->variable_index == VariableIndex::kCallbackList)
+    engine::RefreshCachedVariable(VariableIndex::kCallbackList);
+
   std::vector<ControlPtr> entries;
   const uint16_t count = CountEntries(*special);
+  // Hidden options take no place in the orders, so the later entries edit the earlier elements.
+  const bool numbers_shown = control.type == ControlType::kOneOf &&
+                             (special->variable_index == VariableIndex::kBootManager ||
+                              special->variable_index == VariableIndex::kDriverManager);
+  uint16_t hidden = 0;
   for (uint16_t index = 0; index < count; ++index) {
-    if (ControlPtr entry = MakeEntry(control, *special, *ifr, index))
+    const EntrySkip skip = SkipOf(control, *special, index);
+    if (skip.hidden) ++hidden;
+    if (skip.hidden || skip.disabled) continue;
+    const auto compared = static_cast<uint16_t>(numbers_shown ? index - hidden : index);
+    if (ControlPtr entry = MakeEntry(control, *special, *ifr, index, compared))
       entries.push_back(std::move(entry));
   }
   return entries;
 }
 
+std::vector<ControlPtr> PrepareControlRows(const ControlPtr& control) {
+  if (IsListControl(*control)) return ExpandSpecialControl(*control);
+  if (!IsDeleteQuestion(*control)) return {control};
+  auto copy = std::make_shared<engine::ControlInfo>(*control);
+  if (IsError(post::BuildDeleteOptions(*copy))) return {};
+  // With nothing to delete but the placeholder, there is no row.
+  if (engine::GetOptionList(*copy).options.size() <= 1) return {};
+  return {copy};
+}
+
 bool RunControlSpecialAction(const engine::ControlInfo& control) {
   const std::optional<ConditionQuestion> special = engine::FindConditionQuestion(control);
   if (!special || special->compare_value == kEveryEntry) return false;
-  switch (special->record->kind) {
-    case SpecialKind::kExitAction:
-      Port<PagesPort>().RunExitAction(special->compare_value);
-      return true;
+  const ConditionVariableRecord& record = *special->record;
+  if (!record.flags.Has(SpecialFlag::kCommand)) {
+    const bool launches = record.flags.Has(SpecialFlag::kLaunchVolumeFile) ||
+                          record.flags.Has(SpecialFlag::kLaunchPath);
+    return launches && Port<PagesPort>().LaunchFile(record);
+  }
+  const uint16_t entry = special->compare_value;
+  switch (record.kind) {
+    case SpecialKind::kBootEntry: Port<PagesPort>().BootEntry(entry); return true;
+    case SpecialKind::kExitAction: Port<PagesPort>().RunExitAction(entry); return true;
+    case SpecialKind::kDriverCallback:
+      IgnoreError(engine::CallDriverCallbackChanged(control.handle, entry, entry));
+      return false;
+    case SpecialKind::kLegacyGroup:
+      post::SelectLegacyGroup(entry);
+      if (const post::BootOption* group = post::CurrentLegacyGroup()) {
+        const auto devices = static_cast<uint16_t>(group->legacy_devices.size());
+        IgnoreError(
+            engine::SetVariableValueQuiet(VariableIndex::kLegacyDeviceCount, 0, AsBytes(devices)));
+      }
+      return false;
+    case SpecialKind::kDriveSecurity:
+      post::UpdateIDESecDev(entry);
+      post::RefreshHddSecurityStatus();
+      return false;
+    case SpecialKind::kDriverHealth:
+      IgnoreError(post::CountDriverHealthControllers(entry));
+      return false;
+    case SpecialKind::kDriverHealthController: {
+      engine::ControlInfo copy = control;
+      post::ProcessDriverHealthItem(copy, entry);
+      return false;
+    }
     default: return false;
   }
 }

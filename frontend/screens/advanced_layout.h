@@ -36,12 +36,18 @@ enum : ItemId {
   kMonitorSection = 30759,
   kMonitorName = 30762,
   kMonitorValue = 30764,
+  // The tools in the top bar, added by the screens that they lead to.
+  kEasyModeTool = 30739,
+  kSearchTool = 30740,
+  kFanTool = 30741,
+  kLightingTool = 30742,
 };
 
 inline constexpr int32_t kMargin = 2 * theme::kGrid;
 inline constexpr int32_t kTopBarHeight = 7 * theme::kGrid;
 inline constexpr int32_t kTabBarHeight = 5 * theme::kGrid;
 inline constexpr int32_t kMonitorWidth = 25 * theme::kGrid;
+inline constexpr int32_t kClockWidth = 25 * theme::kGrid;
 inline constexpr int32_t kFrameTop = kTopBarHeight + theme::kGrid;
 inline constexpr int32_t kFrameHeight = 768 - kFrameTop;
 inline constexpr int32_t kPageTop = kTabBarHeight + theme::kGrid;
@@ -81,7 +87,7 @@ inline constexpr LayoutRecord kWindowLayout[] = {
     {kClock,
      kTopBar,
      kCalendar,
-     {1024 - 3 * theme::kGrid - 300, theme::kGrid, 300, 5 * theme::kGrid},
+     {1024 - 3 * theme::kGrid - kClockWidth, theme::kGrid, kClockWidth, 5 * theme::kGrid},
      theme::kCalendar,
      0,
      nullptr,

@@ -7,10 +7,12 @@
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/save_dialog.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "resources/strings/fan.h"
 #include "toolkit/core/application.h"
 #include "utilities/board_info.h"
 
@@ -150,7 +152,7 @@ void BuildMenuTabs(AdvancedWindow& window) {
       const PagePtr shown = FindPageByPageId(id);
       return shown ? GetPageTitle(*shown) : std::u16string();
     };
-    tab.item().on_commit = [id](const auto&) { SelectTabPage(id); };
+    tab.item().on_commit = [id](const auto&) { SlideToTabPage(id); };
     window.tabs.push_back({id, id, &tab});
   }
 }
@@ -159,6 +161,7 @@ void RefreshShownPage() {
   AdvancedWindow& window = Window();
   MenuNode* page = CurrentPageNode();
   if (!page || !IsShown(window.tree.get())) return;
+  if (window.lists_changed) return RebuildShownLists();
   if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
 }
 
@@ -191,16 +194,49 @@ constexpr Place PlaceOf(ItemId id) {
 
 // Left of the clock, as high as it: the changes saved last time.
 constexpr ItemId kLastModified = 30770;
-constexpr int32_t kLastModifiedWidth = 20 * theme::kGrid;
 constexpr Place kClockPlace = PlaceOf(kClock);
 constexpr LayoutRecord kLastModifiedButton{kLastModified,
                                            kTopBar,
                                            toolkit::FactoryType::kButton,
-                                           {kClockPlace.x - theme::kGrid - kLastModifiedWidth,
-                                            kClockPlace.y, kLastModifiedWidth, kClockPlace.height},
+                                           {0, kClockPlace.y, 0, kClockPlace.height},
                                            theme::kFlatButton,
                                            strings::kLastModifiedButton,
                                            ShowLastModifiedDialog};
+
+// The fan control page, which F6 opens too.
+constexpr toolkit::Attribute kShowsTooltip[] = {{toolkit::AttributeId::kReportPointer, true}};
+constexpr LayoutRecord kFanToolButton{kFanTool,
+                                      kTopBar,
+                                      toolkit::FactoryType::kButton,
+                                      {0, kClockPlace.y, 0, kClockPlace.height},
+                                      theme::kFlatButton,
+                                      strings::kFanToolButton,
+                                      OpenFanPage,
+                                      kShowsTooltip};
+
+// The top bar's tools stand in a row from the clock leftwards, in this order, whoever added them.
+struct TopBarTool {
+  ItemId id;
+  int32_t width;
+};
+constexpr TopBarTool kTopBarTools[] = {
+    {kLastModified, 14 * theme::kGrid}, {kFanTool, 18 * theme::kGrid},
+    {kLightingTool, 17 * theme::kGrid}, {kSearchTool, 12 * theme::kGrid},
+    {kEasyModeTool, 13 * theme::kGrid},
+};
+
+void ArrangeTopBarTools() {
+  MenuNode* bar = Window().tree ? Window().tree->FindNodeById(kTopBar) : nullptr;
+  if (!bar) return;
+  int32_t right = kClockPlace.x - theme::kGrid;
+  for (const TopBarTool& tool : kTopBarTools) {
+    MenuNode* node = bar->FindNodeById(tool.id);
+    if (!node) continue;
+    right -= tool.width;
+    node->SetPlace({right, kClockPlace.y, tool.width, kClockPlace.height});
+    right -= theme::kGrid;
+  }
+}
 
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
@@ -213,6 +249,7 @@ void BuildAdvancedModeWindow() {
   (*window.tree)[kClock].AddAttributes({{toolkit::AttributeId::kFocusable, true}});
   (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   window.tree->FindNodeById(kTopBar)->Add(kLastModifiedButton);
+  window.tree->FindNodeById(kTopBar)->Add(kFanToolButton).item().tooltip = strings::kFanToolTip;
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
   BuildMenuTabs(window);
@@ -223,6 +260,7 @@ MenuNode* AdvancedModeTree() { return Window().tree.get(); }
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
+  ArrangeTopBarTools();
   SwitchToTree(*window.tree);
   const PagePtr start = FindBoardPage(board_form::kMain);
   if (start) {

@@ -170,6 +170,14 @@ std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry) {
   return lines;
 }
 
+bool IsListedSetting(const engine::ControlInfo& control) { return IsListedControl(control); }
+
+std::u16string SettingPrompt(const engine::ControlInfo& control) { return TrimmedPrompt(control); }
+
+std::u16string CurrentValueText(const engine::ControlInfo& control) {
+  return ValueTexts(EntryValues(), control).now;
+}
+
 Bytes FormatEventLog(const EFI_TIME& stamp, const std::vector<std::u16string>& lines) {
   std::vector<std::u16string> texts{WideSPrint(u"[%02d/%02d/%02d %02d:%02d:%02d]", stamp.Year,
                                                stamp.Month, stamp.Day, stamp.Hour, stamp.Minute,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/forms/records.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/uefi/variable.h"
 
@@ -23,6 +24,12 @@ std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display);
 // "Prompt [before]->[now]" for each shown board setting whose value differs from `entry`, in page
 // order, each line once.
 std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry);
+
+// For the lists of settings: whether a control is one, its prompt without the blanks at both
+// ends, and its value now as its question shows it.
+bool IsListedSetting(const engine::ControlInfo& control);
+std::u16string SettingPrompt(const engine::ControlInfo& control);
+std::u16string CurrentValueText(const engine::ControlInfo& control);
 
 // The stamp and then the lines, each with its terminator.
 Bytes FormatEventLog(const EFI_TIME& stamp, const std::vector<std::u16string>& lines);

@@ -3,7 +3,10 @@
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
+#include "frontend/screens/net_update_page.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/update_method.h"
+#include "platform/base/build_settings.h"
 #include "platform/base/format.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/uefi/hob.h"
@@ -11,6 +14,7 @@
 #include "platform/uefi/services.h"
 #include "platform/uefi/variable.h"
 #include "resources/strings/flash.h"
+#include "resources/strings/net_update.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 #include "toolkit/theme/editors.h"
@@ -30,10 +34,6 @@ constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
 constexpr uint8_t kOpenFlashUtility = 1;
 constexpr uint32_t kNonVolatileBootAccess =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
-
-// The running firmware, as the profile page and the internet update also name it.
-constexpr std::u16string_view kRunningVersionText = u"4207";
-constexpr std::u16string_view kRunningDateText = u"12/07/2018";
 
 // `Setup` bytes: the encryption warning is wanted when the stored byte says so and the cached one
 // does not say it was already given.
@@ -57,6 +57,8 @@ enum : ItemId {
   kPathLine = 0xAB00A,
   kDriveColumn = 0xAB00B,
   kFolderColumn = 0xAB00C,
+  kInternetFrame = 0xAB00D,
+  kInternetButton = 0xAB00E,
   kStoragePanel = 0xAB010,
   kStorageTitle = 0xAB012,
   kDriveFrame = 0xAB013,
@@ -96,6 +98,7 @@ constexpr int32_t kFileWidth = 360;
 constexpr int32_t kHelpWidth = kPageWidth - kFileWidth - kGap;
 constexpr int32_t kBottomTop = kPanelsTop + kPanelHeight + kGap;
 constexpr int32_t kExitWidth = 120;
+constexpr int32_t kInternetWidth = 200;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
@@ -122,8 +125,21 @@ constexpr LayoutRecord kFlashLayout[] = {
     {kPathLine,
      kRoot,
      kLabel,
-     {kMargin, kInfoTop + kLineHeight + 12, kPageWidth, kLineHeight},
+     {kMargin, kInfoTop + kLineHeight + 12, kPageWidth - kInternetWidth - kGap, kLineHeight},
      theme::kSecondaryLabel},
+    {kInternetFrame,
+     kRoot,
+     kPage,
+     {kMargin + kPageWidth - kInternetWidth, kInfoTop + kLineHeight + 4, kInternetWidth,
+      theme::kPushButtonHeight}},
+    {kInternetButton,
+     kInternetFrame,
+     kButton,
+     {0, 0, kInternetWidth, 0},
+     theme::kButton,
+     strings::kLiveInternetButton,
+     nullptr,
+     kTakesFocus},
 
     {kStoragePanel, kRoot, kPage, {kMargin, kListsTop, kDriveWidth, kListsHeight}, theme::kCard},
     {kStorageTitle,
@@ -239,7 +255,7 @@ constexpr LayoutRecord kFlashLayout[] = {
 std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
 
 // One run of the utility.
-class FlashPage final : public update::FlashScreen {
+class FlashPage final : public update::FlashScreen, public FlashPageLink {
  public:
   FlashPage() = default;
   ~FlashPage() override;
@@ -264,6 +280,16 @@ class FlashPage final : public update::FlashScreen {
     TellInDialog(u"", notice == Notice::kUpdated ? kUpdatedText : kUpdateFailedText);
   }
 
+  void ShowFlashPage() override { ShowPage(have_volumes_ ? kFolderList : kExitButton); }
+  void SetInternetState(EFI_STRING_ID text) override {
+    if (!(*tree_).FindNodeById(kInternetButton)) return;
+    (*tree_)[kInternetButton].SetStringId(text);
+    ApplyTreeChanges(tree_.get());
+  }
+  void FlashDownloadedImage(ByteSpan image) override {
+    OfferImage(image, u"Download successfully!\n");
+  }
+
  private:
   void BindHandlers();
   void ShowRunningFirmware();
@@ -273,6 +299,8 @@ class FlashPage final : public update::FlashScreen {
   void OnDrive(uint64_t index);
   void OnFolderEntry(uint64_t index);
   void LoadImage(std::u16string_view path);
+  void OfferImage(ByteSpan image, std::u16string_view heading);
+  void OfferUpdateMethod();
   bool WarnOfEncryption();
   void Leave();
   void ShowPage(ItemId focus);
@@ -284,6 +312,8 @@ class FlashPage final : public update::FlashScreen {
   FlashFolder folder_;
   std::vector<utilities::DirectoryEntry> entries_;
   uefi::Buffer image_;
+  SIBoardItemControl items_{};
+  MenuTree method_popup_;
 };
 
 FlashPage::~FlashPage() { utilities::FreeFileSystemList(); }
@@ -293,7 +323,13 @@ void FlashPage::Open() {
                   utilities::SharedFileSystemList().Count() != 0;
   if (!have_volumes_) utilities::FreeFileSystemList();
 
+  items_ = ReadBoardItemControl().ValueOr(SIBoardItemControl{});
   tree_ = BuildMenuTree(kFlashLayout);
+  if (items_.internet_update == 0) {
+    (*tree_).RemoveChildNode((*tree_)[kInternetFrame]);
+  } else if (items_.internet_update == 1) {
+    (*tree_)[kInternetButton].SetStringId(strings::kLiveInternetOffline);
+  }
   if (!have_volumes_) {
     (*tree_)[kStoragePanel].SetShown(false);
     (*tree_)[kFolderFrame].SetShown(false);
@@ -309,13 +345,12 @@ void FlashPage::Open() {
   ShowProgressBar(false);
 
   update::RunAutomaticCapsuleUpdate(*this);
+  const EFI_BOOT_MODE mode = uefi::BootMode();
+  if (items_.internet_update != 0 && mode != BOOT_ON_FLASH_UPDATE && mode != BOOT_IN_RECOVERY_MODE)
+    OfferUpdateMethod();
 
-  // A start asked for through the variable happens once. A variable that is there keeps its
-  // attributes, or the firmware would refuse the write and the page would open at every start.
-  constexpr uint8_t kDone = 0;
-  const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
-  const uint32_t attributes = request ? request->attributes : kNonVolatileBootAccess;
-  IgnoreError(uefi::SetVariable(kEnterQvUpdate, attributes, AsBytes(kDone)));
+  // A start asked for through the variable happens once.
+  IgnoreError(RequestFlashUtility(false));
 }
 
 void FlashPage::BindHandlers() {
@@ -331,6 +366,10 @@ void FlashPage::BindHandlers() {
   folder.on_commit = [this](const toolkit::ControlEvent& event) { OnFolderEntry(NumberOf(event)); };
   folder.on_cancel = [this] { Leave(); };
   (*tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) { Leave(); };
+  if (MenuNode* internet = tree_->FindNodeById(kInternetButton))
+    internet->item().on_commit = [this](const toolkit::ControlEvent&) {
+      StartInternetUpdate(*this);
+    };
 
   if (have_volumes_) {
     toolkit::OneOfList drive_names;
@@ -340,15 +379,25 @@ void FlashPage::BindHandlers() {
   }
 }
 
+// The model is the flash driver's; the version and date are those this firmware was built with.
 void FlashPage::ShowRunningFirmware() {
   const auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash) return;
   const update::ImageDescription running = update::DescribeImage(flash->info);
+  const BuildSettings& build = Settings();
   (*tree_)[kRunningModel].SetText(Text(strings::kRunningModelPrefix) + u" " + running.model);
   (*tree_)[kRunningVersion].SetText(Text(strings::kRunningVersionPrefix) + u" " +
-                                    std::u16string(kRunningVersionText));
+                                    std::u16string(build.major_version) +
+                                    std::u16string(build.minor_version));
   (*tree_)[kRunningDate].SetText(Text(strings::kRunningDatePrefix) +
-                                 std::u16string(kRunningDateText));
+                                 std::u16string(build.build_date));
+}
+
+void FlashPage::OfferUpdateMethod() {
+  method_popup_ = BuildUpdateMethodPopup(
+      {.storage = [this] { ShowPage(have_volumes_ ? kDriveList : kExitButton); },
+       .internet = [this] { StartInternetUpdate(*this); }});
+  ShowMenuTree(method_popup_.get(), &(*method_popup_)[UpdateMethodFirstChoice()].descriptor());
 }
 
 void FlashPage::ShowProgressBar(bool shown) {
@@ -423,8 +472,12 @@ void FlashPage::LoadImage(std::u16string_view path) {
   auto read = utilities::ReadWholeFile(*file);
   if (!read) return TellInDialog(title, Text(strings::kReadingFailed));
   image_ = *std::move(read);
-  const ByteSpan image(image_.data(), image_.size());
+  OfferImage(ByteSpan(image_.data(), image_.size()), u"");
+}
 
+// Checks the image through its own flash driver, shows what it is, and after a question writes it.
+void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
+  const std::u16string title = Text(strings::kQvFlashTitle);
   if (IsError(update::LoadFlashDriver(image)))
     return TellInDialog(title, Text(strings::kNotUefiBios));
   auto* flash = uefi::Locate<FlashProtocol>();
@@ -438,11 +491,12 @@ void FlashPage::LoadImage(std::u16string_view path) {
   ApplyTreeChanges(tree_.get());
 
   const std::u16string question =
-      WideSPrint(u"%s\n  Model: %s\n  Ver. %s\n  Date: %s", u"BIOS information:", found.model,
-                 found.version, found.date);
+      std::u16string(heading) + WideSPrint(u"%s\n  Model: %s\n  Ver. %s\n  Date: %s",
+                                           u"BIOS information:", found.model, found.version,
+                                           found.date);
   if (!AskInDialog(Text(strings::kReallyUpdateTitle), question)) return;
 
-  ShowPage(kFolderList);
+  ShowFlashPage();
   RunOneModalPass();
   SetPathLine(update::ImageFileName(folder_.path(), found));
   ApplyTreeChanges(tree_.get());
@@ -477,6 +531,16 @@ void RunFlashUtility() {
   page.reset();
   page = std::make_unique<FlashPage>();
   page->Open();
+}
+
+// A variable that is there keeps its attributes, or the firmware would refuse the write and the
+// page would open at every start.
+EFI_STATUS RequestFlashUtility(bool at_next_start) {
+  constexpr uint8_t kDone = 0;
+  const auto request = uefi::GetVariableAlloc(kEnterQvUpdate);
+  const uint32_t attributes = request ? request->attributes : kNonVolatileBootAccess;
+  return uefi::SetVariable(kEnterQvUpdate, attributes,
+                           AsBytes(at_next_start ? kOpenFlashUtility : kDone));
 }
 
 bool FlashUtilityRequested() {

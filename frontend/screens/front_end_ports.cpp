@@ -5,10 +5,14 @@
 #include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/console_window.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/password_dialog.h"
+#include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
+#include "frontend/screens/window_state.h"
 #include "toolkit/ports.h"
 
 namespace vorn::frontend {
@@ -20,10 +24,15 @@ class FrontEnd final : public engine::FrontEndPort {
   void SignalSetupEntry() override { frontend::SignalSetupEntry(); }
   EFI_STATUS RunGraphicalSetup() override { return frontend::RunGraphicalSetup(); }
 
-  void ConfirmResetWithoutSaving() override { RunExitAction(ExitAction::kResetWithoutSaving); }
-  void ConfirmSaveAndExit() override { RunExitAction(ExitAction::kSaveAndExit); }
-  void ConfirmExitWithoutSaving() override { RunExitAction(ExitAction::kExitWithoutSaving); }
+  void ConfirmResetWithoutSaving() override {
+    frontend::RunExitAction(ExitAction::kResetWithoutSaving);
+  }
+  void ConfirmSaveAndExit() override { frontend::RunExitAction(ExitAction::kSaveAndExit); }
+  void ConfirmExitWithoutSaving() override {
+    frontend::RunExitAction(ExitAction::kExitWithoutSaving);
+  }
   void ExitCurrentForm() override { frontend::ExitCurrentForm(); }
+  void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
 };
 
 class EnginePages final : public engine::SetupPagesPort {
@@ -40,6 +49,8 @@ class PageRebinding final : public engine::PageObserver {
     MenuNode* tree = AdvancedModeTree();
     RefreshTreeValues(tree);
     ApplyTreeChanges(tree);
+    // The entries of lists are copies, which no successor replaces.
+    Window().lists_changed = true;
   }
 };
 
@@ -63,6 +74,9 @@ void BindFrontEndPorts() {
   BindPagePorts();
   BindPasswordDialogPort();
   BindExitPorts();
+  BindProfilePagePort();
+  BindEasyModePorts();
+  BindConsoleWindowPorts();
 }
 
 }  // namespace vorn::frontend

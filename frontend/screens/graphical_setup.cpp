@@ -11,9 +11,15 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/page_lookup.h"
+#include "frontend/menu/refresh.h"
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
+#include "frontend/screens/console_window.h"
+#include "frontend/screens/easy_mode.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/flash_page.h"
+#include "frontend/screens/front_page.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
 #include "frontend/screens/tuning_wizard.h"
@@ -68,7 +74,7 @@ constexpr uint8_t kOpenFlashUtility = 1;
 
 struct BootState {
   bool setup_entry_signalled = false;
-  Bytes saved_language;  // As at the first entry of this boot.
+  std::string saved_language;  // As at the first entry of this boot, or the last save.
 };
 
 // What lives for one run of setup.
@@ -100,6 +106,7 @@ void LoadGuiFonts() {
 }
 
 void ReleaseGuiResources() {
+  ReleaseRedirectWindow();
   toolkit::GuiFontTable().Clear();
   graphics::PurgeGlyphCache();
 }
@@ -111,7 +118,10 @@ void OpenDesktopParts() {
   tooltip.view().SetVisible(false);
   render.SetTooltipView(&tooltip.view());
   auto& cursor = toolkit::Create<toolkit::CCursorElement>(root);
-  cursor.view().SetPosition({root.GetWidth() / 2, root.GetHeight() / 2});
+  // Near the bottom right corner, where the pointer rests until the hand moves it.
+  constexpr int32_t kRestingShare = 32;
+  cursor.view().SetPosition({root.GetWidth() - root.GetWidth() / kRestingShare,
+                             root.GetHeight() - root.GetHeight() / kRestingShare});
   render.SetCursorView(&cursor.view());
 }
 
@@ -136,13 +146,14 @@ bool BuildSetupPages() {
   // The other drivers' form sets are reached from the board's advanced page.
   if (const PagePtr advanced = FindBoardPage(board_form::kAdvanced))
     engine::Tables().driver_forms_page_id = advanced->page_id;
-  BootState& boot = Global<BootState>();
-  if (boot.saved_language.empty()) boot.saved_language = engine::Variables().setup_start_language;
+  if (Global<BootState>().saved_language.empty()) RememberSetupLanguage();
   engine::RunHook(engine::SetupUiStartHook);
   engine::RunHook(engine::SetupUiStartedHook);
   ClearDefaultsLoadedMark();
   utilities::InitBoardInfo();
   BuildAdvancedModeWindow();
+  BuildEasyModeWindow();
+  LoadPinlist();
   return AdvancedModeTree() != nullptr;
 }
 
@@ -155,25 +166,19 @@ bool ConsumeWizardRequest() {
   return true;
 }
 
-void EnterAdvancedMode() {
-  SetupRun& run = Session<SetupRun>();
-  ShowMenuTree(run.backdrop.get());
-  if (!run.pages_built) {
-    if (!BuildSetupPages()) return GiveUpOnSetup();
-    run.pages_built = true;
-  }
-  OpenAdvancedModeWindow();
-  if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
-  const EFI_BOOT_MODE mode = uefi::BootMode();
-  if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
-    RunFlashUtility();
-}
-
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   if (IsError(toolkit::CDesktop::GetInstance().Open(graphics))) return;
   OpenDesktopParts();
   Session<SetupRun>().backdrop = BuildMenuTree(kBackdropLayout);
+  BuildFrontPageTrees();
   LoadGuiFonts();
+  if (Flow().post_flow_state == PostFlowState::kBootMenu) {
+    // F8 at the logo: the list comes first, over the black backdrop, and setup only if chosen.
+    ShowMenuTree(Session<SetupRun>().backdrop.get());
+    Flow().enter_setup_request = false;
+    RunPostBootMenu();
+    Flow().enter_setup_request = true;
+  }
   Flow().post_flow_state = PostFlowState::kGraphicalSetup;
   EnterAdvancedMode();
   toolkit::App().Run();
@@ -197,6 +202,31 @@ void EndSetupRun() {
 }
 
 }  // namespace
+
+void EnterAdvancedMode() {
+  SetupRun& run = Session<SetupRun>();
+  ShowMenuTree(run.backdrop.get());
+  if (!run.pages_built) {
+    if (!BuildSetupPages()) return GiveUpOnSetup();
+    run.pages_built = true;
+  }
+  OpenAdvancedModeWindow();
+  if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
+  const EFI_BOOT_MODE mode = uefi::BootMode();
+  if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
+    RunFlashUtility();
+  // Unless a tool that the start asked for is in front.
+  if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterEasyMode();
+}
+
+void RememberSetupLanguage() { Global<BootState>().saved_language = engine::CurrentLanguageCode(); }
+
+void RestoreSetupLanguage() {
+  const std::string& saved = Global<BootState>().saved_language;
+  if (saved.empty() || engine::CurrentLanguageCode() == saved) return;
+  engine::SetCurrentLanguageCode(saved);
+  RefreshMainTrees();
+}
 
 void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   for (const post::GraphicsMode& mode : post::ListGraphicsModes(graphics)) {

@@ -19,4 +19,13 @@ void ReadStartPageFlags();
 // Once a boot: tells the platform that setup is entered, and asks for the setup password.
 void SignalSetupEntry();
 
+// Shows the pages, building them at the first call of a run. Setup is left, with a word on why,
+// when they cannot be built.
+void EnterAdvancedMode();
+
+// The language that setup was entered in, or last saved in, is the one that leaving without
+// saving puts back.
+void RememberSetupLanguage();
+void RestoreSetupLanguage();
+
 }  // namespace vorn::frontend

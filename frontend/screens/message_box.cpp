@@ -110,9 +110,10 @@ constexpr LayoutRecord kSelectionListLayout[] = {
     DialogScreen(kListScreen),
     DialogBand(kListBand, kListScreen),
     BoxTitle(kListTitle, kListBand, {kListLeft, 10}, kListWidth, strings::kSelectFileSystem),
-    {kListLegend, kListBand, kLabel, {kListLeft, 40, kListWidth, 20}, theme::kSecondaryLabel},
-    {kListRule, kListBand, kShape, {kListLeft, 64, kListWidth, 2}, theme::kSeparator},
-    {kListEntries, kListBand, kVerticalList, {kListLeft, 72, kListWidth, 220}, theme::kList},
+    // Room for a legend of three lines, as the boot menu's.
+    {kListLegend, kListBand, kLabel, {kListLeft, 40, kListWidth, 60}, theme::kSecondaryLabel},
+    {kListRule, kListBand, kShape, {kListLeft, 104, kListWidth, 2}, theme::kSeparator},
+    {kListEntries, kListBand, kVerticalList, {kListLeft, 112, kListWidth, 180}, theme::kList},
     BoxButton(kListOk, kListBand, {kListLeft + 240, kListButtonY}, theme::kButton, strings::kOk),
     BoxButton(kListCancel, kListBand, {kListLeft + 380, kListButtonY}, theme::kButton,
               strings::kCancel),

@@ -1,5 +1,6 @@
 #include "frontend/screens/pointer_source.h"
 
+#include "frontend/screens/console_window.h"
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "toolkit/core/application.h"
@@ -25,6 +26,8 @@ class VendorPointerSource final : public toolkit::CPointerSource {
     IgnoreError(pointer_.GetPosition(&pointer_, &x, &y, &z));
     PointerButtonCode button = PointerButtonCode::kNone;
     IgnoreError(pointer_.GetButtons(&pointer_, &button));
+    // Over a redirected console its driver has the buttons.
+    if (IsPointInRedirectWindow(x, y)) button = PointerButtonCode::kNone;
     if (x == x_ && y == y_ && button == button_) return EFI_NOT_READY;
     x_ = x;
     y_ = y;

@@ -8,6 +8,7 @@
 #include "frontend/menu/ports.h"
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/front_page.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
@@ -80,6 +81,7 @@ void WriteEventLog(const std::vector<std::u16string>& lines) {
 }  // namespace
 
 bool SaveAndLogChanges(const std::vector<std::u16string>& lines) {
+  SaveFrontPageOrder();
   const EFI_STATUS status = engine::SaveSetupVariables();
   if (IsError(status)) {
     if (status != engine::kSaveRefused) engine::ReportSaveFailure(status);

@@ -6,17 +6,29 @@
 #include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
+#include "frontend/menu/refresh.h"
+#include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
+#include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/flash_page.h"
+#include "frontend/screens/front_page.h"
+#include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/save_dialog.h"
 #include "frontend/screens/screen_capture.h"
+#include "frontend/screens/setup_pages.h"
 #include "frontend/screens/tuning_wizard.h"
+#include "platform/base/text.h"
+#include "post/screen/key_actions.h"
 #include "resources/strings/common.h"
+#include "resources/strings/exits.h"
 #include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
+#include "utilities/board_info.h"
 
 namespace vorn::frontend {
 namespace {
@@ -67,6 +79,20 @@ constexpr LayoutRecord kConfirmLayout[] = {
      kTakesFocus},
 };
 
+// The general help: a list of every key, taller than a question.
+enum : ItemId { kHelpScreen = 1, kHelpCard, kHelpTitle, kHelpKeys, kHelpOk };
+constexpr int32_t kHelpWidth = 60 * theme::kGrid;
+constexpr int32_t kHelpHeight = 60 * theme::kGrid;
+constexpr int32_t kHelpKeysHeight =
+    dialog::ButtonTop(kHelpHeight) - theme::kGrid - dialog::kMessageTop;
+constexpr LayoutRecord kHelpLayout[] = {
+    dialog::Shade(kHelpScreen),
+    dialog::Card(kHelpCard, kHelpScreen, kHelpWidth, kHelpHeight),
+    dialog::Heading(kHelpTitle, kHelpCard, kHelpWidth, strings::kGeneralHelpTitle),
+    dialog::Message(kHelpKeys, kHelpCard, kHelpWidth, kHelpKeysHeight, strings::kGeneralHelpKeys),
+    dialog::SecondButton(kHelpOk, kHelpCard, kHelpWidth, kHelpHeight, strings::kOk),
+};
+
 }  // namespace
 
 void TellInDialog(std::u16string_view title, std::u16string_view message) {
@@ -98,6 +124,31 @@ bool AskInDialog(std::u16string_view title, std::u16string_view message) {
 
 namespace {
 
+// The one confirmation box of a run, and the action that its buttons carry.
+struct ConfirmBox {
+  MenuTree tree;
+  MenuTree help;
+  ExitAction action = ExitAction::kNotice;
+  bool accepted = false;  // The answer of a modal one.
+};
+
+ConfirmBox& Box() {
+  ConfirmBox& box = Session<ConfirmBox>();
+  if (box.tree) return box;
+  box.tree = BuildMenuTree(kConfirmLayout);
+  box.tree->is_popup = true;
+  (*box.tree)[kYes].item().on_commit = [](const auto&) { RunConfirmedAction(Box().action); };
+  (*box.tree)[kNo].item().on_commit = [](const auto&) { CancelConfirmedAction(Box().action); };
+  box.tree->item().on_cancel = [] { CancelConfirmedAction(Box().action); };
+  return box;
+}
+
+template <const engine::ConfirmPrompt& prompt, ExitAction action>
+void Confirm() {
+  SetGuiMessageBoxTexts(prompt, action);
+  ShowConfirmationBox();
+}
+
 // While setup's window is open it asks there; before and after, the text console asks.
 class GraphicalPrompts final : public engine::PromptPort {
  public:
@@ -105,7 +156,11 @@ class GraphicalPrompts final : public engine::PromptPort {
 
   bool Confirm(const engine::ConfirmPrompt& prompt) override {
     if (!toolkit::CDesktop::GetInstance().IsOpen()) return text_->Confirm(prompt);
-    return AskInDialog(prompt.Title(), prompt.Message());
+    SetGuiMessageBoxTexts(prompt, ExitAction::kModalAnswer);
+    ConfirmBox& box = Box();
+    box.accepted = false;
+    RunModalTree(*box.tree, &(*box.tree)[kNo].descriptor());
+    return box.accepted;
   }
   engine::AccessLevel PromptSystemPassword(uint32_t attempts) override {
     return text_->PromptSystemPassword(attempts);
@@ -118,76 +173,199 @@ class GraphicalPrompts final : public engine::PromptPort {
 
 void LeaveSetup() { toolkit::App().Quit(); }
 
-void ShowChangedValues() {
+void RefreshPageTreeValues() {
   RefreshTreeValues(AdvancedModeTree());
   ApplyTreeChanges(AdvancedModeTree());
 }
 
-bool AskFirst(const engine::ConfirmPrompt& prompt) {
-  return Port<engine::PromptPort>().Confirm(prompt);
+void ShowChangedValues() {
+  RefreshPageTreeValues();
+  RefreshMainTrees();
+  ShowCurrentTree();
 }
 
-void ResetWithoutSaving() {
-  if (!AskFirst(engine::prompts::kResetWithoutSaving)) return;
-  engine::Variables().changes_saved_flag = false;
-  engine::Variables().defaults_loaded_flag = true;
-  LeaveSetup();
+// A save that a check refused, or that failed, keeps setup open: the user has been told why.
+bool SaveAll() {
+  SaveFrontPageOrder();
+  return engine::SaveChanges();
 }
 
-void SaveUserDefaults() {
-  if (!AskFirst(engine::prompts::kSaveUserDefaults)) return;
-  if (!IsError(engine::SaveUserDefaults())) engine::Variables().changes_saved_flag = true;
+void DiscardChanges() {
+  engine::VariableState& state = engine::Variables();
+  if (!state.changes_saved_flag) state.defaults_loaded_flag = false;
+  engine::LoadPreviousValues();
+  RefreshPageTreeValues();
+  state.changes_saved_flag = false;
 }
 
-void RestoreUserDefaults() {
-  if (!AskFirst(engine::prompts::kRestoreUserDefaults)) return;
-  engine::RestoreUserDefaults();
-  ShowChangedValues();
+void MarkSaved() {
+  RememberSetupLanguage();
+  engine::Variables().changes_saved_flag = true;
 }
+
+void StorePendingBootOrder() {
+  if (const auto order = TakePendingBootOrder()) {
+    const EFI_STATUS status = engine::StoreBootOrder(*order);
+    if (IsError(status)) engine::ReportSaveFailure(status);
+  }
+}
+
+// The keys that act on the advanced-mode window only.
+template <void (*action)()>
+void OnAdvancedMode() {
+  if (IsShown(AdvancedModeTree())) action();
+}
+
+void AskPreviousValues() { RunExitAction(ExitAction::kLoadPreviousValues); }
+void AskOptimizedDefaults() { RunExitAction(ExitAction::kLoadOptimizedDefaults); }
+void AskToLeave() { RunExitAction(ExitAction::kSaveAndReset); }
+void ShowGeneralHelp() {
+  ConfirmBox& box = Box();
+  if (!box.help) {
+    box.help = BuildMenuTree(kHelpLayout);
+    box.help->is_popup = true;
+    const auto close = [] { RunConfirmedAction(ExitAction::kGeneralHelp); };
+    (*box.help)[kHelpOk].item().on_commit = [close](const auto&) { close(); };
+    box.help->item().on_cancel = close;
+  }
+  ShowMenuTree(box.help.get(), &(*box.help)[kHelpOk].descriptor());
+}
+
+// On the window, Esc leaves through the front page; on anything else it closes what is shown.
+void EscapeHotKey() {
+  if (IsShown(AdvancedModeTree())) {
+    return Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kLeaveToFrontPage>();
+  }
+  DismissDialog();
+}
+
+constexpr SetupHotKeyEntry kSetupHotKeys[] = {
+    {SCAN_F8, BootOverrideKeyHandler},
+    {SCAN_F12, CaptureScreen},
+    {SCAN_F10, OnAdvancedMode<AskToLeave>},
+    {SCAN_F2, OnAdvancedMode<AskPreviousValues>},
+    {SCAN_F5, OnAdvancedMode<AskOptimizedDefaults>},
+    {SCAN_F1, OnAdvancedMode<ShowGeneralHelp>},
+    {SCAN_F6, FanPageHotKey},
+    {SCAN_F11, TuningWizardHotKey},
+    {SCAN_ESC, EscapeHotKey},
+};
 
 class SetupHotKeys final : public HotKeyPort {
  public:
-  void DispatchSetupHotKey(const KeyRecord& key) override {
-    if (key.shift_state != 0 && key.shift_state != EFI_SHIFT_STATE_VALID) return;
-    if (key.scan_code == SCAN_F12) return CaptureScreen();
-    if (!IsShown(AdvancedModeTree())) return;
-    switch (key.scan_code) {
-      case SCAN_F2: return RunExitAction(ExitAction::kLoadPreviousValues);
-      case SCAN_F5: return RunExitAction(ExitAction::kLoadOptimizedDefaults);
-      case SCAN_F10: return RunExitAction(ExitAction::kSaveAndReset);
-      case SCAN_F11: return TuningWizardHotKey();
-      default: return;
-    }
-  }
+  void DispatchSetupHotKey(const KeyRecord& key) override { frontend::DispatchSetupHotKey(key); }
+};
+
+void SaveAndExit() {
+  if (SaveAll()) LeaveSetup();
+}
+
+void SaveUserDefaults() {
+  if (!IsError(engine::SaveUserDefaults())) MarkSaved();
+}
+
+constexpr ExitActionEntry kExitActions[] = {
+    {ExitAction::kOpenFlashUtility, RunFlashUtility},
+    {ExitAction::kSaveAndExit, Confirm<engine::prompts::kSaveAndExit, ExitAction::kSaveAndExit>},
+    {ExitAction::kExitWithoutSaving,
+     Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kExitWithoutSaving>},
+    {ExitAction::kSaveAndReset, ShowSaveExitDialog},
+    {ExitAction::kResetWithoutSaving,
+     Confirm<engine::prompts::kResetWithoutSaving, ExitAction::kResetWithoutSaving>},
+    {ExitAction::kSaveValues, Confirm<engine::prompts::kSaveValues, ExitAction::kSaveValues>},
+    {ExitAction::kLoadPreviousValues,
+     Confirm<engine::prompts::kLoadPreviousValues, ExitAction::kLoadPreviousValues>},
+    {ExitAction::kLoadOptimizedDefaults,
+     Confirm<engine::prompts::kLoadOptimizedDefaults, ExitAction::kLoadOptimizedDefaults>},
+    {ExitAction::kSaveUserDefaults,
+     Confirm<engine::prompts::kSaveUserDefaults, ExitAction::kSaveUserDefaults>},
+    {ExitAction::kRestoreUserDefaults,
+     Confirm<engine::prompts::kRestoreUserDefaults, ExitAction::kRestoreUserDefaults>},
 };
 
 }  // namespace
 
+std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
+std::span<const SetupHotKeyEntry> SetupHotKeyTable() { return kSetupHotKeys; }
+
 void RunExitAction(ExitAction action) {
+  for (const ExitActionEntry& entry : kExitActions) {
+    if (entry.id == action) return entry.handler();
+  }
+}
+
+void SetGuiMessageBoxTexts(const engine::ConfirmPrompt& prompt, ExitAction action) {
+  ConfirmBox& box = Box();
+  box.action = action;
+  (*box.tree)[kConfirmTitle].SetText(prompt.Title());
+  (*box.tree)[kConfirmMessage].SetText(prompt.Message());
+  // Notices are only read: their one button closes them.
+  const bool asks = action != ExitAction::kGeneralHelp && action != ExitAction::kNotice;
+  (*box.tree)[kYes].SetShown(asks);
+  (*box.tree)[kNo].SetStringId(asks ? strings::kNo : strings::kOk);
+  ApplyTreeChanges(box.tree.get());
+}
+
+void ShowConfirmationBox() {
+  ConfirmBox& box = Box();
+  ShowMenuTree(box.tree.get(), &(*box.tree)[kNo].descriptor());
+}
+
+void RunConfirmedAction(ExitAction action) {
   using enum ExitAction;
+  engine::VariableState& state = engine::Variables();
   switch (action) {
-    case kSaveAndExit:
-      // A save that a check refused keeps setup open: the user has been told why.
-      if (engine::SaveChanges(&engine::prompts::kSaveAndExit)) LeaveSetup();
-      return;
-    case kSaveAndReset: return ShowSaveExitDialog();
-    case kExitWithoutSaving:
-      if (engine::ExitWithoutSaving()) LeaveSetup();
-      return;
-    case kResetWithoutSaving: return ResetWithoutSaving();
+    case kSaveAndExit: return SaveAndExit();
+    case kSaveAndReset:
+      if (!SaveAll()) return ShowCurrentTree();
+      state.defaults_loaded_flag = true;
+      return LeaveSetup();
+    case kExitWithoutSaving: DiscardChanges(); return LeaveSetup();
+    case kResetWithoutSaving:
+      state.defaults_loaded_flag = true;
+      state.changes_saved_flag = false;
+      return LeaveSetup();
     case kSaveValues:
-      if (engine::SaveChanges(&engine::prompts::kSaveValues))
-        engine::Variables().changes_saved_flag = true;
-      return;
+      if (engine::SaveChanges()) MarkSaved();
+      return ShowCurrentTree();
+    case kSaveUserDefaults: SaveUserDefaults(); return ShowCurrentTree();
     case kLoadPreviousValues:
-      if (engine::LoadPreviousValues(&engine::prompts::kLoadPreviousValues)) ShowChangedValues();
-      return;
-    case kLoadOptimizedDefaults:
-      engine::LoadOptimizedDefaults(&engine::prompts::kLoadOptimizedDefaults);
+      engine::LoadPreviousValues();
+      engine::SetCurrentLanguageCode(AsciiFromBytes(state.setup_start_language));
       return ShowChangedValues();
-    case kSaveUserDefaults: return SaveUserDefaults();
-    case kRestoreUserDefaults: return RestoreUserDefaults();
-    case kOpenFlashUtility: return RunFlashUtility();
+    case kLoadOptimizedDefaults:
+      engine::LoadOptimizedDefaults();
+      utilities::SaveOcmrProfileBaseline();
+      return ShowChangedValues();
+    case kRestoreUserDefaults: engine::RestoreUserDefaults(); return ShowChangedValues();
+    case kSaveBootOrder: StorePendingBootOrder(); return ShowFrontPage(FrontPageShow::kMakeCurrent);
+    case kLeaveToFrontPage:
+      DiscardChanges();
+      RestoreSetupLanguage();
+      return ShowFrontPage(FrontPageShow::kMakeCurrent);
+    case kModalAnswer:
+      Box().accepted = true;
+      EndModal();
+      return RefreshPageConditions(CurrentPageNode());
+    case kLeaveBbsMenu: return ShowFrontPage(FrontPageShow::kShowOnly);
+    case kOpenFlashUtility:
+    case kGeneralHelp:
+    case kNotice: return ShowCurrentTree();
+  }
+}
+
+void CancelConfirmedAction(ExitAction action) {
+  switch (action) {
+    case ExitAction::kSaveBootOrder: return ShowMenuTree(BootOrderPageTree());
+    case ExitAction::kLeaveBbsMenu: return ShowMenuTree(BbsMenuTree());
+    case ExitAction::kModalAnswer: Box().accepted = false; return EndModal();
+    default: return ShowCurrentTree();
+  }
+}
+
+void DispatchSetupHotKey(const KeyRecord& key) {
+  for (const SetupHotKeyEntry& entry : kSetupHotKeys) {
+    if (post::IsKey(key, entry.scan_code, 0)) entry.handler();
   }
 }
 

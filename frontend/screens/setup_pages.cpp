@@ -1,7 +1,13 @@
 #include "frontend/screens/setup_pages.h"
 
+#include <algorithm>
+
+#include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
@@ -13,7 +19,14 @@
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "post/boot/launch.h"
+#include "post/screen/graphics_screen.h"
+#include "resources/strings/prompts.h"
+#include "toolkit/containers/page_containers.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
+#include "utilities/memory_readouts.h"
 
 namespace vorn::frontend {
 namespace {
@@ -49,25 +62,84 @@ void QuestionFocused(EngineItem& row, bool entered) {
     return;
   }
   const engine::ControlInfo& control = *row.control();
-  window.remembered[window.current_page] = {control.key, control.skipped_opcode_count};
+  window.remembered[window.current_page] = {control.key, control.skipped_opcode_count,
+                                            engine::GetConditionCompareValue(control)};
   window.help_row = &row;
   ShowHelpText(GetControlHelp(control));
 }
 
+// How often the machine's present timings and voltages are read again beside their questions.
+constexpr uint8_t kReadoutSeconds = 3;
+
+bool HasReadouts(const engine::PageInfo& page) {
+  const EFI_FORM_ID form = BoardFormIdOf(page);
+  return form == board_form::kTuning || form == board_form::kDramTiming;
+}
+
+// What the machine runs with now, beside a tuning question: a timing for each memory channel, or
+// one voltage.
+using Readouts = std::vector<std::function<std::u16string()>>;
+
+Readouts ReadoutsOf(const engine::ControlInfo& control) {
+  using utilities::ReadoutType;
+  if (control.type != ControlType::kOneOf && control.type != ControlType::kString) return {};
+  utilities::ReadoutKind kind{};
+  const uint16_t prompt = control.prompt_id;
+  if (!utilities::IsBoardMonitorItem(prompt, &kind)) return {};
+  const auto reader = [prompt](ReadoutType type) {
+    return [prompt, type] {
+      std::u16string text;
+      utilities::GetBoardMonitorItemText(prompt, type, text);
+      return text;
+    };
+  };
+  if (kind == utilities::ReadoutKind::kVoltage) return {reader(ReadoutType::kVoltage)};
+  return {reader(ReadoutType::kChannelA), reader(ReadoutType::kChannelB)};
+}
+
+// The monitor page's drivers are asked for their drop-downs this often, unless they say otherwise.
+constexpr uint8_t kMonitorCallSeconds = 3;
+
+uint8_t ValueSecondsOf(const engine::PageInfo& page, const engine::ControlInfo& control) {
+  const bool asks = BoardFormIdOf(page) == board_form::kMonitor &&
+                    control.type == ControlType::kOneOf &&
+                    control.flags.Has(ControlFlag::kInteractive) && control.refresh_interval == 0;
+  return asks ? kMonitorCallSeconds : 0;
+}
+
+// A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
-  const RowOptions options{.width = kRowWidth, .on_focus = QuestionFocused};
+  const bool readouts = HasReadouts(page);
   if (page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver)) {
     for (auto& row : BuildGpuSlotPage(kRowWidth)) body.AppendChildNode(std::move(row));
   }
   for (const ControlPtr& control : page.controls) {
-    // A list question's template has no row of its own: each entry that the machine has does.
-    if (!IsListControl(*control)) {
-      BuildControlRow(body, control, options);
-      continue;
+    for (const ControlPtr& shown : PrepareControlRows(control)) {
+      const RowOptions options{.width = kRowWidth,
+                               .on_focus = QuestionFocused,
+                               .readouts = readouts ? ReadoutsOf(*shown) : Readouts(),
+                               .readout_seconds = kReadoutSeconds,
+                               .value_seconds = ValueSecondsOf(page, *shown)};
+      BuildControlRow(body, shown, options);
     }
-    for (const ControlPtr& entry : ExpandSpecialControl(*control))
-      BuildControlRow(body, entry, options);
   }
+}
+
+// Whether its rows follow lists that may have changed since they were made.
+bool HasMachineLists(const engine::PageInfo& page) {
+  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
+    return IsListControl(*control) || IsDeleteQuestion(*control);
+  });
+}
+
+// A page with lists shows each entry that there is now: an option added or deleted since the page
+// was last shown has its row, or none.
+void RebuildListRows(MenuNode& page, PageId id) {
+  const PagePtr info = FindPageByPageId(id);
+  if (!info || !HasMachineLists(*info)) return;
+  MenuNode& body = page[kPageBody];
+  body.RemoveChildren();
+  AddPageRows(body, *info);
 }
 
 MenuNode* BuildPageNode(const PagePtr& page) {
@@ -116,7 +188,8 @@ MenuNode* FindOrBuildPage(PageId id) {
   if (const auto found = window.pages.find(id); found != window.pages.end() && found->second)
     return found->second.get();
   const PagePtr page = FindPageByPageId(id);
-  return page ? BuildPageNode(page) : nullptr;
+  if (!page || BoardFormIdOf(*page) == board_form::kNeverShown) return nullptr;
+  return BuildPageNode(page);
 }
 
 void HideOtherPages(const MenuNode* shown) {
@@ -126,14 +199,27 @@ void HideOtherPages(const MenuNode* shown) {
   }
 }
 
+// The row of the question, and of its entry if it is one of a list's.
+MenuNode* FindRememberedRow(MenuNode& page, const RememberedQuestion& question) {
+  MenuNode* first = nullptr;
+  MenuNode* entry = nullptr;
+  page[kPageBody].ForEachChild([&](MenuNode& row) {
+    EngineItem* item = row.id() == kControlRow ? row.descriptor().AsEngineItem() : nullptr;
+    if (!item || entry) return;
+    const engine::ControlInfo& control = *item->control();
+    if (control.key != question.key ||
+        control.skipped_opcode_count != question.skipped_opcode_count)
+      return;
+    if (!first) first = &row;
+    if (engine::GetConditionCompareValue(control) == question.entry) entry = &row;
+  });
+  return entry ? entry : first;
+}
+
 void FocusPage(MenuNode& page, PageId id) {
   AdvancedWindow& window = Window();
   if (const auto remembered = window.remembered.find(id); remembered != window.remembered.end()) {
-    const PagePtr info = FindPageByPageId(id);
-    const ControlPtr control = info ? FindControlByKeys(*info, remembered->second.key,
-                                                        remembered->second.skipped_opcode_count)
-                                    : nullptr;
-    MenuNode* row = control ? FindControlRow(page, *control) : nullptr;
+    MenuNode* row = FindRememberedRow(page, remembered->second);
     if (row && FocusControlRow(*row)) return;
   }
   bool focused = false;
@@ -160,11 +246,112 @@ void MarkActiveTab(PageId id) {
   bar->widget()->view().UpdateActiveLeaf();
 }
 
+// Runs what leaves setup for a while, a loader or an application, and takes the screen back as it
+// was when that returns.
+void RunOutsideSetup(const std::function<void()>& run) {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
+  const std::optional<uint32_t> mode =
+      graphics && graphics->Mode ? std::optional(graphics->Mode->Mode) : std::nullopt;
+  run();
+  if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
+    IgnoreError(graphics->SetMode(graphics, *mode));
+  if (toolkit::CDesktop::GetInstance().IsOpen())
+    toolkit::CDesktop::GetInstance().GetScreenRoot().Invalidate();
+  MenuNode* current = Menus().current_tree.get();
+  RefreshTreeValues(current);
+  ApplyTreeChanges(current);
+  ShowCurrentTree();
+}
+
+// Changes that want a reset are saved first; in setup-only mode nothing starts. True when that was
+// all.
+bool HeldBack(bool& handled) {
+  if (engine::Variables().defaults_loaded_flag) {
+    RunExitAction(ExitAction::kSaveAndReset);
+    handled = true;
+    return true;
+  }
+  handled = false;
+  return engine::Flow().setup_only_mode;
+}
+
+void BootFromSetup(size_t index) {
+  bool handled = false;
+  if (HeldBack(handled)) return;
+  RunOutsideSetup([index] { IgnoreError(post::BootNowByIndex(index)); });
+}
+
+// The record's paths, each up to a '|'.
+std::vector<std::u16string> LaunchPaths(const ConditionVariableRecord& record) {
+  // The list ends at its zero, or at the end of the field when the zero is missing. The record is
+  // packed, so the field is read byte by byte.
+  const ByteSpan field =
+      AsBytes(record).subspan(offsetof(ConditionVariableRecord, paths), sizeof(record.paths));
+  std::u16string all;
+  for (size_t at = 0; at + 1 < field.size(); at += sizeof(char16_t)) {
+    const auto character = static_cast<char16_t>(field[at] | field[at + 1] << 8);
+    if (character == u'\0') break;
+    all.push_back(character);
+  }
+  std::vector<std::u16string> paths;
+  for (size_t start = 0; start <= all.size();) {
+    const size_t end = std::min(all.find(u'|', start), all.size());
+    if (end > start) paths.emplace_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return paths;
+}
+
+bool LaunchFromSetup(const ConditionVariableRecord& record) {
+  bool handled = false;
+  if (HeldBack(handled)) return handled;
+  bool failed = false;
+  RunOutsideSetup([&] {
+    if (record.flags.Has(SpecialFlag::kLaunchVolumeFile)) {
+      handled = !IsError(post::LaunchFirmwareVolumeFile(record.guid));
+      failed = !handled;
+    }
+    if (!record.flags.Has(SpecialFlag::kLaunchPath) || handled) return;
+    // One path after another, up to the first that starts.
+    for (const std::u16string& path : LaunchPaths(record)) {
+      handled = !IsError(post::LaunchFileFromAnyVolume(path));
+      failed = !handled;
+      if (handled) return;
+    }
+  });
+  if (!failed) return handled;
+  TellInDialog(engine::OwnText(strings::kWarningTitle),
+               engine::OwnText(strings::kSecureBootShellMessage));
+  return true;
+}
+
+// The user may turn the slides off.
+bool PagesSlide() {
+  const Bytes setup = engine::GetCachedVariable(VariableIndex::kSetup);
+  return setup.size() > setup_offset::kNoPageSlides && setup[setup_offset::kNoPageSlides] == 0;
+}
+
+toolkit::CPageContainer* PageWidget(MenuNode* page) {
+  return page && page->widget() ? page->WidgetAs<toolkit::CPageContainer>() : nullptr;
+}
+
+// A page that is still sliding is put where it belongs at once.
+void StopPageTransitions() {
+  for (auto& [id, node] : Window().pages) {
+    if (auto* page = PageWidget(node.get())) page->EndSlide();
+  }
+}
+
 class Pages final : public PagesPort {
  public:
   void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
   void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
+  void BootEntry(size_t index) override { BootFromSetup(index); }
+  bool LaunchFile(const ConditionVariableRecord& record) override {
+    return LaunchFromSetup(record);
+  }
+  void ListsChanged() override { Window().lists_changed = true; }
   MenuNode* CurrentPage() override {
     return IsCurrent(AdvancedModeTree()) ? CurrentPageNode() : nullptr;
   }
@@ -180,8 +367,11 @@ MenuNode* CurrentPageNode() {
 
 void ShowSetupPage(PageId id) {
   AdvancedWindow& window = Window();
+  StopPageTransitions();
+  const bool built = window.pages.contains(id) && window.pages[id];
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
+  if (built) RebuildListRows(*page, id);
   HideOtherPages(page);
   page->SetShown(true);
   window.current_page = id;
@@ -191,6 +381,17 @@ void ShowSetupPage(PageId id) {
   if (page->view()) page->view()->BringToFront();
   ShowHelpText({});
   if (IsShown(window.tree.get())) FocusPage(*page, id);
+}
+
+void RebuildShownLists() {
+  AdvancedWindow& window = Window();
+  window.lists_changed = false;
+  MenuNode* page = CurrentPageNode();
+  if (!page) return;
+  RebuildListRows(*page, window.current_page);
+  RefreshTreeValues(page);
+  ApplyTreeChanges(window.tree.get());
+  if (IsShown(window.tree.get())) FocusPage(*page, window.current_page);
 }
 
 void SelectPageById(PageId id) {
@@ -204,6 +405,15 @@ void SelectTabPage(PageId top_page) {
   for (MenuTab& tab : Window().tabs) {
     if (tab.page == top_page) return ShowSetupPage(tab.last_shown);
   }
+}
+
+void SlideToTabPage(PageId top_page) {
+  MenuNode* previous = CurrentPageNode();
+  SelectTabPage(top_page);
+  MenuNode* current = CurrentPageNode();
+  if (current == previous || !PagesSlide()) return;
+  // Over the page that was shown, which is hidden already.
+  if (auto* page = PageWidget(current)) page->SlideIn();
 }
 
 void GoToQuestion(const engine::ControlInfo& control) {

@@ -22,11 +22,18 @@ void GoToQuestion(const engine::ControlInfo& control);
 // The page that the tab of that top-level page showed last.
 void SelectTabPage(PageId top_page);
 
+// The same when the user picks a tab: unless the user turned it off, the new page slides in.
+void SlideToTabPage(PageId top_page);
+
 // As if the user had chosen the tab of that board form.
 void SelectMenuTab(EFI_FORM_ID form_id);
 
 // Goes to the parent page; at the top it asks whether to leave without saving.
 void ExitCurrentForm();
+
+// Makes the rows of the shown page anew if it has lists, after they changed. Not from within a
+// row's own event, whose widget it destroys.
+void RebuildShownLists();
 
 // Gives the favourites tab these rows.
 void SetFavouritesTabControls(std::vector<ControlPtr> controls);

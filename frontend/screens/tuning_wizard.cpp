@@ -8,6 +8,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/raid_wizard.h"
 #include "frontend/screens/save_dialog.h"
 #include "platform/base/format.h"
@@ -387,7 +388,7 @@ void OpenTuningWizard(WizardPart part) {
 }
 
 void TuningWizardHotKey() {
-  if (IsShown(AdvancedModeTree())) OpenTuningWizard(WizardPart::kTuning);
+  if (IsShown(AdvancedModeTree()) || IsEasyModeShown()) OpenTuningWizard(WizardPart::kTuning);
 }
 
 void TuningWizardButtonPointer(bool over) {

@@ -21,6 +21,8 @@ struct MenuTab {
 struct RememberedQuestion {
   uint16_t key = 0;
   uint16_t skipped_opcode_count = 0;
+  // The entries of a list share their keys and differ by the value that their condition compares.
+  uint16_t entry = 0;
 };
 
 // A value of the hardware-monitor panel, and the board's reading that fills it.
@@ -41,6 +43,8 @@ struct AdvancedWindow {
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
   std::vector<MonitorReading> monitor_values;
   size_t monitor_cursor = 0;  // The value that the panel's next tick reads.
+  // The machine's lists changed while a row was busy: the shown page makes its rows anew later.
+  bool lists_changed = false;
 };
 
 inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }

@@ -27,6 +27,10 @@ struct BuildSettings {
   // that the DNS interface resolves on its own.
   std::string_view pppoe_service = "BIOS";
   std::string_view fixed_update_host = "update.example.com";
+  // The internet update asks the first host while the board is in the field, the second while
+  // the factory tests it. The resolver answers where the network names none.
+  std::array<std::string_view, 2> update_hosts = {"update.example.com", "factory.example.com"};
+  std::array<uint8_t, 4> public_resolver = {192, 0, 2, 53};
 
   // SHA-256 digests of the board maker's own Secure Boot certificates, which the key summary
   // tells apart from other keys.

@@ -19,7 +19,9 @@ inline constexpr EFI_FORM_ID kBoot = 10015;
 inline constexpr EFI_FORM_ID kTools = 10017;
 inline constexpr EFI_FORM_ID kExit = 10018;
 inline constexpr EFI_FORM_ID kWithoutTab = 10019;  // Reached only through links.
+inline constexpr EFI_FORM_ID kNeverShown = 10005;  // The board's own; setup makes no page of it.
 inline constexpr EFI_FORM_ID kGpuCensus = 10355;   // Its rows are the graphics slots.
+inline constexpr EFI_FORM_ID kDramTiming = 10412;  // Its rows show the timings beside them.
 
 inline constexpr EFI_FORM_ID kTabs[] = {kFavorites, kMain, kTuning, kAdvanced,
                                         kMonitor,   kBoot, kTools,  kExit};
@@ -37,6 +39,13 @@ enum class ExitAction : uint16_t {
   kSaveAndReset = 9,
   kResetWithoutSaving = 10,
   kOpenFlashUtility = 0x27,
+  // Carried only by setup's own boxes.
+  kSaveBootOrder = 15,     // The back button of the boot order page.
+  kLeaveToFrontPage = 16,  // Esc: discards, and goes to the front page.
+  kGeneralHelp = 20,
+  kNotice = 21,
+  kModalAnswer = 22,   // A box that another part waits on for its answer.
+  kLeaveBbsMenu = 24,  // The back button of the BBS menu.
 };
 
 }  // namespace vorn

@@ -44,6 +44,18 @@ inline Result<SIBoardItemControl> ReadBoardItemControl() {
   return uefi::GetVariableAs<SIBoardItemControl>(kBoardItemControlVariable);
 }
 
+// The firmware's network stack, on when its first byte is 1.
+inline constexpr uefi::VariableKey kNetworkStackVariable{
+    u"NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2"_guid};
+inline constexpr size_t kNetworkStackVariableSize = 8;
+// One byte, 1 or missing in the field; anything else while the factory tests the board.
+inline constexpr uefi::VariableKey kFactoryTestVariable{
+    u"FTMActiveFlag", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+// The board's lights: the mode (0 off, 1 on) is kept in two of its bytes.
+inline constexpr uefi::VariableKey kLightingVariable{u"SetupLedData", kSetupGuid};
+inline constexpr size_t kLightingVariableSize = 4;
+inline constexpr size_t kLightingModeBytes[] = {0, 3};
+
 inline constexpr uefi::VariableKey kPlatformLangVariable{u"PlatformLang"};
 inline constexpr uefi::VariableKey kPlatformLangCodesVariable{u"PlatformLangCodes"};
 

@@ -85,9 +85,3 @@ struct [[gnu::packed]] IdeSecDevData {
 };
 static_assert(sizeof(IdeSecDevData) == 146);
 inline constexpr uint16_t kUserPasswordQuestionOffset = offsetof(IdeSecDevData, user_password);
-
-// The board's control of its setup items; one byte says whether the master password row is shown.
-inline constexpr vorn::uefi::VariableKey kBoardItemControlVariable{
-    u"SIBoardItemControl", "0024FD50-3BC1-436C-BDDD-2C92515C1285"_guid};
-inline constexpr size_t kBoardItemControlSize = 29;
-inline constexpr size_t kMasterPasswordRowItem = 21;

@@ -210,9 +210,15 @@ struct PostUiOverrideProtocol {
   post_ui::MessageBoxWithButtons* MessageBoxWithButtons;
   post_ui::TextBox* TextBox;
   post_ui::PopupEdit* PopupEdit;
-  void* ReadPasswordLine;
-  void* DrawPasswordBox;
-  void* DrawPasswordLine;
+  // The text console's password window, in its place: a masked line of at most `length`
+  // characters into a zeroed buffer of length + 1, EFI_ABORTED on Esc; the window titled with the
+  // driver's own string, which gives the line's cell; and a message of the driver's over the line,
+  // `width` cells wide, which with `wait` stays until Enter.
+  EFI_STATUS (*ReadPasswordLine)(char16_t* buffer, uint64_t length, uint64_t column, uint64_t row);
+  EFI_STATUS (*DrawPasswordBox)(EFI_STRING_ID title, uint64_t min_width, uint64_t* column,
+                                uint64_t* row);
+  EFI_STATUS (*DrawPasswordLine)(uint64_t width, EFI_STRING_ID message, uint64_t column,
+                                 uint64_t row, BOOLEAN wait);
   EFI_STATUS (*Initialize)(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table);
   void* reserved;
   EFI_STATUS (*Exchange)(PostUiExchangeItem item, uint8_t direction, void* a, void* b);

@@ -201,6 +201,7 @@ enum class SpecialFlag : uint32_t {
   kCommand = 0x01,
   kLaunchVolumeFile = 0x02,  // The GUID names the file.
   kLaunchPath = 0x04,
+  kRefreshFirst = 0x08,  // The driver is called before its list is read.
 };
 
 struct [[gnu::packed]] ConditionVariableRecord {

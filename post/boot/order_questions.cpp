@@ -11,6 +11,7 @@
 #include "post/boot/option_lists.h"
 #include "post/text/added_strings.h"
 #include "resources/strings/common.h"
+#include "resources/strings/special_lists.h"
 
 namespace vorn::post {
 namespace {
@@ -138,6 +139,23 @@ EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
   control.handle = own;
   question.Question.Header = {control.prompt_id, control.help_id};
   return WriteAt(opcode, 0, AsBytes(question));
+}
+
+EFI_STATUS BuildDeleteOptions(ControlInfo& control) {
+  const bool drivers = control.variable_index == VariableIndex::kDeleteDriverOption;
+  const OptionList& list = drivers ? DriverOptions() : BootOptions();
+  OptionWriter writer;
+  // Its value is never read: the placeholder is told apart by its place.
+  writer.Add(AddStringToAllLanguages(control.handle, engine::OwnText(strings::kDeletePlaceholder)),
+             0, true);
+  for (size_t position = 0; position < list.options.size(); ++position) {
+    const BootOption& option = list.options[position];
+    if (option.IsHidden() || option.IsLegacyGroup()) continue;
+    writer.Add(drivers ? GetDriverOptionStringId(control.handle, position)
+                       : GetBootOptionStringId(control.handle, position),
+               option.number);
+  }
+  return writer.GiveTo(control).status();
 }
 
 EFI_STRING_ID GetBootOptionStringId(EFI_HII_HANDLE package, size_t position) {

@@ -15,6 +15,9 @@ EFI_STATUS BuildDriverOrderOptions(engine::ControlInfo& control, size_t selected
 EFI_STATUS BuildLegacyOrderOptions(engine::ControlInfo& control, size_t selected);
 // The control moves to the driver's own strings.
 EFI_STATUS BuildLanguageOptions(engine::ControlInfo& control);
+// For the questions that delete a boot or a driver option: a placeholder first, which deletes
+// nothing, then each option that may be deleted, whose value is its number.
+EFI_STATUS BuildDeleteOptions(engine::ControlInfo& control);
 
 // A string of that package with the name of the option at that list position.
 EFI_STRING_ID GetBootOptionStringId(EFI_HII_HANDLE package, size_t position);

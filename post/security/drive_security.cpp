@@ -10,6 +10,7 @@
 #include "platform/base/global.h"
 #include "platform/base/port.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocol.h"
@@ -100,10 +101,11 @@ std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_
   const auto status = ReadStatus(*protocol);
   if (!status) return std::nullopt;
 
-  HddSecurityDevice drive{.protocol = protocol,
-                          .strings = engine::EngineHiiHandle(),
-                          .locked = HasStatus(*status, HddSecurityStatus::kLocked),
-                          .handle = handle};
+  HddSecurityDevice drive;
+  drive.protocol = protocol;
+  drive.strings = engine::EngineHiiHandle();
+  drive.locked = HasStatus(*status, HddSecurityStatus::kLocked);
+  drive.handle = handle;
   const std::u16string model = GetHddModelName(handle).ValueOr(u"");
   drive.model_name = AddStringToAllLanguages(drive.strings, model);
   drive.display_name =
@@ -112,9 +114,8 @@ std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_
 }
 
 bool ShowsMasterPasswordRow() {
-  const auto control = uefi::GetVariableAlloc(kBoardItemControlVariable);
-  return control && control->data.size() >= kBoardItemControlSize &&
-         ByteSpan(control->data)[kMasterPasswordRowItem] == 1;
+  const auto control = ReadBoardItemControl();
+  return control && control->reports_master_password == 1;
 }
 
 }  // namespace
@@ -192,7 +193,7 @@ EFI_STATUS UnlockHddWithPassword(std::span<char16_t> text, HddSecurityDevice& dr
   if (IsError(drive.protocol->SecurityUnlockPassword(drive.protocol, which, password.data()))) {
     return EFI_ACCESS_DENIED;
   }
-  drive.password = std::move(password);
+  std::ranges::copy(password, drive.password);
   drive.locked = false;
   if (!user) drive.unlocked_with_master = true;
   return EFI_SUCCESS;
@@ -222,8 +223,8 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
     status = protocol.SecuritySetPassword(&protocol, which, password.data(), 0);
   } else {
     status = protocol.SecurityDisablePassword(
-        &protocol, which, drive->password.empty() ? password.data() : drive->password.data());
-    if (!IsError(status)) drive->password = SecretBytes();
+        &protocol, which, drive->HasPassword() ? drive->password : password.data());
+    if (!IsError(status)) drive->WipePassword();
   }
   if (IsError(status)) {
     const std::u16string message =
@@ -300,7 +301,7 @@ void FreezeHddSecurity() {
     if (protocol && !IsError(protocol->SecurityFreezeLock(protocol))) state.frozen = true;
   }
   // No password can be used until the next power cycle, so none is kept.
-  for (HddSecurityDevice& drive : state.drives) drive.password = SecretBytes();
+  for (HddSecurityDevice& drive : state.drives) drive.WipePassword();
 }
 
 namespace {

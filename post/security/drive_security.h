@@ -13,7 +13,16 @@
 
 namespace vorn::post {
 
+// One drive. The drive modules are lent the table as it lies, so its layout is theirs too.
 struct HddSecurityDevice {
+  HddSecurityDevice() = default;
+  HddSecurityDevice(const HddSecurityDevice&) = default;
+  HddSecurityDevice& operator=(const HddSecurityDevice&) = default;
+  ~HddSecurityDevice() { WipePassword(); }
+
+  bool HasPassword() const { return password[0] != 0; }
+  void WipePassword() { Wipe(password); }
+
   HddPasswordProtocol* protocol = nullptr;
   EFI_HII_HANDLE strings = nullptr;
   EFI_STRING_ID model_name = 0;
@@ -22,9 +31,13 @@ struct HddSecurityDevice {
   bool unlocked_with_master = false;
   bool prompted = false;
   // That of the last successful unlock, which a removal needs; wiped at the freeze.
-  SecretBytes password;
+  HddPasswordBuffer password{};
   EFI_HANDLE handle = nullptr;
 };
+static_assert(sizeof(HddSecurityDevice) == 64);
+static_assert(offsetof(HddSecurityDevice, locked) == 20);
+static_assert(offsetof(HddSecurityDevice, password) == 23);
+static_assert(offsetof(HddSecurityDevice, handle) == 56);
 
 struct DriveSecurityState {
   // Only filled records, in handle order.

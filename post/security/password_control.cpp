@@ -5,6 +5,7 @@
 #include "post/screen/key_actions.h"
 #include "post/security/drive_security.h"
 #include "post/security/password_store.h"
+#include "post/text/app/line_controls.h"
 #include "post/text/edit_box.h"
 #include "post/text/message_box.h"
 #include "post/text/text_layout.h"
@@ -93,10 +94,12 @@ size_t PasswordControl::Height() const {
   return std::max<size_t>(lines.size(), 1);
 }
 
+// Enter on the focused question, or a double click inside it, opens the dialog.
 EFI_STATUS PasswordControl::HandleAction(const TextAction& action) {
-  if (action.kind != InputKind::kKey || !focused() || !Focusable()) return EFI_UNSUPPORTED;
+  if (action.kind == InputKind::kTimer || !Focusable()) return EFI_UNSUPPORTED;
+  if (action.kind == InputKind::kKey && !focused()) return EFI_UNSUPPORTED;
   if (record_->flags.Has(ControlFlag::kReadOnly)) return EFI_UNSUPPORTED;
-  if (RunKeyActionHook(action.key) != KeyAction::kEnter) return EFI_UNSUPPORTED;
+  if (!IsActivation(action, area())) return EFI_UNSUPPORTED;
   return ChangePassword();
 }
 

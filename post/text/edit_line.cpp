@@ -1,5 +1,7 @@
 #include "post/text/edit_line.h"
 
+#include <algorithm>
+
 #include "engine/flow/hooks.h"
 
 namespace vorn::post {
@@ -8,12 +10,16 @@ namespace {
 constexpr char16_t kMask = u'*';
 constexpr char16_t kFirstPrintable = 0x20;
 constexpr char16_t kLastPrintable = 0x7E;
-// Keys of the keyboard's own that never reach a text: they only ask for the edit hook's feedback.
+// Keys of the keyboard's own that never reach a text or an action.
 constexpr uint32_t kSilentPhysicalKeys[] = {31, 85, 103};
 
 bool IsPrintableAscii(char16_t c) { return c >= kFirstPrintable && c <= kLastPrintable; }
 
 }  // namespace
+
+bool IsSilentKey(const KeyRecord& key) {
+  return std::ranges::find(kSilentPhysicalKeys, key.physical_key) != std::end(kSilentPhysicalKeys);
+}
 
 EditLine::EditLine(std::u16string_view text, size_t max_length, bool masked)
     : text_(text.substr(0, max_length)), max_length_(max_length), masked_(masked) {}
@@ -57,9 +63,7 @@ EditOutcome EditLine::HandleKey(KeyAction action, const KeyRecord& key) {
   }
   const char16_t c = key.character;
   if (c == 0 || c == CHAR_CARRIAGE_RETURN) {
-    for (const uint32_t silent : kSilentPhysicalKeys) {
-      if (key.physical_key == silent) return EditOutcome::kHandled;
-    }
+    if (IsSilentKey(key)) return EditOutcome::kHandled;
     if (key.scan_code != SCAN_NULL || c != 0) engine::RunHook(engine::TextEditHook);
     return EditOutcome::kHandled;
   }

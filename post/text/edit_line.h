@@ -10,6 +10,9 @@ namespace vorn::post {
 
 enum class EditOutcome { kHandled, kEntered, kCancelled };
 
+// A key of the keyboard's own that stands for no character or action, which nobody need take.
+bool IsSilentKey(const KeyRecord& key);
+
 class EditLine {
  public:
   EditLine(std::u16string_view text, size_t max_length, bool masked);

@@ -5,6 +5,7 @@
 #include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
+#include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"
 #include "platform/uefi/protocol.h"
@@ -40,12 +41,7 @@ constexpr size_t kFieldMargin = 4;
 constexpr size_t kTitleMargin = 6;
 constexpr size_t kWindowRows = 4;  // Frame, field, and a blank under it, besides the title.
 constexpr uint8_t kWindowAttribute = TextAttribute(EFI_WHITE, EFI_BLUE);
-constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLACK, EFI_LIGHTGRAY);
-
-struct Field {
-  size_t column = 0;
-  size_t row = 0;
-};
+constexpr uint8_t kFieldAttribute = TextAttribute(EFI_BLUE, EFI_LIGHTGRAY);
 
 SecretBytes BytesOf(const SecretText& text) {
   SecretBytes bytes(PasswordVariable::kFieldSize);
@@ -58,8 +54,47 @@ bool Equals(const SecretBytes& candidate, const uint8_t (&stored)[PasswordVariab
   return std::ranges::equal(candidate, stored);
 }
 
-// The title is wrapped over as many lines as a narrow screen needs.
-Field DrawPasswordWindow(std::u16string_view title, size_t min_width) {
+void SetCursor(size_t column, size_t row, bool visible) {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return;
+  IgnoreError(console->SetCursorPosition(console, column, row));
+  IgnoreError(console->EnableCursor(console, visible));
+}
+
+void DrawTyped(PasswordField field, size_t length, size_t max_length) {
+  std::u16string shown(length, u'*');
+  shown.resize(max_length, u' ');
+  DrawStringAt(field.column, field.row, shown, kKeepAttribute);
+  MarkRowsDirty(field.row, field.row);
+  FlushScreen();
+  SetCursor(field.column + std::min(length, max_length - 1), field.row, true);
+}
+
+// The platform's module, where it draws the password window itself.
+template <auto Member>
+auto* OverrideOf() {
+  const auto module = engine::LocatePostUiOverride();
+  return module ? (*module)->*Member : nullptr;
+}
+
+AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed) {
+  const auto bits = ToUnderlying(matched) & installed.raw();
+  if (bits == 0) return AccessLevel::kNone;
+  // Without an administrator's password the user's one opens everything.
+  if (!installed.Has(InstalledPassword::kAdministrator)) return AccessLevel::kAdministrator;
+  return AccessLevel{bits};
+}
+
+}  // namespace
+
+PasswordField DrawPasswordWindow(EFI_STRING_ID title_id, size_t min_width) {
+  if (auto* draw = OverrideOf<&PostUiOverrideProtocol::DrawPasswordBox>()) {
+    uint64_t column = 0;
+    uint64_t row = 0;
+    IgnoreError(draw(title_id, min_width, &column, &row));
+    return {column, row};
+  }
+  const std::u16string title = engine::OwnText(title_id);
   SetConsoleMode(EfiConsoleControlScreenText);
   const auto size = QueryConsoleSize();
   if (!size) {
@@ -87,32 +122,22 @@ Field DrawPasswordWindow(std::u16string_view title, size_t min_width) {
   } else {
     DrawWrappedText({window.column + 2, row, width - 3, title_lines}, title, kKeepAttribute);
   }
-  const Field field{(columns - width) / 2 + 1, row + title_lines + 1};
+  const PasswordField field{(columns - width) / 2 + 1, row + title_lines + 1};
   MarkRowsDirty(row, field.row + 2);
   FlushScreen();
   return field;
 }
 
-void SetCursor(size_t column, size_t row, bool visible) {
-  auto* console = uefi::SystemTable().ConOut;
-  if (!console) return;
-  IgnoreError(console->SetCursorPosition(console, column, row));
-  IgnoreError(console->EnableCursor(console, visible));
-}
-
-void DrawTyped(Field field, size_t length) {
-  std::u16string shown(length, u'*');
-  shown.resize(kMaxPasswordLength, u' ');
-  DrawStringAt(field.column, field.row, shown, kKeepAttribute);
-  MarkRowsDirty(field.row, field.row);
-  FlushScreen();
-  SetCursor(field.column + std::min(length, kMaxPasswordLength - 1), field.row, true);
-}
-
-// EFI_SUCCESS on Enter, EFI_ABORTED on Esc, which empties the line.
-EFI_STATUS ReadPasswordLine(SecretText& typed, Field field) {
+EFI_STATUS ReadPasswordLine(SecretText& typed, size_t max_length, PasswordField field) {
   typed.Clear();
-  FillRect({field.column, field.row, kMaxPasswordLength, 1}, kFieldAttribute);
+  if (auto* read = OverrideOf<&PostUiOverrideProtocol::ReadPasswordLine>()) {
+    std::vector<char16_t, WipingAllocator<char16_t>> line(max_length + 1, u'\0');
+    const EFI_STATUS status = read(line.data(), max_length, field.column, field.row);
+    for (size_t i = 0; i < max_length && line[i] != 0 && !IsError(status); ++i)
+      typed.Append(line[i]);
+    return status;
+  }
+  FillRect({field.column, field.row, max_length, 1}, kFieldAttribute);
   MarkRowsDirty(field.row, field.row);
   FlushScreen();
   SetCursor(field.column, field.row, true);
@@ -131,17 +156,21 @@ EFI_STATUS ReadPasswordLine(SecretText& typed, Field field) {
     if (key.character == CHAR_BACKSPACE) {
       typed.RemoveLast();
     } else if (key.character >= u' ' && key.character <= u'~') {
-      if (typed.size() < kMaxPasswordLength) typed.Append(key.character);
+      if (typed.size() < max_length) typed.Append(key.character);
     } else if (key.character == 0 && key.scan_code == SCAN_NULL) {
       engine::RunHook(engine::TextEditHook);
     }
-    DrawTyped(field, typed.size());
+    DrawTyped(field, typed.size(), max_length);
   }
 }
 
-void ShowPasswordError(Field field, bool wait) {
-  const std::u16string message = engine::OwnText(strings::kInvalidPasswordMessage);
-  FillRect({field.column, field.row, kMaxPasswordLength, 1}, kWindowAttribute);
+void ShowPasswordError(PasswordField field, size_t width, EFI_STRING_ID message_id, bool wait) {
+  if (auto* show = OverrideOf<&PostUiOverrideProtocol::DrawPasswordLine>()) {
+    IgnoreError(show(width, message_id, field.column, field.row, wait));
+    return;
+  }
+  const std::u16string message = engine::OwnText(message_id);
+  FillRect({field.column, field.row, width, 1}, kWindowAttribute);
   DrawStringAt(field.column, field.row, message, kKeepAttribute);
   MarkRowsDirty(field.row >= 2 ? field.row - 2 : 0, field.row + 2);
   FlushScreen();
@@ -153,16 +182,6 @@ void ShowPasswordError(Field field, bool wait) {
   MarkRowsDirty(field.row, field.row);
   FlushScreen();
 }
-
-AccessLevel GrantedLevel(AccessLevel matched, Flags<InstalledPassword> installed) {
-  const auto bits = ToUnderlying(matched) & installed.raw();
-  if (bits == 0) return AccessLevel::kNone;
-  // Without an administrator's password the user's one opens everything.
-  if (!installed.Has(InstalledPassword::kAdministrator)) return AccessLevel::kAdministrator;
-  return AccessLevel{bits};
-}
-
-}  // namespace
 
 AccessLevel MatchPassword(const SecretText& typed) {
   const auto stored = engine::GetPasswordVariable();
@@ -196,19 +215,19 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
 
   const size_t min_width =
       std::max(kMinFieldWidth, TextCells(engine::OwnText(strings::kInvalidPasswordMessage)));
-  const Field field = DrawPasswordWindow(engine::OwnText(strings::kEnterPasswordTitle), min_width);
+  const PasswordField field = DrawPasswordWindow(strings::kEnterPasswordTitle, min_width);
   const Flags<InstalledPassword> installed = engine::GetPasswordsInstalled();
 
   AccessLevel level = AccessLevel::kNone;
   SecretText typed;
   while (attempts != 0) {
-    const EFI_STATUS read = ReadPasswordLine(typed, field);
+    const EFI_STATUS read = ReadPasswordLine(typed, kMaxPasswordLength, field);
     if (read == EFI_ABORTED) continue;
     if (IsError(read)) break;
     level = GrantedLevel(MatchPassword(typed), installed);
     typed.Clear();
     if (level != AccessLevel::kNone) break;
-    ShowPasswordError(field, attempts != 1);
+    ShowPasswordError(field, kMaxPasswordLength, strings::kInvalidPasswordMessage, attempts != 1);
     --attempts;
   }
 
@@ -221,7 +240,7 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
   } else {
     uefi::SignalProtocolGuid(kPromptFailedGuid);
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kPromptFailedCode);
-    ShowPasswordError(field, false);
+    ShowPasswordError(field, kMaxPasswordLength, strings::kInvalidPasswordMessage, false);
   }
   uefi::SignalProtocolGuid(kPromptEndGuid);
   TextScreen().active = under;

@@ -43,7 +43,9 @@ EFI_STATUS Pointer::TakeReport() {
 }
 
 EFI_STATUS Pointer::Confine(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  current_ = {(left + right) / 2, (top + bottom) / 2};
+  // Where the board's pointer rests until the hand moves it: near the bottom right corner.
+  constexpr int32_t kRestingShare = 32;
+  current_ = {right - (right - left) / kRestingShare, bottom - (bottom - top) / kRestingShare};
   if (script_.empty()) last_ = current_;
   return EFI_SUCCESS;
 }

@@ -12,6 +12,10 @@ def test_the_page_flashes_an_image_from_a_stick_folder_and_resets(machine, tmp_p
     machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
     machine.power_on(flash=True)
     machine.wait_for_text("QV Flash 3")
+    # The board offers the internet too: two presses choose the stick.
+    place = machine.wait_for_text("via Storage")
+    machine.click(*place)
+    machine.click(*place)
     # The boot volume comes first, the stick before the disk.
     machine.click_text("fs1:")
     machine.click_text("BIOS")

@@ -1,8 +1,15 @@
 """The graphical setup on the machine: DEL at the logo, its tabs, an edit, and the way out."""
 
+import time
+
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "setup-window"
+
+
+# A page that a tab opens slides in for a moment: its text is looked for that long before the key
+# is pressed again.
+SLIDE_SECONDS = 2
 
 
 def press_until(machine, key, text, what):
@@ -10,7 +17,10 @@ def press_until(machine, key, text, what):
 
     def pressed():
         machine.press(key)
-        return machine.text().find(text)
+        deadline = time.monotonic() + SLIDE_SECONDS
+        while not (found := machine.text().find(text)) and time.monotonic() < deadline:
+            pass
+        return found
 
     return machine.wait_until(pressed, what)
 
@@ -20,6 +30,8 @@ def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
     machine.power_on()
     press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
     machine.wait_for_text("System Date")
+    # The language is a list of the platform's languages, which the main page shows as one row.
+    machine.wait_for_text("System Language")
     machine.screenshot().save(SHOTS / "main.png")
 
     press_until(machine, "right", "Memory Profile", "the tuning tab")

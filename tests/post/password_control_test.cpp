@@ -75,6 +75,23 @@ TEST_F(PasswordControlTest, ANewPasswordIsConfirmedAndStoredEncodedInEitherCase)
   EXPECT_EQ(Stored(), engine::EncodePassword(u"VORN", PasswordVariable::kFieldSize));
 }
 
+// A double click inside the question opens the dialog as Enter does; one beside it, or a single
+// click, does nothing.
+TEST_F(PasswordControlTest, ADoubleClickOnTheQuestionOpensTheDialog) {
+  constexpr uint32_t kLeftClick = 2;
+  constexpr uint32_t kDoubleClick = 4;
+  const CellRect area = control_->area();
+  const auto click = [&](size_t row, uint32_t kind) {
+    return test::ClickAt(*control_, area.column + 1, row, kind);
+  };
+  EXPECT_EQ(click(area.row + 1, kDoubleClick), EFI_UNSUPPORTED);
+  EXPECT_EQ(click(area.row, kLeftClick), EFI_UNSUPPORTED);
+  Script({u"Vorn", u"VORN"});
+  ASSERT_OK(click(area.row, kDoubleClick));
+  EXPECT_EQ(firmware.keyboard().unread(), 0);
+  EXPECT_EQ(Stored(), engine::EncodePassword(u"VORN", PasswordVariable::kFieldSize));
+}
+
 TEST_F(PasswordControlTest, EachRefusalEndsTheDialogWithItsMessageAndStoresNothing) {
   const struct {
     const char* name;

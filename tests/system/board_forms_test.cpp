@@ -62,6 +62,8 @@ TEST_F(BoardForms, EverySubPageHangsBelowTheTabThatLinksToIt) {
       {board_form::kWithoutTab, board_form::kAdvanced},
       {10042, board_form::kTools},
       {10027, board_form::kMain},
+      {10022, board_form::kAdvanced},  // Driver health, and one driver's controllers.
+      {10023, 10022},
   };
   for (const auto& [form, parent] : pages) {
     SCOPED_TRACE(form);
@@ -70,7 +72,10 @@ TEST_F(BoardForms, EverySubPageHangsBelowTheTabThatLinksToIt) {
     EXPECT_EQ(engine::GetPageInfo(page->parent_page_id)->form_id, parent);
     EXPECT_THAT(board_form::kTabs, testing::Not(testing::Contains(form)));
   }
-  EXPECT_FALSE(PageOfForm(10005));
+  // The board keeps settings there that setup never shows, below a link that is never shown.
+  const engine::PageInfo* hidden = PageOfForm(board_form::kNeverShown);
+  ASSERT_TRUE(hidden);
+  EXPECT_EQ(engine::GetPageInfo(hidden->parent_page_id)->form_id, board_form::kAdvanced);
 }
 
 // The favourites start with these, and the readouts sit beside these; both know them by the form

@@ -3,12 +3,16 @@
 
 #include <gmock/gmock.h>
 
+#include "board/common/board.h"
+#include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
+#include "platform/base/text.h"
 #include "platform/protocols/hdd_password.h"
+#include "platform/protocols/order_variables.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/status_code.h"
+#include "post/boot/load_option.h"
 #include "post/security/drive_prompt.h"
-#include "post/text/text_screen.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
 
@@ -27,6 +31,11 @@ struct StatusCodes : EFI_STATUS_CODE_PROTOCOL {
   }
 };
 
+// Offsets in a record of the drive table.
+constexpr size_t kLentLocked = 20;
+constexpr size_t kLentPassword = 23;
+constexpr size_t kLentHandle = 56;
+
 SecretBytes AsciiPassword(std::string_view text) {
   SecretBytes password(sizeof(HddPasswordBuffer), 0);
   std::ranges::copy(text, password.begin());
@@ -37,7 +46,9 @@ class DriveSecurity : public FirmwareTest {
  protected:
   // Gives the board's drive a user and a master password, and powers the machine on again, so
   // that the drive comes up locked and is asked for with the keys that `answer` scripts.
-  void LockDrive(const std::function<void()>& answer) {
+  // `start` runs the board: its drivers alone, or the boot after them too.
+  void LockDrive(const std::function<void()>& answer,
+                 void (*start)(const std::set<std::string>&) = StartBoard) {
     StartBoard();
     HddPasswordProtocol* drive = Drive();
     ASSERT_OK(drive->SecuritySetPassword(drive, HddPasswordKind::kMaster,
@@ -49,8 +60,9 @@ class DriveSecurity : public FirmwareTest {
     // The POST's key poll before the prompt takes the first key, as it would a hot key.
     firmware.keyboard().Type(u" ");
     answer();
-    StartBoard();
-    EXPECT_EQ(firmware.keyboard().unread(), 0);
+    start({});
+    // The boot runs when the processor is given time; the drivers' start runs at once.
+    if (start == StartBoard) EXPECT_EQ(firmware.keyboard().unread(), 0);
   }
 
   static HddPasswordProtocol* Drive() { return uefi::Locate<HddPasswordProtocol>(); }
@@ -66,10 +78,9 @@ class DriveSecurity : public FirmwareTest {
     firmware.keyboard().Press(kEnterKey);
   }
 
-  static bool PromptShows(std::u16string_view text) {
-    std::u16string screen;
-    for (const post::TextCell& cell : post::TextScreen().active) screen += cell.character;
-    return screen.find(text) != std::u16string::npos;
+  // Anywhere on the console while the prompt ran, which clears it when done.
+  bool PromptShowed(std::u16string_view text) {
+    return firmware.console().sent.find(text) != std::u16string::npos;
   }
 
   static const auto& Reported() { return Global<std::vector<std::pair<uint32_t, uint32_t>>>(); }
@@ -86,11 +97,31 @@ TEST_F(DriveSecurity, WrongUserPasswordsAndEscAtTheMasterPromptLeaveTheDriveLock
     firmware.keyboard().Press(kEscapeKey);
     firmware.keyboard().Press(kEnterKey);
   });
-  EXPECT_TRUE(PromptShows(u"Invalid Password. HDD is Locked"));
+  for (const std::u16string_view text :
+       {u"Enter User password:", u"Press ESC To Enter Master Password", u"Enter Master password:",
+        u"Invalid Password. HDD is Locked"}) {
+    EXPECT_TRUE(PromptShowed(text)) << Narrow(text);
+  }
   EXPECT_THAT(Reported(), Contains(std::pair<uint32_t, uint32_t>(EFI_MAJOR_ERROR_CODE,
                                                                  post::kInvalidDrivePasswordCode)));
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
   EXPECT_TRUE(post::GetHddSecurityDevice(0)->locked);
+}
+
+TEST_F(DriveSecurity, EscAtTheUserPromptGoesToTheMasterPromptWhosePasswordUnlocks) {
+  LockDrive([&] {
+    firmware.keyboard().Press(kEscapeKey);
+    Answer(u"Master");
+  });
+  EXPECT_FALSE(Status() & ToUnderlying(HddSecurityStatus::kLocked));
+  EXPECT_THAT(Reported(), testing::IsEmpty());
+  const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
+  ASSERT_NE(drive, nullptr);
+  EXPECT_TRUE(drive->unlocked_with_master);
+  IdeSecDevData data{};
+  post::GetHddSecurityStatus(data, 0);
+  EXPECT_EQ(data.master_allowed, 1);
+  EXPECT_EQ(data.user_question_shown, 1) << "unlocked with the master password";
 }
 
 TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBeforeBoot) {
@@ -100,11 +131,27 @@ TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBefor
   const post::HddSecurityDevice* drive = post::GetHddSecurityDevice(0);
   ASSERT_NE(drive, nullptr);
   EXPECT_FALSE(drive->locked);
-  EXPECT_EQ(drive->password, AsciiPassword("SECRET"));
+  EXPECT_TRUE(std::ranges::equal(drive->password, AsciiPassword("SECRET")));
+  // The drive modules read the table that they were lent by its offsets.
+  const auto lent = [&] {
+    const auto* table = static_cast<const uint8_t*>(drive->protocol->DriveTable);
+    return ByteSpan(table, sizeof(post::HddSecurityDevice));
+  };
+  uint64_t count = 0;
+  std::memcpy(&count, drive->protocol->DriveCount, sizeof(count));
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(lent()[kLentLocked], 0);
+  EXPECT_TRUE(std::ranges::equal(lent().subspan(kLentPassword, sizeof(HddPasswordBuffer)),
+                                 AsciiPassword("SECRET")));
+  EFI_HANDLE handle = nullptr;
+  std::memcpy(&handle, lent().data() + kLentHandle, sizeof(handle));
+  EXPECT_EQ(handle, drive->handle);
 
   post::FreezeHddSecurity();
   EXPECT_TRUE(Status() & ToUnderlying(HddSecurityStatus::kFrozen));
-  EXPECT_TRUE(drive->password.empty());
+  EXPECT_FALSE(drive->HasPassword());
+  EXPECT_TRUE(std::ranges::all_of(lent().subspan(kLentPassword, sizeof(HddPasswordBuffer)),
+                                  [](uint8_t byte) { return byte == 0; }));
   for (const ByteSpan typed : {AsBytes("SECRET").first(6), AsBytes(u"SECRET").first(12),
                                AsBytes("secret").first(6), AsBytes(u"secret").first(12)}) {
     EXPECT_FALSE(firmware.pool().Contains(typed));
@@ -116,6 +163,33 @@ TEST_F(DriveSecurity, TheRightPasswordInAnyCaseUnlocksAndTheDrivesAreFrozenBefor
   std::u16string text = u"other";
   firmware.keyboard().Press(kEnterKey);  // The refusal is shown in a box.
   EXPECT_EQ(post::SetHddPassword(0, text, true), EFI_WRITE_PROTECTED);
+}
+
+// The boot freezes the drives before a loader runs, and the password kept from the unlock is gone
+// by then.
+TEST_F(DriveSecurity, ALoaderFindsTheDrivesFrozenAndNoPasswordKept) {
+  firmware.variables().Put({u"Timeout", board::kBoardGuid}, AsBytes(uint16_t{0}));
+  std::optional<bool> frozen;
+  bool password_kept = true;
+  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+  disk.Put(u"loader.efi", firmware.programs().Define([&](EFI_HANDLE) {
+    frozen = (Status() & ToUnderlying(HddSecurityStatus::kFrozen)) != 0;
+    password_kept = post::GetHddSecurityDevice(0)->HasPassword();
+    return EFI_SUCCESS;
+  }));
+  const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\loader.efi");
+  ByteWriter option;
+  option.Write(uint32_t{1}).Write(static_cast<uint16_t>(path.bytes().size()));
+  option.WriteUcs2String(u"Loader").Write(path.bytes());
+  constexpr uint16_t kOption = 1;
+  firmware.variables().Put({post::BootVariableName(kOption)}, option.bytes());
+  firmware.variables().Put(kBootOrderVariable, AsBytes(kOption));
+
+  LockDrive([&] { Answer(u"secret"); }, BootBoard);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return frozen.has_value(); }));
+  EXPECT_EQ(firmware.keyboard().unread(), 0);
+  EXPECT_TRUE(*frozen);
+  EXPECT_FALSE(password_kept);
 }
 
 TEST_F(DriveSecurity, ALaterNotificationWithTheSameDrivesAsksNoMore) {

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "platform/base/text.h"
@@ -271,6 +273,14 @@ TEST_F(FirmwareTest, ZipEntries) {
   };
   for (const auto& [what, archive] : bad)
     EXPECT_EQ(UnzipFirstEntry(archive).status(), EFI_CRC_ERROR) << what;
+
+  // A few bytes that claim the largest entry are refused before its buffer is made.
+  Bytes boast = test::ZipOf("A.CAP", Bytes{1});
+  const uint32_t claimed = kMaxEntrySize;
+  std::memcpy(&boast[22], &claimed, sizeof(claimed));
+  const size_t allocations = firmware.pool().allocations_made();
+  EXPECT_EQ(UnzipFirstEntry(boast).status(), EFI_CRC_ERROR);
+  EXPECT_EQ(firmware.pool().allocations_made(), allocations);
 }
 
 TEST(ZipEntries, CopyNames) {

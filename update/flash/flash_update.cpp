@@ -15,6 +15,7 @@
 #include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "post/boot/update_capsule.h"
 #include "update/flash/image_search.h"
 
 namespace vorn::update {
@@ -158,15 +159,7 @@ void FinishUpdate(FlashScreen& screen) {
   }
 }
 
-Result<ByteSpan> FindUpdateCapsule() {
-  for (const ByteSpan block : uefi::FindHobsByType(EFI_HOB_TYPE_UEFI_CAPSULE)) {
-    const auto hob = ByteReader(block).Read<EFI_HOB_UEFI_CAPSULE>();
-    if (!hob || hob->Length == 0 || hob->BaseAddress == 0) continue;
-    return ByteSpan(reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(hob->BaseAddress)),
-                    hob->Length);
-  }
-  return EFI_NOT_FOUND;
-}
+Result<ByteSpan> FindUpdateCapsule() { return post::FindUpdateCapsuleHob(); }
 
 void RunAutomaticCapsuleUpdate(FlashScreen& screen) {
   if (uefi::BootMode() != BOOT_ON_FLASH_UPDATE) return;

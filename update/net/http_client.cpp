@@ -1,5 +1,6 @@
 #include "update/net/http_client.h"
 
+#include "platform/base/global.h"
 #include "update/net/debug_log.h"
 
 namespace vorn::net {
@@ -45,6 +46,14 @@ Result<HttpBody> HttpConnection::Get(std::string_view host, std::string_view pat
   return settled(Exchange(request, nothing_came));
 }
 
+namespace {
+
+std::function<void()>& ReceiveWatcher() { return Global<std::function<void()>>(); }
+
+}  // namespace
+
+void WatchReceives(std::function<void()> watcher) { ReceiveWatcher() = std::move(watcher); }
+
 Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothing_came) {
   nothing_came = true;
   if (const EFI_STATUS status = session_->Transmit(AsBytes(request)); IsError(status)) {
@@ -67,6 +76,7 @@ Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothin
     progress = reader.Take(*piece);
     content_length_ = reader.content_length();
     received_ = reader.received();
+    if (const auto& watcher = ReceiveWatcher()) watcher();
   }
   if (progress == HttpResponseReader::Progress::kFailed) return EFI_PROTOCOL_ERROR;
   DebugPrint("contentBufferSize = %ld", reader.received());

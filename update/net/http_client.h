@@ -2,6 +2,7 @@
 // receive for the download box.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -44,5 +45,9 @@ class HttpConnection : Pinned {
   volatile uint64_t content_length_ = 0;
   volatile uint64_t received_ = 0;
 };
+
+// Called after each piece of an answer while one is received, for a caller that shows progress
+// from the receive loop itself. An empty function removes it.
+void WatchReceives(std::function<void()> watcher);
 
 }  // namespace vorn::net

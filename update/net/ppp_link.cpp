@@ -221,70 +221,91 @@ bool PppLink::IsAnswerToUs(const Automaton& automaton, const Packet& packet) con
 void PppLink::ReceiveLcp(const Packet& packet) {
   DebugPrint("LCPCurrentState = %x, received LCP code is %d", ToUnderlying(lcp_.state),
              packet.code);
-  CpState& state = lcp_.state;
-  if (state == CpState::kClosing || state == CpState::kStopping) {
-    const bool closing = state == CpState::kClosing;
-    switch (packet.code) {
-      case kTerminateRequest:
-        AnswerTerminate(PppProtocol::kLcp, packet);
-        if (!closing) state = CpState::kStarting;
-        return;
-      case kTerminateAck:
-      case kCodeReject: state = closing ? CpState::kClosed : CpState::kStopped; return;
-      case kConfigureRequest:
-      case kConfigureAck:
-      case kConfigureNak:
-      case kConfigureReject:
-      case kEchoRequest:
-      case kDiscardRequest: ++discarded_; return;
-      default: return RejectCode(PppProtocol::kLcp, packet);
-    }
-  }
+  const CpState state = lcp_.state;
+  if (state == CpState::kClosing || state == CpState::kStopping)
+    return ReceiveLcpWhileEnding(packet);
   if (state < CpState::kReqSent) return;
 
   switch (packet.code) {
-    case kConfigureRequest: {
-      // A request whose options do not fit is discarded before it can move the automaton.
-      if (!ParseOptions(packet.data)) return;
-      if (state == CpState::kOpened) SendLcpRequest();
-      return AfterPeerRequest(lcp_, AnswerLcpRequest(packet), &PppLink::LinkOpened);
-    }
+    case kConfigureRequest: return OnLcpRequest(packet);
     case kConfigureAck: return OnConfigureAck(lcp_, packet, &PppLink::SendLcpRequest);
     case kConfigureNak:
-    case kConfigureReject:
-      if (!IsAnswerToUs(lcp_, packet)) return;
-      if (packet.code == kConfigureNak)
-        AdoptLcpNak(packet);
-      else
-        DropLcpRejected(packet);
-      SendLcpRequest();
-      if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
-      return;
-    case kTerminateRequest:
-      DebugPrint("LCP Terminate-Request received");
-      AnswerTerminate(PppProtocol::kLcp, packet);
-      state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
-      return Fail(PppFailure::kLcp);
+    case kConfigureReject: return OnLcpNakOrReject(packet);
+    case kTerminateRequest: return OnLcpTerminateRequest(packet);
     case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::SendLcpRequest);
-    case kCodeReject:
-      if (state != CpState::kOpened) {
-        state = CpState::kStopped;
-        return;
-      }
-      Send(PppProtocol::kLcp, kTerminateRequest, ++next_identifier_, {});
-      state = CpState::kStopping;
-      return;
+    case kCodeReject: return OnLcpCodeReject();
     case kProtocolReject: ++discarded_; return;  // Nothing we speak is optional.
     case kEchoRequest: return ReplyToEcho(packet);
-    case kEchoReply:
-      if (state == CpState::kOpened)
-        echo_count_ = 0;
-      else
-        RejectCode(PppProtocol::kLcp, packet);
-      return;
+    case kEchoReply: return OnLcpEchoReply(packet);
     case kDiscardRequest: ++discarded_; return;
     default: return RejectCode(PppProtocol::kLcp, packet);
   }
+}
+
+// While the link is going down only its end is answered.
+void PppLink::ReceiveLcpWhileEnding(const Packet& packet) {
+  CpState& state = lcp_.state;
+  const bool closing = state == CpState::kClosing;
+  switch (packet.code) {
+    case kTerminateRequest:
+      AnswerTerminate(PppProtocol::kLcp, packet);
+      if (!closing) state = CpState::kStarting;
+      return;
+    case kTerminateAck:
+    case kCodeReject: state = closing ? CpState::kClosed : CpState::kStopped; return;
+    case kConfigureRequest:
+    case kConfigureAck:
+    case kConfigureNak:
+    case kConfigureReject:
+    case kEchoRequest:
+    case kDiscardRequest: ++discarded_; return;
+    default: return RejectCode(PppProtocol::kLcp, packet);
+  }
+}
+
+void PppLink::OnLcpRequest(const Packet& packet) {
+  // A request whose options do not fit is discarded before it can move the automaton.
+  if (!ParseOptions(packet.data)) return;
+  if (lcp_.state == CpState::kOpened) SendLcpRequest();
+  AfterPeerRequest(lcp_, AnswerLcpRequest(packet), &PppLink::LinkOpened);
+}
+
+// The peer's word on our request: take its value or drop the option, and ask again.
+void PppLink::OnLcpNakOrReject(const Packet& packet) {
+  if (!IsAnswerToUs(lcp_, packet)) return;
+  if (packet.code == kConfigureNak)
+    AdoptLcpNak(packet);
+  else
+    DropLcpRejected(packet);
+  SendLcpRequest();
+  CpState& state = lcp_.state;
+  if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
+}
+
+void PppLink::OnLcpTerminateRequest(const Packet& packet) {
+  DebugPrint("LCP Terminate-Request received");
+  AnswerTerminate(PppProtocol::kLcp, packet);
+  CpState& state = lcp_.state;
+  state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
+  Fail(PppFailure::kLcp);
+}
+
+// The peer does not know a code that LCP needs: the link cannot work.
+void PppLink::OnLcpCodeReject() {
+  CpState& state = lcp_.state;
+  if (state != CpState::kOpened) {
+    state = CpState::kStopped;
+    return;
+  }
+  Send(PppProtocol::kLcp, kTerminateRequest, ++next_identifier_, {});
+  state = CpState::kStopping;
+}
+
+void PppLink::OnLcpEchoReply(const Packet& packet) {
+  if (lcp_.state == CpState::kOpened)
+    echo_count_ = 0;
+  else
+    RejectCode(PppProtocol::kLcp, packet);
 }
 
 void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,

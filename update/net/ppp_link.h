@@ -105,6 +105,12 @@ class PppLink {
   void Fail(PppFailure failure);
 
   void ReceiveLcp(const Packet& packet);
+  void ReceiveLcpWhileEnding(const Packet& packet);
+  void OnLcpRequest(const Packet& packet);
+  void OnLcpNakOrReject(const Packet& packet);
+  void OnLcpTerminateRequest(const Packet& packet);
+  void OnLcpCodeReject();
+  void OnLcpEchoReply(const Packet& packet);
   void ReceiveIpcp(const Packet& packet);
   void ReceivePap(const Packet& packet);
   void ReceiveChap(const Packet& packet);

@@ -133,6 +133,12 @@ void PppoeLink::Settle() {
       failure != PppoeFailure::kNone || client_->state() == DiscoveryState::kSession;
   session_settled_ = failure != PppoeFailure::kNone || client_->session_opened() ||
                      client_->state() != DiscoveryState::kSession;
+  // A session that the concentrator ended carries no more IPv4: the network driver must stop
+  // wrapping frames into it at once, not when the update gets round to stopping the link.
+  PublishedPppoeData& published = Global<PublishedPppoeData>();
+  if (published.data.enable != 0 && published_by_us_ &&
+      (failure != PppoeFailure::kNone || client_->state() != DiscoveryState::kSession))
+    published.data.enable = 0;
   if (client_->state() == DiscoveryState::kSession && !session_filter_) {
     session_filter_ = true;
     if (const EFI_STATUS status = Configure(kAnyEtherType); IsError(status)) {
@@ -211,6 +217,7 @@ Result<PppoeAddresses> PppoeLink::Session() {
 
 EFI_STATUS PppoeLink::Publish() {
   PublishedPppoeData& published = Global<PublishedPppoeData>();
+  published_by_us_ = true;
   const uint16_t session = client_->session_id();
   published.data = {.enable = 1,
                     .ClientAddress = client_->own_address(),

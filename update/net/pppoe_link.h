@@ -73,6 +73,7 @@ class PppoeLink : Pinned {
   uefi::Event receive_event_;
   EFI_MANAGED_NETWORK_COMPLETION_TOKEN receive_token_{};
   bool receiving_ = false;
+  bool published_by_us_ = false;
   bool session_filter_ = false;
   std::list<std::unique_ptr<Transmission>> transmissions_;
   volatile bool discovery_settled_ = false;

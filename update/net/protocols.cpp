@@ -324,4 +324,38 @@ const UpdateIndex* IndexOf(const HttpSession* session) {
   return session ? &session->index : nullptr;
 }
 
+namespace {
+
+// Only a session that the client still holds is touched.
+template <typename Session>
+Session* Held(std::list<std::unique_ptr<Session>>& sessions, const Session* session) {
+  const auto found =
+      std::ranges::find_if(sessions, [session](const auto& held) { return held.get() == session; });
+  return found == sessions.end() ? nullptr : found->get();
+}
+
+template <typename Session>
+void Drop(std::list<std::unique_ptr<Session>>& sessions, const Session* session) {
+  sessions.remove_if([session](const auto& held) { return held.get() == session; });
+}
+
+}  // namespace
+
+void CloseSession(DnsSession* session) { Drop(State().dns, session); }
+
+void CloseSession(HttpSession* session) {
+  ClientState& state = State();
+  HttpSession* held = Held(state.http, session);
+  if (!held) return;
+  if (state.downloading == held->connection.get()) state.downloading = nullptr;
+  Drop(state.http, held);
+}
+
+void CloseSession(PppoeService* service) {
+  PppoeService* held = Held(State().pppoe, service);
+  if (!held) return;
+  if (held->link) IgnoreError(held->link->Stop());
+  Drop(State().pppoe, held);
+}
+
 }  // namespace vorn::net

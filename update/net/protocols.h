@@ -125,4 +125,10 @@ VornDownloadProtocol MakeDownloadProtocol();
 // What the last GET_Idx read: for the update page.
 const UpdateIndex* IndexOf(const HttpSession* session);
 
+// The members hand out sessions that live as long as the image. An attempt that failed gives its
+// own back, so that no child, timer or late answer of it reaches the next one.
+void CloseSession(DnsSession* session);
+void CloseSession(HttpSession* session);
+void CloseSession(PppoeService* service);
+
 }  // namespace vorn::net

@@ -24,6 +24,9 @@ struct [[gnu::packed]] ZipLocalHeader {
 static_assert(sizeof(ZipLocalHeader) == 30);
 
 constexpr int kRawDeflateWindow = -15;  // A negative window asks zlib for headerless DEFLATE.
+// DEFLATE cannot expand a byte into more than this many: a longer stated size is a lie, and is
+// refused before its buffer is allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // The inflater, ended whichever way the decoding ends.
 class RawInflater : Pinned {
@@ -62,7 +65,8 @@ Result<ZipEntry> UnzipFirstEntry(ByteSpan archive) {
   const auto name = in.Take(header->name_length);
   if (!name || IsError(in.Skip(header->extra_length))) return EFI_CRC_ERROR;
   const auto compressed = in.Take(header->compressed_size);
-  if (!compressed) return EFI_CRC_ERROR;
+  if (!compressed || uint64_t{header->uncompressed_size} > compressed->size() * kMaxDeflateRatio)
+    return EFI_CRC_ERROR;
 
   ZipEntry entry{.name = std::u16string(name->begin(), name->end()), .data = {}};
   DebugPrint(" read Zip File C8outFileName = %s", entry.name);

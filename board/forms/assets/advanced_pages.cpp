@@ -7,14 +7,11 @@ namespace {
 
 using namespace kit;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kGreen = 0xFF2E7D32;
-constexpr uint32_t kRed = 0xFFC62828;
-
 // A setting that is on or off, with the two states in their colours.
 OneOf ColouredSwitch(Text prompt, Text help, Field storage, Number standard) {
   return Switch(std::move(prompt), std::move(help), std::move(storage), standard,
-                {Coloured("Disabled", kWhite, kRed, 0), Coloured("Enabled", kWhite, kGreen, 1)});
+                {Coloured("Disabled", kRedInk, kRedShade, 0),
+                 Coloured("Enabled", kGreenInk, kGreenShade, 1)});
 }
 
 Form AdvancedPage() {
@@ -45,6 +42,10 @@ Form AdvancedPage() {
           .form = board_form::kWithoutTab},
       Ref{.prompt = "GPU Census", .help = "The graphics cards in the slots, and their links.",
           .form = kGpuCensus},
+      Ref{.prompt = "Driver Health", .help = "What the drivers report of their controllers.",
+          .form = kDriverHealth},
+      // The board's own settings hang here, so that they get no tab; the link is never shown.
+      SuppressIf{true, {Ref{.prompt = "Board Internal", .form = board_form::kNeverShown}}},
   }};
 }
 
@@ -235,6 +236,31 @@ Form GpuCensusPage() {
 }
 
 }  // namespace
+
+// One row for each driver that reports health; a row lists that driver's controllers.
+std::vector<Form> DriverHealthPages() {
+  return {
+      {kDriverHealth, "Driver Health", {
+          ForEachOf(kHealthDriverCountIndex,
+                    Ref{.prompt = "", .help = "The controllers of this driver and their health.",
+                        .form = kHealthControllers}),
+      }},
+      {kHealthControllers, "Controller Health", {
+          ForEachOf(kHealthControllerCountIndex,
+                    Ref{.prompt = "", .help = "Repairs or configures this controller, as its "
+                        "driver asks.", .form = 0}),
+      }},
+  };
+}
+
+// Settings that only the board's own code reads: setup keeps them, but never shows them.
+Form NeverShownPage() {
+  return {board_form::kNeverShown, "Board Internal", {
+      Checkbox{.prompt = "Board Self-Test Done", .help = "Set once the board passed its first "
+               "power-on.",
+               .storage = kSetup[&SetupValues::self_test_done], .standard = false},
+  }};
+}
 
 std::vector<Form> AdvancedPages() {
   return {AdvancedPage(),      CpuConfigurationPage(), CpuPowerSavingPage(), PlatformFeaturesPage(),

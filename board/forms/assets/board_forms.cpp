@@ -50,6 +50,8 @@ FormSet BoardFormSet() {
     Append(forms, {std::next(group->begin()), group->end()});
   }
   forms.push_back(pages::DriveSecurityPage());
+  Append(forms, pages::DriverHealthPages());
+  forms.push_back(pages::NeverShownPage());
   form_set.forms.insert(form_set.forms.end(), forms.begin(), forms.end());
 
   form_set.var_stores.push_back(RaidConfigStore());

@@ -37,6 +37,13 @@ inline Choice Coloured(const std::string& text, uint32_t ink, uint32_t fill, Num
   return {tag + text, value};
 }
 
+// Muted, so that a state reads as a tag on the dark page and not as a warning light: a light tint
+// of each colour on a dark shade of it.
+inline constexpr uint32_t kGreenInk = 0xFFA5D6A7;
+inline constexpr uint32_t kGreenShade = 0xFF223B2B;
+inline constexpr uint32_t kRedInk = 0xFFEF9A9A;
+inline constexpr uint32_t kRedShade = 0xFF3F2426;
+
 // The third option of a three-option readout that shows a state: "[:S 0C R    ]Not detected".
 inline Choice Status(const std::string& text, bool alarm, Number value) {
   char tag[16];

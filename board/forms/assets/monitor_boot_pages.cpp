@@ -1,5 +1,6 @@
 #include "board/forms/assets/pages.h"
 #include "board/forms/assets/prompt_ids.h"
+#include "board/forms/question_callbacks.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/hdd_password.h"
 #include "platform/protocols/password_variable.h"
@@ -37,7 +38,35 @@ Items BootOrderRows() {
                 OneOf{.prompt = "Driver Option #%d",
                       .help = "The order in which the drivers are loaded.",
                       .storage = FirstWordOf(VariableIndex::kDriverOrder)}),
+      Subtitle{"Delete Options"},
+      // Shown while there is an option to delete.
+      EntryOf(VariableIndex::kBootManager, 0,
+              OneOf{.prompt = "Delete Boot Option",
+                    .help = "Removes a boot option. It is gone once the changes are saved.",
+                    .storage = FirstWordOf(VariableIndex::kDeleteBootOption)}),
+      EntryOf(VariableIndex::kDriverManager, 0,
+              OneOf{.prompt = "Delete Driver Option",
+                    .help = "Removes a driver option. It is gone once the changes are saved.",
+                    .storage = FirstWordOf(VariableIndex::kDeleteDriverOption)}),
   };
+}
+
+const Store<FanStatus> kFans{{.name = kFanStatusVariable.name,
+                             .guid = kFanStatusVariable.vendor,
+                             .kind = StoreKind::kEfiVariable}};
+
+// The board answers for it whenever setup asks, and so also when the user picks a state.
+OneOf FanState(Text prompt, EFI_QUESTION_ID question, Field storage) {
+  return {.prompt = std::move(prompt),
+          .help = "Whether a fan turns on this header now. The board tells; a state picked here "
+                  "gives way to it.",
+          .id = question,
+          .storage = std::move(storage),
+          .options = {Coloured("Not Detected", kRedInk, kRedShade,
+                               ToUnderlying(FanState::kNotDetected)),
+                      Coloured("Running", kGreenInk, kGreenShade, ToUnderlying(FanState::kRunning))},
+          .standard = ToUnderlying(FanState::kNotDetected),
+          .flags = kInteractive};
 }
 
 }  // namespace
@@ -62,6 +91,12 @@ Form MonitorPage() {
              {{"Ignore", 0}, {"500 RPM", 1}, {"1000 RPM", 2}}),
       Switch("Chassis Intrusion", "Warns at the next start when the case was opened.",
              kSetup[&SetupValues::chassis_intrusion], 0),
+      Subtitle{"Fan Headers"},
+      FanState("CPU_FAN", kFanHeaders[0].question, kFans[&FanStatus::cpu_fan]),
+      FanState("CHA_FAN1", kFanHeaders[1].question, kFans[&FanStatus::chassis_fan_1]),
+      FanState("CHA_FAN2", kFanHeaders[2].question, kFans[&FanStatus::chassis_fan_2]),
+      FanState("W_PUMP+", kFanHeaders[3].question, kFans[&FanStatus::water_pump]),
+      FanState("AIO_PUMP", kFanHeaders[4].question, kFans[&FanStatus::aio_pump]),
   }};
 }
 
@@ -127,9 +162,14 @@ Form BootPage() {
           Switch("Boot from PCI-E Expansion Devices", "Which start code of other cards runs.",
                  kSetup[&SetupValues::other_pci_roms], ToUnderlying(RomPolicy::kUefiFirst),
                  rom_choices),
+      }},
+      // A list's condition comes right after the one around it, where the engine looks for it.
+      SuppressIf{csm == 0, {
           ForEachOf(kLegacyGroupCountIndex,
                     Ref{.prompt = "", .help = "The order of this kind of legacy device.",
                         .form = 0}),
+      }},
+      SuppressIf{csm == 0, {
           ForEachOf(kLegacyGroupCountIndex,
                     OneOf{.prompt = "Legacy Device #%d",
                           .help = "The order in which the legacy devices of a kind are tried.",

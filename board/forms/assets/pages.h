@@ -11,8 +11,11 @@ inline constexpr EFI_FORM_ID kCpuConfiguration = 10038;
 inline constexpr EFI_FORM_ID kCpuPowerSaving = 10076;
 inline constexpr EFI_FORM_ID kPlatformFeatures = 10083;
 inline constexpr EFI_FORM_ID kGpuCensus = board_form::kGpuCensus;
-inline constexpr EFI_FORM_ID kDramTiming = 10412;
+inline constexpr EFI_FORM_ID kDramTiming = board_form::kDramTiming;
 inline constexpr EFI_FORM_ID kLighting = 10042;
+// The drivers that report their health, and one driver's controllers.
+inline constexpr EFI_FORM_ID kDriverHealth = 10022;
+inline constexpr EFI_FORM_ID kHealthControllers = 10023;
 // Reached from the main page only.
 inline constexpr EFI_FORM_ID kDriveSecurity = 10027;
 
@@ -24,6 +27,8 @@ std::vector<Form> AdvancedPages();
 Form MonitorPage();
 Form BootPage();
 Form DriveSecurityPage();
+std::vector<Form> DriverHealthPages();
+Form NeverShownPage();
 std::vector<Form> ToolsPages();
 Form ExitPage();
 

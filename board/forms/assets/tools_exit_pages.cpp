@@ -19,6 +19,19 @@ Item ExitLink(uint16_t action, Text prompt, Text help) {
   }};
 }
 
+// A link under `SuppressIf{kShellLaunch == 1}` starts the shell from the first drive that has it.
+// Nothing writes the variable, so the link always shows.
+const VarStore kShellLaunch{
+    .name = u"ShellLaunch",
+    .guid = "6E2D9B47-A1C3-4F85-9D06-3B8E71F2C45A"_guid,
+    .kind = StoreKind::kEfiVariable,
+    .size = sizeof(uint16_t),
+    .attributes = uefi::kVolatileBootTime,
+    .flags = VariableFlag::kNeverWritten,
+    .special = Special{.flags = SpecialFlag::kLaunchPath,
+                       .paths = u"\\EFI\\BOOT\\SHELLX64.EFI|\\SHELLX64.EFI"}};
+constexpr uint16_t kLaunchEntry = 1;
+
 // The board's lights.
 Form LightingPage() {
   return {kLighting, "LED Lighting", {
@@ -47,6 +60,9 @@ Form ToolsPage() {
       Action{.prompt = "RAID Wizard",
              .help = "Restarts into the tuning wizard's RAID pages.",
              .id = kRaidWizardQuestion},
+      Action{.prompt = "User Profiles on USB",
+             .help = "Saves the settings to a USB drive, or loads them from one.",
+             .id = kUserProfileQuestion},
       Switch("Firmware Update over Internet", "Lets the update fetch the newest firmware from "
              "the network.",
              kSetup[&SetupValues::flash_from_network], 0),
@@ -116,6 +132,12 @@ Form ExitPage() {
                "Keeps the current settings, to come back to."),
       ExitLink(ToUnderlying(ExitAction::kRestoreUserDefaults), "Restore User Defaults",
                "Sets every setting to the kept user defaults."),
+      Subtitle{"Boot Override"},
+      SuppressIf{kShellLaunch.At<uint16_t>(0) == kLaunchEntry, {
+          Ref{.prompt = "Launch EFI Shell from USB drives",
+              .help = "Starts the UEFI shell from the first drive that holds it.",
+              .form = 0},
+      }},
   }};
 }
 

@@ -4,6 +4,7 @@
 #include "engine/flow/exit_actions.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/conditions.h"
+#include "engine/variables/hii_notifications.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/global.h"
@@ -12,6 +13,7 @@
 #include "post/text/app/frame_layout.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/screen_layout.h"
+#include "post/text/edit_line.h"
 #include "post/text/message_box.h"
 
 namespace vorn::post {
@@ -79,28 +81,57 @@ EFI_STATUS Application::Initialize() {
   const auto& table = engine::Tables().pages;
   if (table.empty()) return EFI_OUT_OF_RESOURCES;
   ApplyScreenLayout();
-  infos_.assign(table.size(), nullptr);
-  for (size_t id = 0; id < table.size(); ++id) {
-    if (table[id] && table[id]->handle) infos_[id] = table[id].get();
-  }
+  ListPages();
   // The bars list every page, so each page is made once all are known.
   for (const auto& info : table) AddPage(info && info->handle ? info : nullptr);
   // Setup opens on the first page of the bar.
-  for (size_t id = 0; id < pages_.size(); ++id) {
-    if (pages_[id] && IsBarPage(pages_[id]->info(), infos_)) {
-      current_page_ = static_cast<PageId>(id);
-      break;
-    }
-  }
+  current_page_ = FirstBarPage().value_or(kRootPage);
   redraw_ = true;
   return EFI_SUCCESS;
 }
 
-void Application::AddPage(std::shared_ptr<const engine::PageInfo> info) {
-  if (!info) {
-    pages_.push_back(nullptr);
-    return;
+void Application::ListPages() {
+  const auto& table = engine::Tables().pages;
+  infos_.assign(table.size(), nullptr);
+  for (size_t id = 0; id < table.size(); ++id) {
+    if (table[id] && table[id]->handle) infos_[id] = table[id].get();
   }
+}
+
+std::optional<PageId> Application::FirstBarPage() const {
+  for (size_t id = 0; id < pages_.size(); ++id) {
+    if (pages_[id] && IsBarPage(pages_[id]->info(), infos_)) return static_cast<PageId>(id);
+  }
+  return std::nullopt;
+}
+
+void Application::AddPage(std::shared_ptr<const engine::PageInfo> info) {
+  pages_.push_back(info ? MakePage(std::move(info)) : nullptr);
+}
+
+// A page whose record the engine replaced is made anew; the others keep their focus and scroll,
+// and only their bars learn of the pages there are now. A shown page that went away leaves the
+// user on the first page of the bar.
+void Application::ApplyPackageChanges() {
+  if (PagePopupActive() || !engine::ApplyHiiNotifications()) return;
+  const auto& table = engine::Tables().pages;
+  ListPages();
+  pages_.resize(table.size());
+  for (size_t id = 0; id < table.size(); ++id) {
+    std::unique_ptr<Page>& slot = pages_[id];
+    if (!infos_[id]) {
+      slot.reset();
+    } else if (!slot || &slot->info() != infos_[id]) {
+      slot = MakePage(table[id]);
+    } else {
+      slot->RebuildMenuBar();
+    }
+  }
+  if (!CurrentPage()) current_page_ = FirstBarPage().value_or(kRootPage);
+  redraw_ = true;
+}
+
+std::unique_ptr<Page> Application::MakePage(std::shared_ptr<const engine::PageInfo> info) {
   const std::array<FixedLine, 6> fixed_lines{{
       {engine::prompts::kSaveAndExit.title_id, [this] { SaveAndExit(); }},
       {engine::prompts::kExitWithoutSaving.title_id, [this] { ExitWithoutSaving(); }},
@@ -109,7 +140,7 @@ void Application::AddPage(std::shared_ptr<const engine::PageInfo> info) {
       {engine::prompts::kLoadOptimizedDefaults.title_id, [this] { LoadOptimizedDefaults(); }},
       {engine::prompts::kGeneralHelp.title_id, [this] { ShowGeneralHelp(); }},
   }};
-  pages_.push_back(std::make_unique<Page>(std::move(info), fixed_lines));
+  return std::make_unique<Page>(std::move(info), fixed_lines);
 }
 
 Page* Application::CurrentPage() const { return page(current_page_); }
@@ -239,11 +270,14 @@ EFI_STATUS Application::HandleAction(const TextAction& action) {
   Page* shown = CurrentPage();
   if (!shown) return EFI_ABORTED;
   const EFI_STATUS status = shown->HandleAction(action);
+  ApplyPackageChanges();
   if (status == EFI_SUCCESS) return status;
   // Keys that nobody wants, and keys that are no keys, are not an error.
   const KeyRecord& key = action.key;
-  if (action.kind == InputKind::kKey && key.scan_code == 0 && key.character == 0)
+  if (action.kind == InputKind::kKey &&
+      (IsSilentKey(key) || (key.scan_code == 0 && key.character == 0))) {
     return EFI_SUCCESS;
+  }
   return status;
 }
 

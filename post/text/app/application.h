@@ -33,7 +33,8 @@ class Application final : public PageHost {
   EFI_STATUS Initialize();
 
   EFI_STATUS Draw();
-  // Hot keys first, unless a question's edit is open; then the pointer's panes; then the page.
+  // Hot keys first, unless a question's edit is open; then the pointer's panes; then the page,
+  // after which the forms that drivers changed meanwhile are taken.
   EFI_STATUS HandleAction(const TextAction& action);
   // Draws, flushes and handles one action after the other until the user leaves.
   void Run();
@@ -58,6 +59,11 @@ class Application final : public PageHost {
 
  private:
   void AddPage(std::shared_ptr<const engine::PageInfo> info);
+  std::unique_ptr<Page> MakePage(std::shared_ptr<const engine::PageInfo> info);
+  void ListPages();
+  std::optional<PageId> FirstBarPage() const;
+  // Forms that drivers added, changed or removed, taken in between actions.
+  void ApplyPackageChanges();
   void ChangePage(PageId page, NavigationKind kind);
   bool HandleHotKey(const TextAction& action);
   bool HandleHotClick(const TextAction& action);

@@ -180,7 +180,8 @@ void Frame::DrawScrollBar() {
   const size_t top = layout_.top;
   // Between the two arrows.
   const size_t track = rows > 2 ? rows - 2 : 1;
-  const size_t thumb = std::clamp<size_t>(track * rows / total, 1, track);
+  // As long as the pane's rows less one are to the page's height, but inside the track.
+  const size_t thumb = std::clamp<size_t>((rows - 1) * rows / total, 1, track);
   size_t offset = ShownHeight(0, first_visible_) * track / total;
   if (last_visible_ + 1 >= controls_.size()) offset = track - thumb;
   offset = std::min(offset, track - thumb);

@@ -44,13 +44,16 @@ bool CountDown(uint8_t& countdown, uint8_t interval) {
 
 }  // namespace
 
+bool IsPointerInside(const engine::MouseEvent& mouse, const CellRect& area) {
+  return mouse.row >= area.row && mouse.row < area.row + std::max<size_t>(area.height, 1) &&
+         mouse.column >= area.column && mouse.column < area.column + area.width;
+}
+
 bool IsActivation(const TextAction& action, const CellRect& area) {
   if (action.kind == InputKind::kKey) return RunKeyActionHook(action.key) == KeyAction::kEnter;
   if (action.kind != InputKind::kClick) return false;
-  const engine::MouseEvent& mouse = action.mouse;
-  return RunMouseActionHook(mouse) == KeyAction::kEnter && mouse.row >= area.row &&
-         mouse.row < area.row + std::max<size_t>(area.height, 1) && mouse.column >= area.column &&
-         mouse.column < area.column + area.width;
+  return RunMouseActionHook(action.mouse) == KeyAction::kEnter &&
+         IsPointerInside(action.mouse, area);
 }
 
 std::u16string TextControl::ValueText() const {

@@ -73,6 +73,7 @@ class ResetButtonControl : public LineQuestionControl {
   EFI_STATUS HandleAction(const TextAction& action) override;
 };
 
+bool IsPointerInside(const engine::MouseEvent& mouse, const CellRect& area);
 // Enter, or a click with the button on the line.
 bool IsActivation(const TextAction& action, const CellRect& area);
 

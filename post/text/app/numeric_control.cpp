@@ -6,6 +6,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "post/screen/key_actions.h"
+#include "post/text/app/line_controls.h"
 #include "post/text/app/page_host.h"
 #include "post/text/app/refresh_handlers.h"
 #include "post/text/message_box.h"
@@ -73,6 +74,12 @@ EFI_STATUS NumericControl::Draw() {
   return DrawResult(*look);
 }
 
+// Focus lost midway drops the typing; the value is read again at the next draw.
+bool NumericControl::SetFocus(bool focus) {
+  if (!focus) editor_.EndEdit();
+  return QuestionControl::SetFocus(focus);
+}
+
 EFI_STATUS NumericControl::Store(uint64_t value) const {
   return StoreValue(AsBytes(value).first(std::min<size_t>(format_.width, sizeof(value))));
 }
@@ -87,12 +94,26 @@ EFI_STATUS NumericControl::Tick() {
 EFI_STATUS NumericControl::HandleAction(const TextAction& action) {
   if (action.kind == InputKind::kTimer) return Tick();
   if (TextControlsRefreshOnly()) return EFI_UNSUPPORTED;
-  if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) ||
-      !Focusable()) {
+  if (record_->flags.Has(ControlFlag::kReadOnly) || !Focusable()) return EFI_UNSUPPORTED;
+  KeyAction code = KeyAction::kNone;
+  char16_t character = 0;
+  if (action.kind == InputKind::kKey) {
+    code = RunKeyActionHook(action.key);
+    character = action.key.character;
+  } else if (action.kind == InputKind::kClick) {
+    // A click on the field commits it, and no other pointer event there means anything; one
+    // elsewhere ends the edit as a key would.
+    if (IsActivation(action, area())) {
+      code = KeyAction::kEnter;
+    } else if (IsPointerInside(action.mouse, area())) {
+      return EFI_UNSUPPORTED;
+    } else {
+      code = RunMouseActionHook(action.mouse);
+    }
+  } else {
     return EFI_UNSUPPORTED;
   }
-  const NumericKeyResult result =
-      editor_.HandleKey(RunKeyActionHook(action.key), action.key.character);
+  const NumericKeyResult result = editor_.HandleKey(code, character);
   if (result.commit) (void)Store(*result.commit);
   if (result.out_of_range)
     (void)RunMessageBox(engine::prompts::kInvalidInputRange, BoxType(MessageBoxButtons::kOk));

@@ -18,6 +18,7 @@ class NumericControl : public QuestionControl {
 
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(const TextAction& action) override;
+  bool SetFocus(bool focus) override;
   bool PopupOpen() const override { return editor_.editing(); }
 
   const std::u16string& text() const { return editor_.text(); }

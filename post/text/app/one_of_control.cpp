@@ -6,7 +6,11 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/protocols/order_variables.h"
+#include "post/boot/option_lists.h"
+#include "post/boot/order_edits.h"
 #include "post/screen/key_actions.h"
+#include "post/text/app/line_controls.h"
 #include "post/text/app/page_host.h"
 #include "post/text/popup.h"
 
@@ -21,6 +25,26 @@ std::optional<size_t> FindOption(const std::vector<engine::Option>& options, uin
   const auto found = std::ranges::find(options, value, &engine::Option::value);
   if (found == options.end()) return std::nullopt;
   return static_cast<size_t>(found - options.begin());
+}
+
+// The option number that '+' or '-' puts at a place of an order: the neighbour's when that is an
+// enabled entry, else the entry itself, so that the entry trades places with its neighbour.
+std::optional<uint16_t> OrderStepNumber(VariableIndex index, size_t offset, bool up) {
+  if (index == VariableIndex::kLegacyDevOrder) {
+    auto number = LegacyOrderStepValue(offset, up ? StepDirection::kUp : StepDirection::kDown);
+    return number ? std::optional(*number) : std::nullopt;
+  }
+  OptionList& list = index == VariableIndex::kBootOrder ? BootOptions() : DriverOptions();
+  const OptionOrder order = ParseOptionOrder(engine::GetCachedVariable(index));
+  const size_t place = offset / sizeof(uint16_t);
+  if (place >= order.size()) return std::nullopt;
+  const uint16_t entry = order[place];
+  if (entry == list.disabled_marker) return entry;
+  if (up) return order[place == 0 ? 0 : place - 1];
+  // Hidden options stand at the end and have no place of their own to trade.
+  const bool has_next = place + 1 < order.size() && order[place + 1] != list.disabled_marker &&
+                        !list.IsHidden(order[place + 1]);
+  return has_next ? order[place + 1] : entry;
 }
 
 }  // namespace
@@ -157,20 +181,33 @@ EFI_STATUS OneOfControl::HandleListKey(KeyAction code) {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS OneOfControl::MoveOrderEntry(bool up) {
+  const auto number =
+      OrderStepNumber(record_->variable_index, engine::GetQuestionOffset(*record_), up);
+  if (number) (void)StoreValue(AsBytes(*number));
+  (void)Draw();
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS OneOfControl::HandleAction(const TextAction& action) {
   if (action.kind == InputKind::kTimer) return Tick();
-  if (action.kind != InputKind::kKey || record_->flags.Has(ControlFlag::kReadOnly) || !focused()) {
+  if (record_->flags.Has(ControlFlag::kReadOnly) || !focused()) return EFI_UNSUPPORTED;
+  KeyAction code = KeyAction::kNone;
+  if (action.kind == InputKind::kKey) {
+    code = RunKeyActionHook(action.key);
+  } else if (action.kind == InputKind::kClick && !highlighted_ && IsActivation(action, area())) {
+    code = KeyAction::kEnter;  // The list takes no pointer, but a click on the question opens it.
+  } else {
     return EFI_UNSUPPORTED;
   }
-  const KeyAction code = RunKeyActionHook(action.key);
   if (highlighted_) return HandleListKey(code);
   if (code != KeyAction::kPlus && code != KeyAction::kMinus && code != KeyAction::kEnter)
     return EFI_UNSUPPORTED;
-  // The orders move their entries instead, which is the order editors' business.
-  if (IsOrderQuestion()) return EFI_UNSUPPORTED;
   SyncSelection();
   if (!selected_) return EFI_UNSUPPORTED;
-  return code == KeyAction::kEnter ? OpenList() : Step(code);
+  if (code == KeyAction::kEnter) return OpenList();
+  // In an order the entry moves; its list still chooses which option takes the place.
+  return IsOrderQuestion() ? MoveOrderEntry(code == KeyAction::kPlus) : Step(code);
 }
 
 }  // namespace vorn::post

@@ -1,5 +1,6 @@
 // A one-of or checkbox question in the text setup: its prompt and the chosen option's text in
 // brackets; '+' and '-' go through the options, round from either end, and Enter opens their list.
+// In the boot, driver and legacy orders '+' and '-' move the entry instead.
 #pragma once
 
 #include "engine/forms/questions.h"
@@ -29,6 +30,8 @@ class OneOfControl : public QuestionControl {
   EFI_STATUS Commit() const;
   EFI_STATUS Tick();
   EFI_STATUS Step(KeyAction code);
+  // '+' moves the order's entry a place up, '-' a place down, past no disabled entry.
+  EFI_STATUS MoveOrderEntry(bool up);
   // Enter opens the list of options; in it Up and Down move, Enter chooses and Esc leaves it.
   EFI_STATUS OpenList();
   EFI_STATUS HandleListKey(KeyAction code);

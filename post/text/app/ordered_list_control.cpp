@@ -67,12 +67,7 @@ void OrderedListControl::SyncOrder() {
   if (selected_ >= options_.size()) selected_ = 0;
 }
 
-size_t OrderedListControl::Height() const {
-  const size_t prompt = WrapText(engine::HiiText(record_->handle, record_->prompt_id),
-                                 std::max<size_t>(PromptColumnWidth() - kPromptWrapMargin, 1))
-                            .size();
-  return std::max({prompt, options_.size(), size_t{1}});
-}
+size_t OrderedListControl::Height() const { return std::max(PromptLines(), options_.size()); }
 
 EFI_STATUS OrderedListControl::Draw() {
   if (popup_open_) {

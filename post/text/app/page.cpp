@@ -131,6 +131,10 @@ bool Page::FocusQuestion(EFI_QUESTION_ID question_id) {
   return false;
 }
 
+void Page::RebuildMenuBar() {
+  static_cast<MenuBarControl&>(frame(FrameType::kMenuBar).control(0)).Rebuild();
+}
+
 void Page::FocusFirstQuestion() {
   Frame& pane = questions();
   for (size_t i = 0; i < pane.control_count(); ++i) {

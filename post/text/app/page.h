@@ -33,6 +33,8 @@ class Page {
   // Gives the question with that id the focus, if it is on the page.
   bool FocusQuestion(EFI_QUESTION_ID question_id);
   void FocusFirstQuestion();
+  // The bar lists the top-level pages there are now.
+  void RebuildMenuBar();
 
   const engine::PageInfo& info() const { return *info_; }
   Frame& frame(FrameType type);

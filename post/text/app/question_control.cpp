@@ -17,6 +17,11 @@ constexpr uint8_t kBackgroundMask = 0xF0;
 constexpr uint8_t kPaneAttribute = TextAttribute(EFI_BLUE, EFI_LIGHTGRAY);
 constexpr uint8_t kFocusedValue = TextAttribute(EFI_WHITE, EFI_BLUE);
 
+// A wrapped prompt keeps a margin before the values' column.
+size_t PromptWrapWidth() {
+  return PromptColumnWidth() > kPromptWrapMargin ? PromptColumnWidth() - kPromptWrapMargin : 1;
+}
+
 }  // namespace
 
 bool QuestionControl::Shown() const {
@@ -38,12 +43,25 @@ std::optional<QuestionControl::Look> QuestionControl::Prepare() const {
   return Look{greyed, prompt, focused() && !greyed ? kFocusedValue : prompt};
 }
 
+size_t QuestionControl::PromptLines() const {
+  const std::u16string prompt = engine::HiiText(record_->handle, record_->prompt_id);
+  return std::max<size_t>(WrapText(prompt, PromptWrapWidth()).size(), 1);
+}
+
+size_t QuestionControl::Height() const { return PromptLines(); }
+
 void QuestionControl::DrawPrompt(uint8_t attribute) const {
   const CellRect& place = area();
   const std::u16string prompt = engine::HiiText(record_->handle, record_->prompt_id);
-  const size_t cells = std::min(PromptColumnWidth(), place.width);
-  DrawStringAt(place.column, place.row,
-               std::u16string_view(prompt).substr(0, GetCharsForWidth(prompt, cells)), attribute);
+  if (place.height > 1) {
+    DrawWrappedText(
+        {place.column, place.row, std::min(PromptWrapWidth(), place.width), place.height}, prompt,
+        attribute);
+  } else {
+    const size_t cells = std::min(PromptColumnWidth(), place.width);
+    DrawStringAt(place.column, place.row,
+                 std::u16string_view(prompt).substr(0, GetCharsForWidth(prompt, cells)), attribute);
+  }
   MarkRowsDirty(place.row, place.row + std::max<size_t>(place.height, 1) - 1);
 }
 

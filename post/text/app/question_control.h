@@ -17,6 +17,8 @@ class QuestionControl : public Control {
 
   bool Shown() const override;
   bool Focusable() const override;
+  // As many lines as the prompt takes in its column.
+  size_t Height() const override;
   EFI_STRING_ID HelpId() const override { return record_->help_id; }
   const engine::ControlInfo* Question() const override { return record_.get(); }
 
@@ -30,7 +32,9 @@ class QuestionControl : public Control {
   };
   // Nothing when the conditions hide the question.
   std::optional<Look> Prepare() const;
+  // Cut to the prompt column on one line, wrapped in it on a taller control.
   void DrawPrompt(uint8_t attribute) const;
+  size_t PromptLines() const;
   // The cells from the value column to the control's right edge.
   size_t ValueCells() const;
   size_t ValueColumn() const { return area().column + PromptColumnWidth(); }

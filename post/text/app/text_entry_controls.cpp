@@ -78,11 +78,7 @@ EFI_STATUS StringControl::Draw() {
 }
 
 size_t StringControl::Height() const {
-  const size_t value = WrapText(Value(), std::max<size_t>(ValueCells(), 1)).size();
-  const size_t prompt = WrapText(engine::HiiText(record_->handle, record_->prompt_id),
-                                 std::max<size_t>(PromptColumnWidth() - kPromptWrapMargin, 1))
-                            .size();
-  return std::max({value, prompt, size_t{1}});
+  return std::max(WrapText(Value(), std::max<size_t>(ValueCells(), 1)).size(), PromptLines());
 }
 
 // The driver is offered the new text while the cache still holds the old one; a refusal leaves it.

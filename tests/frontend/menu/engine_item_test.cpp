@@ -10,6 +10,7 @@
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/refresh.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tools/forms/engine_variables.h"
 
 namespace vorn::frontend {
 namespace {
@@ -86,6 +87,35 @@ TEST_F(EngineItems, AQuestionThatRefreshesEverySecondIsReadOnEveryTick) {
     reads += RefreshTimedQuestions(page) ? 1 : 0;
   }
   EXPECT_GE(reads, 3);
+}
+
+// An action below the boot list's condition stands for that list: at each of its intervals its
+// driver hears of it, with the action's prompt.
+TEST_F(EngineItems, AnActionBelowTheBootListsConditionTellsItsDriverAtEachInterval) {
+  constexpr EFI_QUESTION_ID kWatch = 0x2345;
+  constexpr uint8_t kEveryTwoSeconds = 2;
+  Action action{.prompt = "Watch", .id = kWatch};
+  action.with.push_back(tools::forms::Refresh(kEveryTwoSeconds));
+  test::TestDriver& driver = AddDriver(FormSetOf(
+      {OneOf{.prompt = "Choice", .storage = kWide[&Wide::choice], .options = {{"One", 1}}},
+       SuppressIf{FirstWordOf(VariableIndex::kBootManager) == 0, {std::move(action)}}}));
+  OpenSetup();
+  std::vector<uint64_t> told;
+  driver.on_call = [&](const test::DriverCall& call) {
+    if (call.question_id == kWatch && call.action == EFI_BROWSER_ACTION_CHANGING)
+      told.push_back(call.number);
+    return EFI_SUCCESS;
+  };
+  const ControlPtr watch = Shared(u"Watch");
+  ASSERT_TRUE(watch);
+  MenuNode body({1, kNoItem, toolkit::FactoryType::kVerticalList});
+  body.Add({2, kNoItem, toolkit::FactoryType::kComboList},
+           std::make_shared<EngineItem>(EngineItem::Role::kRow, watch));
+  // The first tick starts the count.
+  int reported = 0;
+  for (int tick = 0; tick < 5; ++tick) reported += RefreshTimedQuestions(body) ? 1 : 0;
+  EXPECT_EQ(reported, 2);
+  EXPECT_THAT(told, testing::ElementsAre(watch->prompt_id, watch->prompt_id));
 }
 
 struct Named {

@@ -2,14 +2,17 @@
 // the stick's folders; F12 writes the screen to the stick.
 #include <gmock/gmock.h>
 
+#include "board/flash/board_flash.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/abi/hob.h"
-#include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/flash_utility_test.h"
+#include "tests/frontend/screens/test_flash.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
 #include "tools/capsule/capsule_writer.h"
@@ -20,59 +23,38 @@ namespace {
 using frontend::MenuNode;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
-constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
-                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
-constexpr frontend::ItemId kFlashRoot = 0xAB000;
 constexpr frontend::ItemId kPathLine = 0xAB00A;
 constexpr frontend::ItemId kFolderList = 0xAB016;
+constexpr frontend::ItemId kRunningModel = 0xAB007;
+constexpr frontend::ItemId kRunningVersion = 0xAB008;
+constexpr frontend::ItemId kRunningDate = 0xAB009;
+constexpr frontend::ItemId kInternetButton = 0xAB00E;
 
-class FlashPage : public FirmwareTest {
+class FlashPage : public FlashUtilityTest {
  protected:
-  void Settle() { firmware.processor().RunFor(300ms); }
-  void Press(const KeyRecord& key) {
-    firmware.keyboard().Press(key);
-    Settle();
-  }
-
+  // Storage it is, and the first drive, as a user would choose.
   void OpenFromTheLastStart() {
-    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
-    BootBoard();
-    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
-    Settle();
+    OpenUnderTheMethodPopup();
+    Press(kEnterKey);
+    Press(kEnterKey);
+    ASSERT_EQ(ShownRoot(), kFlashRoot);
+    Press(kEnterKey);
   }
 
-  static frontend::ItemId ShownRoot() {
-    const MenuNode* shown = frontend::Menus().shown_tree.get();
-    return shown ? shown->id() : frontend::kNoItem;
-  }
   static MenuNode& Node(frontend::ItemId id) { return (*frontend::Menus().current_tree.get())[id]; }
-  static std::string PathLine() {
-    const auto* text = std::get_if<std::u16string>(&Node(kPathLine).item().value);
+  static std::string NodeText(frontend::ItemId id) {
+    const auto* text = std::get_if<std::u16string>(&Node(id).item().value);
     return text ? Narrow(*text) : "";
   }
+  static std::string PathLine() { return NodeText(kPathLine); }
   static std::vector<std::string> FolderItems() {
     std::vector<std::string> items;
     if (const auto* list = std::get_if<toolkit::OneOfList>(&Node(kFolderList).item().data))
       for (const std::u16string& option : list->options) items.push_back(Narrow(option));
     return items;
   }
-
-  // Every text of the tree in front, dialogs included.
-  static std::vector<std::string> ShownTexts() {
-    std::vector<std::string> texts;
-    MenuNode* shown = frontend::Menus().shown_tree.get();
-    if (!shown) return texts;
-    shown->ForEachNode([&](MenuNode& node) {
-      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-      if (!item) return;
-      const toolkit::Value value = item->GetDescriptorValue();
-      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
-    });
-    return texts;
-  }
-
-  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
 };
 
 TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
@@ -93,6 +75,30 @@ TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
   EXPECT_THAT(inside, Contains(HasSubstr("Q9ULTRA.CAP")));
   EXPECT_THAT(inside, Contains(HasSubstr("<DIR>        ..")));
   SaveScreenshot(firmware.display(), "flash_page_folder");
+}
+
+TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
+  OpenUnderTheMethodPopup();
+  SaveScreenshot(firmware.display(), "flash_page_method");
+  EXPECT_THAT(ShownTexts(), Contains("Please select the BIOS update method."));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  EXPECT_EQ(NodeText(kRunningModel), "Model:  ZELTA Q9-ULTRA");
+  EXPECT_EQ(NodeText(kRunningVersion), "Version:  4207");
+  EXPECT_EQ(NodeText(kRunningDate), "Date: 12/07/2018");
+  EXPECT_THAT(ShownTexts(), Contains("Internet (Offline)"));
+}
+
+TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
+  SIBoardItemControl items{};
+  items.internet_update = 0;
+  firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
+  firmware.variables().Put(kEnterQvUpdate, Bytes{1});
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kFlashRoot; }));
+  Settle();
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+  EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
 }
 
 TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
@@ -158,48 +164,14 @@ TEST_F(FlashPage, F12WritesTheScreenToTheChosenStickAndNotToTheDiskBetween) {
 
 TEST_F(FlashPage, F12WithoutAStickSaysSo) {
   stick.Unplug();
-  OpenFromTheLastStart();
+  OpenUnderTheMethodPopup();
+  Press(kEnterKey);
+  Press(kEnterKey);
   Press(ScanKey(SCAN_F12));
   EXPECT_THAT(ShownTexts(), Contains("Screen Capture Failed"));
   Press(kEnterKey);
   EXPECT_EQ(ShownRoot(), kFlashRoot);
 }
-
-// A flash driver that describes every image alike and writes as told.
-struct TestFlash {
-  static constexpr uint32_t kStep = 50;
-
-  static TestFlash*& Current() {
-    static TestFlash* current = nullptr;
-    return current;
-  }
-
-  FlashProtocol protocol{
-      .info = &info,
-      .Flash =
-          [](const void*, FlashProtocol::Callback callback, uint32_t) {
-            TestFlash& self = *Current();
-            ++self.writes;
-            while (self.remaining > 0) {
-              self.remaining -= kStep;
-              callback();
-            }
-            return self.write_answer;
-          },
-      .Check = [](const void*, FlashProtocol::Callback, uint32_t) { return 0; },
-  };
-  FlashInfoRecord info{.version_major = "43",
-                       .version_minor = "01",
-                       .date = "03/04/2019",
-                       .control = &control,
-                       .remaining = &remaining,
-                       .model = "ZELTA Q9-ULTRA",
-                       .error = "Flash part not erased"};
-  uint32_t control = 0;
-  uint32_t remaining = 100;
-  int32_t write_answer = 0;
-  int writes = 0;
-};
 
 class FlashingFromThePage : public FlashPage {
  protected:
@@ -257,6 +229,59 @@ TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
   SaveScreenshot(firmware.display(), "flash_page_updated");
   firmware.processor().RunFor(6s);
   EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+}
+
+// The board's own flash driver judges the files, as it would on the machine.
+class RefusingFromThePage : public FlashPage {
+ protected:
+  Bytes ImageFor(std::string_view model) {
+    const Bytes program = firmware.programs().Define(board::StartFlashDriver);
+    const tools::ImageIdentity identity{std::string(model), "43", "01", "03/04/2019"};
+    return tools::MakeCapsule(identity,
+                              tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+  }
+  // Through the question to read the file, answering Yes.
+  void Choose() {
+    Press(kEnterKey);
+    Press(ScanKey(SCAN_LEFT));
+    Press(kEnterKey);
+  }
+};
+
+// A cut file no longer says where its volume starts, so no driver is found in it.
+TEST_F(RefusingFromThePage, ACutFileAndAnotherBoardsImageAreEachRefusedWithTheirText) {
+  Bytes cut = ImageFor("ZELTA Q9-ULTRA");
+  cut.resize(cut.size() - 4096);
+  stick.Put(u"\\A_CUT.CAP", cut);
+  stick.Put(u"\\B_OTHER.CAP", ImageFor("OTHER BOARD"));
+  OpenFromTheLastStart();
+  for (const char* refusal :
+       {"Selected file is not a UEFI BIOS!", "Selected file is not a proper BIOS!"}) {
+    SCOPED_TRACE(refusal);
+    Choose();
+    EXPECT_THAT(ShownTexts(), Contains(refusal));
+    Press(kEnterKey);
+    EXPECT_EQ(ShownRoot(), kFlashRoot);
+    Press(ScanKey(SCAN_DOWN));
+  }
+  EXPECT_THAT(ShownTexts(), Not(Contains(HasSubstr("OTHER BOARD"))));
+}
+
+TEST_F(RefusingFromThePage, AStickPulledWhileTheFileIsReadIsAFailedRead) {
+  stick.Put(u"\\Q9.CAP", ImageFor("ZELTA Q9-ULTRA"));
+  OpenFromTheLastStart();
+  Press(kEnterKey);
+  ASSERT_THAT(ShownTexts(), Contains("Do you want to read this file?"));
+  // The file opens; the stick is gone by the time its bytes are asked for.
+  const size_t open_before = stick.open_files();
+  stick.on_access = [this, open_before]() -> EFI_STATUS {
+    return stick.open_files() > open_before ? EFI_NO_MEDIA : EFI_SUCCESS;
+  };
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("Reading failed!"));
+  Press(kEnterKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
 }
 
 }  // namespace

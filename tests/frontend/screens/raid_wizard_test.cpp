@@ -14,8 +14,10 @@ namespace vorn::test {
 namespace {
 
 using frontend::MenuNode;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 // The nodes that a user touches.
 constexpr frontend::ItemId kWizardRoot = 0xD800;
@@ -43,6 +45,7 @@ constexpr frontend::ItemId kPopupYes = 7;
 struct [[gnu::packed]] Volume {
   uint8_t level;  // 2: RAID 1.
   uint8_t members;
+  bool operator==(const Volume&) const = default;
 };
 using Volumes = std::array<Volume, kRaidVolumeSlots>;
 constexpr uint8_t kMirrorLevel = 2;
@@ -127,6 +130,46 @@ TEST_F(RaidWizard, InSataModeRaid1TakesExactlyTheTwoSataDisksShownAndResets) {
   const Volumes volumes = StoredVolumes();
   EXPECT_EQ(volumes[0].level, kMirrorLevel);
   EXPECT_EQ(volumes[0].members, kSataDisks);
+}
+
+// Next on a level page with no level chosen there takes that page's first level, not the other
+// page's RAID 0 over every disk.
+TEST_F(RaidWizard, EasyBackupWithNothingChosenMirrorsTheDisks) {
+  StartWithRaidRequested(true);
+  Click(kSataMode);
+  Click(kPortNext);
+  Click(kStorageNext);
+  Click(kFunctionNext);  // Easy Backup is the function until another is chosen.
+  Click(kEasyBackupNext);
+  for (int warning = 0; warning < 2; ++warning) Click(kPopupYes);
+  EXPECT_THAT(TextOf(kPopupText), HasSubstr("RAID1(Mirror)"));
+  Click(kPopupYes);
+  Press(kEnterKey);
+  ASSERT_TRUE(
+      firmware.processor().RunUntil([] { return !toolkit::CDesktop::GetInstance().IsOpen(); }));
+  EXPECT_EQ(StoredVolumes()[0].level, kMirrorLevel);
+  EXPECT_EQ(StoredVolumes()[0].members, kSataDisks);
+}
+
+// With every slot of the driver taken, nothing is created: the wizard says so and stays.
+TEST_F(RaidWizard, AVolumeThatTheDriverDoesNotMakeLeavesTheWizardOpen) {
+  Volumes taken{};
+  taken.fill({kMirrorLevel, 0});
+  firmware.variables().Put(board::kRaidVolumesVariable, AsBytes(taken));
+  StartWithRaidRequested(true);
+  Click(kSataMode);
+  Click(kPortNext);
+  Click(kStorageNext);
+  Click(kFunctionNext);
+  Click(kRaid1);
+  Click(kEasyBackupNext);
+  for (int warning = 0; warning < 2; ++warning) Click(kPopupYes);
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("made no volume")));
+  EXPECT_THAT(ShownTexts(), Not(Contains(HasSubstr("Congratulations!"))));
+  Press(kEnterKey);
+  EXPECT_TRUE(WizardShown());
+  EXPECT_TRUE(toolkit::CDesktop::GetInstance().IsOpen());
+  EXPECT_EQ(StoredVolumes(), taken);
 }
 
 TEST_F(RaidWizard, InPcieModeOneDiskIsTooFewAndAnExistingVolumeIsListed) {

@@ -48,6 +48,19 @@ class SetupOnBoard : public FirmwareTest {
     return text ? Narrow(*text) : "";
   }
 
+  // Every text of the tree in front, dialogs included.
+  static std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    if (frontend::MenuNode* shown = ShownTree())
+      shown->ForEachNode([&](frontend::MenuNode& node) {
+        auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
+        if (!item) return;
+        const toolkit::Value value = item->GetDescriptorValue();
+        if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
+      });
+    return texts;
+  }
+
   void Press(const KeyRecord& key, int times = 1) {
     for (int i = 0; i < times; ++i) {
       firmware.keyboard().Press(key);

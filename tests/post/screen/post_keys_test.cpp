@@ -5,8 +5,10 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
+#include "post/screen/key_actions.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -33,6 +35,27 @@ class PostKeysTest : public test::EngineTest {
   }
 };
 
+// Every hot key compares its modifiers this way: a pair given whole means either of its keys.
+TEST(MatchShiftState, APairGivenWholeTakesEitherKeyAndTheRestIsExact) {
+  constexpr uint32_t kEitherShift = EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED;
+  const struct {
+    uint32_t actual;
+    uint32_t pattern;
+    bool matches;
+  } cases[] = {
+      {EFI_LEFT_SHIFT_PRESSED, kEitherShift, true},
+      {0, kEitherShift, false},
+      {EFI_RIGHT_CONTROL_PRESSED, EFI_RIGHT_CONTROL_PRESSED | EFI_SHIFT_STATE_VALID, true},
+      {EFI_LEFT_CONTROL_PRESSED, EFI_RIGHT_CONTROL_PRESSED, false},
+      {EFI_LEFT_SHIFT_PRESSED | EFI_LEFT_ALT_PRESSED, kEitherShift, false},
+      {EFI_RIGHT_SHIFT_PRESSED | EFI_MENU_KEY_PRESSED, kEitherShift, false},
+      {EFI_SHIFT_STATE_VALID, 0, true},
+  };
+  for (const auto& [actual, pattern, matches] : cases) {
+    EXPECT_EQ(MatchShiftState(actual, pattern), matches) << std::hex << actual << " " << pattern;
+  }
+}
+
 TEST_F(PostKeysTest, DelAndF2AskForSetupAndF8ForTheBootMenu) {
   const struct {
     KeyRecord key;
@@ -57,6 +80,23 @@ TEST_F(PostKeysTest, DelAndF2AskForSetupAndF8ForTheBootMenu) {
     EXPECT_EQ(Flow().enter_setup_request, enter_setup);
     EXPECT_EQ(Flow().boot_flow_request, boot_flow);
   }
+}
+
+// Other drivers ask through the query protocol, which polls the keys itself.
+TEST_F(PostKeysTest, TheQueryIsNotReadyUntilAKeyAskedForSetup) {
+  InstallPostKeyQuery();
+  const auto* query = uefi::Locate<PostKeyQueryProtocol>();
+  ASSERT_TRUE(query);
+  BOOLEAN enter_setup = true;
+  uint32_t boot_flow = 1;
+  EXPECT_EQ(query->QueryPostKeys(&enter_setup, &boot_flow), EFI_NOT_READY);
+  EXPECT_FALSE(enter_setup);
+  EXPECT_EQ(boot_flow, 0u);
+
+  firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+  firmware.Advance(firmware.keyboard().gap);
+  EXPECT_OK(query->QueryPostKeys(&enter_setup, &boot_flow));
+  EXPECT_TRUE(enter_setup);
 }
 
 TEST_F(PostKeysTest, TabLeavesTheLogoForTheMessagesSoFar) {

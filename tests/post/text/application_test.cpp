@@ -5,9 +5,16 @@
 
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/menu/special_controls.h"
+#include "platform/base/byte_writer.h"
 #include "platform/base/port.h"
+#include "platform/protocols/load_options.h"
+#include "platform/protocols/order_variables.h"
+#include "post/boot/load_option.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
+#include "post/text/app/one_of_control.h"
+#include "tests/post/text/question_fixture.h"
 #include "tests/post/text/text_setup_host.h"
 
 namespace vorn::test {
@@ -137,11 +144,29 @@ TEST_F(Application, TheLegendsLinesAndARightClickAreThePointersWaysOut) {
   (void)click(10, 10, kRightClick);
   EXPECT_FALSE(app().exit());
   EXPECT_EQ(firmware.keyboard().unread(), 0u);
-  // A click on the legend's "ESC: Exit" line asks the same; "Yes" leaves.
+  // The "Save & Exit" line asks to save; "No" stays, and nothing was saved.
+  ASSERT_NE(Row(23).find(u"Save & Exit"), std::u16string::npos);
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
+  firmware.keyboard().Press(kEnterKey);
+  (void)click(70, 23, kLeftClick);
+  EXPECT_FALSE(app().exit());
+  EXPECT_FALSE(engine::Variables().changes_saved_flag);
+  // A click on the legend's "ESC: Exit" line asks to leave; "Yes" leaves.
   ASSERT_NE(Row(24).find(u"ESC: Exit"), std::u16string::npos);
   firmware.keyboard().Press(kEnterKey);
   (void)click(70, 24, kLeftClick);
   EXPECT_TRUE(app().exit());
+}
+
+TEST_F(Application, TheLegendsSaveAndExitLineSavesAndLeaves) {
+  constexpr uint32_t kLeftClick = 2;
+  post::TextAction action;
+  action.kind = post::InputKind::kClick;
+  action.mouse = {.row = 23, .column = 70, .kind = kLeftClick};
+  firmware.keyboard().Press(kEnterKey);
+  (void)Handle(action);
+  EXPECT_TRUE(app().exit());
+  EXPECT_TRUE(engine::Variables().changes_saved_flag);
 }
 
 TEST_F(Application, ALongPageScrollsWithAThumbToItsEnd) {
@@ -158,6 +183,17 @@ TEST_F(Application, ALongPageScrollsWithAThumbToItsEnd) {
   EXPECT_EQ(firmware.console().At(kScrollColumn, 4).character, u'\x2591');
   ASSERT_OK(Press(ScanKey(SCAN_HOME)));
   EXPECT_EQ(pane.first_visible(), 0u);
+}
+
+// A key that nothing takes is refused, unless it stands for no key at all.
+TEST_F(Application, OnlyKeysThatAreNoKeysPassUntaken) {
+  constexpr uint32_t kSilentKey = 85;
+  KeyRecord untaken = CharacterKey(u'q');
+  EXPECT_EQ(Press(untaken), EFI_UNSUPPORTED);
+  untaken.physical_key = kSilentKey;
+  EXPECT_OK(Press(untaken));
+  EXPECT_OK(Press(ScanKey(SCAN_NULL)));
+  EXPECT_EQ(PageTitle(), u"Favorites");
 }
 
 TEST_F(Application, TheDateShowsItsWeekdayAndStepsToADayTheMonthHas) {
@@ -243,6 +279,59 @@ TEST_F(Application, ATimeFieldWrapsAndTakesTheLastTwoDigits) {
   ASSERT_OK(Press(kEnterKey));
   EXPECT_EQ(firmware.real_time_clock().Now().Hour, 23);
   EXPECT_EQ(Focused().field(), 1u);
+}
+
+// Three disks to boot from, in the order 3, 1, 2, listed on the boot page a place a question, and
+// a hidden option at the end that has no place.
+class BootOrderPlaces : public Application {
+ protected:
+  BootOrderPlaces() {
+    constexpr uint16_t kHidden = 4;
+    for (const uint16_t number : {1, 2, 3, 4}) {
+      const uefi::DevicePath path = SataDevicePath(number).WithFile(u"\\loader.efi");
+      Flags<LoadOptionFlag> attributes{LoadOptionFlag::kActive};
+      attributes.Set(LoadOptionFlag::kHidden, number == kHidden);
+      ByteWriter option;
+      option.Write(attributes.raw()).Write(static_cast<uint16_t>(path.bytes().size()));
+      option.WriteUcs2String(WideSPrint(u"Disk %d", number)).Write(path.bytes());
+      firmware.variables().Put({post::BootVariableName(number)}, option.bytes());
+    }
+    const OptionOrder order{3, 1, 2, kHidden};
+    firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  }
+
+  static OptionOrder Order() {
+    return ParseOptionOrder(engine::GetCachedVariable(VariableIndex::kBootOrder));
+  }
+};
+
+// '+' and '-' on a place of the boot order trade its entry with the neighbour's. The places are
+// made from the boot page's question as the setup makes them, a question for each.
+TEST_F(BootOrderPlaces, PlusAndMinusMoveAnEntryAPlace) {
+  std::vector<std::unique_ptr<post::OneOfControl>> places;
+  for (const auto& record : engine::LiveControls()) {
+    if (record->variable_index != VariableIndex::kBootOrder) continue;
+    for (auto& place : frontend::ExpandSpecialControl(*record)) {
+      places.push_back(std::make_unique<post::OneOfControl>(std::move(place)));
+      places.back()->SetDimensions(post::PromptColumnWidth() + 20, 1);
+    }
+  }
+  ASSERT_EQ(places.size(), 4u);  // The hidden option's too, which no move reaches.
+  const auto press = [&](size_t place, char16_t character) {
+    EXPECT_TRUE(places[place]->SetFocus(true));
+    return test::PressKey(*places[place], character);
+  };
+  ASSERT_EQ(Order(), (OptionOrder{3, 1, 2, 4}));
+  ASSERT_OK(press(0, u'+'));
+  EXPECT_EQ(Order(), (OptionOrder{3, 1, 2, 4})) << "the first place has none above it";
+  ASSERT_OK(press(0, u'-'));
+  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2, 4}));
+  EXPECT_EQ(places[0]->ValueText(), u"Disk 1");
+  ASSERT_OK(press(2, u'-'));
+  EXPECT_EQ(Order(), (OptionOrder{1, 3, 2, 4}))
+      << "the hidden option below the last place has no place to trade";
+  ASSERT_OK(press(2, u'+'));
+  EXPECT_EQ(Order(), (OptionOrder{1, 2, 3, 4}));
 }
 
 // Keys at random over every page. Boxes that they open get an Enter; the run ends when one of

@@ -1,11 +1,15 @@
 // The other questions and statements of a driver's form in the text setup: ordered lists, texts,
 // actions and reset buttons, subtitles, and the help beside them.
 
+#include "engine/variables/ports.h"
+#include "platform/base/port.h"
+#include "platform/protocols/order_variables.h"
 #include "post/text/app/control_factory.h"
 #include "post/text/app/line_controls.h"
 #include "post/text/app/memo.h"
 #include "post/text/app/ordered_list_control.h"
 #include "tests/post/text/question_fixture.h"
+#include "tools/forms/engine_variables.h"
 
 namespace vorn::post {
 namespace {
@@ -85,14 +89,7 @@ TEST_F(FormControlsTest, DraggingTheHighlightedOptionUpMovesItOnePlaceAnEvent) {
   ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
   ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
   const CellRect box = list->popup_area();
-  auto drag = [&](size_t row) {
-    TextAction action;
-    action.kind = InputKind::kClick;
-    action.mouse = {.row = static_cast<uint32_t>(row),
-                    .column = static_cast<uint32_t>(box.column + 2),
-                    .kind = kButtonDown};
-    return list->HandleAction(action);
-  };
+  auto drag = [&](size_t row) { return test::ClickAt(*list, box.column + 2, row, kButtonDown); };
   ASSERT_OK(drag(box.row + 3));  // On "Stick": the drag starts.
   ASSERT_OK(drag(box.row + 2));
   EXPECT_EQ(list->selected(), 1u);
@@ -132,6 +129,40 @@ TEST_F(FormControlsTest, AListWhoseOptionsAreAllSuppressedShowsAndWritesNothing)
   EXPECT_EQ(Stored(0, 4), (Bytes{2, 1, 0, 0}));
 }
 
+// The boot manager's orders take one option number for one place, as the boot pages' questions
+// give them; it swaps the number with the one that held the place.
+struct PlaceByPlace : engine::LoadOptionsPort {
+  Result<Bytes> SetBootOrderItem(uint16_t number, size_t offset) override {
+    places.push_back(offset);
+    OptionOrder order = ParseOptionOrder(engine::GetCachedVariable(VariableIndex::kBootOrder));
+    const size_t place = offset / sizeof(uint16_t);
+    if (place >= order.size()) return EFI_INVALID_PARAMETER;
+    std::ranges::replace(order, number, order[place]);
+    order[place] = number;
+    return ToBytes(AsBytes(order));
+  }
+  std::vector<size_t> places;
+};
+
+TEST_F(FormControlsTest, AMoveInTheBootOrderIsSetPlaceByPlace) {
+  auto& manager = BindPort<engine::LoadOptionsPort, PlaceByPlace>();
+  firmware.variables().Put(kBootOrderVariable, Bytes{3, 0, 1, 0, 2, 0});
+  VarStore boot_order = EngineVariable(VariableIndex::kBootOrder);
+  boot_order.size = 3 * sizeof(uint16_t);
+  Open({OrderedList{.prompt = "Boot Priority",
+                    .storage = boot_order.At<uint16_t[3]>(0),
+                    .options = {{"Disk", 1}, {"Network", 2}, {"Stick", 3}}}},
+       {});
+  auto list = test::MakeQuestion<OrderedListControl>(u"Boot Priority", 20);
+  ASSERT_EQ(list->options()[0].value, 3u);
+  ASSERT_OK(list->HandleAction(Key(0, u'\r')));
+  ASSERT_OK(list->HandleAction(Key(0, u'-')));
+  ASSERT_OK(list->HandleAction(Key(SCAN_ESC)));
+  // Given the whole order at once, the manager would have put only its first number in place.
+  EXPECT_EQ(manager.places, (std::vector<size_t>{0, 2, 4}));
+  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kBootOrder), (Bytes{1, 0, 3, 0, 2, 0}));
+}
+
 TEST_F(FormControlsTest, LockedQuestionsRefuseEveryEdit) {
   Open({OrderedList{.prompt = "Boot Priority",
                     .storage = kOrders[&Orders::order],
@@ -154,6 +185,14 @@ TEST_F(FormControlsTest, AResetButtonLoadsItsDefaultsIntoTheCacheOnly) {
        Numeric{.prompt = "Level", .storage = kOrders[&Orders::level], .maximum = 9, .standard = 4},
        ResetButton{.prompt = "Defaults"}},
       {0, 0, 0, 0, 0, 0});
+  // Locked, it refuses as the questions do.
+  auto locked_record = std::make_shared<engine::ControlInfo>(Control(u"Defaults"));
+  locked_record->flags.Set(ControlFlag::kReadOnly);
+  ResetButtonControl locked(locked_record);
+  EXPECT_TRUE(locked.SetFocus(true));
+  EXPECT_EQ(locked.HandleAction(Key(0, u'\r')), EFI_UNSUPPORTED);
+  EXPECT_EQ(Value(u"Flag"), 0u);
+
   auto button = test::MakeQuestion<ResetButtonControl>(u"Defaults", 20);
   EXPECT_EQ(button->HandleAction(Key(0, u'x')), EFI_UNSUPPORTED);
   ASSERT_OK(button->HandleAction(Key(0, u'\r')));

@@ -2,6 +2,7 @@
 
 #include "post/text/app/frame.h"
 
+#include "post/text/app/screen_layout.h"
 #include "tests/firmware/firmware_test.h"
 
 namespace vorn::post {
@@ -70,6 +71,21 @@ TEST_F(FrameTest, LargeScreenPanesMatchTheirPointerAreas) {
   EXPECT_EQ(Pane(FrameType::kBottomLine).top, kMaxScreenRows - 1);
 }
 
+// The prompt column and the panes follow the screen: 80 x 24 keeps the narrow set.
+TEST_F(FrameTest, TheLayoutFollowsTheScreensWidth) {
+  constexpr size_t kSmallColumns = 80;
+  constexpr size_t kSmallRows = 24;
+  SetScreenSize(kSmallColumns, kSmallRows);
+  ApplyScreenLayout();
+  EXPECT_EQ(PromptColumnWidth(), 24u);
+  EXPECT_EQ(&FrameLayoutsForScreen(), &kSmallScreenFrames);
+  EXPECT_EQ(Pane(FrameType::kBottomLine).top, kSmallRows - 1);
+  SetScreenSize(kMaxScreenColumns, kMaxScreenRows);
+  ApplyScreenLayout();
+  EXPECT_EQ(PromptColumnWidth(), 37u);
+  EXPECT_EQ(&FrameLayoutsForScreen(), &kLargeScreenFrames);
+}
+
 TEST_F(FrameTest, ControlsTakeThePaneWidthLessTheMargins) {
   Frame questions = QuestionPane({LineControl(), LineControl()});
   EXPECT_EQ(questions.control(1).area().column, 1 + kControlMargin);
@@ -94,7 +110,7 @@ TEST_F(FrameTest, LongPageScrollsWithAThumb) {
   ASSERT_TRUE(LastScrollThumb());
   EXPECT_EQ(LastScrollThumb()->first, 4u);
   const size_t thumb_rows = LastScrollThumb()->last - LastScrollThumb()->first + 1;
-  EXPECT_EQ(thumb_rows, 25u * 27 / 60);
+  EXPECT_EQ(thumb_rows, 26u * 27 / 60);
 
   ASSERT_OK(frame.HandleKeyAction(KeyAction::kEnd));
   ASSERT_OK(frame.Draw());

@@ -1,6 +1,7 @@
 // The bar of top-level page titles: which pages it lists, and how a bar too narrow for them all
 // shows them a bar page at a time.
 
+#include "post/text/app/application.h"
 #include "post/text/app/frame.h"
 #include "post/text/app/navigation_controls.h"
 #include "tests/post/text/question_fixture.h"
@@ -74,6 +75,64 @@ TEST_F(MenuBarTest, ATitleWiderThanTheBarIsCutWithDotsAndFillsABarPage) {
   const std::u16string next = BarOf(kTop + 2);
   EXPECT_NE(next.find(u"Short"), std::u16string::npos);
   EXPECT_EQ(next[2], u'\x25C4');
+}
+
+// Between two actions the application takes the forms that drivers added or took away. Another
+// driver's form set is reached through a link, so the bar stays as it was.
+TEST_F(MenuBarTest, PagesThatADriverAddsOrTakesAwayComeAndGoBetweenActions) {
+  OpenForms({"Main", "Advanced"});
+  Application app;
+  ASSERT_OK(app.Initialize());
+  const PageId main = PageOfForm(kTop + 1);
+  ASSERT_EQ(app.current_page(), main);
+  const auto bar = [&] {
+    return static_cast<const MenuBarControl&>(
+               app.CurrentPage()->frame(FrameType::kMenuBar).control(0))
+        .items()
+        .size();
+  };
+  TextAction tick;
+  tick.kind = InputKind::kTimer;
+
+  test::TestDriver& late = AddDriver(FormSetOf({Checkbox{.prompt = "Late"}}));
+  (void)app.HandleAction(tick);
+  const PageId added = Control(u"Late").page_id;
+  ASSERT_NE(app.page(added), nullptr);
+  app.OpenPage(added, 0);
+  ASSERT_OK(app.Draw());
+  EXPECT_EQ(app.current_page(), added);
+  EXPECT_EQ(bar(), 2u);
+  EXPECT_TRUE(test::TextOnScreen(u"Late"));
+
+  RemoveDriver(late);
+  (void)app.HandleAction(tick);
+  EXPECT_EQ(app.page(added), nullptr);
+  EXPECT_EQ(app.current_page(), main);
+  ASSERT_OK(app.Draw());
+  EXPECT_FALSE(test::TextOnScreen(u"Late"));
+}
+
+// A setup of other drivers' form sets alone has no tabs: the bar stays empty and leaves Left and
+// Right to others.
+TEST_F(MenuBarTest, WithoutTabsTheBarIsEmptyAndLeavesLeftAndRight) {
+  AddDriver(FormSetOf({Checkbox{.prompt = "Only"}}));
+  OpenSetup();
+  Application app;
+  ASSERT_OK(app.Initialize());
+  const PageId only = Control(u"Only").page_id;
+  app.OpenPage(only, 0);
+  ASSERT_OK(app.Draw());
+  const auto& bar =
+      static_cast<const MenuBarControl&>(app.CurrentPage()->frame(FrameType::kMenuBar).control(0));
+  EXPECT_TRUE(bar.items().empty());
+  for (const uint16_t scan : {SCAN_LEFT, SCAN_RIGHT}) {
+    TextAction key;
+    key.kind = InputKind::kKey;
+    key.key.scan_code = scan;
+    EXPECT_EQ(app.HandleAction(key), EFI_UNSUPPORTED);
+    EXPECT_EQ(app.current_page(), only);
+  }
+  EXPECT_OK(app.Draw());
 }
 
 }  // namespace

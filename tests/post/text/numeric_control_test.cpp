@@ -53,6 +53,56 @@ TEST_F(NumericControlTest, TypedValueIsStoredAndTheDriverTold) {
                                                                    EFI_BROWSER_ACTION_CHANGED}));
 }
 
+TEST_F(NumericControlTest, OutOfRangeIsToldAndTheOldTextComesBack) {
+  Open({Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a], .maximum = 200}}, {100, 0, 0, 0});
+  auto control = Make(u"A");
+  ASSERT_OK(control->Draw());
+  for (char16_t digit : std::u16string_view(u"300")) ASSERT_OK(Press(*control, digit));
+  firmware.keyboard().Press(test::kEnterKey);  // For the box.
+  ASSERT_OK(Press(*control, u'\r'));
+  EXPECT_NE(firmware.console().sent.find(u"Invalid Input Range"), std::u16string::npos);
+  EXPECT_EQ(control->text(), u"100");
+  EXPECT_FALSE(control->PopupOpen());
+  EXPECT_EQ(Value(u"A"), 100u);
+}
+
+// A double click on the field commits what was typed, a single one there is no key at all, one
+// elsewhere ends the edit as a key would, and losing the focus drops the typing.
+TEST_F(NumericControlTest, ThePointerCommitsOnTheFieldOrAwayAndLosingTheFocusDropsTheTyping) {
+  constexpr uint32_t kLeftClick = 2;
+  constexpr uint32_t kDoubleClick = 4;
+  Open({Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a], .maximum = 200}}, {100, 0, 0, 0});
+  auto control = Make(u"A");
+  control->SetPosition(2, 4);
+  ASSERT_OK(control->Draw());
+  const size_t field = control->area().column + PromptColumnWidth() + 1;
+  auto click = [&](size_t row, uint32_t kind) {
+    TextAction action;
+    action.kind = InputKind::kClick;
+    action.mouse = {
+        .row = static_cast<uint32_t>(row), .column = static_cast<uint32_t>(field), .kind = kind};
+    return control->HandleAction(action);
+  };
+  ASSERT_OK(Press(*control, u'7'));
+  EXPECT_EQ(click(4, kLeftClick), EFI_UNSUPPORTED);
+  EXPECT_TRUE(control->PopupOpen());
+  ASSERT_OK(click(4, kDoubleClick));
+  EXPECT_FALSE(control->PopupOpen());
+  EXPECT_EQ(Value(u"A"), 7u);
+
+  ASSERT_OK(Press(*control, u'9'));
+  EXPECT_EQ(click(9, kLeftClick), EFI_UNSUPPORTED);
+  EXPECT_FALSE(control->PopupOpen());
+  EXPECT_EQ(Value(u"A"), 9u);
+
+  ASSERT_OK(Press(*control, u'5'));
+  EXPECT_TRUE(control->SetFocus(false));
+  EXPECT_FALSE(control->PopupOpen());
+  ASSERT_OK(control->Draw());
+  EXPECT_EQ(control->text(), u"9");
+  EXPECT_EQ(Value(u"A"), 9u);
+}
+
 TEST_F(NumericControlTest, SignedByteShowsItsSignAndStepsStore) {
   Open({Numeric{.prompt = "S",
                 .storage = kKnobs[&Knobs::a],

@@ -72,7 +72,15 @@ TEST_F(OneOfControlTest, EnterOpensTheOptionsAndOnlyAChoiceIsStored) {
   EXPECT_FALSE(control->PopupOpen());
   EXPECT_EQ(Value(u"Mode"), 1u) << "Esc chooses nothing";
 
-  ASSERT_OK(Press(*control, u'\r'));
+  // A double click on the question opens the list too; the list itself takes no pointer.
+  constexpr uint32_t kDoubleClick = 4;
+  TextAction click;
+  click.kind = InputKind::kClick;
+  click.mouse = {
+      .row = 0, .column = static_cast<uint32_t>(PromptColumnWidth() + 1), .kind = kDoubleClick};
+  ASSERT_OK(control->HandleAction(click));
+  EXPECT_TRUE(control->PopupOpen());
+  EXPECT_EQ(control->HandleAction(click), EFI_UNSUPPORTED);
   ASSERT_OK(control->HandleAction(down));
   ASSERT_OK(control->HandleAction(down));
   ASSERT_OK(Press(*control, u'\r'));

@@ -1,8 +1,13 @@
 // The password question at POST and at the entry into setup, in text mode.
 #include "post/text/password_prompt.h"
 
+#include <gmock/gmock.h>
+
 #include "engine/flow/passwords.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/format.h"
+#include "platform/base/global.h"
+#include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "post/engine_ports.h"
 #include "post/text/text_screen.h"
@@ -127,6 +132,51 @@ TEST_F(PasswordPromptTest, EscCostsNoAttemptAndTheLineHoldsTwentyCharacters) {
     firmware.keyboard().Press(key);
   }
   EXPECT_EQ(Prompt(), AccessLevel::kAdministrator);
+}
+
+// A platform module that draws the POST's boxes itself draws the password window, reads the line
+// and shows the refusal; the text screen is left alone.
+struct PasswordWindowModule {
+  static PasswordWindowModule& Get() { return Global<PasswordWindowModule>(); }
+
+  PostUiOverrideProtocol protocol{
+      .ReadPasswordLine =
+          [](char16_t* buffer, uint64_t length, uint64_t column, uint64_t row) {
+            Get().calls.push_back(WideSPrint(u"read %d at %d,%d", length, column, row));
+            const std::u16string_view answer = Get().answers.at(Get().answered++);
+            std::ranges::copy(answer, buffer);
+            return EFI_SUCCESS;
+          },
+      .DrawPasswordBox =
+          [](EFI_STRING_ID title, uint64_t min_width, uint64_t* column, uint64_t* row) {
+            Get().calls.push_back(WideSPrint(u"box %d for %d", title, min_width));
+            *column = 7;
+            *row = 3;
+            return EFI_SUCCESS;
+          },
+      .DrawPasswordLine =
+          [](uint64_t width, EFI_STRING_ID message, uint64_t, uint64_t, BOOLEAN wait) {
+            Get().calls.push_back(WideSPrint(u"line %d of %d, wait %d", message, width, wait));
+            return EFI_SUCCESS;
+          },
+      .Initialize = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; },
+      .Exchange = [](PostUiExchangeItem, uint8_t, void*, void*) { return EFI_SUCCESS; },
+  };
+  std::vector<std::u16string> calls;
+  std::vector<std::u16string_view> answers;
+  size_t answered = 0;
+};
+
+TEST_F(PasswordPromptTest, APlatformModuleDrawsTheWindowReadsTheLineAndShowsTheRefusal) {
+  Install(u"secret", u"");
+  PasswordWindowModule& module = PasswordWindowModule::Get();
+  module.answers = {u"wrong", u"Secret"};
+  firmware.Install(module.protocol);
+  EXPECT_EQ(Prompt(), AccessLevel::kAdministrator);
+  EXPECT_EQ(attempts, 2U);
+  EXPECT_THAT(module.calls, testing::ElementsAre(u"box 19 for 20", u"read 20 at 7,3",
+                                                 u"line 20 of 20, wait 1", u"read 20 at 7,3"));
+  EXPECT_FALSE(firmware.console().Shows(u"Enter Password"));
 }
 
 TEST_F(PasswordPromptTest, WithoutAValidVariableEveryAnswerIsWrong) {

@@ -29,6 +29,15 @@ inline EFI_STATUS PressKey(post::Control& control, char16_t character) {
   return control.HandleAction(action);
 }
 
+// A pointer event of that kind at a cell.
+inline EFI_STATUS ClickAt(post::Control& control, size_t column, size_t row, uint32_t kind) {
+  post::TextAction action;
+  action.kind = post::InputKind::kClick;
+  action.mouse = {
+      .row = static_cast<uint32_t>(row), .column = static_cast<uint32_t>(column), .kind = kind};
+  return control.HandleAction(action);
+}
+
 // What the screen's row shows, in the buffer that is drawn into.
 inline std::u16string ScreenRowText(size_t row) {
   std::u16string text;

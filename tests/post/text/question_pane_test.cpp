@@ -2,6 +2,7 @@
 
 #include "post/text/app/control_factory.h"
 #include "post/text/app/numeric_control.h"
+#include "post/text/app/screen_layout.h"
 #include "tests/engine/variables/knobs.h"
 #include "tests/post/text/question_fixture.h"
 
@@ -21,6 +22,13 @@ class QuestionPaneTest : public test::EngineTest {
   }
 
   static std::u16string Row(size_t row) { return test::ScreenRowText(row); }
+
+  static std::shared_ptr<engine::PageInfo> PageOf(const test::TestDriver& driver) {
+    for (const auto& page : engine::LivePages()) {
+      if (page->handle == driver.handle()) return page;
+    }
+    return nullptr;
+  }
 };
 
 TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
@@ -31,10 +39,7 @@ TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
              .options = {{"Slow", 0}, {"Fast", 1}}}}));
   driver.buffers[u"Knobs"] = {40, 0, 0, 0};
   OpenSetup();
-  std::shared_ptr<engine::PageInfo> page;
-  for (const auto& candidate : engine::LivePages()) {
-    if (candidate->handle == driver.handle()) page = candidate;
-  }
+  const std::shared_ptr<engine::PageInfo> page = PageOf(driver);
   ASSERT_TRUE(page);
 
   // The subtitle is a line of its own, which the focus passes by.
@@ -62,6 +67,31 @@ TEST_F(QuestionPaneTest, KeysMoveBetweenAndEditTheFormsQuestions) {
   EXPECT_EQ(pane.focus(), 1u);  // Round past the subtitle.
   ASSERT_OK(pane.Draw());
   EXPECT_NE(Row(5).find(u"[Fast]"), std::u16string::npos);
+}
+
+// On the narrow screen a prompt longer than its column wraps there, and the next question goes
+// below it.
+TEST_F(QuestionPaneTest, ALongPromptWrapsInItsColumnOnTheNarrowScreen) {
+  constexpr size_t kNarrowColumns = 80;
+  constexpr size_t kNarrowRows = 24;
+  SetScreenSize(kNarrowColumns, kNarrowRows);
+  ApplyScreenLayout();
+  test::TestDriver& driver = AddDriver(
+      FormSetOf({OneOf{.prompt = "Boot from PCI-E Expansion Devices",
+                       .storage = kKnobs[&Knobs::b],
+                       .options = {{"Slow", 0}, {"Fast", 1}}},
+                 Numeric{.prompt = "Ratio", .storage = kKnobs[&Knobs::a], .maximum = 60}}));
+  driver.buffers[u"Knobs"] = {40, 0, 0, 0};
+  OpenSetup();
+  const std::shared_ptr<engine::PageInfo> page = PageOf(driver);
+  ASSERT_TRUE(page);
+  Frame pane(kSmallScreenFrames[2], true);
+  (void)AddPageControls(pane, *page);
+  ASSERT_OK(pane.Draw());
+  EXPECT_NE(Row(3).find(u"Boot from PCI-E"), std::u16string::npos) << Narrow(Row(3));
+  EXPECT_NE(Row(3).find(u"[Slow]"), std::u16string::npos);
+  EXPECT_NE(Row(4).find(u"Expansion Devices"), std::u16string::npos) << Narrow(Row(4));
+  EXPECT_NE(Row(5).find(u"Ratio"), std::u16string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/setup_values.h"
+#include "post/boot/option_lists.h"
 #include "post/screen/version_strings.h"
 #include "post/text/app/application.h"
 #include "tests/firmware/firmware_test.h"
@@ -17,6 +18,8 @@ class TextSetupHost : public FirmwareTest {
  protected:
   void SetUp() override {
     StartBoard();
+    // As the POST does before setup opens, so that the boot pages list the board's options.
+    ASSERT_OK(post::EnumerateLoadOptions());
     ASSERT_OK(engine::OpenSetupValues());
     post::FormatVersionStrings();
     ASSERT_OK(post::AllocateScreenBuffers());

@@ -1,0 +1,312 @@
+#include "frontend/screens/console_window.h"
+
+#include <cstring>
+
+#include "frontend/menu/session.h"
+#include "platform/base/port.h"
+#include "platform/protocols/vendor_pointer.h"
+#include "platform/uefi/protocol.h"
+#include "post/screen/graphics_screen.h"
+#include "toolkit/controls/floating_window.h"
+#include "toolkit/core/desktop.h"
+#include "toolkit/core/render_manager.h"
+#include "toolkit/ports.h"
+
+namespace vorn::frontend {
+namespace {
+
+using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
+
+struct Geometry {
+  int64_t x = 0;
+  int64_t y = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+
+  size_t Pixels() const { return static_cast<size_t>(width * height); }
+};
+
+EFI_STATUS ReadRedirectPointerPosition(VendorPointerProtocol* self, int32_t* x, int32_t* y,
+                                       int32_t* z);
+EFI_STATUS ReadRedirectPointerButtons(VendorPointerProtocol* self, PointerButtonCode* code);
+
+// Connected from the first use to the end of the setup run, when the driver is stopped and
+// given its interfaces back.
+class RedirectConnection {
+ public:
+  void Disconnect() {
+    IgnoreError(protocol->Stop(protocol));
+    IgnoreError(protocol->Release(protocol));
+    IgnoreError(protocol->SetGraphics(protocol, nullptr, false));
+    IgnoreError(protocol->SetPointer(protocol, nullptr));
+    protocol = nullptr;
+  }
+
+  ConsoleRedirectProtocol* protocol = nullptr;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL graphics{};
+  VendorPointerProtocol pointer{};
+  VendorPointerProtocol* real_pointer = nullptr;
+  toolkit::Weak<toolkit::CFloatingWindow> window;
+  std::vector<BltPixel> image;  // The window's picture, as large as the driver's screen.
+  bool shown = false;
+  bool shown_for_input = false;
+};
+
+RedirectConnection& Redirect() { return Session<RedirectConnection>(); }
+
+Geometry QueryGeometry(ConsoleRedirectProtocol& protocol) {
+  uint32_t x = 0, y = 0, width = 0, height = 0;
+  if (IsError(protocol.GetPosition(&protocol, 0, &y, &x)) ||
+      IsError(protocol.GetSize(&protocol, &width, &height)))
+    return {};
+  return {x, y, width, height};
+}
+
+bool Inside(const Geometry& screen, int64_t x, int64_t y) {
+  return screen.x < x && x < screen.x + screen.width && screen.y < y &&
+         y < screen.y + screen.height;
+}
+
+// Whether a rectangle in screen pixels lies within the driver's screen. No pixel beyond the
+// window's picture is read or written.
+bool Within(const Geometry& screen, size_t x, size_t y, size_t width, size_t height) {
+  const auto left = static_cast<int64_t>(x) - screen.x;
+  const auto top = static_cast<int64_t>(y) - screen.y;
+  return left >= 0 && top >= 0 && width <= static_cast<size_t>(screen.width) &&
+         height <= static_cast<size_t>(screen.height) &&
+         left + static_cast<int64_t>(width) <= screen.width &&
+         top + static_cast<int64_t>(height) <= screen.height;
+}
+
+void Connect(RedirectConnection& redirect, ConsoleRedirectProtocol& protocol) {
+  redirect.protocol = &protocol;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* real = post::LocateGraphicsOutput();
+  redirect.graphics = {};
+  if (real) {
+    redirect.graphics.QueryMode = real->QueryMode;
+    redirect.graphics.SetMode = real->SetMode;
+    redirect.graphics.Mode = real->Mode;
+  }
+  redirect.graphics.Blt = RedirectBlt;
+  redirect.real_pointer = uefi::Locate<VendorPointerProtocol>();
+  if (redirect.real_pointer) redirect.pointer = *redirect.real_pointer;
+  redirect.pointer.GetPosition = ReadRedirectPointerPosition;
+  redirect.pointer.GetButtons = ReadRedirectPointerButtons;
+  IgnoreError(protocol.SetPointer(&protocol, &redirect.pointer));
+  IgnoreError(protocol.SetGraphics(&protocol, &redirect.graphics, true));
+  IgnoreError(protocol.Start(&protocol));
+}
+
+EFI_STATUS ShowImage(RedirectConnection& redirect) {
+  return redirect.window->RefreshFromRedirect(AsBytes(redirect.image));
+}
+
+EFI_STATUS WriteRedirectPixels(RedirectConnection& redirect, const BltPixel* buffer, size_t x,
+                               size_t y, size_t width, size_t height) {
+  const Geometry screen = QueryGeometry(*redirect.protocol);
+  if (!Within(screen, x, y, width, height)) return EFI_INVALID_PARAMETER;
+  if (width == static_cast<size_t>(screen.width) && height == static_cast<size_t>(screen.height)) {
+    redirect.image.assign(buffer, buffer + screen.Pixels());
+    return ShowImage(redirect);
+  }
+  if (redirect.image.size() != screen.Pixels()) redirect.image.assign(screen.Pixels(), BltPixel{});
+  const auto left = static_cast<size_t>(static_cast<int64_t>(x) - screen.x);
+  const auto top = static_cast<size_t>(static_cast<int64_t>(y) - screen.y);
+  const auto stride = static_cast<size_t>(screen.width);
+  for (size_t row = 0; row < height; ++row) {
+    std::memcpy(&redirect.image[(top + row) * stride + left], buffer + row * width,
+                width * sizeof(BltPixel));
+  }
+  return ShowImage(redirect);
+}
+
+EFI_STATUS ReadRedirectPixels(RedirectConnection& redirect, BltPixel* buffer, size_t x, size_t y,
+                              size_t width, size_t height) {
+  const Geometry screen = QueryGeometry(*redirect.protocol);
+  if (!Within(screen, x, y, width, height)) return EFI_INVALID_PARAMETER;
+  if (redirect.image.size() != screen.Pixels()) redirect.image.assign(screen.Pixels(), BltPixel{});
+  const auto left = static_cast<size_t>(static_cast<int64_t>(x) - screen.x);
+  const auto top = static_cast<size_t>(static_cast<int64_t>(y) - screen.y);
+  const auto stride = static_cast<size_t>(screen.width);
+  for (size_t row = 0; row < height; ++row) {
+    std::memcpy(buffer + row * width, &redirect.image[(top + row) * stride + left],
+                width * sizeof(BltPixel));
+  }
+  return EFI_SUCCESS;
+}
+
+// The driver's view of the pointer: only over its picture, and only while it is active.
+bool PointerIsTheDrivers(RedirectConnection& redirect, int32_t& x, int32_t& y, int32_t& z,
+                         EFI_STATUS& status) {
+  if (!redirect.protocol) {
+    status = EFI_SUCCESS;
+    return false;
+  }
+  if (!redirect.protocol->active || !redirect.real_pointer) {
+    status = EFI_INVALID_PARAMETER;
+    return false;
+  }
+  IgnoreError(redirect.real_pointer->GetPosition(redirect.real_pointer, &x, &y, &z));
+  const bool inside = Inside(QueryGeometry(*redirect.protocol), x, y);
+  status = inside ? EFI_SUCCESS : EFI_NOT_READY;
+  return inside;
+}
+
+EFI_STATUS ReadRedirectPointerPosition(VendorPointerProtocol*, int32_t* x, int32_t* y, int32_t* z) {
+  int32_t px = 0, py = 0, pz = 0;
+  EFI_STATUS status = EFI_SUCCESS;
+  RedirectConnection& redirect = Redirect();
+  const bool inside = PointerIsTheDrivers(redirect, px, py, pz, status);
+  if (!redirect.protocol || status == EFI_INVALID_PARAMETER) return status;
+  if (!inside) px = py = pz = 0;
+  if (x) *x = px;
+  if (y) *y = py;
+  if (z) *z = pz;
+  return status;
+}
+
+EFI_STATUS ReadRedirectPointerButtons(VendorPointerProtocol*, PointerButtonCode* code) {
+  int32_t x = 0, y = 0, z = 0;
+  EFI_STATUS status = EFI_SUCCESS;
+  RedirectConnection& redirect = Redirect();
+  const bool inside = PointerIsTheDrivers(redirect, x, y, z, status);
+  if (!redirect.protocol || status == EFI_INVALID_PARAMETER) return status;
+  PointerButtonCode button = PointerButtonCode::kNone;
+  if (inside) IgnoreError(redirect.real_pointer->GetButtons(redirect.real_pointer, &button));
+  if (code) *code = button;
+  return status;
+}
+
+// The text fields bring the window up, and take it away when they are done with it.
+class ConsoleWindowInput final : public toolkit::TextInputPort {
+ public:
+  explicit ConsoleWindowInput(std::unique_ptr<toolkit::TextInputPort> next)
+      : next_(std::move(next)) {}
+
+  void ShowInvalidRange(toolkit::ControlOwner* owner) override { next_->ShowInvalidRange(owner); }
+  bool WantsWholePassword(toolkit::ControlOwner* owner) override {
+    return next_->WantsWholePassword(owner);
+  }
+
+  void ShowRedirectWindowForInput(RedirectInputMode mode) override {
+    if (IsError(OpenRedirectWindow())) return;
+    RedirectConnection& redirect = Redirect();
+    if (mode != RedirectInputMode::kNone)
+      IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, mode));
+    ShowRedirectWindow();
+    if (redirect.window) redirect.window->view().BringToFront();
+    redirect.shown_for_input = true;
+  }
+  void HideRedirectWindow() override { frontend::HideRedirectWindow(); }
+  bool IsRedirectWindowPressed() override {
+    const RedirectConnection& redirect = Redirect();
+    return redirect.window && redirect.window->IsPressed();
+  }
+
+ private:
+  std::unique_ptr<toolkit::TextInputPort> next_;
+};
+
+}  // namespace
+
+EFI_STATUS OpenRedirectWindow() {
+  RedirectConnection& redirect = Redirect();
+  if (!redirect.protocol) {
+    auto* protocol = uefi::Locate<ConsoleRedirectProtocol>();
+    if (!protocol) return EFI_NOT_FOUND;
+    Connect(redirect, *protocol);
+  }
+  if (redirect.window) return EFI_SUCCESS;
+  toolkit::CDesktop& desktop = toolkit::CDesktop::GetInstance();
+  if (!desktop.IsOpen()) {
+    redirect.Disconnect();
+    return EFI_NOT_FOUND;
+  }
+  auto& window = toolkit::Create<toolkit::CFloatingWindow>(desktop.GetView(), redirect.protocol);
+  window.view().SetVisible(false);
+  redirect.window = &window;
+  // The cursor stays above the window.
+  if (toolkit::CView* cursor = toolkit::CRenderManager::GetInstance().GetCursorView())
+    cursor->BringToFront();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ToggleRedirectWindow() {
+  TRY(OpenRedirectWindow());
+  RedirectConnection& redirect = Redirect();
+  if (redirect.protocol->active) {
+    IgnoreError(redirect.protocol->Stop(redirect.protocol));
+    redirect.window->view().SendToBack();
+    redirect.window->view().SetVisible(false);
+    redirect.shown = false;
+  } else {
+    ShowRedirectWindow();
+    redirect.window->view().BringToFront();
+    redirect.shown = true;
+  }
+  return EFI_SUCCESS;
+}
+
+void ShowRedirectWindow() {
+  RedirectConnection& redirect = Redirect();
+  if (!redirect.protocol || !redirect.window) return;
+  IgnoreError(redirect.protocol->Show(redirect.protocol));
+  redirect.window->view().SetVisible(true);
+  IgnoreError(redirect.window->RefreshFromRedirect());
+}
+
+void HideRedirectWindow() {
+  RedirectConnection& redirect = Redirect();
+  if (std::exchange(redirect.shown_for_input, false) && redirect.protocol) {
+    IgnoreError(redirect.protocol->Stop(redirect.protocol));
+    if (redirect.window) {
+      redirect.window->view().SendToBack();
+      redirect.window->view().SetVisible(false);
+    }
+  }
+  if (redirect.protocol)
+    IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, RedirectInputMode::kNone));
+}
+
+bool IsPointInRedirectWindow(int32_t x, int32_t y) {
+  RedirectConnection& redirect = Redirect();
+  if (!redirect.protocol) return false;
+  const bool dragged = redirect.window && redirect.window->IsPressed();
+  const bool inside =
+      redirect.protocol->active && !dragged && Inside(QueryGeometry(*redirect.protocol), x, y);
+  IgnoreError(
+      redirect.protocol->SetPointer(redirect.protocol, inside ? &redirect.pointer : nullptr));
+  return inside;
+}
+
+EFI_STATUS RedirectBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, BltPixel* buffer,
+                       EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t source_x,
+                       size_t source_y, size_t destination_x, size_t destination_y, size_t width,
+                       size_t height, size_t /*delta*/) {
+  RedirectConnection& redirect = Redirect();
+  if (!redirect.protocol || !redirect.window) return EFI_NOT_FOUND;
+  switch (operation) {
+    case EfiBltVideoToBltBuffer:
+      if (!buffer) return EFI_INVALID_PARAMETER;
+      return ReadRedirectPixels(redirect, buffer, source_x, source_y, width, height);
+    case EfiBltBufferToVideo:
+      if (!buffer) {
+        redirect.window->view().SetVisible(false);
+        return EFI_SUCCESS;
+      }
+      if (!redirect.window->view().IsVisible()) redirect.window->view().SetVisible(true);
+      return WriteRedirectPixels(redirect, buffer, destination_x, destination_y, width, height);
+    default: return EFI_SUCCESS;
+  }
+}
+
+void ReleaseRedirectWindow() {
+  RedirectConnection& redirect = Redirect();
+  if (redirect.window) redirect.window->view().Remove();
+  if (redirect.protocol) redirect.Disconnect();
+  redirect = {};
+}
+
+void BindConsoleWindowPorts() { BindPortOver<toolkit::TextInputPort, ConsoleWindowInput>(); }
+
+}  // namespace vorn::frontend

@@ -1,0 +1,614 @@
+#include "frontend/screens/easy_mode.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/ports.h"
+#include "frontend/menu/session.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/easy_mode_layout.h"
+#include "frontend/screens/favourites.h"
+#include "frontend/screens/language_popup.h"
+#include "frontend/screens/search.h"
+#include "frontend/screens/setup_exit.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/qv_profile.h"
+#include "platform/uefi/protocol.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/option_lists.h"
+#include "post/services/hardware_monitor.h"
+#include "toolkit/controls/busy_spinner.h"
+#include "toolkit/controls/curve_chart.h"
+#include "toolkit/core/application.h"
+#include "utilities/board_info.h"
+#include "utilities/board_sensors.h"
+#include "utilities/fan/fan_settings.h"
+#include "utilities/processor_id.h"
+#include "utilities/storage_list.h"
+
+namespace vorn::frontend {
+namespace {
+
+using namespace easy;
+using utilities::BoardInfoItem;
+
+struct Reading {
+  BoardInfoItem item;
+  EFI_STRING_ID name;
+  bool is_pump = false;
+};
+
+constexpr BoardInfoItem FanItem(uint8_t fan) {
+  return BoardInfoItem(ToUnderlying(BoardInfoItem::kFirstFan) + fan);
+}
+
+// The fans in the order of the list. The board has no fan at its fifth place.
+constexpr Reading kFanReadings[] = {
+    {FanItem(0), strings::kEasyCpuFan},        {FanItem(1), strings::kEasyChassisFan1},
+    {FanItem(2), strings::kEasyChassisFan2},   {FanItem(3), strings::kEasyChassisFan3},
+    {FanItem(5), strings::kEasyCpuOptFan},     {FanItem(6), strings::kEasyWaterPump, true},
+    {FanItem(7), strings::kEasyAioPump, true},
+};
+static_assert(kFanReadings[std::size(kFanReadings) - 1].item == BoardInfoItem::kLastFan);
+
+// Below this a fan turns with the slower run of frames.
+constexpr uint64_t kSlowFanRpm = 1000;
+// The chart's top, in degrees.
+constexpr uint16_t kTemperatureFullScale = 100;
+// A reading a second, each this many pixels wide: the chart shows the last minute or so.
+constexpr size_t kPixelsPerSample = 4;
+constexpr uint32_t kFullDuty = 255;
+constexpr uint32_t kHottestShown = 100;
+
+struct FanRow {
+  Reading reading;
+  toolkit::Weak<MenuNode> icon;
+  toolkit::Weak<MenuNode> speed;
+  uint64_t rpm = 0;
+};
+
+struct MemoryProfileView {
+  std::vector<EFI_STRING_ID> options;
+  size_t selected = 0;
+};
+
+struct EasyModeState {
+  MenuTree tree;
+  std::vector<FanRow> fans;
+  std::vector<uint16_t> temperature_samples;
+  // The boot options that the list shows, in the order in which it shows them.
+  std::vector<uint16_t> shown_boot;
+  std::optional<std::vector<uint16_t>> pending_boot_order;
+  uint8_t tuning_choice = 0;
+  uint8_t tuning_count = utilities::kOcmrProfileChoiceCount;
+  MemoryProfileView memory_profile;
+  std::u16string memory_profile_name;
+};
+
+EasyModeState& Easy() { return Session<EasyModeState>(); }
+
+MenuNode& Node(ItemId id) { return (*Easy().tree)[id]; }
+
+std::vector<uint16_t> ParseOrder(ByteSpan bytes) {
+  std::vector<uint16_t> order(bytes.size() / sizeof(uint16_t));
+  if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * sizeof(uint16_t));
+  return order;
+}
+
+// Read from storage on first use.
+ByteSpan CachedBootOrder() { return engine::Variables().cache.Live(VariableIndex::kBootOrder); }
+
+// What the provider says, or what the line held before when it says nothing.
+void ShowBoardText(MenuNode& node, BoardInfoItem item, std::u16string prefix = {},
+                   uint64_t* raw = nullptr) {
+  std::u16string text;
+  utilities::GetBoardInfoText(item, text, raw);
+  if (!text.empty()) node.SetText(prefix + text);
+}
+
+// Information, memory and drives.
+
+void FillInformation() {
+  ShowBoardText(Node(kBoardLine), BoardInfoItem::kModelAndVersion);
+  ShowBoardText(Node(kProcessorLine), BoardInfoItem::kProcessorName);
+  ShowBoardText(Node(kSpeedLine), BoardInfoItem::kProcessorClock,
+                engine::OwnText(strings::kEasySpeedLabel));
+  ShowBoardText(Node(kMemoryLine), BoardInfoItem::kMemorySummary,
+                engine::OwnText(strings::kEasyMemoryLabel));
+  MenuNode& dimms = Node(kDramList);
+  uint8_t slot = 0;
+  dimms.ForEachChild([&](MenuNode& line) {
+    if (line.id() != kDimmLine) return;
+    std::u16string text;
+    utilities::GetDimmText(slot++, text);
+    line.SetText(text);
+  });
+  MenuNode& drives = Node(kSataList);
+  uint8_t port = 0;
+  drives.ForEachChild([&](MenuNode& line) {
+    if (line.id() != kSataLine) return;
+    const std::u16string_view text = utilities::GetStorageText(port++);
+    if (!text.empty()) line.SetText(text);
+  });
+}
+
+void AddInformationLines() {
+  MenuNode& dram = Node(kDramList);
+  for (size_t slot = 0; slot < utilities::kMemorySlotCount; ++slot)
+    dram.Add(LineRecord(kDimmLine, kNoItem, kMiddleInner));
+  MenuNode& sata = Node(kSataList);
+  for (size_t port = 0; port < utilities::kStorageLineCount; ++port)
+    sata.Add(LineRecord(kSataLine, kNoItem, kMiddleInner));
+}
+
+// Fans and temperatures.
+
+void AddFanRows() {
+  EasyModeState& easy = Easy();
+  MenuNode& list = Node(kFanList);
+  for (size_t i = 0; i < std::size(kFanReadings); ++i) {
+    const Place cell = FanCell(i);
+    MenuNode& icon = list.Add({kFanIcon,
+                               kNoItem,
+                               kBusySpinner,
+                               {cell.x, cell.y, theme::kFanIcon, theme::kFanIcon},
+                               theme::kFanSpinner});
+    list.Add({kFanName,
+              kNoItem,
+              kLabel,
+              {cell.x + kFanTextX, cell.y, cell.width - kFanTextX, kFanNameHeight},
+              theme::kCaption,
+              kFanReadings[i].name});
+    MenuNode& speed = list.Add(
+        {kFanSpeed,
+         kNoItem,
+         kLabel,
+         {cell.x + kFanTextX, cell.y + kFanNameHeight, cell.width - kFanTextX, kFanSpeedHeight},
+         theme::kLabel,
+         strings::kEasyNotAvailable});
+    easy.fans.push_back({kFanReadings[i], &icon, &speed});
+  }
+}
+
+// The pumps keep one picture; a fan turns while it reports a speed and easy mode is live.
+void UpdateFanStates(bool live) {
+  for (const FanRow& fan : Easy().fans) {
+    auto* spinner = fan.icon ? fan.icon->WidgetAs<toolkit::CBusySpinner>() : nullptr;
+    if (!spinner) continue;
+    const bool turning = live && !fan.reading.is_pump && fan.rpm != 0;
+    if (!turning) {
+      spinner->SetRunning(false);
+      spinner->SetStaticImage(theme::art::kFanStill);
+      continue;
+    }
+    spinner->SetStaticImage(0);
+    spinner->SetSpeed(fan.rpm < kSlowFanRpm ? toolkit::SpinnerSpeed::kTenFrames
+                                            : toolkit::SpinnerSpeed::kSixFrames);
+    if (!spinner->IsRunning()) spinner->SetRunning(true);
+  }
+}
+
+void AppendTemperatureSample() {
+  EasyModeState& easy = Easy();
+  auto* chart = Node(kTemperatureChart).WidgetAs<toolkit::CCurveChart>();
+  const auto degrees = static_cast<uint16_t>(
+      std::min<uint64_t>(utilities::ReadBoardSensor(utilities::BoardSensor::kProcessorTemperature),
+                         kTemperatureFullScale));
+  std::vector<uint16_t>& samples = easy.temperature_samples;
+  if (!samples.empty()) {
+    std::shift_left(samples.begin(), samples.end(), 1);
+    samples.back() = degrees;
+  }
+  if (!chart) return;
+  // The widget has a sample for each of its pixels, which need not be design pixels: each reading
+  // is drawn as wide as a few of them, the newest at the right.
+  const std::span<uint16_t> shown = chart->samples();
+  for (size_t pixel = 0; pixel < shown.size(); ++pixel) {
+    const size_t age = (shown.size() - 1 - pixel) / kPixelsPerSample;
+    shown[pixel] = age < samples.size() ? samples[samples.size() - 1 - age] : 0;
+  }
+  chart->view().MarkDirty();
+}
+
+// Every reading once a second, with the root's tick.
+void RefreshSensors() {
+  EasyModeState& easy = Easy();
+  if (!IsShown(easy.tree.get())) return;
+  for (FanRow& fan : easy.fans) {
+    if (fan.speed) ShowBoardText(*fan.speed, fan.reading.item, {}, &fan.rpm);
+  }
+  ShowBoardText(Node(kVoltageValue), BoardInfoItem::kCoreVoltage);
+  ShowBoardText(Node(kBoardTemperatureValue), BoardInfoItem::kBoardTemperature);
+  ShowBoardText(Node(kTemperatureValue), BoardInfoItem::kProcessorTemperature);
+  ShowBoardText(Node(kSpeedLine), BoardInfoItem::kProcessorClock,
+                engine::OwnText(strings::kEasySpeedLabel));
+  UpdateFanStates(true);
+  AppendTemperatureSample();
+  ApplyTreeChanges(easy.tree.get());
+}
+
+// The CPU fan's curves, in the chart's pixels: degrees along, duty up.
+FanCurveSet FanCurvesToChart(FanCurveSet set, int32_t width, int32_t height) {
+  for (FanCurve* curve : {&set.standard, &set.turbo, &set.silent, &set.full_speed, &set.manual}) {
+    for (size_t i = 0; i < FanCurve::kPoints; ++i) {
+      const uint32_t degrees = std::min(curve->temperature[i], kHottestShown);
+      const uint32_t duty = std::min(curve->duty[i], kFullDuty);
+      curve->temperature[i] = degrees * static_cast<uint32_t>(width) / kHottestShown;
+      curve->duty[i] =
+          static_cast<uint32_t>(height) - duty * static_cast<uint32_t>(height) / kFullDuty;
+    }
+  }
+  return set;
+}
+
+void RefreshFanChart() {
+  auto* chart = Node(kFanChart).WidgetAs<toolkit::CCurveChart>();
+  if (!chart) return;
+  IgnoreError(utilities::LoadAerixFanSettings());
+  constexpr size_t kCpuFan = 0;
+  const FanCurveSet& cpu = utilities::Fans().Active(kCpuFan);
+  chart->SetFanCurves(
+      FanCurvesToChart(cpu, chart->view().GetWidth(), chart->inner_frame().GetHeight()));
+}
+
+// The tuning selector.
+
+bool PowerSavingExcluded() {
+  constexpr uint8_t kExcludedController = 3;
+  const auto status = post::ReadHwmStatusByte();
+  return (status && status->controller_kind == kExcludedController) ||
+         utilities::IsCpuFamily17Model08();
+}
+
+constexpr std::array<EFI_STRING_ID, utilities::kOcmrProfileChoiceCount> kTuningNames = {
+    strings::kEasyPowerSaving, strings::kEasyNormal, strings::kEasyOptimal,
+    strings::kEasyCustomized};
+
+void ReadTuningChoice() {
+  EasyModeState& easy = Easy();
+  utilities::SyncOcmrProfileChoice();
+  const auto choice = utilities::GetOcmrProfileChoice();
+  if (!choice || choice->count == 0) return;
+  easy.tuning_count = std::min<uint8_t>(choice->count, utilities::kOcmrProfileChoiceCount);
+  easy.tuning_choice = std::min<uint8_t>(choice->choice, easy.tuning_count - 1);
+}
+
+void ShowTuningChoice() {
+  MenuNode& name = Node(kTuningName);
+  name.SetStringId(kTuningNames[Easy().tuning_choice]);
+  ApplyTreeChanges(&name);
+}
+
+void StepTuning(bool forward) {
+  EasyModeState& easy = Easy();
+  const bool excluded = PowerSavingExcluded();
+  easy.tuning_choice = forward
+                           ? NextTuningChoice(easy.tuning_choice, easy.tuning_count, excluded)
+                           : PreviousTuningChoice(easy.tuning_choice, easy.tuning_count, excluded);
+  ShowTuningChoice();
+}
+
+void StoreTuningChoice() {
+  if (Easy().tree) IgnoreError(utilities::SetOcmrProfileChoice(Easy().tuning_choice));
+}
+
+// The memory profile.
+
+MemoryProfileView ViewOfMemoryProfile(QvProfileProtocol::Support support, uint8_t current) {
+  using enum QvProfileProtocol::Support;
+  MemoryProfileView view;
+  switch (support) {
+    case kFirstOnly: view.options = {strings::kEasyMemoryProfile1}; break;
+    case kSecondOnly: view.options = {strings::kEasyMemoryProfile2}; break;
+    case kBoth: view.options = {strings::kEasyMemoryProfile1, strings::kEasyMemoryProfile2}; break;
+    case kNone: break;
+  }
+  view.options.push_back(strings::kEasyMemoryProfileOff);
+  const size_t off = view.options.size() - 1;
+  view.selected = current == QvProfileProtocol::kNoProfile ? off : std::min<size_t>(current, off);
+  return view;
+}
+
+std::u16string ProfileName(const QvProfileProtocol& profiles) {
+  const std::u16string_view name(profiles.profile_name, QvProfileProtocol::kNameLength);
+  return std::u16string(name.substr(0, name.find(u'\0')));
+}
+
+void ShowMemoryProfile() {
+  EasyModeState& easy = Easy();
+  auto* profiles = uefi::Locate<QvProfileProtocol>();
+  const auto support = profiles ? profiles->GetSupport() : QvProfileProtocol::kNone;
+  uint8_t current = QvProfileProtocol::kNoProfile;
+  if (profiles && support != QvProfileProtocol::kNone)
+    IgnoreError(profiles->GetCurrentProfile(&current));
+  easy.memory_profile = ViewOfMemoryProfile(support, current);
+  // The drop-down says "Disabled" already when no profile is in use.
+  easy.memory_profile_name.clear();
+  if (profiles && current != QvProfileProtocol::kNoProfile)
+    easy.memory_profile_name = ProfileName(*profiles);
+  MenuNode& drop_down = Node(kProfileDropDown);
+  std::vector<std::u16string> options;
+  for (const EFI_STRING_ID id : easy.memory_profile.options) options.push_back(engine::OwnText(id));
+  drop_down.SetData(toolkit::OneOfList{std::move(options)});
+  drop_down.SetValue(uint64_t{easy.memory_profile.selected});
+  Node(kProfileValue).SetText(easy.memory_profile_name);
+  Node(kProfileValue).SetShown(!easy.memory_profile_name.empty());
+  ApplyTreeChanges(&Node(kProfileCard));
+}
+
+void SelectMemoryProfile(const toolkit::ControlEvent& event) {
+  if (auto* profiles = uefi::Locate<QvProfileProtocol>())
+    IgnoreError(profiles->SelectProfile(static_cast<uint8_t>(NumberOf(event))));
+  ShowMemoryProfile();
+}
+
+// The boot list.
+
+void BootListReordered(const toolkit::ControlEvent& event) {
+  EasyModeState& easy = Easy();
+  const auto* moved = event.As<toolkit::ItemOrder>();
+  if (!moved) return;
+  const std::vector<uint16_t> base =
+      easy.pending_boot_order ? *easy.pending_boot_order : ParseOrder(CachedBootOrder());
+  auto merged = MergeShownOrder(base, easy.shown_boot, *moved);
+  if (!merged) return;
+  easy.pending_boot_order = std::move(merged);
+  easy.shown_boot = *moved;
+}
+
+void BuildBootList() {
+  EasyModeState& easy = Easy();
+  MenuNode& list = Node(kBootList);
+  list.RemoveChildren();
+  easy.shown_boot.clear();
+  for (const uint16_t number : ParseOrder(CachedBootOrder())) {
+    if (number == kNoOption) continue;
+    const post::BootOption* option = post::FindBootOption(number);
+    if (!option || option->IsHidden()) continue;
+    MenuNode& entry = list.Add(kBootEntryRecord);
+    entry.SetText(post::GetBootOptionName(*option));
+    easy.shown_boot.push_back(number);
+  }
+  Node(kNoBootOption).SetShown(easy.shown_boot.empty());
+  list.SetValue(toolkit::ItemOrder(easy.shown_boot));
+  list.item().on_commit = BootListReordered;
+  list.RaiseRefresh(Refresh::kWidgets);
+}
+
+// What easy mode reads again at every entry.
+void RefillEasyMode() {
+  BuildBootList();
+  FillInformation();
+  ReadTuningChoice();
+  ShowTuningChoice();
+  RefreshTreeValues(Easy().tree.get());
+  ApplyTreeChanges(Easy().tree.get());
+  ShowMemoryProfile();
+}
+
+void LoadDefaultsInEasyMode() {
+  DropPendingBootOrder();
+  RunExitAction(ExitAction::kLoadOptimizedDefaults);
+  RefillEasyMode();
+}
+
+// The F10 dialog; the pin list is stored only when it saved.
+void SaveAndReset() {
+  RunExitAction(ExitAction::kSaveAndReset);
+  if (toolkit::App().IsQuitting()) SavePinlist();
+}
+
+void SaveAndExitFromEasyMode() {
+  TakeOverPendingBootOrder();
+  StoreTuningChoice();
+  SaveAndReset();
+}
+
+void BindHandlers() {
+  Node(kClock).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
+  Node(kProfileDropDown).item().on_commit = SelectMemoryProfile;
+  Node(kTuningPrevious).item().on_commit = [](const auto&) { StepTuning(false); };
+  Node(kTuningNext).item().on_commit = [](const auto&) { StepTuning(true); };
+  Node(kTuningName).item().on_commit = [](const auto&) { StepTuning(true); };
+  Node(kDefaultsButton).item().on_commit = [](const auto&) { LoadDefaultsInEasyMode(); };
+  Node(kSaveExitButton).item().on_commit = [](const auto&) { SaveAndExitFromEasyMode(); };
+  Node(kAdvancedButton).item().on_commit = [](const auto&) { LeaveEasyMode(); };
+  Node(kLanguageButton).item().on_commit = [](const auto&) {
+    OpenLanguagePopup(Node(kLanguageButton));
+  };
+  Node(kLightingButton).item().on_commit = [](const auto&) {
+    OpenLightingPopup(Node(kLightingButton));
+  };
+  Node(kSearchButton).item().on_commit = [](const auto&) { OpenSearch(); };
+  Easy().tree->item().on_tick = RefreshSensors;
+  Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
+}
+
+// The advanced mode's top bar gets the tools that lead here, between its title and its clock.
+enum : ItemId {
+  kAdvancedEasyButton = advanced::kEasyModeTool,
+  kAdvancedSearchButton = advanced::kSearchTool,
+  kAdvancedLighting = advanced::kLightingTool,
+};
+constexpr ItemId kAdvancedTopBar = 30727;
+constexpr int32_t kAdvancedToolsX = 22 * kGrid;
+constexpr int32_t kEasyButtonWidth = 13 * kGrid;
+constexpr LayoutRecord kAdvancedTools[] = {
+    {kAdvancedEasyButton,
+     kAdvancedTopBar,
+     kButton,
+     {kAdvancedToolsX, kToolTop, kEasyButtonWidth, kToolHeight},
+     theme::kFlatButton,
+     strings::kEasyEasyModeButton,
+     EnterEasyMode,
+     kTakesFocus},
+    {kAdvancedSearchButton,
+     kAdvancedTopBar,
+     kButton,
+     {kAdvancedToolsX + kEasyButtonWidth + kGrid, kToolTop, kSearchWidth, kToolHeight},
+     theme::kFlatButton,
+     strings::kEasySearchButton,
+     OpenSearch,
+     kTakesFocus},
+    {kAdvancedLighting,
+     kAdvancedTopBar,
+     kButton,
+     {kAdvancedToolsX + kEasyButtonWidth + kSearchWidth + 2 * kGrid, kToolTop, kLightingWidth,
+      kToolHeight},
+     theme::kFlatButton,
+     strings::kEasyLightingButton,
+     nullptr,
+     kTakesFocus},
+};
+
+MenuNode& AdvancedModeLightingButton() { return (*AdvancedModeTree())[kAdvancedLighting]; }
+
+void AddAdvancedModeTools() {
+  MenuNode* advanced = AdvancedModeTree();
+  MenuNode* bar = advanced ? advanced->FindNodeById(kAdvancedTopBar) : nullptr;
+  if (!bar) return;
+  bar->Add(kAdvancedTools);
+  (*bar)[kAdvancedLighting].item().on_commit = [](const auto&) {
+    OpenLightingPopup(AdvancedModeLightingButton());
+  };
+}
+
+class EasyModeHotKeys final : public HotKeyPort {
+ public:
+  explicit EasyModeHotKeys(std::unique_ptr<HotKeyPort> next) : next_(std::move(next)) {}
+
+  void DispatchSetupHotKey(const KeyRecord& key) override {
+    if (key.shift_state == 0 || key.shift_state == EFI_SHIFT_STATE_VALID) {
+      if (Dispatch(key.scan_code)) return;
+    }
+    next_->DispatchSetupHotKey(key);
+  }
+
+ private:
+  static bool Dispatch(uint16_t scan_code) {
+    const bool easy = IsShown(EasyModeTree());
+    const bool advanced = IsShown(AdvancedModeTree());
+    if (!easy && !advanced) return false;
+    switch (scan_code) {
+      case SCAN_F7: easy ? LeaveEasyMode() : EnterEasyMode(); return true;
+      case SCAN_F4:
+        OpenLightingPopup(easy ? Node(kLightingButton) : AdvancedModeLightingButton());
+        return true;
+      case SCAN_F9: OpenSearch(); return true;
+      case SCAN_F3: OpenPinlistPage(); return true;
+      case SCAN_F10:
+        if (easy)
+          SaveAndExitFromEasyMode();
+        else
+          SaveAndReset();
+        return true;
+      default: break;
+    }
+    if (!easy) return false;
+    switch (scan_code) {
+      case SCAN_F5: LoadDefaultsInEasyMode(); return true;
+      default: return false;
+    }
+  }
+
+  std::unique_ptr<HotKeyPort> next_;
+};
+
+}  // namespace
+
+std::optional<std::vector<uint16_t>> MergeShownOrder(std::span<const uint16_t> order,
+                                                     std::span<const uint16_t> shown,
+                                                     std::span<const uint16_t> moved) {
+  if (!std::is_permutation(shown.begin(), shown.end(), moved.begin(), moved.end())) return {};
+  std::vector<uint16_t> merged(order.begin(), order.end());
+  auto next = moved.begin();
+  for (uint16_t& entry : merged) {
+    if (next == moved.end()) break;
+    if (std::ranges::find(shown, entry) != shown.end()) entry = *next++;
+  }
+  // Every shown entry must have had its place in the order.
+  if (next != moved.end()) return {};
+  return merged;
+}
+
+uint8_t NextTuningChoice(uint8_t choice, uint8_t count, bool power_saving_excluded) {
+  constexpr uint8_t kPowerSaving = 0;
+  if (count < 2) return 0;
+  uint8_t next = choice + 1 < count - 1 ? choice + 1 : 0;
+  if (power_saving_excluded && next == kPowerSaving) next = 1;
+  return next;
+}
+
+uint8_t PreviousTuningChoice(uint8_t choice, uint8_t count, bool power_saving_excluded) {
+  constexpr uint8_t kPowerSaving = 0;
+  if (count < 2) return 0;
+  uint8_t previous = choice == 0 || choice > count - 1 ? count - 2 : choice - 1;
+  if (power_saving_excluded && previous == kPowerSaving) previous = count - 2;
+  return previous;
+}
+
+void BuildEasyModeWindow() {
+  EasyModeState& easy = Easy();
+  easy = {};
+  easy.tree = BuildMenuTree(kEasyLayout);
+  easy.temperature_samples.assign(kTemperatureChartWidth / kPixelsPerSample, 0);
+  AddInformationLines();
+  AddFanRows();
+  BindHandlers();
+  AddAdvancedModeTools();
+}
+
+MenuNode* EasyModeTree() { return Easy().tree.get(); }
+
+void EnterEasyMode() {
+  EasyModeState& easy = Easy();
+  if (!easy.tree) return;
+  RefillEasyMode();
+  SwitchToTree(*easy.tree);
+  RefreshFanChart();
+  RefreshSensors();
+}
+
+void LeaveEasyMode() {
+  if (!Easy().tree) return;
+  UpdateFanStates(false);
+  TakeOverPendingBootOrder();
+  StoreTuningChoice();
+  ShowAdvancedMode();
+}
+
+void RefreshBothModes() {
+  for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
+    RefreshTreeValues(tree);
+    ApplyTreeChanges(tree);
+  }
+}
+
+bool StartsInEasyMode() {
+  const auto start =
+      engine::GetVariableValueAs<uint8_t>(VariableIndex::kSetup, setup_offset::kStartInEasyMode);
+  return start && *start != 0;
+}
+
+void TakeOverPendingBootOrder() {
+  EasyModeState& easy = Easy();
+  if (!easy.pending_boot_order) return;
+  const std::vector<uint16_t> order = *std::exchange(easy.pending_boot_order, std::nullopt);
+  if (CachedBootOrder().size() != order.size() * sizeof(uint16_t)) return;
+  if (IsError(engine::Variables().cache.Write(VariableIndex::kBootOrder, 0, AsBytes(order))))
+    return;
+  engine::Variables().values_changed_flag = true;
+}
+
+void DropPendingBootOrder() { Easy().pending_boot_order.reset(); }
+
+bool HasPendingBootOrder() { return Easy().pending_boot_order.has_value(); }
+
+void BindEasyModePorts() { BindPortOver<HotKeyPort, EasyModeHotKeys>(); }
+
+}  // namespace vorn::frontend

@@ -1,0 +1,620 @@
+#include "frontend/screens/fan_page.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/session.h"
+#include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
+#include "frontend/screens/fan_graph.h"
+#include "platform/base/text.h"
+#include "platform/protocols/fan_settings.h"
+#include "platform/uefi/protocol.h"
+#include "resources/strings/common.h"
+#include "resources/strings/fan.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "utilities/board_info.h"
+#include "utilities/fan/fan_curves.h"
+#include "utilities/fan/fan_settings.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+using enum toolkit::AttributeId;
+using toolkit::ControlState;
+using utilities::Fans;
+using utilities::kFanPageFans;
+
+enum : ItemId {
+  kRoot = 0xA800,
+  kBand = 0xA802,
+  kChartBackground = 0xA803,
+  kGreyedChartBackground = 0xA804,
+  kFanColumn = 0xA805,
+  kFanList = 0xA806,
+  kOptimizeButton = 0xA807,
+  kFanSeparator = 0xA808,
+  kFanButton = 0xA809,
+  kColumnRule = 0xA80A,
+  kDriveRow = 0xA80B,
+  kDriveSwitch = 0xA80C,
+  kGraphArea = 0xA80D,
+  kControlsArea = 0xA80E,
+  kProfileRow = 0xA80F,
+  kStandardButton = 0xA811,
+  kSilentButton = 0xA812,
+  kTurboButton = 0xA813,
+  kFullSpeedButton = 0xA814,
+  kManualButton = 0xA815,
+  kFanOffToggle = 0xA816,
+  kFanOffLabel = 0xA817,
+  kEditRow = 0xA818,
+  kUndoButton = 0xA819,
+  kDriveLabel = 0xA81B,
+  kFanName = 0xA81C,
+  kApplyButton = 0xA848,
+  kExitButton = 0xA84A,
+  kTitle = 0xA84B,
+  kDescription = 0xA84C,
+  kGraph = 0xE000,
+  kFirstPoint = 0xE001,
+};
+
+struct FanRow {
+  uint32_t fan_id;
+  EFI_STRING_ID name;
+  bool fan_off_capable;
+};
+constexpr FanRow kFanRows[kFanPageFans] = {
+    {14, strings::kCpuFanName, false},
+    {15, strings::kCha1FanName, true},
+    {16, strings::kCha2FanName, true},
+    {17, strings::kCha3FanName, true},
+};
+
+struct ProfileButton {
+  ItemId id;
+  FanProfile profile;
+};
+constexpr ProfileButton kProfileButtons[] = {
+    {kStandardButton, FanProfile::kStandard}, {kSilentButton, FanProfile::kSilent},
+    {kTurboButton, FanProfile::kTurbo},       {kFullSpeedButton, FanProfile::kFullSpeed},
+    {kManualButton, FanProfile::kManual},
+};
+
+// The user's three points lie between the first and the last.
+constexpr size_t kPointCount = FanCurve::kPoints;
+constexpr int32_t kPointSize = 21;
+constexpr int32_t kChartMargin = 10;
+constexpr uint32_t kFullPower = 255;
+
+constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+constexpr toolkit::Attribute kBandLook[] = {{kBackground, theme::kPanel}};
+constexpr toolkit::Attribute kChartLook[] = {{kBackground, theme::kWell}};
+constexpr toolkit::Attribute kGreyedChartLook[] = {{kBackground, theme::kDisabledSurface}};
+constexpr toolkit::Attribute kRuleLook[] = {{kBackground, theme::kLine}};
+constexpr toolkit::Attribute kRightAligned[] = {{kTextAlign, toolkit::Alignment::kEnd}};
+
+constexpr int32_t kLabelHeight = 24;
+
+constexpr LayoutRecord kFanLayout[] = {
+    {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kBand, kRoot, kPage, {0, 94, 1024, 610}, kBandLook},
+    {kChartBackground, kRoot, kPage, {304, 233, 546, 289}, kChartLook},
+    {kGreyedChartBackground, kRoot, kPage, {304, 233, 546, 289}, kGreyedChartLook},
+    {kTitle, kRoot, kLabel, {130, 100, 200, kLabelHeight}, theme::kHeading, strings::kFanTitle},
+    {kDescription,
+     kRoot,
+     kLabel,
+     {130, 125, 761, kLabelHeight},
+     theme::kSecondaryLabel,
+     strings::kFanDescription},
+    {kFanColumn, kRoot, kPage, {133, 239, 128, 332}},
+    {kOptimizeButton,
+     kFanColumn,
+     kButton,
+     {0, 0, 128, 30},
+     theme::kButton,
+     strings::kFanOptimizeAll,
+     nullptr,
+     kTakesFocus},
+    {kFanSeparator, kFanColumn, kPage, {0, 39, 128, 2}, kRuleLook},
+    {kColumnRule, kRoot, kPage, {269, 230, 2, 390}, kRuleLook},
+    {kFanList, kFanColumn, kVerticalList, {0, 45, 128, 287}, theme::kList},
+    {kFanName, kRoot, kLabel, {304, 203, 200, kLabelHeight}, theme::kHeading},
+    {kDriveRow, kRoot, kPage, {331, 197, 496, 37}},
+    {kDriveLabel,
+     kDriveRow,
+     kLabel,
+     {175, 8, 120, kLabelHeight},
+     theme::kLabel,
+     strings::kFanDcDrive,
+     nullptr,
+     kRightAligned},
+    {kDriveSwitch,
+     kDriveRow,
+     kSwitch,
+     {303, 4, theme::kSwitchWidth, theme::kSwitchHeight},
+     theme::kSwitch,
+     0,
+     nullptr,
+     kTakesFocus},
+    {kGraphArea, kRoot, kPage, {325, 244, 515, 266}},
+    {kControlsArea, kRoot, kPage, {285, 555, 739, 149}},
+    {kProfileRow, kControlsArea, kPage, {4, 4, 700, 85}},
+    {kStandardButton,
+     kProfileRow,
+     kButton,
+     {0, 11, 80, 47},
+     theme::kButton,
+     strings::kFanStandard,
+     nullptr,
+     kTakesFocus},
+    {kSilentButton,
+     kProfileRow,
+     kButton,
+     {83, 11, 80, 47},
+     theme::kButton,
+     strings::kFanSilent,
+     nullptr,
+     kTakesFocus},
+    {kTurboButton,
+     kProfileRow,
+     kButton,
+     {168, 11, 80, 47},
+     theme::kButton,
+     strings::kFanTurbo,
+     nullptr,
+     kTakesFocus},
+    {kFullSpeedButton,
+     kProfileRow,
+     kButton,
+     {253, 11, 80, 47},
+     theme::kButton,
+     strings::kFanFullSpeed,
+     nullptr,
+     kTakesFocus},
+    {kManualButton,
+     kProfileRow,
+     kButton,
+     {338, 11, 80, 47},
+     theme::kButton,
+     strings::kFanManual,
+     nullptr,
+     kTakesFocus},
+    {kFanOffToggle,
+     kProfileRow,
+     kSwitch,
+     {440, 20, theme::kSwitchWidth, theme::kSwitchHeight},
+     theme::kSwitch,
+     0,
+     nullptr,
+     kTakesFocus},
+    {kFanOffLabel,
+     kProfileRow,
+     kLabel,
+     {560, 24, 130, kLabelHeight},
+     theme::kLabel,
+     strings::kFanOff},
+    {kEditRow, kControlsArea, kPage, {4, 85, 711, 64}},
+    {kUndoButton,
+     kEditRow,
+     kButton,
+     {14, 19, 130, 35},
+     theme::kButton,
+     strings::kFanUndo,
+     nullptr,
+     kTakesFocus},
+    {kApplyButton,
+     kEditRow,
+     kButton,
+     {338, 19, 130, 35},
+     theme::kButton,
+     strings::kFanApply,
+     nullptr,
+     kTakesFocus},
+    {kExitButton,
+     kEditRow,
+     kButton,
+     {476, 19, 130, 35},
+     theme::kButton,
+     strings::kExitWithEsc,
+     nullptr,
+     kTakesFocus},
+};
+
+toolkit::CControl& MakeGraph(toolkit::CView& parent) {
+  return toolkit::Create<CFanCurveGraph>(parent);
+}
+toolkit::CControl& MakePoint(toolkit::CView& parent) { return toolkit::Create<CFanPoint>(parent); }
+
+// The Manual curve never starts below the fan's own first temperature and lowest duty, and
+// always ends at full power.
+void RaiseManualPoints(FanCurveSet& set) {
+  for (size_t i = 0; i < kPointCount; ++i) {
+    set.manual.temperature[i] = std::max(set.manual.temperature[i], set.manual_base);
+    set.manual.duty[i] = std::max(set.manual.duty[i], set.minimum_duty);
+  }
+  set.manual.duty[kPointCount - 1] = kFullPower;
+}
+
+class FanPage {
+ public:
+  void Open();
+  bool IsOpen() const { return IsShown(tree_.get()); }
+
+ private:
+  void Build();
+  void AddFanButtons();
+  void AddGraphs();
+  void BindHandlers();
+
+  MenuNode& Node(ItemId id) { return (*tree_)[id]; }
+  CFanCurveGraph* Graph(size_t fan) const;
+  CFanCurveGraph* Current() const { return Graph(current_); }
+  MenuNode* CurrentGraphNode() const { return graphs_[current_].get(); }
+  size_t FanCount() const { return std::min<size_t>(Fans().fan_page_fans, kFanPageFans); }
+
+  void ShowFan(size_t fan);
+  void ShowFanSpeed();
+  void HideFanGraphs();
+  void FocusProfileButton(FanProfile profile);
+  void ShowFanState();
+  void ShowDriveSwitch();
+  void ApplyCurrentGraph();
+  bool IsManualCurveModified() const;
+  bool HasUnappliedEdits() const;
+  void SetFanOffControls(bool capable, FanProfile profile);
+  void SetUndoApplyGreyed(bool greyed);
+  void ShowPageImage(bool normal);
+  void SetPoints(const FanCurve& chart);
+  FanCurveSet ChartOfActiveSlot(size_t fan) const;
+
+  void OptimizeAllFans();
+  void SwitchFanControlType(bool dc);
+  void SelectFanProfile(FanProfile profile);
+  void ToggleFanOff();
+  void UndoFanCurve();
+  void ApplyFanCurveButton();
+  void FanGraphChanged();
+  void Exit();
+
+  MenuTree tree_;
+  std::array<toolkit::Weak<MenuNode>, kFanPageFans> graphs_;
+  std::array<FanCurveSet, kFanPageFans> charts_{};  // What the graphs were built from.
+  size_t current_ = 0;
+  // Each calibration is asked for on a handle of its own; the board's driver may count them.
+  std::vector<uefi::Installation> calibration_requests_;
+};
+
+CFanCurveGraph* FanPage::Graph(size_t fan) const {
+  const MenuNode* node = fan < graphs_.size() ? graphs_[fan].get() : nullptr;
+  return node ? node->WidgetAs<CFanCurveGraph>() : nullptr;
+}
+
+FanCurveSet FanPage::ChartOfActiveSlot(size_t fan) const {
+  FanCurveSet chart = Fans().Active(fan);
+  RaiseManualPoints(chart);
+  FanCurvesToChart(chart);
+  return chart;
+}
+
+void FanPage::Open() {
+  if (tree_) DetachTreeWidgets(*tree_);
+  tree_.reset();
+  IgnoreError(utilities::LoadAerixFanSettings());
+  Build();
+  ShowMenuTree(tree_.get());
+  if (MenuNode* first = tree_->FindNodeById(kFanButton)) FocusNode(*first);
+
+  for (size_t fan = 0; fan < FanCount(); ++fan) {
+    if (CFanCurveGraph* graph = Graph(fan)) {
+      const FanCurveSet& slot = Fans().Active(fan);
+      graph->SetProfile(slot.profile);
+      graph->SetFanOff(slot.fan_off != 0);
+    }
+  }
+  ShowFan(0);
+  ShowPageImage(true);
+}
+
+void FanPage::Build() {
+  tree_ = BuildMenuTree(kFanLayout);
+  tree_->item().on_cancel = [this] { Exit(); };
+  tree_->item().on_tick = [this] { ShowFanSpeed(); };
+  AddFanButtons();
+  AddGraphs();
+  BindHandlers();
+}
+
+void FanPage::AddFanButtons() {
+  MenuNode& list = Node(kFanList);
+  for (size_t fan = 0; fan < FanCount(); ++fan) {
+    MenuNode& button = list.Add({kFanButton,
+                                 kNoItem,
+                                 kButton,
+                                 {0, 0, 128, 29},
+                                 theme::kFlatButton,
+                                 kFanRows[fan].name,
+                                 nullptr,
+                                 kTakesFocus});
+    button.item().on_commit = [this, fan](const toolkit::ControlEvent&) { ShowFan(fan); };
+  }
+}
+
+void FanPage::AddGraphs() {
+  MenuNode& area = Node(kGraphArea);
+  for (size_t fan = 0; fan < FanCount(); ++fan) {
+    MenuNode& graph = area.Add({kGraph, kNoItem, kFanCurveGraph, {0, 0, 515, 266}, theme::kChart});
+    graph.make_widget = MakeGraph;
+    const FanCurveSet& slot = Fans().Active(fan);
+    for (size_t k = 0; k < kPointCount; ++k) {
+      MenuNode& point = graph.Add({static_cast<ItemId>(kFirstPoint + k), kNoItem, kButton});
+      point.make_widget = MakePoint;
+      const toolkit::Position at = PointPlaceOf(slot.manual.temperature[k], slot.manual.duty[k]);
+      point.AddAttributes({{kX, at.x}, {kY, at.y}, {kWidth, kPointSize}, {kHeight, kPointSize}});
+    }
+    charts_[fan] = slot;
+    FanCurvesToChart(charts_[fan]);
+    graph.AddAttributes({{kFanCurves, &charts_[fan]},
+                         {kChartOffsetX, kChartMargin},
+                         {kChartOffsetY, kChartMargin}});
+    graph.item().on_commit = [this](const toolkit::ControlEvent&) { FanGraphChanged(); };
+    graphs_[fan] = &graph;
+  }
+}
+
+void FanPage::BindHandlers() {
+  const auto on = [this](ItemId id, auto run) {
+    Node(id).item().on_commit = [run](const toolkit::ControlEvent& event) { run(event); };
+  };
+  on(kOptimizeButton, [this](const auto&) { OptimizeAllFans(); });
+  on(kDriveSwitch, [this](const auto& event) { SwitchFanControlType(NumberOf(event) != 0); });
+  for (const ProfileButton& button : kProfileButtons) {
+    on(button.id, [this, profile = button.profile](const auto&) { SelectFanProfile(profile); });
+  }
+  on(kFanOffToggle, [this](const auto&) { ToggleFanOff(); });
+  on(kUndoButton, [this](const auto&) { UndoFanCurve(); });
+  on(kApplyButton, [this](const auto&) { ApplyFanCurveButton(); });
+  on(kExitButton, [this](const auto&) { Exit(); });
+}
+
+void FanPage::HideFanGraphs() {
+  for (const toolkit::Weak<MenuNode>& graph : graphs_) {
+    if (MenuNode* node = graph.get()) node->SetShown(false);
+  }
+}
+
+void FanPage::ShowFan(size_t fan) {
+  if (fan >= FanCount()) return;
+  HideFanGraphs();
+  current_ = fan;
+  MenuNode* node = CurrentGraphNode();
+  if (!node) return;
+  node->SetShown(true);
+  ShowFanSpeed();
+  if (node->view()) node->view()->BringToFront();
+  if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
+  ShowDriveSwitch();
+  ShowFanState();
+}
+
+// The list's focus moves on to the profiles, so the chart says whose curve it shows, and how fast
+// that fan turns now.
+void FanPage::ShowFanSpeed() {
+  std::u16string speed;
+  const auto item = static_cast<utilities::BoardInfoItem>(
+      ToUnderlying(utilities::BoardInfoItem::kFirstFan) + current_);
+  utilities::GetBoardInfoText(item, speed);
+  Node(kFanName).SetText(engine::OwnText(kFanRows[current_].name) + u"   " +
+                         StripColorEscapes(speed));
+  ApplyTreeChanges(&Node(kFanName));
+}
+
+// The controls that belong to the fan: its fan-off toggle, and Undo and Apply as its edits stand.
+void FanPage::ShowFanState() {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  Node(kFanOffToggle).SetValue(uint64_t{graph->fan_off()});
+  SetFanOffControls(graph->curves().fan_off_capable != 0, graph->profile());
+  SetUndoApplyGreyed(!HasUnappliedEdits());
+}
+
+// Only edits mark the graph. Its points can differ from the chart copy without one: a stored point
+// below the first point's duty is lifted to it when the points are placed.
+bool FanPage::HasUnappliedEdits() const {
+  const CFanCurveGraph* graph = Current();
+  if (!graph || graph->profile() != FanProfile::kManual || !graph->modified()) return false;
+  return IsManualCurveModified() || graph->fan_off() != (graph->curves().fan_off != 0);
+}
+
+void FanPage::ShowDriveSwitch() {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  MenuNode& drive = Node(kDriveSwitch);
+  const bool has_choice =
+      graph->control_type() == FanControlType::kDc || graph->control_type() == FanControlType::kPwm;
+  drive.SetShown(has_choice);
+  Node(kDriveLabel).SetShown(has_choice);
+  drive.SetValue(uint64_t{graph->control_type() == FanControlType::kDc});
+  ApplyTreeChanges(tree_.get());
+}
+
+void FanPage::FocusProfileButton(FanProfile profile) {
+  for (const ProfileButton& button : kProfileButtons) {
+    if (button.profile != profile) continue;
+    ApplyTreeChanges(tree_.get());
+    MenuNode& node = Node(button.id);
+    if (node.widget()) FocusNode(node);
+  }
+}
+
+void FanPage::SetPoints(const FanCurve& chart) {
+  MenuNode* graph = CurrentGraphNode();
+  if (!graph) return;
+  for (size_t k = 0; k < kPointCount; ++k) {
+    MenuNode* point = graph->FindNodeById(static_cast<ItemId>(kFirstPoint + k));
+    if (point && point->view())
+      point->view()->SetPosition(
+          {static_cast<int32_t>(chart.temperature[k]), static_cast<int32_t>(chart.duty[k])});
+  }
+}
+
+void FanPage::ApplyCurrentGraph() {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  const FanCurve curve = ChartToFanCurve(graph->ReadPointPositions());
+  graph->view().MarkDirty();
+  utilities::ApplyFanCurve(graph->fan_id(), graph->profile(), curve, graph->control_type(),
+                           graph->fan_off());
+}
+
+bool FanPage::IsManualCurveModified() const {
+  const CFanCurveGraph* graph = Current();
+  if (!graph) return false;
+  const FanCurve saved = ChartToFanCurve(graph->curves().manual);
+  const FanCurve live = ChartToFanCurve(graph->ReadPointPositions());
+  return std::memcmp(&saved, &live, sizeof(FanCurve)) != 0;
+}
+
+void FanPage::SetFanOffControls(bool capable, FanProfile profile) {
+  for (ItemId id : {kFanOffToggle, kFanOffLabel}) {
+    MenuNode& node = Node(id);
+    node.SetShown(capable);
+    if (capable)
+      node.SetState(profile == FanProfile::kManual ? ControlState::kNormal : ControlState::kGreyed);
+  }
+  ApplyTreeChanges(tree_.get());
+}
+
+void FanPage::SetUndoApplyGreyed(bool greyed) {
+  for (ItemId id : {kUndoButton, kApplyButton}) {
+    MenuNode& node = Node(id);
+    node.SetState(greyed ? ControlState::kGreyed : ControlState::kNormal);
+    node.item().takes_focus = !greyed;
+    node.RaiseRefresh(Refresh::kData);
+  }
+  ApplyTreeChanges(tree_.get());
+}
+
+void FanPage::ShowPageImage(bool normal) {
+  Node(kChartBackground).SetShown(normal);
+  Node(kGreyedChartBackground).SetShown(!normal);
+  ApplyTreeChanges(tree_.get());
+}
+
+void FanPage::SelectFanProfile(FanProfile profile) {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  if (profile == FanProfile::kManual) {
+    utilities::SelectFanControlType(graph->fan_id(), ToUnderlying(graph->control_type()));
+    FanCurve chart = Fans().Active(current_).manual;
+    FanCurveToChart(chart, kChartWidth, kChartHeight);
+    SetPoints(chart);
+  }
+  graph->SetProfile(profile);
+  ApplyTreeChanges(tree_.get());
+  Node(kFanOffToggle).SetValue(uint64_t{graph->fan_off()});
+  SetFanOffControls(graph->curves().fan_off_capable != 0, profile);
+  const bool edited =
+      profile == FanProfile::kManual && graph->modified() && IsManualCurveModified();
+  SetUndoApplyGreyed(!edited);
+  ApplyCurrentGraph();
+}
+
+void FanPage::SwitchFanControlType(bool dc) {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  // A fan on DC drive cannot be stopped.
+  if (dc) graph->SetFanOff(false);
+  const FanControlType type = dc ? FanControlType::kDc : FanControlType::kPwm;
+  utilities::SelectFanControlType(graph->fan_id(), ToUnderlying(type));
+  graph->SetControlType(type);
+  FanCurveSet chart = ChartOfActiveSlot(current_);
+  chart.fan_off = graph->fan_off() ? 1 : 0;
+  chart.control_type = type;
+  const FanProfile profile = graph->profile();
+  graph->SetCurves(chart);
+  graph->RestoreManualPoints();
+  graph->view().MarkDirty();
+  Node(kDriveSwitch).SetValue(uint64_t{dc});
+  SetFanOffControls(chart.fan_off_capable != 0, profile);
+  ApplyFanCurveButton();
+}
+
+void FanPage::ToggleFanOff() {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  graph->SetFanOff(!graph->fan_off());
+  Node(kFanOffToggle).SetValue(uint64_t{graph->fan_off()});
+  graph->MarkModified();
+  SetUndoApplyGreyed(false);
+  graph->view().MarkDirty();
+}
+
+void FanPage::ApplyFanCurveButton() {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  if (graph->profile() == FanProfile::kManual) graph->SnapshotManualPoints();
+  ApplyCurrentGraph();
+  FocusProfileButton(graph->profile());
+  SetUndoApplyGreyed(true);
+}
+
+void FanPage::UndoFanCurve() {
+  CFanCurveGraph* graph = Current();
+  if (!graph) return;
+  // The fan-off flag is an edit like the points: it goes back to what was applied last.
+  graph->SetFanOff(graph->curves().fan_off != 0);
+  Node(kFanOffToggle).SetValue(uint64_t{graph->fan_off()});
+  graph->RestoreManualPoints();
+  graph->view().MarkDirty();
+  FocusProfileButton(graph->profile());
+  SetUndoApplyGreyed(true);
+}
+
+void FanPage::FanGraphChanged() { SetUndoApplyGreyed(!IsManualCurveModified()); }
+
+void FanPage::OptimizeAllFans() {
+  static constexpr uint8_t kNothing = 0;
+  if (auto request = uefi::Installation::Make(kFanCalibrateRequestGuid, &kNothing))
+    calibration_requests_.push_back(*std::move(request));
+  IgnoreError(utilities::LoadAerixFanSettings());
+  ShowMenuTree(tree_.get());
+  for (size_t fan = 0; fan < FanCount(); ++fan) {
+    CFanCurveGraph* graph = Graph(fan);
+    if (!graph) continue;
+    const FanCurveSet chart = ChartOfActiveSlot(fan);
+    graph->SetCurves(chart);
+    graph->SetProfile(chart.profile);
+    graph->RestoreManualPoints();
+    graph->view().MarkDirty();
+  }
+  if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
+  ShowDriveSwitch();
+  ShowFanState();
+}
+
+void FanPage::Exit() {
+  RefreshTreeValues(Menus().current_tree.get());
+  ShowCurrentTree();
+}
+
+FanPage& Page() { return Session<FanPage>(); }
+
+}  // namespace
+
+void OpenFanPage() {
+  if (Page().IsOpen()) return;
+  Page().Open();
+}
+
+void FanPageHotKey() {
+  if (IsShown(AdvancedModeTree()) || IsEasyModeShown()) OpenFanPage();
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,668 @@
+#include "frontend/screens/net_update_page.h"
+
+#include <array>
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/menu/session.h"
+#include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/flash_page.h"
+#include "frontend/screens/setup_exit.h"
+#include "frontend/screens/update_method.h"
+#include "platform/base/build_settings.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
+#include "platform/uefi/variable.h"
+#include "resources/strings/flash.h"
+#include "resources/strings/net_update.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
+#include "update/net/http_client.h"
+#include "update/net/live_connection.h"
+#include "update/net/ppp_link.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+using net::ConnectionMode;
+
+// The stack counts as on when its variable says so and, where the compatibility module launches
+// option ROMs, `Setup` lets it launch the network's.
+constexpr size_t kStackEnabledByte = 0;
+constexpr uint8_t kStackEnabled = 1;
+constexpr size_t kCsmLaunch = 439;
+constexpr uint8_t kCsmLaunches = 1;
+constexpr size_t kNetworkRoms = 445;
+constexpr uint8_t kNetworkRomsLaunched = 6;
+constexpr uint8_t kInTheField = 1;
+
+constexpr std::string_view kIndexRoot = "/pub/VORN/mb/idx";
+constexpr std::string_view kFieldFamily = "/AM4/private/";
+constexpr std::string_view kFactoryFamily = "/Z2/";
+constexpr std::string_view kIndexSuffix = ".idx";
+// The image's path goes into the request line: it must be short and printable.
+constexpr size_t kMaxImagePath = 99;
+constexpr char16_t kFirstPrintable = u'!';
+constexpr char16_t kLastPrintable = u'~';
+
+constexpr std::u16string_view kProgressTitle = u"VORN Network";
+constexpr std::u16string_view kProgressText = u"Downloading file from the internet...";
+constexpr auto kProgressPeriod = std::chrono::milliseconds(100);
+constexpr uint64_t kPercent = 100;
+constexpr std::u16string_view kSettingsFailed = u"The network settings could not be changed.";
+
+// The first number of a station, gateway or resolver address is at most 223: no multicast.
+constexpr uint64_t kMaxFirstOctet = 223;
+constexpr uint64_t kMaxOctet = 255;
+constexpr size_t kOctets = 4;
+constexpr size_t kAddressRows = 4;
+
+enum : ItemId {
+  kShade = 0xAB032,
+  kCard = 0xAB033,
+
+  kTypePage = 0xAB035,
+  kTypeTitle,
+  kTypeText,
+  kDhcp,
+  kPppoe,
+  kFixedIp,
+  kTypeNext,
+  kTypeCancel,
+
+  kPppoePage = 0xAB03F,
+  kPppoeTitle,
+  kPppoeText,
+  kAccountPrompt,
+  kAccount,
+  kPasswordPrompt,
+  kPassword,
+  kPppoeBack,
+  kPppoeOk,
+
+  kFixedPage = 0xAB049,
+  kFixedTitle,
+  kFixedText,
+  kFirstAddressPrompt,                               // Four of them.
+  kFirstOctet = kFirstAddressPrompt + kAddressRows,  // Sixteen.
+  kFirstDot = kFirstOctet + kAddressRows * kOctets,  // Twelve.
+  kFixedBack = kFirstDot + kAddressRows * (kOctets - 1),
+  kFixedOk,
+
+  kFoundPage = 0xAB071,
+  kFoundTitle,
+  kFoundLabel,
+  kFoundName,
+  kFoundQuestion,
+  kDownloading,
+  kFoundOk,
+  kFoundCancel,
+
+  kMessagePage = 0xAB07A,
+  kMessageTitle,
+  kMessageText,
+  kMessageOk,
+};
+static_assert(kFixedOk < kFoundPage);
+
+constexpr int32_t kCardWidth = 640;
+constexpr int32_t kCardHeight = 400;
+constexpr int32_t kPageWidth = kCardWidth;
+constexpr int32_t kInner = kCardWidth - 2 * dialog::kInset;
+constexpr int32_t kRow = 5 * theme::kGrid;
+constexpr int32_t kFirstRow = dialog::kMessageTop + 5 * theme::kGrid;
+constexpr int32_t kPromptWidth = 200;
+constexpr int32_t kFieldX = dialog::kInset + kPromptWidth;
+constexpr int32_t kFieldWidth = kInner - kPromptWidth;
+constexpr int32_t kOctetWidth = 72;
+constexpr int32_t kDotWidth = 16;
+constexpr int32_t kChoiceWidth = 176;
+constexpr int32_t kButtonsTop = dialog::ButtonTop(kCardHeight);
+constexpr int32_t kLeftButtonX =
+    kCardWidth - dialog::kInset - 2 * theme::kPushButtonWidth - theme::kGrid;
+constexpr int32_t kRightButtonX = kCardWidth - dialog::kInset - theme::kPushButtonWidth;
+
+// A field's value is taken when the focus leaves it, as well as on Enter.
+constexpr toolkit::Attribute kEditsInPlace[] = {{toolkit::AttributeId::kFocusable, true},
+                                                {toolkit::AttributeId::kLiveCommit, true}};
+
+constexpr LayoutRecord Page(ItemId id) {
+  return {id, kCard, kPage, {0, 0, kPageWidth, kCardHeight}};
+}
+constexpr LayoutRecord Title(ItemId id, ItemId page, EFI_STRING_ID text = 0) {
+  return dialog::Heading(id, page, kCardWidth, text);
+}
+constexpr LayoutRecord Text(ItemId id, ItemId page, EFI_STRING_ID text = 0, int32_t lines = 1) {
+  return dialog::Message(id, page, kCardWidth, lines * 3 * theme::kGrid, text);
+}
+constexpr LayoutRecord Button(ItemId id, ItemId page, int32_t x, int32_t y, EFI_STRING_ID text,
+                              toolkit::AttributeList style = theme::kButton) {
+  return {id, page, kButton, {x, y, 0, 0}, style, text, nullptr, dialog::kTakesFocus};
+}
+// A prompt's text stands in the middle of its field's height.
+constexpr int32_t kPromptLift = (theme::kRowHeight - theme::kValueHeight) / 2;
+constexpr LayoutRecord Prompt(ItemId id, ItemId page, int32_t row, EFI_STRING_ID text) {
+  return {id,
+          page,
+          kLabel,
+          {dialog::kInset, kFirstRow + row * kRow - kPromptLift, kPromptWidth, theme::kRowHeight},
+          theme::kRowLabel,
+          text};
+}
+
+constexpr LayoutRecord kLiveUpdateLayout[] = {
+    dialog::Shade(kShade),
+    dialog::Card(kCard, kShade, kCardWidth, kCardHeight),
+
+    Page(kTypePage),
+    Title(kTypeTitle, kTypePage, strings::kLiveNetworkConnection),
+    Text(kTypeText, kTypePage, strings::kLiveSelectConnection),
+    {kDhcp,
+     kTypePage,
+     kButton,
+     {dialog::kInset, kFirstRow, kChoiceWidth, 0},
+     theme::kButton,
+     strings::kLiveChooseDhcp,
+     nullptr,
+     dialog::kTakesFocus},
+    {kPppoe,
+     kTypePage,
+     kButton,
+     {dialog::kInset + kChoiceWidth + 3 * theme::kGrid, kFirstRow, kChoiceWidth, 0},
+     theme::kButton,
+     strings::kLiveChoosePppoe,
+     nullptr,
+     dialog::kTakesFocus},
+    {kFixedIp,
+     kTypePage,
+     kButton,
+     {dialog::kInset + 2 * (kChoiceWidth + 3 * theme::kGrid), kFirstRow, kChoiceWidth, 0},
+     theme::kButton,
+     strings::kLiveChooseFixedIp,
+     nullptr,
+     dialog::kTakesFocus},
+    Button(kTypeNext, kTypePage, kLeftButtonX, kButtonsTop, strings::kLiveNextButton,
+           theme::kPrimaryButton),
+    Button(kTypeCancel, kTypePage, kRightButtonX, kButtonsTop, strings::kLiveCancelButton),
+
+    Page(kPppoePage),
+    Title(kPppoeTitle, kPppoePage, strings::kLivePppoeTitle),
+    Text(kPppoeText, kPppoePage, strings::kLivePppoeText),
+    Prompt(kAccountPrompt, kPppoePage, 0, strings::kLiveAccountPrompt),
+    {kAccount,
+     kPppoePage,
+     kTextInput,
+     {kFieldX, kFirstRow, kFieldWidth, 0},
+     theme::kTextInput,
+     0,
+     nullptr,
+     kEditsInPlace},
+    Prompt(kPasswordPrompt, kPppoePage, 1, strings::kLivePasswordPrompt),
+    {kPassword,
+     kPppoePage,
+     kTextInput,
+     {kFieldX, kFirstRow + kRow, kFieldWidth, 0},
+     theme::kTextInput,
+     0,
+     nullptr,
+     kEditsInPlace},
+    Button(kPppoeBack, kPppoePage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
+    Button(kPppoeOk, kPppoePage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
+           theme::kPrimaryButton),
+
+    Page(kFixedPage),
+    Title(kFixedTitle, kFixedPage, strings::kLiveFixedIpTitle),
+    Text(kFixedText, kFixedPage, strings::kLiveFixedIpText),
+    Prompt(kFirstAddressPrompt, kFixedPage, 0, strings::kLiveIpAddressPrompt),
+    Prompt(kFirstAddressPrompt + 1, kFixedPage, 1, strings::kLiveSubnetMaskPrompt),
+    Prompt(kFirstAddressPrompt + 2, kFixedPage, 2, strings::kLiveGatewayPrompt),
+    Prompt(kFirstAddressPrompt + 3, kFixedPage, 3, strings::kLiveDnsServerPrompt),
+    Button(kFixedBack, kFixedPage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
+    Button(kFixedOk, kFixedPage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
+           theme::kPrimaryButton),
+
+    Page(kFoundPage),
+    Title(kFoundTitle, kFoundPage, strings::kLiveNoteTitle),
+    Text(kFoundLabel, kFoundPage, strings::kLiveLatestFile),
+    {kFoundName,
+     kFoundPage,
+     kLabel,
+     {dialog::kInset, kFirstRow, kInner, 4 * theme::kGrid},
+     theme::kHeading},
+    {kFoundQuestion,
+     kFoundPage,
+     kLabel,
+     {dialog::kInset, kFirstRow + kRow, kInner, 6 * theme::kGrid},
+     theme::kLabel,
+     strings::kLiveDownloadQuestion},
+    {kDownloading,
+     kFoundPage,
+     kLabel,
+     {dialog::kInset, kFirstRow + 2 * kRow + 2 * theme::kGrid, kInner, 4 * theme::kGrid},
+     theme::kSecondaryLabel,
+     strings::kLiveDownloadingLine},
+    Button(kFoundOk, kFoundPage, kLeftButtonX, kButtonsTop, strings::kLiveDownloadOk,
+           theme::kPrimaryButton),
+    Button(kFoundCancel, kFoundPage, kRightButtonX, kButtonsTop, strings::kLiveCancelButton),
+
+    Page(kMessagePage),
+    Title(kMessageTitle, kMessagePage),
+    Text(kMessageText, kMessagePage, 0, 3),
+    Button(kMessageOk, kMessagePage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
+           theme::kPrimaryButton),
+};
+
+constexpr ItemId kPages[] = {kTypePage, kPppoePage, kFixedPage, kFoundPage, kMessagePage};
+
+// How an attempt ended, for the message page: what it says and what it ends.
+enum class StopKind : uint8_t {
+  kLinkNotUp = 0,   // "Connection Failed.", nothing to end.
+  kConnection = 1,  // The same, and the link ends.
+  kIndex = 2,       // "File not found!", and the link ends.
+  kDownload = 3,    // The same.
+  kUpToDate = 4,    // ":)", the link stays.
+};
+
+std::u16string OwnText(EFI_STRING_ID id) { return engine::OwnText(id); }
+
+// The running firmware's version as a number, "42" and "07" giving 4207.
+uint64_t RunningVersion() {
+  uint64_t number = 0;
+  constexpr uint64_t kBase = 10;
+  for (const std::u16string_view part : {Settings().major_version, Settings().minor_version})
+    for (const char16_t digit : part)
+      if (digit >= u'0' && digit <= u'9') number = number * kBase + (digit - u'0');
+  return number;
+}
+
+bool InTheField() {
+  const auto flag = uefi::GetVariableAs<uint8_t>(kFactoryTestVariable);
+  return !flag || *flag == kInTheField;
+}
+
+std::string UpdateHost() { return std::string(Settings().update_hosts[InTheField() ? 0 : 1]); }
+
+std::string IndexPath() {
+  std::string model = Narrow(Settings().board_model);
+  std::ranges::replace(model, ' ', '-');
+  return std::string(kIndexRoot) + std::string(InTheField() ? kFieldFamily : kFactoryFamily) +
+         model + std::string(kIndexSuffix);
+}
+
+// The record's folder and name as one path with slashes, or nothing when the server's text would
+// not make a sound request line.
+std::optional<std::string> ImagePath(const net::UpdateIndex& index) {
+  if (index.name.empty()) return std::nullopt;
+  const std::u16string joined = index.directory + u"/" + index.name;
+  if (joined.size() > kMaxImagePath) return std::nullopt;
+  std::string path;
+  for (const char16_t c : joined) {
+    if (c < kFirstPrintable || c > kLastPrintable) return std::nullopt;
+    path.push_back(c == u'\\' ? '/' : static_cast<char>(c));
+  }
+  return path;
+}
+
+// The progress box of the download, through the box that setup lends to the POST flow. The timer
+// only marks that a tenth of a second passed; the receive loop updates the box.
+class DownloadProgress {
+ public:
+  EFI_STATUS Show() {
+    if (shown_) return EFI_INVALID_PARAMETER;
+    post_flow_ = TRY(uefi::Require<PostFlowProtocol>());
+    TRY(Call(TextBoxOperation::kCreate, 0));
+    timer_ = TRY(uefi::Event::Every(kProgressPeriod, uefi::SetFlagCallback(due_)));
+    shown_ = true;
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS Close() {
+    if (!shown_) return EFI_INVALID_PARAMETER;
+    timer_.Close();
+    shown_ = false;
+    return Call(TextBoxOperation::kClose, 0);
+  }
+  // From the receive loop.
+  void Update(uint64_t total, uint64_t received) {
+    if (!shown_ || !due_) return;
+    due_ = false;
+    if (total == 0) return;
+    IgnoreError(Call(TextBoxOperation::kUpdate, received * kPercent / total));
+  }
+
+ private:
+  EFI_STATUS Call(TextBoxOperation operation, uint64_t percent) {
+    if (!post_flow_ || !post_flow_->DisplayPostTextBox) return EFI_NOT_FOUND;
+    return post_flow_->DisplayPostTextBox(operation, kProgressTitle.data(), kProgressText.data(),
+                                          nullptr, percent, &box_, nullptr);
+  }
+
+  PostFlowProtocol* post_flow_ = nullptr;
+  uefi::Event timer_;
+  volatile bool due_ = false;
+  bool shown_ = false;
+  void* box_ = nullptr;
+};
+
+// The update's pages and its connection, kept across visits so that a live connection is used
+// again.
+class LiveUpdate {
+ public:
+  LiveUpdate() : connection_(uefi::ImageHandle()) {}
+
+  void Start(FlashPageLink& flash_page);
+
+ private:
+  void Build();
+  void BindHandlers();
+  void AddAddressFields();
+  void SwitchPage(ItemId page, ItemId focus);
+  void ShowOverFlashPage(ItemId page, ItemId focus);
+  void OnConnectionChoice(std::optional<uint8_t> choice);
+  void ConnectOk();
+  EFI_STATUS Connect();
+  void Stop(StopKind kind);
+  void FetchUpdateIndex();
+  void DownloadAndFlash();
+  net::FixedAddresses Addresses() const;
+
+  FlashPageLink* flash_page_ = nullptr;
+  MenuTree tree_;
+  TwoPressChoice choice_;
+  ConnectionMode mode_ = ConnectionMode::kNone;
+  size_t interface_index_ = 0;
+  std::u16string account_;
+  SecretBytes password_;
+  std::array<uint8_t, kAddressRows * kOctets> octets_{};
+  std::string host_;
+  std::string image_path_;
+  net::LiveConnection connection_;
+  DownloadProgress progress_;
+};
+
+void LiveUpdate::Start(FlashPageLink& flash_page) {
+  if (!EnableNetworkStack()) return;
+  flash_page_ = &flash_page;
+  host_ = UpdateHost();
+  account_.clear();
+  password_.clear();
+  Build();
+  choice_.Clear();
+  ShowOverFlashPage(kTypePage, kDhcp);
+  if (connection_.connected()) FetchUpdateIndex();
+}
+
+void LiveUpdate::Build() {
+  // The tree stays once made: the user's addresses are kept between visits.
+  if (tree_) {
+    (*tree_)[kAccount].SetText(u"");
+    (*tree_)[kPassword].SetText(u"");
+    return;
+  }
+  tree_ = BuildMenuTree(kLiveUpdateLayout);
+  tree_->is_popup = true;
+  const toolkit::TextLimits credential{0, static_cast<uint16_t>(net::kMaxCredentialLength)};
+  (*tree_)[kAccount].SetData(credential);
+  (*tree_)[kAccount].SetText(u"");
+  (*tree_)[kPassword].value_kind = toolkit::ValueKind::kPassword;
+  (*tree_)[kPassword].SetData(credential);
+  (*tree_)[kPassword].SetText(u"");
+  AddAddressFields();
+  BindHandlers();
+}
+
+void LiveUpdate::AddAddressFields() {
+  MenuNode& page = (*tree_)[kFixedPage];
+  for (size_t row = 0; row < kAddressRows; ++row) {
+    const int32_t y = kFirstRow + static_cast<int32_t>(row) * kRow;
+    for (size_t column = 0; column < kOctets; ++column) {
+      const size_t index = row * kOctets + column;
+      const int32_t x = kFieldX + static_cast<int32_t>(column) * (kOctetWidth + kDotWidth);
+      const LayoutRecord octet{kFirstOctet + static_cast<ItemId>(index),
+                               kFixedPage,
+                               kTextInput,
+                               {x, y, kOctetWidth, 0},
+                               theme::kTextInput,
+                               0,
+                               nullptr,
+                               kEditsInPlace};
+      MenuNode& field = page.Add(octet);
+      field.value_kind = toolkit::ValueKind::kUint8;
+      // Rows 0, 2 and 3 hold the station, the gateway and the resolver: no multicast there.
+      const bool first_of_host = column == 0 && row != 1;
+      field.SetData(toolkit::NumberRange{0, first_of_host ? kMaxFirstOctet : kMaxOctet, 1,
+                                         toolkit::DisplayFormat::kUnsignedDecimal});
+      field.SetValue(uint64_t{octets_[index]});
+      field.item().on_commit = [this, index](const toolkit::ControlEvent& event) {
+        octets_[index] = static_cast<uint8_t>(NumberOf(event));
+      };
+      if (column + 1 == kOctets) continue;
+      const LayoutRecord dot{kFirstDot + static_cast<ItemId>(row * (kOctets - 1) + column),
+                             kFixedPage,
+                             kLabel,
+                             {x + kOctetWidth, y - kPromptLift, kDotWidth, theme::kRowHeight},
+                             theme::kRowLabel,
+                             strings::kLiveAddressDot};
+      page.Add(dot);
+    }
+  }
+}
+
+void LiveUpdate::BindHandlers() {
+  MenuNode& tree = *tree_;
+  const auto on = [&tree](ItemId id, std::function<void()> action) {
+    tree[id].item().on_commit = [action = std::move(action)](const auto&) { action(); };
+  };
+  constexpr uint8_t kDhcpChoice = 1;
+  constexpr uint8_t kPppoeChoice = 2;
+  constexpr uint8_t kFixedChoice = 3;
+  on(kDhcp, [this] { OnConnectionChoice(choice_.Press(kDhcpChoice)); });
+  on(kPppoe, [this] { OnConnectionChoice(choice_.Press(kPppoeChoice)); });
+  on(kFixedIp, [this] { OnConnectionChoice(choice_.Press(kFixedChoice)); });
+  on(kTypeNext, [this] { OnConnectionChoice(choice_.Next()); });
+  const auto back_to_flash = [this] {
+    choice_.Clear();
+    flash_page_->ShowFlashPage();
+  };
+  on(kTypeCancel, back_to_flash);
+  on(kFoundCancel, back_to_flash);
+  on(kMessageOk, back_to_flash);
+  on(kPppoeBack, [this] { SwitchPage(kTypePage, kDhcp); });
+  on(kFixedBack, [this] { SwitchPage(kTypePage, kDhcp); });
+  on(kPppoeOk, [this] { ConnectOk(); });
+  on(kFixedOk, [this] { ConnectOk(); });
+  on(kFoundOk, [this] { DownloadAndFlash(); });
+  tree[kAccount].item().on_commit = [this](const toolkit::ControlEvent& event) {
+    account_ = std::u16string(TextOf(event));
+  };
+  tree[kPassword].item().on_commit = [this](const toolkit::ControlEvent& event) {
+    password_.clear();
+    for (const char16_t c : TextOf(event)) password_.push_back(static_cast<uint8_t>(c));
+  };
+  // Esc anywhere on the pages leaves them, as Cancel does.
+  tree_->ForEachNode([&back_to_flash](MenuNode& node) { node.item().on_cancel = back_to_flash; });
+}
+
+void LiveUpdate::SwitchPage(ItemId page, ItemId focus) {
+  for (const ItemId each : kPages) (*tree_)[each].SetShown(each == page);
+  SwitchToTree(*tree_, &(*tree_)[focus].descriptor());
+  ApplyTreeChanges(tree_.get());
+}
+
+void LiveUpdate::ShowOverFlashPage(ItemId page, ItemId focus) {
+  flash_page_->ShowFlashPage();
+  SwitchPage(page, focus);
+}
+
+void LiveUpdate::OnConnectionChoice(std::optional<uint8_t> choice) {
+  if (!choice) return;
+  mode_ = static_cast<ConnectionMode>(*choice);
+  switch (mode_) {
+    case ConnectionMode::kDhcp:
+      interface_index_ = 0;
+      if (Connect() == EFI_SUCCESS) FetchUpdateIndex();
+      return;
+    case ConnectionMode::kPppoe: return SwitchPage(kPppoePage, kAccount);
+    case ConnectionMode::kFixed: return SwitchPage(kFixedPage, kFirstOctet);
+    case ConnectionMode::kNone: return;
+  }
+}
+
+// The fixed-address mode counts the cards that could carry IP, which the link itself does not.
+size_t CountIpCards() {
+  constexpr EFI_GUID kIp4Config2 = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
+  constexpr EFI_GUID kIp4Config = "3B95AA31-3793-434B-8667-C8070892E05E"_guid;
+  const size_t old_protocol = uefi::HandlesWith(kIp4Config).size();
+  return old_protocol != 0 ? old_protocol : uefi::HandlesWith(kIp4Config2).size();
+}
+
+void LiveUpdate::ConnectOk() {
+  interface_index_ = 0;
+  if (mode_ != ConnectionMode::kFixed) {
+    if (Connect() == EFI_SUCCESS) FetchUpdateIndex();
+    return;
+  }
+  const size_t cards = CountIpCards();
+  if (cards == 0) return;
+  EFI_STATUS status = Connect();
+  // With two cards, the second is tried when the first one failed.
+  if (IsError(status) && cards == net::kTwoInterfaces) {
+    interface_index_ = 1;
+    status = Connect();
+  }
+  if (status == EFI_SUCCESS) return FetchUpdateIndex();
+  if (IsError(status)) Stop(StopKind::kLinkNotUp);
+}
+
+EFI_STATUS LiveUpdate::Connect() {
+  if (const EFI_STATUS installed = connection_.InstallProtocols(); IsError(installed)) {
+    Stop(StopKind::kLinkNotUp);
+    return installed;
+  }
+  net::ConnectRequest request{.mode = mode_,
+                              .host = host_,
+                              .resolver = Settings().public_resolver,
+                              .account = Narrow(account_),
+                              .password = password_,
+                              .fixed = Addresses(),
+                              .interface_index = interface_index_};
+  const auto failure = connection_.Connect(request);
+  if (!failure) return EFI_SUCCESS;
+  switch (failure->kind) {
+    case net::FailureKind::kLinkNotUp: Stop(StopKind::kLinkNotUp); break;
+    case net::FailureKind::kAfterLink: Stop(StopKind::kConnection); break;
+    case net::FailureKind::kLookupQuiet: break;
+  }
+  return failure->status;
+}
+
+net::FixedAddresses LiveUpdate::Addresses() const {
+  const auto address = [this](size_t row) {
+    net::Ipv4Address parts;
+    std::copy_n(octets_.begin() + row * kOctets, kOctets, parts.begin());
+    return parts;
+  };
+  return {address(0), address(1), address(2), address(3)};
+}
+
+void LiveUpdate::Stop(StopKind kind) {
+  MenuNode& tree = *tree_;
+  const bool failed_connection = kind != StopKind::kUpToDate;
+  tree[kMessageTitle].SetText(OwnText(strings::kLiveConnectionFailed));
+  tree[kMessageText].SetText(OwnText(strings::kLiveCheckConnection));
+  if (kind == StopKind::kIndex || kind == StopKind::kDownload) {
+    tree[kMessageTitle].SetText(OwnText(strings::kLiveFileNotFound));
+    tree[kMessageText].SetText(OwnText(strings::kLiveServerFailed));
+  } else if (!failed_connection) {
+    tree[kMessageTitle].SetText(OwnText(strings::kLiveUpToDateTitle));
+    tree[kMessageText].SetText(OwnText(strings::kLiveUpToDateText));
+  }
+  if (kind == StopKind::kConnection || kind == StopKind::kIndex || kind == StopKind::kDownload) {
+    if (connection_.connected()) flash_page_->SetInternetState(strings::kLiveInternetOffline);
+    connection_.Stop();
+  }
+  ShowOverFlashPage(kMessagePage, kMessageOk);
+}
+
+void LiveUpdate::FetchUpdateIndex() {
+  const auto index = connection_.FetchIndex(host_, IndexPath());
+  if (!index) return Stop(StopKind::kIndex);
+  flash_page_->SetInternetState(strings::kLiveInternetOnline);
+  if (RunningVersion() >= (*index)->version) return Stop(StopKind::kUpToDate);
+  const auto path = ImagePath(**index);
+  if (!path) return Stop(StopKind::kIndex);
+  image_path_ = *path;
+  (*tree_)[kFoundName].SetText((*index)->name);
+  (*tree_)[kDownloading].SetShown(false);
+  ShowOverFlashPage(kFoundPage, kFoundOk);
+}
+
+void LiveUpdate::DownloadAndFlash() {
+  (*tree_)[kDownloading].SetShown(true);
+  ApplyTreeChanges(tree_.get());
+  RunOneModalPass();
+  IgnoreError(progress_.Show());
+  net::WatchReceives([this] {
+    const auto [total, received] = connection_.DownloadProgress();
+    progress_.Update(total, received);
+  });
+  const auto image = connection_.Download(host_, image_path_);
+  net::WatchReceives({});
+  IgnoreError(progress_.Close());
+  if (!image) return Stop(StopKind::kDownload);
+  flash_page_->ShowFlashPage();
+  flash_page_->FlashDownloadedImage(*image);
+  ShowCurrentTree();
+}
+
+}  // namespace
+
+bool EnableNetworkStack() {
+  auto stack = uefi::GetVariableAlloc(kNetworkStackVariable);
+  auto setup = uefi::GetVariableAlloc(kSetupVariable);
+  const auto byte = [](const auto& variable, size_t offset) -> std::optional<uint8_t> {
+    if (!variable || variable->data.size() <= offset) return std::nullopt;
+    return variable->data.data()[offset];
+  };
+  const bool stack_on = byte(stack, kStackEnabledByte) == kStackEnabled;
+  const bool roms_held_back =
+      byte(setup, kCsmLaunch) == kCsmLaunches && byte(setup, kNetworkRoms) != kNetworkRomsLaunched;
+  if (stack_on && !roms_held_back) return true;
+  if (!AskInDialog(OwnText(strings::kLiveNetworkQuestionTitle),
+                   OwnText(strings::kLiveNetworkQuestionText)))
+    return false;
+
+  // A setting that could not be read cannot be written back whole: nothing changes then, and the
+  // machine does not restart for nothing.
+  const bool readable = byte(stack, kStackEnabledByte) && byte(setup, kNetworkRoms);
+  EFI_STATUS status = readable ? EFI_SUCCESS : EFI_NOT_FOUND;
+  if (readable) {
+    stack->data.data()[kStackEnabledByte] = kStackEnabled;
+    setup->data.data()[kNetworkRoms] = kNetworkRomsLaunched;
+    status = uefi::SetVariable(kNetworkStackVariable, stack->attributes,
+                               ByteSpan(stack->data.data(), stack->data.size()));
+    if (!IsError(status))
+      status = uefi::SetVariable(kSetupVariable, setup->attributes,
+                                 ByteSpan(setup->data.data(), setup->data.size()));
+    if (!IsError(status)) status = RequestFlashUtility(true);
+  }
+  if (IsError(status)) {
+    TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle), kSettingsFailed);
+    return false;
+  }
+  uefi::ResetSystem(EfiResetCold);
+  return false;
+}
+
+void StartInternetUpdate(FlashPageLink& flash_page) {
+  auto& update = Session<std::unique_ptr<LiveUpdate>>();
+  if (!update) update = std::make_unique<LiveUpdate>();
+  update->Start(flash_page);
+}
+
+}  // namespace vorn::frontend

@@ -1,0 +1,538 @@
+#include "frontend/screens/profile_page.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/control_values.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/change_list.h"
+#include "frontend/screens/message_box.h"
+#include "frontend/screens/setup_exit.h"
+#include "platform/base/format.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/user_profile.h"
+#include "platform/uefi/pool.h"
+#include "platform/uefi/services.h"
+#include "post/services/ports.h"
+#include "resources/strings/profile.h"
+#include "toolkit/theme/containers.h"
+#include "toolkit/theme/controls.h"
+#include "toolkit/theme/editors.h"
+#include "update/pages/flash_folder.h"
+#include "utilities/usb_files.h"
+
+namespace vorn::frontend {
+namespace {
+
+using enum toolkit::FactoryType;
+using update::FlashFolder;
+
+// The board and the firmware that is running, as the flash utility names them too.
+constexpr std::u16string_view kBoardModel = u"ZELTA Q9-ULTRA";
+constexpr std::u16string_view kRunningVersion = u"4207";
+constexpr std::u16string_view kRunningDate = u"12/07/2018";
+
+constexpr std::u16string_view kProfilePattern = u".cmo";
+constexpr std::u16string_view kProfilePatternUpper = u".CMO";
+constexpr std::u16string_view kProfileExtension = u".CMO";
+constexpr std::u16string_view kSettingsSuffix = u"_setting.txt";
+// A new file is written beside the old one under this name, so that a failure keeps the old.
+constexpr std::u16string_view kPartialSuffix = u".part";
+constexpr std::u16string_view kParentFolder = u"..";
+constexpr size_t kMostNameCharacters = 20;
+
+constexpr std::u16string_view kNoStickTitle = u"Unable to launch VORN User Profile";
+constexpr std::u16string_view kNoStickText =
+    u"Please ensure that USB flash drive with corresponding \nfiles is plugged in, and try again.";
+constexpr std::u16string_view kCannotCreateText =
+    u"USB flash drive with NTFS format is not supported.";
+constexpr std::u16string_view kSavedText = u"BIOS settings saved: %s";
+constexpr std::u16string_view kLoadFailed = u"VORN User Profile failed to load the profile. \n";
+
+// A profile that the board refused, and why.
+constexpr std::pair<ProfileResult, std::u16string_view> kRefusals[] = {
+    {ProfileResult::kDamaged, u"(File has been damaged)"},
+    {ProfileResult::kOtherPlatform, u"(File is not for this platform)"},
+    {ProfileResult::kOtherCpuFamily, u"(File is not for this CPU family)"},
+    {ProfileResult::kOtherControlVersion, u"(File is not for this control version)"},
+};
+
+// Pages whose values are readouts, lists or tools rather than settings.
+constexpr std::array<EFI_FORM_ID, 14> kUnlistedForms{0x275C, 0x2715, 0x275B, 0x2873, 0x2737,
+                                                     0x2729, 0x2726, 0x2727, 0x2728, 0x2813,
+                                                     0x2823, 0x272A, 0x272B, 0x2903};
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr unsigned kBitsPerByte = 8;
+
+enum : ItemId {
+  kRoot = 0xAB000,
+  kStickArt = 0xAB003,
+  kTitle = 0xAB004,
+  kAbout = 0xAB005,
+  kHeading = 0xAB006,
+  kModel = 0xAB007,
+  kVersion = 0xAB008,
+  kDate = 0xAB009,
+  kPathLine = 0xAB00A,
+  kDrivePanel = 0xAB00B,
+  kDriveColumn = 0xAB00C,
+  kFolderPanel = 0xAB00D,
+  kFolderColumn = 0xAB00E,
+  kDriveList = 0xAB00F,
+  kFolderList = 0xAB010,
+  kHelpPanel = 0xAB011,
+  kHelpTitle = 0xAB012,
+  kHelpText = 0xAB013,
+  kExitFrame = 0xAB015,
+  kExitButton = 0xAB016,
+};
+
+constexpr int32_t kMargin = 32;
+constexpr int32_t kPageWidth = 1024 - 2 * kMargin;
+constexpr int32_t kLineHeight = 28;
+constexpr int32_t kInfoTop = 128;
+constexpr int32_t kInfoWidth = kPageWidth / 3;
+constexpr int32_t kListsTop = 200;
+constexpr int32_t kListsHeight = 376;
+constexpr int32_t kDriveWidth = 280;
+constexpr int32_t kGap = 16;
+constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
+constexpr int32_t kPad = 12;
+constexpr int32_t kListTop = kPad + kLineHeight;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad;
+constexpr int32_t kHelpTop = kListsTop + kListsHeight + kGap;
+constexpr int32_t kHelpHeight = 120;
+constexpr int32_t kExitWidth = 120;
+constexpr int32_t kHelpWidth = kPageWidth - kExitWidth - kGap;
+
+constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
+
+// A stick beside the title, which a board may take off its screens.
+constexpr uint16_t kStickArtImage = 3180;
+constexpr int32_t kStickArtWidth = 112;
+constexpr int32_t kStickArtHeight = 40;
+constexpr toolkit::Attribute kStickArtLook[] = {
+    {toolkit::AttributeId::kNormalImage, kStickArtImage},
+    {toolkit::AttributeId::kFocusable, false}};
+
+constexpr LayoutRecord kProfileLayout[] = {
+    {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kStickArt,
+     kRoot,
+     kImageItem,
+     {kMargin + kPageWidth - kStickArtWidth, 20, kStickArtWidth, kStickArtHeight},
+     {},
+     0,
+     nullptr,
+     kStickArtLook},
+    {kTitle,
+     kRoot,
+     kLabel,
+     {kMargin, 20, kPageWidth - kStickArtWidth - kGap, 40},
+     theme::kTitle,
+     strings::kProfileTitle},
+    {kAbout,
+     kRoot,
+     kLabel,
+     {kMargin, 60, kPageWidth, kLineHeight},
+     theme::kSecondaryLabel,
+     strings::kProfileAbout},
+    {kHeading,
+     kRoot,
+     kLabel,
+     {kMargin, 92, kPageWidth, 32},
+     theme::kHeading,
+     strings::kProfileHeading},
+    {kModel, kRoot, kLabel, {kMargin, kInfoTop, kInfoWidth, kLineHeight}, theme::kLabel},
+    {kVersion,
+     kRoot,
+     kLabel,
+     {kMargin + kInfoWidth, kInfoTop, kInfoWidth, kLineHeight},
+     theme::kLabel},
+    {kDate,
+     kRoot,
+     kLabel,
+     {kMargin + 2 * kInfoWidth, kInfoTop, kInfoWidth, kLineHeight},
+     theme::kLabel},
+    {kPathLine,
+     kRoot,
+     kLabel,
+     {kMargin, kInfoTop + kLineHeight + 8, kPageWidth, kLineHeight},
+     theme::kSecondaryLabel},
+    {kDrivePanel, kRoot, kPage, {kMargin, kListsTop, kDriveWidth, kListsHeight}, theme::kCard},
+    {kDriveColumn,
+     kDrivePanel,
+     kLabel,
+     {kPad, kPad, kDriveWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kProfileDriveColumn},
+    {kDriveList,
+     kDrivePanel,
+     kOptionList,
+     {kPad, kListTop, kDriveWidth - 2 * kPad, kListHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     kTakesFocus},
+    {kFolderPanel,
+     kRoot,
+     kPage,
+     {kMargin + kDriveWidth + kGap, kListsTop, kFolderWidth, kListsHeight},
+     theme::kCard},
+    {kFolderColumn,
+     kFolderPanel,
+     kLabel,
+     {kPad, kPad, kFolderWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kProfileFolderColumn},
+    {kFolderList,
+     kFolderPanel,
+     kOptionList,
+     {kPad, kListTop, kFolderWidth - 2 * kPad, kListHeight},
+     theme::kOptionList,
+     0,
+     nullptr,
+     kTakesFocus},
+    {kHelpPanel, kRoot, kPage, {kMargin, kHelpTop, kHelpWidth, kHelpHeight}, theme::kCard},
+    {kHelpTitle,
+     kHelpPanel,
+     kLabel,
+     {kPad, 8, kHelpWidth - 2 * kPad, kLineHeight},
+     theme::kHeading,
+     strings::kProfileHelpTitle},
+    {kHelpText,
+     kHelpPanel,
+     kLabel,
+     {kPad, 8 + kLineHeight, kHelpWidth - 2 * kPad, kHelpHeight - kLineHeight - 16},
+     theme::kSecondaryLabel,
+     strings::kProfileHelp},
+    {kExitFrame,
+     kRoot,
+     kPage,
+     {kMargin + kPageWidth - kExitWidth, kHelpTop + kHelpHeight - theme::kPushButtonHeight,
+      kExitWidth, theme::kPushButtonHeight}},
+    {kExitButton,
+     kExitFrame,
+     kButton,
+     {0, 0, kExitWidth, 0},
+     theme::kButton,
+     strings::kProfileExit,
+     nullptr,
+     kTakesFocus},
+};
+
+std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
+std::u16string Title() { return Text(strings::kProfileTitle); }
+
+bool IsControlKey(const KeyRecord& key) {
+  return (key.shift_state & EFI_SHIFT_STATE_VALID) != 0 &&
+         (key.shift_state & (EFI_RIGHT_CONTROL_PRESSED | EFI_LEFT_CONTROL_PRESSED)) != 0;
+}
+
+bool IsSettingsPage(const engine::PageInfo& page) {
+  if (!page.handle || page.form_id == 0 || page.flags.Has(PageFlag::kOtherDriver)) return false;
+  const auto& sets = engine::Tables().form_sets;
+  if (page.form_set_index >= sets.size() || sets[page.form_set_index].guid != kBoardFormSetGuid)
+    return false;
+  return std::ranges::find(kUnlistedForms, page.form_id) == kUnlistedForms.end();
+}
+
+// How a file came to be written, or why not.
+enum class WriteOutcome : uint8_t { kWritten, kCannotCreate, kFailed };
+
+// The user's name for a file, as typed into the edit box; empty when there is none.
+std::u16string AskForName(EFI_STRING_ID prompt) {
+  std::array<char16_t, kMostNameCharacters + 1> name{};
+  ShowGuiEditBox(engine::OwnStrings(), strings::kProfileTitle, prompt, name.data(),
+                 kMostNameCharacters);
+  return std::u16string(name.data());
+}
+
+// One run of the page.
+class ProfilePage {
+ public:
+  explicit ProfilePage(ProfileCallback callback) : callback_(callback) {}
+
+  void Run();
+
+ private:
+  void BindHandlers();
+  void ShowBoard();
+  void SetPathLine();
+  void Browse();
+  void OnDrive(uint64_t index);
+  void OnFolderEntry(uint64_t index);
+  void OnKey(const KeyRecord& key);
+  void LoadProfile(std::u16string_view path);
+  void SaveProfile();
+  void SaveSettingsText();
+  WriteOutcome ReplaceFile(std::u16string_view name, ByteSpan bytes);
+  void TellSaved(std::u16string_view path);
+  void Leave();
+
+  MenuTree tree_;
+  ProfileCallback callback_;
+  FlashFolder folder_;
+  std::vector<utilities::DirectoryEntry> entries_;
+};
+
+void ProfilePage::Run() {
+  const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
+  folder_ = FlashFolder(volumes.usb_index.front());
+  tree_ = BuildMenuTree(kProfileLayout);
+  const auto control = ReadBoardItemControl();
+  (*tree_)[kStickArt].SetShown(!control || control->board_item == 0);
+  BindHandlers();
+  ShowBoard();
+  Browse();
+  RunModalTree(*tree_, &(*tree_)[kFolderList].descriptor());
+}
+
+void ProfilePage::BindHandlers() {
+  FrontEndItem& root = (*tree_)[kRoot].item();
+  root.on_cancel = [this] { Leave(); };
+  root.on_key = [this](const KeyRecord& key) { OnKey(key); };
+  FrontEndItem& drives = (*tree_)[kDriveList].item();
+  drives.on_commit = [this](const toolkit::ControlEvent& event) { OnDrive(NumberOf(event)); };
+  drives.on_cancel = [this] { Leave(); };
+  FrontEndItem& folder = (*tree_)[kFolderList].item();
+  folder.on_commit = [this](const toolkit::ControlEvent& event) { OnFolderEntry(NumberOf(event)); };
+  folder.on_cancel = [this] { Leave(); };
+  (*tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) { Leave(); };
+
+  toolkit::OneOfList drive_names;
+  drive_names.options = utilities::SharedFileSystemList().usb_sized_names;
+  (*tree_)[kDriveList].SetData(std::move(drive_names));
+  (*tree_)[kDriveList].SetValue(uint64_t{0});
+}
+
+void ProfilePage::ShowBoard() {
+  (*tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " + std::u16string(kBoardModel));
+  (*tree_)[kVersion].SetText(Text(strings::kProfileVersionPrefix) + u" " +
+                             std::u16string(kRunningVersion));
+  (*tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) + std::u16string(kRunningDate));
+}
+
+void ProfilePage::SetPathLine() {
+  (*tree_)[kPathLine].SetText(Text(strings::kProfilePathPrefix) + folder_.path());
+}
+
+void ProfilePage::Browse() {
+  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
+                                          kProfilePattern, kProfilePatternUpper);
+  entries_ = listing ? *std::move(listing) : std::vector<utilities::DirectoryEntry>{};
+  toolkit::OneOfList texts;
+  for (const utilities::DirectoryEntry& entry : entries_)
+    texts.options.push_back(update::FolderEntryText(entry));
+  (*tree_)[kFolderList].SetData(std::move(texts));
+  (*tree_)[kFolderList].SetValue(uint64_t{0});
+  SetPathLine();
+  ApplyTreeChanges(tree_.get());
+}
+
+void ProfilePage::OnDrive(uint64_t index) {
+  const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
+  if (index >= volumes.UsbCount()) return;
+  folder_ = FlashFolder(volumes.usb_index[index]);
+  Browse();
+  FocusNode((*tree_)[kFolderList]);
+}
+
+void ProfilePage::OnFolderEntry(uint64_t index) {
+  // The folder is read again: what was listed may be gone.
+  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
+                                          kProfilePattern, kProfilePatternUpper);
+  if (!listing || index >= listing->size()) return Browse();
+  entries_ = *std::move(listing);
+  const utilities::DirectoryEntry entry = entries_[index];
+  if (entry.is_directory) {
+    if (entry.name == kParentFolder) {
+      folder_.Leave();
+    } else if (!folder_.Enter(entry.name)) {
+      return;  // A path that would not fit is not entered.
+    }
+    return Browse();
+  }
+  if (const std::optional<std::u16string> path = folder_.FilePath(entry.name)) LoadProfile(*path);
+  FocusNode((*tree_)[kFolderList]);
+}
+
+void ProfilePage::OnKey(const KeyRecord& key) {
+  if (key.scan_code == SCAN_ESC) return Leave();
+  if (key.scan_code != SCAN_F2) return;
+  if (IsControlKey(key)) {
+    SaveSettingsText();
+  } else {
+    SaveProfile();
+  }
+  Browse();
+  FocusNode((*tree_)[kFolderList]);
+}
+
+void ProfilePage::LoadProfile(std::u16string_view path) {
+  if (!AskInDialog(Title(), Text(strings::kProfileLoadQuestion))) return;
+  auto file = utilities::OpenFsFile(utilities::SharedFileSystemList(), path, uefi::FileMode::kRead);
+  if (!file) return;
+  auto read = utilities::ReadWholeFile(*file);
+  if (!read) return TellInDialog(Title(), Text(strings::kProfileReadFailed));
+  size_t size = read->size();
+  void* bytes = read->data();
+  const ProfileResult result = callback_(ProfileOperation::kApply, &size, &bytes);
+  if (result == ProfileResult::kApplied) {
+    RefreshTreeValues(Menus().current_tree.get());
+    return TellInDialog(Title(), Text(strings::kProfileLoaded));
+  }
+  for (const auto& [refusal, reason] : kRefusals) {
+    if (refusal == result)
+      return TellInDialog(Title(), std::u16string(kLoadFailed) + std::u16string(reason));
+  }
+  TellInDialog(Title(), Text(strings::kProfileUnknownError));
+}
+
+// The new bytes go into a file of their own first; only once they are all there does the old
+// file make way. A full stick so keeps what it had.
+WriteOutcome ProfilePage::ReplaceFile(std::u16string_view name, ByteSpan bytes) {
+  const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
+  const std::u16string partial_name = std::u16string(name) + std::u16string(kPartialSuffix);
+  const std::optional<std::u16string> path = folder_.FilePath(name);
+  const std::optional<std::u16string> partial_path = folder_.FilePath(partial_name);
+  if (!path || !partial_path) return WriteOutcome::kFailed;
+
+  if (auto stale = utilities::OpenFsFile(volumes, *partial_path, uefi::FileMode::kReadWrite))
+    IgnoreError(std::move(*stale).Delete());
+  auto partial = utilities::OpenFsFile(volumes, *partial_path, uefi::FileMode::kCreate);
+  if (!partial) return WriteOutcome::kCannotCreate;
+  const auto written = utilities::WriteWholeFile(*partial, bytes);
+  if (!written || *written != bytes.size() || IsError(partial->Flush())) {
+    IgnoreError(std::move(*partial).Delete());
+    return WriteOutcome::kFailed;
+  }
+  if (auto old = utilities::OpenFsFile(volumes, *path, uefi::FileMode::kReadWrite)) {
+    if (IsError(std::move(*old).Delete())) {
+      IgnoreError(std::move(*partial).Delete());
+      return WriteOutcome::kFailed;
+    }
+  }
+  return IsError(partial->Rename(name)) ? WriteOutcome::kFailed : WriteOutcome::kWritten;
+}
+
+void ProfilePage::TellSaved(std::u16string_view path) {
+  TellInDialog(Text(strings::kProfileSavedTitle), WideSPrint(kSavedText, path));
+}
+
+void ProfilePage::SaveProfile() {
+  const std::u16string name = AskForName(strings::kProfileSavePrompt);
+  if (name.empty()) return;
+  const std::u16string file_name = name + std::u16string(kProfileExtension);
+  const std::optional<std::u16string> path = folder_.FilePath(file_name);
+  if (!path) return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
+
+  // The board's bytes come first: without them the old profile stays as it is.
+  size_t size = 0;
+  void* block = nullptr;
+  const ProfileResult made = callback_(ProfileOperation::kMake, &size, &block);
+  const uefi::Buffer profile = uefi::Buffer::Adopt(block, block ? size : 0);
+  if (made != ProfileResult::kApplied || !block)
+    return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
+
+  switch (ReplaceFile(file_name, ByteSpan(profile.data(), profile.size()))) {
+    case WriteOutcome::kWritten: return TellSaved(*path);
+    case WriteOutcome::kCannotCreate: return TellInDialog(Title(), kCannotCreateText);
+    case WriteOutcome::kFailed: return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
+  }
+}
+
+void ProfilePage::SaveSettingsText() {
+  const std::u16string name = AskForName(strings::kProfileTextPrompt);
+  if (name.empty()) return;
+  const std::vector<std::u16string> lines = BuildSettingsLines();
+  if (lines.empty()) return;
+  const std::u16string file_name = name + std::u16string(kSettingsSuffix);
+  const std::optional<std::u16string> path = folder_.FilePath(file_name);
+  if (!path) return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
+  const Bytes text = FormatSettingsText(uefi::GetTime().ValueOr(EFI_TIME{}), lines);
+  switch (ReplaceFile(file_name, text)) {
+    case WriteOutcome::kWritten: return TellSaved(*path);
+    case WriteOutcome::kCannotCreate: return TellInDialog(Title(), kCannotCreateText);
+    case WriteOutcome::kFailed: return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
+  }
+}
+
+void ProfilePage::Leave() {
+  if (AskInDialog(Text(strings::kProfileLeaveQuestion), u"")) EndModal();
+}
+
+class ProfilePageService final : public post::SetupServicesPort {
+ public:
+  explicit ProfilePageService(std::unique_ptr<post::SetupServicesPort> before)
+      : before_(std::move(before)) {}
+
+  uint64_t TextInputState() override { return before_->TextInputState(); }
+  EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
+                         char16_t* buffer, size_t size) override {
+    return before_->ShowEditBox(handle, title, prompt, buffer, size);
+  }
+  EFI_STATUS ShowUsbProfilePage(void* callback) override {
+    return frontend::ShowUsbProfilePage(callback);
+  }
+
+ private:
+  std::unique_ptr<post::SetupServicesPort> before_;
+};
+
+}  // namespace
+
+EFI_STATUS ShowUsbProfilePage(void* callback) {
+  if (!callback) return EFI_INVALID_PARAMETER;
+  if (IsError(utilities::InitFileSystemList()) ||
+      utilities::SharedFileSystemList().UsbCount() == 0) {
+    TellInDialog(kNoStickTitle, kNoStickText);
+    return EFI_NOT_FOUND;
+  }
+  ProfilePage page(reinterpret_cast<ProfileCallback>(callback));
+  page.Run();
+  RefreshTreeValues(Menus().current_tree.get());
+  ShowCurrentTree();
+  return EFI_SUCCESS;
+}
+
+std::vector<std::u16string> BuildSettingsLines() {
+  std::vector<std::u16string> lines;
+  for (const auto& page : engine::LivePages()) {
+    if (!IsSettingsPage(*page)) continue;
+    for (const auto& control : page->controls) {
+      if (!control || !IsListedSetting(*control)) continue;
+      lines.push_back(WideSPrint(u"%s [%s]", SettingPrompt(*control),
+                                 StripColorEscapes(CurrentValueText(*control))));
+    }
+  }
+  return lines;
+}
+
+Bytes FormatSettingsText(const EFI_TIME& stamp, const std::vector<std::u16string>& lines) {
+  std::u16string text(1, kByteOrderMark);
+  text += WideSPrint(u"[%02d/%02d/%02d %02d:%02d:%02d]", stamp.Year, stamp.Month, stamp.Day,
+                     stamp.Hour, stamp.Minute, stamp.Second);
+  text += kLineEnd;
+  for (const std::u16string& line : lines) {
+    text += line;
+    text += kLineEnd;
+  }
+  Bytes bytes;
+  bytes.reserve(text.size() * sizeof(char16_t));
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<uint8_t>(c));
+    bytes.push_back(static_cast<uint8_t>(c >> kBitsPerByte));
+  }
+  return bytes;
+}
+
+void BindProfilePagePort() { BindPortOver<post::SetupServicesPort, ProfilePageService>(); }
+
+}  // namespace vorn::frontend

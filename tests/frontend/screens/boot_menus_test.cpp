@@ -1,0 +1,142 @@
+// F8 at the logo: the boot entries, then "Enter Setup", before any of setup's pages.
+#include "frontend/screens/boot_menus.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/flow/flow_state.h"
+#include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_window.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
+#include "post/boot/boot_entries.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/loaders_on_board.h"
+
+namespace vorn::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+class PostBootMenu : public LoadersOnBoard {
+ protected:
+  // Until the list is up.
+  void PressF8AtTheLogo() {
+    BootBoard();
+    firmware.keyboard().Press(ScanKey(SCAN_F8));
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+    Settle();
+  }
+
+  static bool SetupIsOpen() { return frontend::IsShown(frontend::AdvancedModeTree()); }
+};
+
+// A pick boots that entry, then the others in turn; they all come back, so setup opens after.
+// Esc boots from the first. "Enter Setup" boots nothing.
+TEST_F(PostBootMenu, APickBootsThatEntryThenTheRestAndEnterSetupBootsNothing) {
+  struct Case {
+    const char* name;
+    std::vector<KeyRecord> keys;
+    std::vector<uint16_t> launched;
+  };
+  const Case cases[] = {
+      {"second", {ScanKey(SCAN_DOWN), kEnterKey}, {2, 1, 3}},
+      {"escape", {kEscapeKey}, {1, 2, 3}},
+      {"setup", {ScanKey(SCAN_DOWN), ScanKey(SCAN_DOWN), ScanKey(SCAN_DOWN), kEnterKey}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    launches.clear();
+    PutLoaderOptions({1, 2, 3});
+    PressF8AtTheLogo();
+    SaveScreenshot(firmware.display(), std::string("post_boot_menu_") + c.name);
+    for (const KeyRecord& key : c.keys) Press(key);
+    ASSERT_TRUE(firmware.processor().RunUntil(SetupIsOpen));
+    EXPECT_THAT(launches, ElementsAreArray(c.launched));
+    firmware.processor().Stop();
+    firmware.PowerCycle();
+  }
+}
+
+TEST_F(PostBootMenu, AnInactiveOptionIsNeitherListedNorBooted) {
+  PutLoaderOptions({1, 2, 3});
+  SetAttributes(2, 0);
+  PressF8AtTheLogo();
+  Press(ScanKey(SCAN_DOWN));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil(SetupIsOpen));
+  EXPECT_THAT(launches, ElementsAre(3, 1));
+}
+
+// Easy mode's pop-up lists only what can boot: not the disabled option, not the hidden one. A pick
+// is the n-th of those; Esc and the list's cancel boot nothing.
+TEST_F(PostBootMenu, ThePopUpMapsAPickToItsEntryAndEscBootsNothing) {
+  PutLoaderOptions({1, 2, 3, 4, 5});
+  SetAttributes(2, 0);
+  SetAttributes(5, kActive | kHidden);
+  EnterSetup();
+  std::vector<std::u16string> names;
+  ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(names[2].starts_with(u"Loader 4")) << Narrow(names[2]);
+
+  const frontend::MenuNode* window = frontend::AdvancedModeTree();
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(window));
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kCancelList));
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(window));
+  EXPECT_THAT(launches, testing::IsEmpty());
+
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  SaveScreenshot(firmware.display(), "boot_override_popup");
+  Press(ScanKey(SCAN_DOWN), 2);
+  Press(kEnterKey);
+  EXPECT_THAT(launches, ElementsAre(4));
+  EXPECT_TRUE(frontend::IsShown(window));
+  EXPECT_EQ(frontend::BootOverrideMenuCallback(names, 3), EFI_INVALID_PARAMETER);
+}
+
+// F8 opens the pop-up only over easy mode's page, and only where the board's item control lets it.
+TEST_F(PostBootMenu, F8OpensThePopUpOnlyOverEasyModeWhereTheBoardAllowsIt) {
+  PutLoaderOptions({1, 2});
+  EnterSetup();
+  frontend::MenuNode* window = frontend::AdvancedModeTree();
+  const struct {
+    const char* name;
+    std::optional<uint8_t> allowed;  // None: no such variable.
+    frontend::MenuNode* easy_mode;
+    bool opens;
+  } cases[] = {
+      {"allowed over easy mode", 1, window, true},
+      {"not allowed", 0, window, false},
+      {"another page", 1, nullptr, false},
+      {"no item control", std::nullopt, window, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.allowed) {
+      SIBoardItemControl items{};
+      items.boot_override_key = *c.allowed;
+      firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
+    } else {
+      firmware.variables().Erase(kBoardItemControlVariable);
+    }
+    frontend::SetEasyModeTree(c.easy_mode);
+    frontend::BootOverrideKeyHandler();
+    Settle();
+    EXPECT_EQ(!frontend::IsShown(window), c.opens);
+    frontend::CloseBootOverrideMenu();
+    Settle();
+    ASSERT_TRUE(frontend::IsShown(window));
+  }
+  EXPECT_THAT(launches, testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,65 @@
+// The fixture of the flash utility's tests: the board started with a stick, the keys a user
+// presses, and what the tree in front shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/menu/menu_tree.h"
+#include "platform/base/text.h"
+#include "tests/firmware/file_system.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/system/support/board_system.h"
+
+namespace vorn::test {
+
+inline constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
+                                                  "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
+inline constexpr frontend::ItemId kFlashRoot = 0xAB000;
+inline constexpr frontend::ItemId kMethodPopup = 0xAB025;
+
+class FlashUtilityTest : public FirmwareTest {
+ protected:
+  void Settle() { firmware.processor().RunFor(std::chrono::milliseconds(300)); }
+  void Press(const KeyRecord& key) {
+    firmware.keyboard().Press(key);
+    Settle();
+  }
+
+  // Asked for at the last start, the page opens under the method pop-up, for a board that
+  // offers the internet.
+  void OpenUnderTheMethodPopup() {
+    firmware.variables().Put(kEnterQvUpdate, Bytes{1});
+    BootBoard();
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kMethodPopup; }));
+    Settle();
+    ASSERT_EQ(frontend::Menus().current_tree.get()->id(), kFlashRoot);
+  }
+
+  static frontend::ItemId ShownRoot() {
+    const frontend::MenuNode* shown = frontend::Menus().shown_tree.get();
+    return shown ? shown->id() : frontend::kNoItem;
+  }
+  static bool IsSeen(const frontend::MenuNode& node) {
+    for (const frontend::MenuNode* each = &node; each; each = each->parent())
+      if (each->view() && !each->view()->IsVisible()) return false;
+    return true;
+  }
+  // The texts that a user can see on the tree in front, dialogs included.
+  static std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    frontend::MenuNode* shown = frontend::Menus().shown_tree.get();
+    if (!shown) return texts;
+    shown->ForEachNode([&](frontend::MenuNode& node) {
+      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
+      if (!item || !IsSeen(node)) return;
+      const toolkit::Value value = item->GetDescriptorValue();
+      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
+    });
+    return texts;
+  }
+
+  MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));
+};
+
+}  // namespace vorn::test

@@ -1,0 +1,48 @@
+// Setup on the board with boot options of the test's own, whose loaders note that they ran and
+// return, so that the boot goes on to the next one and at last back into setup.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "platform/base/byte_writer.h"
+#include "platform/base/format.h"
+#include "platform/protocols/order_variables.h"
+#include "post/boot/load_option.h"
+#include "tests/frontend/screens/setup_on_board.h"
+
+namespace vorn::test {
+
+class LoadersOnBoard : public SetupOnBoard {
+ protected:
+  static constexpr uint32_t kActive = 0x01;
+
+  // Option `number` is called "Loader N" and starts loaderN.efi from the SATA disk.
+  void PutLoaderOptions(const std::vector<uint16_t>& order) {
+    MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+    for (const uint16_t number : order) {
+      const std::u16string file = WideSPrint(u"loader%d.efi", number);
+      disk.Put(file, firmware.programs().Define([this, number](EFI_HANDLE) {
+        launches.push_back(number);
+        return EFI_SUCCESS;
+      }));
+      const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\" + file);
+      ByteWriter value;
+      value.Write(kActive).Write(static_cast<uint16_t>(path.bytes().size()));
+      value.WriteUcs2String(WideSPrint(u"Loader %d", number)).Write(path.bytes());
+      firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+    }
+    firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  }
+
+  static constexpr uint32_t kHidden = 0x08;
+  void SetAttributes(uint16_t number, uint32_t attributes) {
+    Bytes option = firmware.variables().Get({post::BootVariableName(number)});
+    std::memcpy(option.data(), &attributes, sizeof(attributes));
+    firmware.variables().Put({post::BootVariableName(number)}, option);
+  }
+
+  std::vector<uint16_t> launches;
+};
+
+}  // namespace vorn::test

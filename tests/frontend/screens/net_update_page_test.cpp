@@ -1,0 +1,292 @@
+// The update over the internet as a user meets it: from the flash page's method pop-up to the
+// connection pages, the index, the download and the flash, against a scripted network.
+#include <gmock/gmock.h>
+
+#include "frontend/menu/menu_tree.h"
+#include "platform/base/global.h"
+#include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
+#include "platform/protocols/flash.h"
+#include "tests/firmware/firmware_test.h"
+#include "tests/firmware/network.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/flash_utility_test.h"
+#include "tests/frontend/screens/test_flash.h"
+#include "tests/system/support/board_system.h"
+#include "tests/update/support/net_samples.h"
+#include "tools/capsule/capsule_writer.h"
+#include "update/net/ip_config.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::MenuNode;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr frontend::ItemId kInternetButton = 0xAB00E;
+constexpr frontend::ItemId kLiveUpdate = 0xAB032;
+constexpr frontend::ItemId kPppoeButton = 0xAB039;
+constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
+constexpr frontend::ItemId kNextButton = 0xAB03B;
+constexpr frontend::ItemId kFixedBack = 0xAB06C;
+constexpr frontend::ItemId kFixedOk = 0xAB06D;
+
+constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
+constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";
+
+std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA.zip") {
+  return "<version> " + std::to_string(version) + "\r\n<release-date> 07/12/2019\r\n<path>" +
+         std::string(path) + "\r\n";
+}
+
+class InternetUpdate : public FlashUtilityTest {
+ protected:
+  InternetUpdate() {
+    TestFlash::Current() = &flash;
+    firmware.variables().Put(kNetworkStackVariable, Bytes{1, 0, 0, 0, 0, 0, 0, 0});
+    network.dhcp_lease = DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
+    network.udp_peer = [this](ByteSpan query) -> std::optional<Bytes> {
+      ++queries;
+      return DnsReplyTo(query, {{1, Bytes(kServer.begin(), kServer.end())}});
+    };
+    network.tcp_peer = [this](std::string_view request) {
+      if (request.starts_with("GET /pub/VORN/"))
+        return TcpAnswer{Answer(index_status, index), false};
+      return TcpAnswer{Answer(200, std::string(zip.begin(), zip.end())), false};
+    };
+  }
+  // The client's sessions hold children of the scripted card, which goes before the firmware.
+  ~InternetUpdate() override {
+    firmware.processor().Stop();
+    firmware.events().Silence();
+    ReleaseGlobals();
+    TestFlash::Current() = nullptr;
+  }
+
+  static std::string Answer(uint32_t status, std::string_view body) {
+    return HttpAnswer(status, {"Content-Length: " + std::to_string(body.size())}, body);
+  }
+
+  void Click(frontend::ItemId id) {
+    (*frontend::Menus().shown_tree.get())[id].item().on_commit({});
+    Settle();
+  }
+
+  // Two presses of "via Internet", then two of "DHCP".
+  void ConnectByDhcp() {
+    OpenUnderTheMethodPopup();
+    Press(ScanKey(SCAN_RIGHT));
+    Press(kEnterKey);
+    Press(kEnterKey);
+    ASSERT_EQ(ShownRoot(), kLiveUpdate);
+    Press(kEnterKey);
+    Press(kEnterKey);
+  }
+
+  // An image that the counting driver's program carries, zipped as the server keeps it.
+  void ServeAnImage() {
+    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
+      firmware.Install(flash.protocol);
+      return EFI_SUCCESS;
+    });
+    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "07/12/2019"};
+    image = tools::MakeCapsule(identity,
+                               tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+    zip = ZipOf("Q9ULTRA.CAP", image);
+  }
+
+  ScriptedNetwork network{firmware};
+  TestFlash flash;
+  std::string index = IndexWith(4301);
+  uint32_t index_status = 200;
+  Bytes image;
+  Bytes zip;
+  int queries = 0;
+};
+
+TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
+  ServeAnImage();
+  ConnectByDhcp();
+  SaveScreenshot(firmware.display(), "internet_update_found");
+  EXPECT_THAT(ShownTexts(), Contains("Q9ULTRA.zip"));
+  ASSERT_FALSE(network.requests.empty());
+  EXPECT_THAT(network.requests[0], HasSubstr(std::string("GET ") + std::string(kFieldIndexPath)));
+  EXPECT_THAT(network.requests[0], HasSubstr("Host: update.example.com"));
+
+  Press(kEnterKey);  // OK: download.
+  EXPECT_THAT(network.requests.back(), HasSubstr("GET /pub/Q9/Q9ULTRA.zip "));
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("Download successfully!")));
+  SaveScreenshot(firmware.display(), "internet_update_downloaded");
+  ASSERT_TRUE(stick.Find(u"\\Q9ULTRA.CAP"));
+  EXPECT_EQ(*stick.Find(u"\\Q9ULTRA.CAP"), image);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_EQ(flash.writes, 1);
+  ASSERT_TRUE(firmware.processor().RunUntil([] {
+    return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
+  }));
+  firmware.processor().RunFor(6s);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+}
+
+// What the message page says for each way the index or the download can end.
+enum class ZipDamage : uint8_t { kNone, kCut, kBadCrc };
+
+struct FailureCase {
+  const char* what;
+  uint32_t index_status;
+  std::string index;
+  ZipDamage damage;
+  const char* title;
+};
+
+class EndingOfAnUpdate : public InternetUpdate, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
+  const FailureCase& c = GetParam();
+  ServeAnImage();
+  index_status = c.index_status;
+  index = c.index;
+  if (c.damage == ZipDamage::kCut) zip.resize(zip.size() / 2);
+  if (c.damage == ZipDamage::kBadCrc) zip = ZipOf("Q9ULTRA.CAP", image, 1);
+  ConnectByDhcp();
+  if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "internet_update_message");
+  EXPECT_THAT(ShownTexts(), Contains(c.title));
+  EXPECT_EQ(flash.writes, 0);
+  Press(kEnterKey);  // The message's OK goes back to the flash page.
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndingOfAnUpdate,
+    testing::Values(
+        FailureCase{"SameVersion", 200, IndexWith(4207), ZipDamage::kNone, ":)"},
+        FailureCase{"OlderVersion", 200, IndexWith(4105), ZipDamage::kNone, ":)"},
+        FailureCase{"NoIndex", 404, "", ZipDamage::kNone, "File not found!"},
+        FailureCase{"ControlCharacterInPath", 200, IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"),
+                    ZipDamage::kNone, "File not found!"},
+        FailureCase{"SpaceInPath", 200, IndexWith(4301, "/pub/Q9 HTTP/Q9ULTRA.zip"),
+                    ZipDamage::kNone, "File not found!"},
+        FailureCase{"OverlongPath", 200,
+                    IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), ZipDamage::kNone,
+                    "File not found!"},
+        FailureCase{"CutDownload", 200, IndexWith(4301), ZipDamage::kCut, "File not found!"},
+        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
+
+TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
+  firmware.variables().Put(kFactoryTestVariable, Bytes{0});
+  index = IndexWith(4207);
+  ConnectByDhcp();
+  ASSERT_FALSE(network.requests.empty());
+  EXPECT_THAT(network.requests[0],
+              HasSubstr("GET /pub/VORN/mb/idx/Z2/ZELTA-Q9-ULTRA.idx HTTP/1.1"));
+  EXPECT_THAT(network.requests[0], HasSubstr("Host: factory.example.com"));
+}
+
+TEST_F(InternetUpdate, ARejectedLookupIsAFailedConnectionAndLeavesNoSessionBehind) {
+  network.udp_peer = [](ByteSpan query) -> std::optional<Bytes> { return DnsReplyTo(query, {}); };
+  ConnectByDhcp();
+  EXPECT_THAT(ShownTexts(), Contains("Connection Failed."));
+  EXPECT_TRUE(network.requests.empty());
+  EXPECT_EQ(network.live_children(), 0u);
+}
+
+TEST_F(InternetUpdate, ALiveConnectionGoesStraightToTheIndexOnTheNextVisit) {
+  index = IndexWith(4207);
+  ConnectByDhcp();
+  EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
+  Press(kEnterKey);
+  ASSERT_EQ(ShownRoot(), kFlashRoot);
+  // The button now says the update is online; a second visit asks for the index at once.
+  const size_t starts = network.dhcp_starts;
+  const size_t requests = network.requests.size();
+  frontend::Menus().current_tree.get()->FindNodeById(kInternetButton)->item().on_commit({});
+  Settle();
+  EXPECT_EQ(network.dhcp_starts, starts);
+  EXPECT_EQ(network.requests.size(), requests + 1);
+}
+
+TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
+  OpenUnderTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  SaveScreenshot(firmware.display(), "internet_update_connection");
+  Click(kPppoeButton);
+  Click(kFixedIpButton);
+  Click(kNextButton);
+  EXPECT_THAT(ShownTexts(), Contains("Please enter the following addresses:"));
+  SaveScreenshot(firmware.display(), "internet_update_fixed");
+  Click(kFixedBack);
+  Click(kPppoeButton);
+  Click(kPppoeButton);
+  EXPECT_THAT(ShownTexts(), Contains("Please enter your PPPoE account and password"));
+  SaveScreenshot(firmware.display(), "internet_update_pppoe");
+  EXPECT_EQ(network.dhcp_starts, 0u);
+}
+
+// The firmware's IP configuration on the card, which the fixed-address mode counts.
+struct IpConfiguration {
+  static constexpr EFI_GUID kGuid = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
+  uint64_t unused = 0;
+};
+
+TEST_F(InternetUpdate, FixedAddressesTypedInAreUsedForTheLookupAndTheConnection) {
+  IpConfiguration configuration;
+  index = IndexWith(4207);
+  OpenUnderTheMethodPopup();
+  firmware.Install(configuration, network.controller());
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Click(kFixedIpButton);
+  Click(kFixedIpButton);
+  for (const std::u16string_view octet : {u"10", u"0", u"2", u"30", u"255", u"255", u"255", u"0",
+                                          u"10", u"0", u"2", u"2", u"203", u"0", u"113", u"53"}) {
+    Press(CharacterKey(CHAR_BACKSPACE));  // The 0 that the field starts with.
+    firmware.keyboard().Type(octet);
+    Press(ScanKey(SCAN_DOWN));
+  }
+  SaveScreenshot(firmware.display(), "internet_update_fixed_typed");
+  Click(kFixedOk);
+  EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
+  EXPECT_EQ(net::FromEfi(network.udp_config.RemoteAddress), (net::Ipv4Address{203, 0, 113, 53}));
+  EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
+            (net::Ipv4Address{10, 0, 2, 30}));
+  EXPECT_EQ(network.dhcp_starts, 0u);
+  Press(kEscapeKey);
+  EXPECT_EQ(ShownRoot(), kFlashRoot);
+}
+
+TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtility) {
+  firmware.variables().Put(kNetworkStackVariable, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
+  OpenUnderTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("enables the network-related items")));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
+  EXPECT_EQ(firmware.variables().Get(kNetworkStackVariable)[0], 1);
+  EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
+}
+
+TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
+  OpenUnderTheMethodPopup();
+  firmware.variables().Erase(kNetworkStackVariable);
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("The network settings could not be changed."));
+  EXPECT_FALSE(firmware.processor().reset());
+}
+
+}  // namespace
+}  // namespace vorn::test

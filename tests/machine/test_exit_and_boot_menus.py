@@ -1,0 +1,134 @@
+"""Leaving setup and booting from its menus: F8's list, Exit Without Saving, F5's defaults, the boot
+tab's order, and setup entered again in the same boot."""
+
+from common import BUILD
+
+SHOTS = BUILD / "machine-tests" / "exit-and-boot-menus"
+DISK_MARK = "boot mark: loader started"  # It switches the machine off.
+STICK_MARK = "stick mark: loader started"  # It returns, and the boot goes on.
+WINDOW = "Hardware Monitor"
+SETUP = "Setup"
+
+
+# Where the boot menu's list stands. Read alone, as the black around it puts the reader off.
+BOOT_MENU_AREA = (240, 230, 780, 580)
+
+
+def press_until(machine, key, text, what, area=None):
+    """Presses the key until the text shows: the driver drops keys that come while it is busy."""
+
+    def pressed():
+        machine.press(key)
+        return machine.text(area).find(text)
+
+    return machine.wait_until(pressed, what)
+
+
+def enter_setup(machine):
+    press_until(machine, "delete", WINDOW, "the advanced-mode window")
+    machine.wait_for_text("System Date")
+
+
+def flip_a_switch(machine):
+    """On the advanced tab, whose first row is a switch."""
+    press_until(machine, "right", "Memory Profile", "the tuning tab")
+    press_until(machine, "right", "Virtualization", "the advanced tab")
+    before = machine.screenshot()
+    machine.press("ret")
+    machine.wait_until(lambda: machine.screenshot().tobytes() != before.tobytes(), "the switch to move")
+
+
+def stored_setup(machine):
+    return machine.variables.get("Setup", vendor=SETUP_GUID)
+
+
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+
+
+def test_f8_lists_the_entries_then_enter_setup_and_boots_the_choice_first(machine):
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    machine.boot_into("boot_mark")
+    machine.boot_into("stick_mark", machine.stick)
+    machine.power_on()
+    press_until(machine, "f8", "Enter Setup", "the boot menu", BOOT_MENU_AREA)
+    listed = machine.text(BOOT_MENU_AREA)
+    machine.screenshot().save(SHOTS / "f8_menu.png")
+    for entry in ("DEMO DISK", "USB STICK"):
+        assert listed.find(entry), f"{entry} is not listed"
+    assert listed.find("Enter Setup")[1] > listed.find("USB STICK")[1], "Enter Setup is not last"
+    machine.click_text("USB STICK", BOOT_MENU_AREA)
+    machine.wait_for_serial(DISK_MARK)
+    serial = machine.serial()
+    assert serial.index(STICK_MARK) < serial.index(DISK_MARK), "the choice was not booted first"
+
+
+def test_exit_without_saving_stores_nothing_and_boots_on(machine):
+    machine.boot_into("boot_mark")
+    machine.power_on()
+    enter_setup(machine)
+    before = stored_setup(machine)
+    flip_a_switch(machine)
+    press_until(machine, "esc", "Quit without saving?", "the exit question")
+    machine.press("left", "ret")
+    machine.wait_for_serial(DISK_MARK)
+    assert stored_setup(machine) == before
+
+
+def save_and_reset(machine):
+    """F10, and Ok on the list of changes, which must name the setting."""
+    place = press_until(machine, "f10", "Virtualization", "the change list")
+    machine.press("ret")
+    return place
+
+
+def test_f5_loads_the_defaults_and_they_are_saved(machine):
+    """The switch is saved away from its default, then F5 brings it back, and that is saved."""
+    machine.boot_into("boot_mark")
+    machine.power_on()
+    enter_setup(machine)
+    flip_a_switch(machine)
+    save_and_reset(machine)
+    machine.wait_until(lambda: machine.resets() > 0, "the reset after the save")
+    enter_setup(machine)
+    changed = stored_setup(machine)
+
+    press_until(machine, "f5", "Load Optimized Defaults?", "the defaults question")
+    machine.screenshot().save(SHOTS / "f5_question.png")
+    machine.press("left", "ret")
+    machine.wait_until(lambda: not machine.text().find("Load Optimized Defaults?"), "the question to go")
+    save_and_reset(machine)
+    machine.screenshot().save(SHOTS / "f5_changes.png")
+    machine.wait_for_serial(DISK_MARK)
+    assert stored_setup(machine) != changed
+
+
+def test_the_boot_tabs_first_option_is_booted_first(machine):
+    machine.boot_into("boot_mark")
+    machine.boot_into("stick_mark", machine.stick)
+    machine.power_on()
+    enter_setup(machine)
+    press_until(machine, "right", "Setup Prompt Timeout", "the boot tab")
+    # The row that comes into view is the one with the focus.
+    press_until(machine, "down", "Boot Option #1", "the boot order's first row")
+    machine.press("ret")
+    machine.wait_for_text("USB STICK")
+    machine.screenshot().save(SHOTS / "boot_tab.png")
+    machine.press("down", "ret")
+    # The change list leaves the boot order out.
+    press_until(machine, "f10", "Save configuration and reset?", "the save question")
+    machine.press("ret")
+    machine.wait_for_serial(DISK_MARK)
+    serial = machine.serial()
+    assert serial.index(STICK_MARK) < serial.index(DISK_MARK), "the stick was not booted first"
+
+
+def test_setup_is_left_and_entered_again_in_one_boot(machine):
+    machine.boot_into("stick_mark", machine.stick)
+    machine.power_on(disks=[])
+    enter_setup(machine)
+    for time in (1, 2):
+        press_until(machine, "esc", "Quit without saving?", "the exit question")
+        machine.press("left", "ret")
+        machine.wait_until(lambda: machine.serial().count(STICK_MARK) == time, "the stick's loader")
+        machine.wait_for_text(WINDOW)
+    assert machine.resets() == 0
