@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   return RunTool(argc, argv, [](const Arguments& arguments) {
     const std::filesystem::path output = arguments.at(1);
     const forms::CompiledFormSet board = forms::Compile(vorn::board::BoardFormSet());
+    // The English texts come first, for a translator to start from when the check below fails.
+    WriteFile(output / "texts.txt", vorn::AsBytes(forms::Translations::Template(board.strings)));
     const auto translations = forms::Translations::Load(arguments.at(0));
     translations.CheckComplete(board.strings);
     WriteFile(output / "forms.hii", board.PackageList(translations));
@@ -18,6 +20,5 @@ int main(int argc, char** argv) {
     const forms::DefaultStores defaults = forms::MakeDefaultStores(board);
     WriteFile(output / "std_defaults.bin", defaults.standard);
     WriteFile(output / "mfg_defaults.bin", defaults.manufacturing);
-    WriteFile(output / "texts.txt", vorn::AsBytes(forms::Translations::Template(board.strings)));
   });
 }
