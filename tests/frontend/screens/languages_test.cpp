@@ -76,7 +76,7 @@ struct Placed {
         graphics::IntRect::FromSize(static_cast<int32_t>(left), static_cast<int32_t>(top),
                                     static_cast<int32_t>(width), static_cast<int32_t>(height));
     for (const CView* view = &element.view(); view; view = view->GetClippingAncestor()) {
-      ink.Intersect(view->GetBounds());
+      ink = ink.Intersection(view->GetBounds());
       if (view == view->GetClippingAncestor()) break;
     }
     return ink;
@@ -198,8 +198,8 @@ class Languages : public SetupOnBoard, public testing::WithParamInterface<std::s
   // Every screen that the walk below shows, by name, as it was seen.
   using Seen = std::map<std::string, TextFaults>;
 
-  // Each page of the board, at its top and then a screen further down at a time, and the dialogs
-  // that open over the window.
+  // Each page of the board, at its top and then a screen further down at a time, the dialogs and
+  // tools that open over the window, and easy mode.
   Seen WalkTheScreens(bool keep_pictures) {
     Seen seen;
     const auto look = [&](const std::string& name) {
@@ -257,6 +257,13 @@ class Languages : public SetupOnBoard, public testing::WithParamInterface<std::s
     Click(kCoolerNext);
     look("wizard_estimate");
     Click(kEstimateCancel);
+    back_in_the_window();
+    Press(ScanKey(SCAN_F6));
+    look("fans");
+    back_in_the_window();
+    Press(ScanKey(SCAN_F7));
+    look("easy_mode");
+    Press(ScanKey(SCAN_F7));
     back_in_the_window();
     return seen;
   }
