@@ -1,7 +1,9 @@
 #include "frontend/menu/menu_tree.h"
 
 #include "frontend/menu/node_widgets.h"
+#include "frontend/menu/ports.h"
 #include "frontend/menu/tooltips.h"
+#include "platform/base/port.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/core/shared_state.h"
@@ -99,6 +101,7 @@ void ShowMenuTree(MenuNode* root, const MenuItemDescriptor* focus) {
 
   toolkit::CView& view = *root->view();
   view.BringToFront();
+  Port<ConsoleWindowPort>().TreeShown(*root);
   toolkit::CRenderManager::GetInstance().SetDefaultKeyView(&view);
   if (switching) {
     RegisterTreeFocus(*root);

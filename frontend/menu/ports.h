@@ -40,6 +40,14 @@ class PagesPort {
   virtual MenuNode* CurrentPage() { return nullptr; }
 };
 
+// The window in which another driver shows its screen. A pop-up tree covers it while it is shown.
+class ConsoleWindowPort {
+ public:
+  virtual ~ConsoleWindowPort() = default;
+
+  virtual void TreeShown(const MenuNode& /*root*/) {}
+};
+
 // What a password row opens.
 class PasswordPort {
  public:

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frontend/menu/menu_node.h"
+#include "frontend/menu/ports.h"
 #include "frontend/menu/session.h"
 #include "platform/base/port.h"
 #include "platform/protocols/vendor_pointer.h"
@@ -50,6 +52,8 @@ class RedirectConnection {
   std::vector<BltPixel> image;  // The window's picture, as large as the driver's screen.
   bool shown = false;
   bool shown_for_input = false;
+  // Put away while a pop-up tree is shown, to come back with the next tree that is none.
+  bool suspended = false;
 };
 
 RedirectConnection& Redirect() { return Session<RedirectConnection>(); }
@@ -207,6 +211,25 @@ class ConsoleWindowInput final : public toolkit::TextInputPort {
   std::unique_ptr<toolkit::TextInputPort> next_;
 };
 
+// A pop-up makes the window go away, and the next tree that is not a pop-up brings it back; any
+// other tree leaves it above itself.
+class ConsoleWindowOverTrees final : public ConsoleWindowPort {
+ public:
+  void TreeShown(const MenuNode& root) override {
+    RedirectConnection& redirect = Redirect();
+    if (redirect.suspended) {
+      if (root.is_popup) return;
+      redirect.suspended = false;
+      IgnoreError(ToggleRedirectWindow());
+      return;
+    }
+    if (!redirect.protocol || !redirect.protocol->active || !redirect.window) return;
+    if (!root.is_popup) return redirect.window->view().BringToFront();
+    IgnoreError(ToggleRedirectWindow());
+    redirect.suspended = true;
+  }
+};
+
 }  // namespace
 
 EFI_STATUS OpenRedirectWindow() {
@@ -307,6 +330,9 @@ void ReleaseRedirectWindow() {
   redirect = {};
 }
 
-void BindConsoleWindowPorts() { BindPortOver<toolkit::TextInputPort, ConsoleWindowInput>(); }
+void BindConsoleWindowPorts() {
+  BindPortOver<toolkit::TextInputPort, ConsoleWindowInput>();
+  BindPort<ConsoleWindowPort, ConsoleWindowOverTrees>();
+}
 
 }  // namespace vorn::frontend

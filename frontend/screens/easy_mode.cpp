@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/flow/confirm_prompt.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/menu/session.h"
+#include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/easy_mode_layout.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
 #include "frontend/screens/search.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/tuning_wizard.h"
+#include "platform/base/port.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/qv_profile.h"
 #include "platform/uefi/protocol.h"
@@ -88,6 +95,8 @@ struct EasyModeState {
   uint8_t tuning_count = utilities::kOcmrProfileChoiceCount;
   MemoryProfileView memory_profile;
   std::u16string memory_profile_name;
+  // The fan page may have changed the curves since the chart was drawn.
+  bool fan_chart_stale = false;
 };
 
 EasyModeState& Easy() { return Session<EasyModeState>(); }
@@ -215,10 +224,13 @@ void AppendTemperatureSample() {
   chart->view().MarkDirty();
 }
 
+void RefreshFanChart();
+
 // Every reading once a second, with the root's tick.
 void RefreshSensors() {
   EasyModeState& easy = Easy();
   if (!IsShown(easy.tree.get())) return;
+  if (std::exchange(easy.fan_chart_stale, false)) RefreshFanChart();
   for (FanRow& fan : easy.fans) {
     if (fan.speed) ShowBoardText(*fan.speed, fan.reading.item, {}, &fan.rpm);
   }
@@ -391,22 +403,33 @@ void RefillEasyMode() {
   ShowMemoryProfile();
 }
 
+// Asked before anything is dropped: a No keeps the dragged order, and a Yes shows the defaults
+// at once.
 void LoadDefaultsInEasyMode() {
+  if (!Port<engine::PromptPort>().Confirm(engine::prompts::kLoadOptimizedDefaults)) return;
   DropPendingBootOrder();
-  RunExitAction(ExitAction::kLoadOptimizedDefaults);
+  RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
   RefillEasyMode();
 }
 
-// The F10 dialog; the pin list is stored only when it saved.
+// F10 in either mode: an order dragged in easy mode that is still pending goes with the save.
 void SaveAndReset() {
+  TakeOverPendingBootOrder();
   RunExitAction(ExitAction::kSaveAndReset);
-  if (toolkit::App().IsQuitting()) SavePinlist();
 }
 
 void SaveAndExitFromEasyMode() {
-  TakeOverPendingBootOrder();
   StoreTuningChoice();
   SaveAndReset();
+}
+
+// Over the button, where the pointer leaves the button free.
+void ShowFaqBubble() {
+  const toolkit::CView* button = Node(kFaqButton).view();
+  if (!button) return;
+  constexpr int32_t kBubbleWidth = 30 * kGrid;
+  ShowTooltip(engine::OwnText(strings::kEasyFaqBubble),
+              {button->GetAbsX(), button->GetAbsY() - button->GetHeight()}, kBubbleWidth);
 }
 
 void BindHandlers() {
@@ -425,6 +448,20 @@ void BindHandlers() {
     OpenLightingPopup(Node(kLightingButton));
   };
   Node(kSearchButton).item().on_commit = [](const auto&) { OpenSearch(); };
+  FrontEndItem& wizard = Node(kTuningWizardButton).item();
+  wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
+  wizard.on_pointer = TuningWizardButtonPointer;
+  Node(kFanControlButton).item().on_commit = [](const auto&) {
+    Easy().fan_chart_stale = true;
+    OpenFanPage();
+  };
+  Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
+  FrontEndItem& faq = Node(kFaqButton).item();
+  faq.on_commit = [](const auto&) { ShowFaqBubble(); };
+  faq.on_pointer = [](bool over) {
+    if (over) return ShowFaqBubble();
+    HideTooltip();
+  };
   Easy().tree->item().on_tick = RefreshSensors;
   Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
 }
@@ -561,6 +598,7 @@ void BuildEasyModeWindow() {
   AddFanRows();
   BindHandlers();
   AddAdvancedModeTools();
+  SetEasyModeTree(easy.tree.get());
 }
 
 MenuNode* EasyModeTree() { return Easy().tree.get(); }

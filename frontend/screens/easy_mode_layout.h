@@ -6,6 +6,7 @@
 #include "frontend/menu/layout_record.h"
 #include "resources/strings/common.h"
 #include "resources/strings/easy_mode.h"
+#include "resources/strings/fan.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 #include "toolkit/theme/editors.h"
@@ -21,6 +22,7 @@ enum : ItemId {
   kTitle = 47113,
   kClock = 47114,
   kLanguageButton = 47122,
+  kTuningWizardButton = 47125,
   kSearchButton = 47126,
   kLightingButton = 47127,
   kInfoCard = 47131,
@@ -59,6 +61,7 @@ enum : ItemId {
   kFanSpeed = 47184,
   kFanChartTitle = 47186,
   kFanChart = 47187,
+  kFanControlButton = 47188,
   kTuningCard = 47190,
   kTuningHeading = 47191,
   kTuningHelp = 47192,
@@ -71,10 +74,12 @@ enum : ItemId {
   kBootList = 47216,
   kBootEntry = 47217,
   kNoBootOption = 47218,
+  kBootMenuButton = 47219,
   kBottomBar = 47238,
   kDefaultsButton = 47240,
   kSaveExitButton = 47241,
   kAdvancedButton = 47242,
+  kFaqButton = 47243,
 };
 
 // An order entry that stands for no option.
@@ -173,6 +178,14 @@ inline constexpr int32_t kSearchWidth = 13 * kGrid;
 inline constexpr int32_t kSearchX = kLightingX - kGrid - kSearchWidth;
 inline constexpr int32_t kLanguageWidth = 13 * kGrid;
 inline constexpr int32_t kLanguageX = kSearchX - kGrid - kLanguageWidth;
+inline constexpr int32_t kTuningWizardWidth = 21 * kGrid;
+inline constexpr int32_t kTuningWizardX = kLanguageX - kGrid - kTuningWizardWidth;
+
+// The buttons that stand at the right of a card's heading and lead to a page of its own.
+inline constexpr int32_t kCardButtonTop = kHeadingTop - kGrid / 2;
+inline constexpr int32_t kCardButtonHeight = kHeadingHeight + kGrid;
+inline constexpr int32_t kFanControlWidth = 16 * kGrid;
+inline constexpr int32_t kBootMenuWidth = 17 * kGrid;
 
 // The ways out, from the right.
 inline constexpr int32_t kExitButtonTop = (kBottomBarHeight - theme::kPushButtonHeight) / 2;
@@ -182,9 +195,12 @@ inline constexpr int32_t kSaveExitWidth = 20 * kGrid;
 inline constexpr int32_t kSaveExitX = kAdvancedX - kGrid - kSaveExitWidth;
 inline constexpr int32_t kDefaultsWidth = 17 * kGrid;
 inline constexpr int32_t kDefaultsX = kSaveExitX - kGrid - kDefaultsWidth;
+// From the left.
+inline constexpr int32_t kFaqWidth = 18 * kGrid;
 
 inline constexpr toolkit::Attribute kBarLook[] = {{kBackground, theme::kPanel}};
 inline constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
+inline constexpr toolkit::Attribute kShowsTooltip[] = {{kFocusable, true}, {kReportPointer, true}};
 inline constexpr toolkit::Attribute kAccentText[] = {{kTextColor, theme::kAccent},
                                                      {kTextAlign, toolkit::Alignment::kEnd}};
 inline constexpr toolkit::Attribute kChoiceText[] = {{kFocusable, true},
@@ -220,6 +236,18 @@ constexpr LayoutRecord ToolButton(ItemId id, int32_t x, int32_t width, EFI_STRIN
           text, nullptr, kTakesFocus};
 }
 
+constexpr LayoutRecord CardButton(ItemId id, ItemId card, int32_t card_width, int32_t width,
+                                  EFI_STRING_ID text) {
+  return {id,
+          card,
+          kButton,
+          {card_width - kCardPadding - width, kCardButtonTop, width, kCardButtonHeight},
+          theme::kFlatButton,
+          text,
+          nullptr,
+          kTakesFocus};
+}
+
 constexpr LayoutRecord ExitButton(ItemId id, int32_t x, int32_t width, EFI_STRING_ID text,
                                   toolkit::AttributeList look = theme::kButton) {
   return {id,   kBottomBar, kButton, {x, kExitButtonTop, width, theme::kPushButtonHeight},
@@ -246,6 +274,14 @@ inline constexpr LayoutRecord kEasyLayout[] = {
      {3 * kGrid, kGrid, 30 * kGrid, 5 * kGrid},
      theme::kTitle,
      strings::kSetupTitle},
+    {kTuningWizardButton,
+     kTopBar,
+     kButton,
+     {kTuningWizardX, kToolTop, kTuningWizardWidth, kToolHeight},
+     theme::kFlatButton,
+     strings::kEasyTuningWizardButton,
+     nullptr,
+     kShowsTooltip},
     ToolButton(kLanguageButton, kLanguageX, kLanguageWidth, strings::kLanguageName),
     ToolButton(kSearchButton, kSearchX, kSearchWidth, strings::kEasySearchButton),
     ToolButton(kLightingButton, kLightingX, kLightingWidth, strings::kEasyLightingButton),
@@ -336,7 +372,8 @@ inline constexpr LayoutRecord kEasyLayout[] = {
      strings::kEasyMemoryProfileOff},
 
     Card(kFanCard, kRightX, kFanTop, kSideWidth, kFanHeight),
-    Heading(kFanHeading, kFanCard, kSideInner, strings::kEasyFanProfile),
+    Heading(kFanHeading, kFanCard, kSideInner - kFanControlWidth, strings::kEasyFanProfile),
+    CardButton(kFanControlButton, kFanCard, kSideWidth, kFanControlWidth, strings::kFanTitle),
     {kFanList, kFanCard, kPage, {kCardPadding, kCardLinesTop, kSideInner, kFanListHeight}},
     {kFanChartTitle,
      kFanCard,
@@ -397,9 +434,11 @@ inline constexpr LayoutRecord kEasyLayout[] = {
      kBootCard,
      kLabel,
      {kCardPadding + kSideInner, kHeadingTop + kGrid / 2,
-      kBootWidth - kSideInner - 2 * kCardPadding, kHeadingHeight},
+      kBootWidth - kSideInner - 2 * kCardPadding - kBootMenuWidth - kGrid, kHeadingHeight},
      theme::kCaption,
      strings::kEasyBootHelp},
+    CardButton(kBootMenuButton, kBootCard, kBootWidth, kBootMenuWidth,
+               strings::kEasyBootMenuButton),
     {kBootList,
      kBootCard,
      kStack,
@@ -417,6 +456,14 @@ inline constexpr LayoutRecord kEasyLayout[] = {
     ExitButton(kSaveExitButton, kSaveExitX, kSaveExitWidth, strings::kEasySaveExit,
                theme::kPrimaryButton),
     ExitButton(kAdvancedButton, kAdvancedX, kAdvancedWidth, strings::kEasyAdvancedMode),
+    {kFaqButton,
+     kBottomBar,
+     kButton,
+     {kGap, kExitButtonTop, kFaqWidth, theme::kPushButtonHeight},
+     theme::kFlatButton,
+     strings::kEasyFaqButton,
+     nullptr,
+     kShowsTooltip},
 };
 
 }  // namespace vorn::frontend::easy

@@ -476,7 +476,10 @@ void OpenPinlistPage() {
   AddTabs(page);
   RebuildEntries(page);
   RunModalTree(*tree, &(*tree)[kExit].descriptor());
-  if (page.go_to) GoToQuestion(*page.go_to);
+  if (!page.go_to) return;
+  // The question is on a page of the advanced mode: easy mode is left as F7 leaves it.
+  if (Menus().current_tree.get() == EasyModeTree()) LeaveEasyMode();
+  GoToQuestion(*page.go_to);
 }
 
 }  // namespace vorn::frontend

@@ -43,7 +43,7 @@ bool RemovePinlistEntry(const engine::ControlInfo& control);
 void DeleteAllPinlist();
 void RecoverDefaultPinlist();
 
-// Stores the list if it changed since it was read. Only a save with F10 calls it.
+// Stores the list if it changed since it was read. Only the save that F10 opens calls it.
 void SavePinlist();
 
 // F3, from either mode's window.

@@ -8,6 +8,7 @@
 #include "frontend/menu/ports.h"
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/front_page.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/common.h"
@@ -98,7 +99,10 @@ void ShowSaveExitDialog() {
   const std::vector<std::u16string> lines = BuildChangeLines(EntryValues());
   if (!RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
     return;
-  if (SaveAndLogChanges(lines)) toolkit::App().Quit();
+  if (!SaveAndLogChanges(lines)) return;
+  // The pin list is kept by this save alone, however the dialog was opened.
+  SavePinlist();
+  toolkit::App().Quit();
 }
 
 void ShowLastModifiedDialog() {

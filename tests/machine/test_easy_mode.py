@@ -1,5 +1,7 @@
 """Easy mode, the pin list and the search on the machine, as a user meets them."""
 
+import struct
+
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "easy-mode"
@@ -7,6 +9,23 @@ SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 PINLIST = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 START_IN_EASY_MODE = 452
 PINLIST_ENTRY_SIZE = 6
+OCMR = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
+MEMORY_PROFILE = 0  # In `Setup`: 0 for none, else the profile's number.
+TUNING_CHOICE = 453
+OCMR_TIMING, OCMR_ENABLE = 8, 13
+# What each tuning choice but Customized sets in the board's memory settings: enable, timing.
+OCMR_OF_CHOICE = [(1, 0), (0, 0), (0, 1)]
+TUNING_NAMES = ["Power Saving", "Normal", "VORN Optimal", "Customized"]
+TUNING_NAME = (859, 558)  # The name's button, which steps to the next choice.
+TUNING_AREA = (720, 530, 1010, 590)
+MEMORY_DROP_DOWN = (407, 538)
+SECOND_PROFILE = "DDR4-3600"  # The name that the board gives its second profile.
+LOAD_OPTION_HIDDEN = 0x8
+BOOT_AREA = (16, 640, 1008, 712)  # Easy mode's boot list.
+AWAY = (600, 330)  # Where the pointer covers no text that a test reads.
+LOAD_OPTION_ACTIVE = 0x1
+HIDDEN_OPTION = 0x42
+END_OF_PATH = bytes([0x7F, 0xFF, 0x04, 0x00])
 
 
 def press_until(machine, key, text, what):
@@ -42,6 +61,97 @@ def test_f7_switches_modes_and_easy_mode_is_live(machine):
     # The fans turn and the readings come in: the page does not stand still.
     machine.wait_until(lambda: machine.screenshot().tobytes() != first.tobytes(), "easy mode to move")
     press_until(machine, "f7", "Hardware Monitor", "the advanced mode again")
+
+
+def shown_tuning(machine):
+    text = str(machine.text(TUNING_AREA))
+    return next((index for index, name in enumerate(TUNING_NAMES) if name.replace(" ", "") in
+                 text.replace(" ", "")), None)
+
+
+def wait_for_tuning(machine, other_than=None):
+    """The choice shown, once it is not `other_than`."""
+
+    def look():
+        shown = shown_tuning(machine)
+        return None if shown in (None, other_than) else [shown]
+
+    return machine.wait_until(look, "the tuning choice")[0]
+
+
+def test_the_tuning_choice_and_the_memory_profile_reach_setup_and_the_board(machine):
+    enter_setup(machine)
+    press_until(machine, "f7", "Boot Priority", "easy mode")
+    before = wait_for_tuning(machine)
+    machine.click(*TUNING_NAME)
+    machine.move(*AWAY)
+    choice = wait_for_tuning(machine, other_than=before)
+    machine.click(*MEMORY_DROP_DOWN)
+    machine.click(*machine.wait_for_text("Profile#2"))
+    machine.wait_for_text(SECOND_PROFILE)
+    machine.screenshot().save(SHOTS / "easy_mode_choices.png")
+    save_and_reset(machine)
+
+    setup = machine.variables.get("Setup", SETUP)
+    assert setup[TUNING_CHOICE] == choice
+    assert setup[MEMORY_PROFILE] == 2
+    ocmr = machine.variables.get("VARSTORE_OCMR_SETTINGS_NAME", OCMR)
+    if choice < len(OCMR_OF_CHOICE):
+        assert (ocmr[OCMR_ENABLE], ocmr[OCMR_TIMING]) == OCMR_OF_CHOICE[choice]
+
+
+def boot_order(machine):
+    data = machine.variables.get("BootOrder")
+    return list(struct.unpack(f"<{len(data) // 2}H", data))
+
+
+def is_shown_in_easy_mode(machine, number):
+    option = machine.variables.get(f"Boot{number:04X}")
+    return option is not None and not struct.unpack_from("<I", option)[0] & LOAD_OPTION_HIDDEN
+
+
+def hidden_option():
+    description = "Hidden\0".encode("utf-16-le")
+    return struct.pack("<IH", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN, len(END_OF_PATH)) + \
+        description + END_OF_PATH
+
+
+def stick_first(machine):
+    text = machine.text(BOOT_AREA)
+    stick, disk = text.find("USB STICK"), text.find("DEMO DISK")
+    return stick and disk and stick[0] < disk[0]
+
+
+def test_a_dragged_boot_entry_is_saved_and_the_hidden_entries_keep_their_places(machine):
+    machine.boot_into("boot_mark")
+    machine.boot_into("stick_mark", machine.stick)
+    machine.variables.set(f"Boot{HIDDEN_OPTION:04X}", hidden_option())
+    machine.variables.set("BootOrder", struct.pack("<H", HIDDEN_OPTION))
+    enter_setup(machine)
+    press_until(machine, "f7", "Boot Priority", "easy mode")
+    disk = machine.wait_for_text("DEMO DISK", area=BOOT_AREA)
+    stick = machine.wait_for_text("USB STICK", area=BOOT_AREA)
+    assert disk[0] < stick[0], "the disk does not come first"
+    before = boot_order(machine)
+    machine.drag(stick, (disk[0] - 40, disk[1]))
+    machine.move(*AWAY)
+    # Leaving easy mode takes the order into the engine's values, where it comes back from.
+    press_until(machine, "f7", "Hardware Monitor", "the advanced mode")
+    press_until(machine, "f7", "Boot Priority", "easy mode again")
+    machine.wait_until(lambda: stick_first(machine), "the stick first")
+    machine.screenshot().save(SHOTS / "easy_mode_dragged.png")
+    save_and_reset(machine)
+
+    # The start that follows the reset may have added options of its own.
+    after = [number for number in boot_order(machine) if number in before]
+    assert HIDDEN_OPTION in before
+    assert sorted(after) == sorted(before)
+    shown = [number for number in before if is_shown_in_easy_mode(machine, number)]
+    for place, number in enumerate(before):
+        if number not in shown:
+            assert after[place] == number, f"Boot{number:04X} moved"
+    # The two shown entries changed places.
+    assert [number for number in after if number in shown] == shown[::-1]
 
 
 def test_setup_opens_in_easy_mode_when_setup_says_so(machine):

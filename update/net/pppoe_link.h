@@ -6,26 +6,11 @@
 #include <list>
 #include <memory>
 
+#include "platform/protocols/pppoe_session.h"
 #include "update/net/pppoe_client.h"
 #include "update/net/service_child.h"
 
 namespace vorn::net {
-
-// For the platform's network driver: how to wrap IPv4 in this session's frames.
-struct [[gnu::packed]] VornPppoeData {
-  static constexpr EFI_GUID kGuid = "A9ED37BF-4A20-469B-86C2-B90FB6F3F7F4"_guid;
-
-  uint8_t enable;
-  MacAddress ClientAddress;
-  MacAddress ServerAddress;
-  uint8_t padding;
-  uint16_t ether_type;  // Host order.
-  uint8_t version_type;
-  uint8_t code;
-  uint16_t session_id;    // As carried in frames.
-  uint16_t ppp_protocol;  // Host order.
-};
-static_assert(sizeof(VornPppoeData) == 22);
 
 // Backstops for peers that neither answer nor give up; the client's own resends end sooner.
 inline constexpr Duration kDiscoveryLimit{10'000};

@@ -51,6 +51,33 @@ struct EFI_SIMPLE_NETWORK_MODE {
   BOOLEAN MediaPresent;
 };
 
+// The card itself, under the managed network. Only what a driver that stands between the two
+// calls is spelled out; the other entries keep their places.
+struct EFI_SIMPLE_NETWORK_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "A19832B9-AC25-11D3-9A2D-0090273FC14D"_guid;
+  using Self = EFI_SIMPLE_NETWORK_PROTOCOL;
+
+  uint64_t Revision;
+  void* Start;
+  void* Stop;
+  void* Initialize;
+  void* Reset;
+  void* Shutdown;
+  void* ReceiveFilters;
+  void* StationAddress;
+  void* Statistics;
+  void* MCastIpToMac;
+  void* NvData;
+  EFI_STATUS (*GetStatus)(Self* This, uint32_t* InterruptStatus, void** TxBuf);
+  // `Protocol` is in host order; with a non-zero `HeaderSize` the card writes the header.
+  EFI_STATUS (*Transmit)(Self* This, size_t HeaderSize, size_t BufferSize, void* Buffer,
+                         EFI_MAC_ADDRESS* SrcAddr, EFI_MAC_ADDRESS* DestAddr, uint16_t* Protocol);
+  EFI_STATUS (*Receive)(Self* This, size_t* HeaderSize, size_t* BufferSize, void* Buffer,
+                        EFI_MAC_ADDRESS* SrcAddr, EFI_MAC_ADDRESS* DestAddr, uint16_t* Protocol);
+  EFI_EVENT WaitForPacket;
+  EFI_SIMPLE_NETWORK_MODE* Mode;
+};
+
 struct EFI_IP4_MODE_DATA;  // Never read here.
 
 // Raw frames of one EtherType.

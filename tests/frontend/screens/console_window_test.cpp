@@ -19,6 +19,10 @@ namespace {
 using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 using frontend::MenuNode;
 
+constexpr frontend::LayoutRecord kPopUpLayout[] = {
+    {1, frontend::kNoItem, toolkit::FactoryType::kPage, {300, 300, 200, 100}},
+};
+
 class ConsoleWindow : public SetupOnBoard {
  protected:
   struct Screen {
@@ -126,6 +130,42 @@ TEST_F(ConsoleWindow, TheFrameDragsThePadAndThePictureKeepsTheButtons) {
   Settle();
   EXPECT_EQ(frontend::Menus().shown_tree.get(), search);
   EXPECT_TRUE(Pad().active);
+}
+
+TEST_F(ConsoleWindow, APopUpPutsThePadAwayAndTheNextPageBringsItBack) {
+  EnterSetup();
+  // The board's pad shows itself as soon as it is connected.
+  ASSERT_OK(frontend::OpenRedirectWindow());
+  ASSERT_TRUE(Pad().active);
+  std::array<frontend::MenuTree, 2> popups;
+  for (frontend::MenuTree& popup : popups) {
+    popup = frontend::BuildMenuTree(kPopUpLayout);
+    popup->is_popup = true;
+    // A pop-up over a pop-up keeps it away too.
+    frontend::ShowMenuTree(popup.get());
+    Settle();
+    EXPECT_FALSE(Pad().active);
+  }
+  frontend::ShowMenuTree(frontend::AdvancedModeTree());
+  Settle();
+  ASSERT_TRUE(Pad().active);
+  const Screen pad = Where();
+  EXPECT_TRUE(frontend::IsPointInRedirectWindow(pad.x + 1, pad.y + 1));
+}
+
+TEST_F(ConsoleWindow, APadThatAFieldBroughtUpStaysAwayOnceTheFieldIsGone) {
+  OpenPadWithTheSearchField();
+  frontend::MenuNode* search = frontend::Menus().shown_tree.get();
+  frontend::MenuTree popup = frontend::BuildMenuTree(kPopUpLayout);
+  popup->is_popup = true;
+  frontend::ShowMenuTree(popup.get());
+  Settle();
+  EXPECT_FALSE(Pad().active);
+  frontend::ShowMenuTree(search);
+  Settle();
+  Press(kEscapeKey);
+  ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_FALSE(Pad().active);
 }
 
 }  // namespace

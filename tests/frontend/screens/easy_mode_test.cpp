@@ -7,11 +7,14 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/menu/ports.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_menus.h"
 #include "frontend/screens/easy_mode_layout.h"
 #include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
 #include "frontend/screens/search.h"
+#include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
 #include "platform/protocols/board_forms.h"
@@ -19,12 +22,15 @@
 #include "platform/protocols/order_variables.h"
 #include "platform/uefi/variable.h"
 #include "post/boot/load_option.h"
+#include "resources/strings/tuning_wizard.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/render_manager.h"
+#include "toolkit/text/tooltip.h"
 #include "utilities/board_info.h"
 #include "utilities/setup_access.h"
 
@@ -127,6 +133,16 @@ class EasyMode : public SetupOnBoard {
     firmware.variables().Put(kBootOrderVariable, AsBytes(kOptions));
   }
 
+  // As a drag that leaves the shown entries the other way round.
+  static void ReverseBootList() {
+    MenuNode& list = Node(frontend::easy::kBootList);
+    const toolkit::Value value = list.descriptor().GetDescriptorValue();
+    const auto* shown = std::get_if<toolkit::ItemOrder>(&value);
+    ASSERT_TRUE(shown);
+    list.item().on_commit(
+        {toolkit::EventCode::kCommitted, toolkit::ItemOrder(shown->rbegin(), shown->rend())});
+  }
+
   static constexpr uint16_t kHiddenOption = 2;
   static constexpr std::array<uint16_t, 3> kOptions = {1, kHiddenOption, 3};
 
@@ -161,6 +177,47 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
   Press(ScanKey(SCAN_F7));
   EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+}
+
+TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPointToTheFaq) {
+  using namespace frontend::easy;
+  PutBootOptions();
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  const auto tooltip = [] {
+    const auto* shown = toolkit::ControllerAs<toolkit::CTooltip>(
+        toolkit::CRenderManager::GetInstance().GetTooltipView());
+    return shown && shown->view().IsVisible() ? shown->GetText() : u"";
+  };
+  const graphics::IntRect wizard = Node(kTuningWizardButton).view()->GetBounds();
+  firmware.pointer().MoveTo(wizard.left + wizard.width() / 2, wizard.top + wizard.height() / 2);
+  Settle();
+  EXPECT_EQ(tooltip(), engine::OwnText(strings::kTuningTooltip));
+  const graphics::IntRect faq = Node(kFaqButton).view()->GetBounds();
+  firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top + faq.height() / 2);
+  Settle();
+  EXPECT_EQ(tooltip(), u"Search for more answers in the FAQ page.");
+  SaveScreenshot(firmware.display(), "easy_mode_faq");
+  firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top - 4 * faq.height());
+  Settle();
+  EXPECT_EQ(tooltip(), u"");
+
+  // Each opens over easy mode, and Esc comes back to it.
+  for (const frontend::ItemId button : {kTuningWizardButton, kFanControlButton, kBootMenuButton}) {
+    SCOPED_TRACE(button);
+    Click(button);
+    EXPECT_FALSE(frontend::IsShown(EasyModeTree()));
+    EXPECT_NE(ShownTree(), frontend::AdvancedModeTree());
+    Press(kEscapeKey);
+    EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  }
+  // F8 opens the boot menu on easy mode, with the entries that can boot.
+  Press(ScanKey(SCAN_F8));
+  ASSERT_FALSE(frontend::IsShown(EasyModeTree()));
+  std::vector<std::u16string> names;
+  ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
+  EXPECT_THAT(names, ElementsAreArray({u"Loader 1", u"Loader 3"}));
 }
 
 TEST_F(EasyMode, SetupStartsInEasyModeWhenSetupSaysSo) {
@@ -214,6 +271,57 @@ TEST_F(EasyMode, ADraggedBootOrderIsTakenOverOnceOnLeaving) {
   IgnoreError(engine::Variables().cache.Write(VariableIndex::kBootOrder, 0, AsBytes(later)));
   frontend::TakeOverPendingBootOrder();
   EXPECT_EQ(CachedBootOrder(), later);
+}
+
+TEST_F(EasyMode, AnEntryDraggedWithThePointerIsSavedInItsNewPlaceByF10) {
+  PutBootOptions();
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  const MenuNode& list = Node(frontend::easy::kBootList);
+  ASSERT_EQ(list.children().size(), 2u);
+  const graphics::IntRect first = list.children().front()->view()->GetBounds();
+  const graphics::IntRect second = list.children().back()->view()->GetBounds();
+  const int32_t y = second.top + second.height() / 2;
+  firmware.pointer().MoveTo(second.left + second.width() / 2, y);
+  Settle();
+  firmware.pointer().Press();
+  firmware.pointer().MoveTo(first.left + first.width() / 4, y);
+  firmware.pointer().Lift();
+  Settle();
+  ASSERT_TRUE(frontend::HasPendingBootOrder());
+  Press(ScanKey(SCAN_F10));
+  Press(kEnterKey);
+  const auto stored = [&] {
+    const Bytes bytes = firmware.variables().Get(kBootOrderVariable);
+    std::vector<uint16_t> order(bytes.size() / 2);
+    if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * 2);
+    return order;
+  };
+  // The start after the reset puts hidden options last, as every start does.
+  const std::vector<uint16_t> saved = {3, 1, kHiddenOption};
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return stored() == saved; }))
+      << testing::PrintToString(stored());
+}
+
+TEST_F(EasyMode, F5KeepsTheDraggedOrderOnNoAndDropsItWithTheDefaultsOnYes) {
+  PutBootOptions();
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ReverseBootList();
+  ASSERT_TRUE(frontend::HasPendingBootOrder());
+
+  Press(ScanKey(SCAN_F5));
+  Press(kEnterKey);  // No has the focus.
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_TRUE(frontend::HasPendingBootOrder());
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+
+  Press(ScanKey(SCAN_F5));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_FALSE(frontend::HasPendingBootOrder());
+  EXPECT_TRUE(engine::Variables().defaults_loaded_flag);
 }
 
 TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
@@ -415,12 +523,17 @@ TEST_F(Pinlist, TheFirstListHoldsTheBoardsChoiceAndADamagedOneCountsAsNone) {
   EXPECT_EQ(frontend::PinlistEntries().size(), frontend::PinnedControls().size());
 }
 
-TEST_F(Pinlist, AQuestionIsPinnedOnceAndStoredByF10) {
+// The ways to the save-and-reset dialog, whose Ok stores the list.
+enum class SaveWay { kF10OnTheWindow, kF10InEasyMode, kExitPageLink };
+
+class PinlistSaved : public Pinlist, public testing::WithParamInterface<SaveWay> {};
+
+TEST_P(PinlistSaved, AQuestionIsPinnedOnceAndStoredByTheSaveAndResetDialog) {
   EnterSetup();
   Press(ScanKey(SCAN_F3));
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page && page != frontend::AdvancedModeTree());
-  SaveScreenshot(firmware.display(), "setup_pinlist");
+  if (GetParam() == SaveWay::kF10OnTheWindow) SaveScreenshot(firmware.display(), "setup_pinlist");
   frontend::DeleteAllPinlist();
   // The first question of the map that is not a link.
   MenuNode* question = nullptr;
@@ -437,13 +550,48 @@ TEST_F(Pinlist, AQuestionIsPinnedOnceAndStoredByF10) {
   Press(kEscapeKey);
   ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
 
-  Press(ScanKey(SCAN_F10));
-  Press(kEnterKey);
+  switch (GetParam()) {
+    case SaveWay::kF10OnTheWindow: Press(ScanKey(SCAN_F10)); break;
+    case SaveWay::kF10InEasyMode:
+      Press(ScanKey(SCAN_F7));
+      ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+      Press(ScanKey(SCAN_F10));
+      break;
+    case SaveWay::kExitPageLink:
+      // The dialog waits for its Ok, which is focused when it opens.
+      firmware.keyboard().Press(kEnterKey);
+      Port<frontend::PagesPort>().RunExitAction(ToUnderlying(frontend::ExitAction::kSaveAndReset));
+      break;
+  }
+  if (GetParam() != SaveWay::kExitPageLink) Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil(
       [&] { return firmware.variables().Find(frontend::kPinlistVariable) != nullptr; }));
   EXPECT_THAT(frontend::ParsePinlist(firmware.variables().Get(frontend::kPinlistVariable)),
               Optional(ElementsAreArray({pinned})));
   EXPECT_EQ(firmware.variables().Get(frontend::kPinlistClearedVariable), Bytes{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, PinlistSaved,
+                         testing::Values(SaveWay::kF10OnTheWindow, SaveWay::kF10InEasyMode,
+                                         SaveWay::kExitPageLink));
+
+TEST_F(Pinlist, GoingToAPinnedQuestionFromEasyModeLeavesItAsF7Does) {
+  PutBootOptions();
+  EnterSetup();
+  ASSERT_THAT(frontend::PinlistEntries(), Not(IsEmpty()));
+  Press(ScanKey(SCAN_F7));
+  const std::vector<uint16_t> before = CachedBootOrder();
+  ReverseBootList();
+
+  Press(ScanKey(SCAN_F3));
+  constexpr frontend::ItemId kEntry = 38925;
+  MenuNode* entry = ShownNode(kEntry);
+  ASSERT_TRUE(entry);
+  entry->item().on_commit({toolkit::EventCode::kCommitted, uint64_t{toolkit::kValueButtonOpen}});
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_FALSE(frontend::HasPendingBootOrder());
+  EXPECT_NE(CachedBootOrder(), before);
 }
 
 TEST_F(Pinlist, AfterDeleteAllTheListStaysEmptyAndRecoverBringsTheChoiceBack) {

@@ -3,11 +3,10 @@
 // the host when no lookup answers.
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
-#include "tests/machine/guests/report.h"
+#include "tests/machine/guests/fetch_update.h"
 #include "update/net/cable_link.h"
 #include "update/net/dns_client.h"
 #include "update/net/download.h"
-#include "update/net/update_index.h"
 
 namespace vorn::guest {
 namespace {
@@ -17,16 +16,6 @@ using namespace net;
 constexpr Ipv4Address kForwardedServer = {10, 0, 2, 100};
 constexpr Ipv4Address kQemuResolver = {10, 0, 2, 3};
 constexpr std::string_view kHost = "update.example.org";
-
-void ConnectEverything() {
-  for (const EFI_HANDLE handle : uefi::EveryHandle()) {
-    IgnoreError(uefi::Boot().ConnectController(handle, nullptr, nullptr, 1));
-  }
-}
-
-std::u16string Dotted(const Ipv4Address& address) {
-  return WideSPrint(u"%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
-}
 
 EFI_STATUS Run(EFI_HANDLE image) {
   ConnectEverything();
@@ -45,15 +34,7 @@ EFI_STATUS Run(EFI_HANDLE image) {
 
   auto http = TRY(HttpConnection::Open(cards[0], image,
                                        {lease.station, lease.mask, server, kHttpPort}, &lease));
-  const HttpBody index_body = TRY(http->Get(kHost, "/pub/idx/Q9.idx"));
-  const UpdateIndex index = AnalyzeIdx({reinterpret_cast<const char*>(index_body.bytes.data()),
-                                        static_cast<size_t>(index_body.size)});
-  Report(u"index: %ld %s", index.version, index.name);
-  const std::string path = Narrow(index.directory) + "/" + Narrow(index.name);
-  const DownloadedFile file = TRY(DownloadFile(*http, kHost, path, true));
-  uint32_t crc = 0;
-  TRY(uefi::Boot().CalculateCrc32(file.image->data.data(), file.image->data.size(), &crc));
-  Report(u"image: %s %d bytes crc %08x", file.image->name, file.image->data.size(), crc);
+  const DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
   const auto name = CopyNameFor(file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
   Report(u"copy: %r", CopyFileToUsb(*name, {file.image->data.data(), file.image->data.size()}));

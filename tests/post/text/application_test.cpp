@@ -282,7 +282,7 @@ TEST_F(Application, ATimeFieldWrapsAndTakesTheLastTwoDigits) {
 }
 
 // Three disks to boot from, in the order 3, 1, 2, listed on the boot page a place a question, and
-// a hidden option at the end that has no place.
+// a hidden option at the end that gets no place.
 class BootOrderPlaces : public Application {
  protected:
   BootOrderPlaces() {
@@ -316,7 +316,7 @@ TEST_F(BootOrderPlaces, PlusAndMinusMoveAnEntryAPlace) {
       places.back()->SetDimensions(post::PromptColumnWidth() + 20, 1);
     }
   }
-  ASSERT_EQ(places.size(), 4u);  // The hidden option's too, which no move reaches.
+  ASSERT_EQ(places.size(), 3u);  // The hidden option has no place.
   const auto press = [&](size_t place, char16_t character) {
     EXPECT_TRUE(places[place]->SetFocus(true));
     return test::PressKey(*places[place], character);
