@@ -10,6 +10,7 @@
 namespace vorn::frontend {
 
 class EngineItem;
+class FrontEndItem;
 class MenuNode;
 
 class MenuItemDescriptor : public toolkit::ControlOwner, public toolkit::WeakTarget {
@@ -32,6 +33,8 @@ class MenuItemDescriptor : public toolkit::ControlOwner, public toolkit::WeakTar
 
   // Null unless it shows a page or a control of the engine.
   virtual EngineItem* AsEngineItem() { return nullptr; }
+  // Null unless it is an item of one of the front end's own screens.
+  virtual FrontEndItem* AsFrontEndItem() { return nullptr; }
 
  private:
   friend class MenuNode;
@@ -50,6 +53,7 @@ class FrontEndItem final : public MenuItemDescriptor {
   bool IsFocusable() const override;
   void OnEvent(toolkit::ControlEvent& event) override;
   bool OnUnusedKey(KeyAction action, const KeyRecord& key) override;
+  FrontEndItem* AsFrontEndItem() override { return this; }
 
   // What it shows: the function's answer if there is one, else the fixed value, else the driver's
   // own string of that id in the language of the moment.

@@ -30,6 +30,7 @@ enum : ItemId {
   kBackButton = 30746,
   kHelpLine = 30753,
   kKeyLegend = 30752,
+  kLegendKey = 30751,
   kMonitor = 30754,
   kMonitorList = 30755,
   kMonitorHeading = 30758,
@@ -58,6 +59,7 @@ inline constexpr int32_t kPageHeight =
     kFrameHeight - kPageTop - kHelpHeight - kLegendHeight - 2 * theme::kGrid;
 inline constexpr int32_t kHelpTop = kPageTop + kPageHeight + theme::kGrid;
 inline constexpr int32_t kLegendTop = kHelpTop + kHelpHeight;
+inline constexpr int32_t kLegendWidth = 1024 - 2 * kMargin;
 
 // The hardware monitor reads one of its values every 200 ms.
 inline constexpr toolkit::Attribute kMonitorTimer[] = {{kTimerPeriod, 2}};
@@ -104,12 +106,15 @@ inline constexpr LayoutRecord kWindowLayout[] = {
      kLabel,
      {kMargin + theme::kGrid, kHelpTop, kPageWidth - 2 * theme::kGrid, kHelpHeight},
      theme::kSecondaryLabel},
+    // A row of buttons, one for each key that the legend names.
     {kKeyLegend,
      kFrame,
-     kLabel,
-     {kMargin + theme::kGrid, kLegendTop, 1024 - 2 * kMargin, kLegendHeight},
-     theme::kCaption,
-     strings::kKeyLegend},
+     kHorizontalList,
+     {kMargin, kLegendTop, kLegendWidth, kLegendHeight},
+     {},
+     0,
+     nullptr,
+     kNoFocus},
     {kMonitor,
      kFrame,
      kPage,

@@ -157,6 +157,59 @@ void BuildMenuTabs(AdvancedWindow& window) {
   }
 }
 
+// Each key that the legend names is a button that does what the key does, so that a pointer
+// alone reaches all of them. The legend lists the keys in this order, a wide gap apart. The buttons
+// never take the focus, so that the key goes to what the keyboard would give it to.
+constexpr KeyRecord kLegendKeys[] = {
+    {.scan_code = SCAN_RIGHT}, {.scan_code = SCAN_DOWN}, {.character = CHAR_CARRIAGE_RETURN},
+    {.character = u'+'},       {.scan_code = SCAN_F2},   {.scan_code = SCAN_F5},
+    {.scan_code = SCAN_F10},   {.scan_code = SCAN_ESC},
+};
+constexpr std::u16string_view kLegendGap = u"    ";
+constexpr auto kLegendButton =
+    theme::Extend(theme::kFlatButton, {{kTextSize, theme::kCaptionSize}});
+constexpr toolkit::Attribute kClickedNotFocused[] = {{kActivateWhenUnfocusable, true}};
+
+std::vector<std::u16string_view> SplitLegend(std::u16string_view legend) {
+  std::vector<std::u16string_view> keys;
+  while (!legend.empty()) {
+    const size_t gap = legend.find(kLegendGap);
+    keys.push_back(legend.substr(0, gap));
+    if (gap == std::u16string_view::npos) break;
+    legend.remove_prefix(gap + kLegendGap.size());
+    while (legend.starts_with(u' ')) legend.remove_prefix(1);
+  }
+  return keys;
+}
+
+// The row's width is shared out by the length of each key's text.
+void BuildKeyLegend(MenuNode& legend) {
+  const std::u16string text = engine::OwnText(strings::kKeyLegend);
+  const std::vector<std::u16string_view> keys = SplitLegend(text);
+  size_t letters = 0;
+  for (const std::u16string_view key : keys) letters += key.size();
+  if (letters == 0) return;
+  int32_t x = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const auto width = static_cast<int32_t>(kLegendWidth * keys[i].size() / letters);
+    MenuNode& button = legend.Add({kLegendKey,
+                                   kNoItem,
+                                   kButton,
+                                   {x, 0, width, kLegendHeight},
+                                   kLegendButton,
+                                   0,
+                                   nullptr,
+                                   kClickedNotFocused});
+    button.SetText(keys[i]);
+    button.item().takes_focus = false;
+    x += width;
+    if (i >= std::size(kLegendKeys))
+      continue;  // A key that this window does not know is only shown.
+    const KeyRecord key = kLegendKeys[i];
+    button.item().on_commit = [key](const auto&) { toolkit::App().DispatchKey(key); };
+  }
+}
+
 void RefreshShownPage() {
   AdvancedWindow& window = Window();
   MenuNode* page = CurrentPageNode();
@@ -252,6 +305,7 @@ void BuildAdvancedModeWindow() {
   window.tree->FindNodeById(kTopBar)->Add(kFanToolButton).item().tooltip = strings::kFanToolTip;
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
+  BuildKeyLegend((*window.tree)[kKeyLegend]);
   BuildMenuTabs(window);
 }
 

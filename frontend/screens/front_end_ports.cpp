@@ -1,5 +1,6 @@
 #include "frontend/screens/front_end_ports.h"
 
+#include "engine/flow/confirm_prompt.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/ports.h"
 #include "engine/variables/ports.h"
@@ -64,6 +65,30 @@ class LanguageSwitch final : public toolkit::FrontEndPort {
   }
 };
 
+// The front end's own fields take a password whole when it is committed; a password question's
+// dialog hears of each key instead.
+class FrontEndTextInput final : public toolkit::TextInputPort {
+ public:
+  void ShowInvalidRange(toolkit::ControlOwner* owner) override {
+    MenuNode* node = NodeOf(owner);
+    const engine::ConfirmPrompt& prompt = engine::prompts::kInvalidInputRange;
+    TellInDialog(prompt.Title(), prompt.Message());
+    if (node && node->view()) FocusNode(*node);
+  }
+
+  bool WantsWholePassword(toolkit::ControlOwner* owner) override {
+    const MenuNode* node = NodeOf(owner);
+    return node && node->descriptor().AsFrontEndItem() != nullptr;
+  }
+
+ private:
+  // The node of the tree in front that stands for the field.
+  static MenuNode* NodeOf(const toolkit::ControlOwner* owner) {
+    MenuNode* shown = Menus().shown_tree.get();
+    return shown && owner ? shown->FindNodeByDescriptor(owner) : nullptr;
+  }
+};
+
 }  // namespace
 
 void BindFrontEndPorts() {
@@ -76,6 +101,7 @@ void BindFrontEndPorts() {
   BindExitPorts();
   BindProfilePagePort();
   BindEasyModePorts();
+  BindPort<toolkit::TextInputPort, FrontEndTextInput>();
   BindConsoleWindowPorts();
 }
 

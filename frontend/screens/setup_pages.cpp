@@ -133,10 +133,13 @@ bool HasMachineLists(const engine::PageInfo& page) {
 }
 
 // A page with lists shows each entry that there is now: an option added or deleted since the page
-// was last shown has its row, or none.
+// was last shown has its row, or none. A form that its driver updated since has all its rows anew.
 void RebuildListRows(MenuNode& page, PageId id) {
   const PagePtr info = FindPageByPageId(id);
-  if (!info || !HasMachineLists(*info)) return;
+  if (!info) return;
+  std::weak_ptr<const engine::PageInfo>& built_from = Window().page_forms[id];
+  if (built_from.lock() == info && !HasMachineLists(*info)) return;
+  built_from = info;
   MenuNode& body = page[kPageBody];
   body.RemoveChildren();
   AddPageRows(body, *info);
@@ -180,6 +183,7 @@ MenuNode* BuildPageNode(const PagePtr& page) {
                              theme::kList});
   AddPageRows(body, *page);
   window.pages[id] = &node;
+  window.page_forms[id] = page;
   return &node;
 }
 

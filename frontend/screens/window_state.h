@@ -36,6 +36,8 @@ struct AdvancedWindow {
   MenuTree tree;
   std::vector<MenuTab> tabs;
   std::map<PageId, toolkit::Weak<MenuNode>> pages;
+  // The form that each page's rows were made from. A driver that updates its forms replaces it.
+  std::map<PageId, std::weak_ptr<const engine::PageInfo>> page_forms;
   std::map<PageId, RememberedQuestion> remembered;
   PageId top_page = kRootPage;  // The board's first form, which is never shown.
   PageId current_page = kNoPage;

@@ -312,9 +312,6 @@ def _connect_from_the_update_page(machine, namespace):
     machine.press("down", "right", "ret")  # Back takes the focus, then OK.
 
 
-# The PPPoE page's password field reports each key but never the whole password: no text input
-# port wants it, so the page connects with an empty password and CHAP fails.
-@pytest.mark.xfail(strict=True, reason="the PPPoE page never takes the password typed in")
 @pytest.mark.parametrize("concentrator", [("chap", True)], indirect=True, ids=["chap"])
 def test_the_update_page_finds_the_index_through_a_session(machine, concentrator):
     namespace, _, console = concentrator

@@ -20,6 +20,7 @@
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
@@ -313,6 +314,83 @@ TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   const uint64_t before = CachedValue(*control);
   click(*value->view(), before ? 3 : 1);  // On the half that is not lit: On | Off.
   EXPECT_NE(CachedValue(*control), before);
+}
+
+// A driver that updates its form while setup runs, as one does after an action that makes
+// something, has the new rows on its page when that is shown again.
+TEST_F(AdvancedMode, AFormThatItsDriverUpdatedShowsItsNewRows) {
+  using namespace tools::forms;
+  const auto disks = [](Items items) {
+    return FormSet{.guid = "5B0C7E21-9A44-4D3E-8F61-2C7D90E4A1B3"_guid,
+                   .title = "Disks",
+                   .forms = {Form{1, "Disks", std::move(items)}}};
+  };
+  TestDriver driver(disks({Action{.prompt = "Create", .id = 0x1001}}));
+  EnterSetup();
+  frontend::PagePtr page;
+  for (const frontend::PagePtr& each : engine::LivePages()) {
+    if (each->handle == driver.handle()) page = each;
+  }
+  ASSERT_TRUE(page);
+  // The prompts of the questions that the shown page has rows for.
+  const auto prompts = [] {
+    std::set<std::string> found;
+    CurrentPage()->ForEachNode([&](MenuNode& node) {
+      if (EngineItem* item = node.descriptor().AsEngineItem())
+        found.insert(Narrow(frontend::GetControlPrompt(*item->control())));
+    });
+    return found;
+  };
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_THAT(prompts(), testing::Contains("Create"));
+  EXPECT_THAT(prompts(), testing::Not(testing::Contains("Disk 1")));
+
+  driver.UpdateForms(
+      disks({Action{.prompt = "Create", .id = 0x1001}, Action{.prompt = "Disk 1", .id = 0x1002}}));
+  Settle();
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kMain)->page_id);
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_THAT(prompts(), testing::Contains("Create"));
+  EXPECT_THAT(prompts(), testing::Contains("Disk 1"));
+}
+
+// The key legend's buttons do what their keys do, and leave the focus where the keyboard has it.
+TEST_F(AdvancedMode, EachKeyOfTheLegendIsClickedAsThatKey) {
+  EnterSetup();
+  MenuNode& legend = (*AdvancedModeTree())[frontend::advanced::kKeyLegend];
+  const auto click = [&](size_t key) {
+    ASSERT_LT(key, legend.children().size());
+    const toolkit::CView* view = legend.children()[key]->view();
+    ASSERT_TRUE(view);
+    const graphics::IntRect bounds = view->GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+  };
+  ASSERT_EQ(legend.children().size(), 8u);
+  SaveScreenshot(firmware.display(), "setup_key_legend");
+
+  const std::u16string first_tab = CurrentTitle();
+  click(0);  // Right: the next tab.
+  EXPECT_NE(CurrentTitle(), first_tab);
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  click(1);  // Down: the next row.
+  EXPECT_NE(toolkit::App().GetFocusedView(), focused);
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+
+  struct Case {
+    const char* name;
+    size_t key;
+  };
+  for (const Case c : {Case{"f2", 4}, Case{"f5", 5}, Case{"f10", 6}, Case{"esc", 7}}) {
+    SCOPED_TRACE(c.name);
+    click(c.key);
+    EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+    SaveScreenshot(firmware.display(), std::string("setup_legend_") + c.name);
+    Press(kEscapeKey);
+    EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Setup's pool use over many page switches: a page that is left gives back what it took.
+#include "engine/variables/variable_cache.h"
 #include "frontend/menu/page_lookup.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/board_variables.h"
 #include "tests/frontend/screens/setup_on_board.h"
 
 namespace vorn::test {
@@ -15,6 +17,9 @@ class PageSwitches : public SetupOnBoard {};
 // By the keys, across the tabs and back, and into a sub-page and out again.
 TEST_F(PageSwitches, PoolUseDoesNotGrowOverAThousandOfThem) {
   EnterSetup();
+  // Slides have tests of their own; here each would only repaint the page many times over.
+  ASSERT_OK(engine::SetVariableValueQuiet(VariableIndex::kSetup, setup_offset::kNoPageSlides,
+                                          AsBytes(uint8_t{1})));
   const frontend::PagePtr sub_page = frontend::FindBoardPage(board_form::kGpuCensus);
   ASSERT_TRUE(sub_page);
   const size_t tabs = frontend::Window().tabs.size();

@@ -5,6 +5,7 @@
 #include "engine/flow/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/base/format.h"
 #include "post/engine_ports.h"
 #include "post/text/edit_box.h"
 #include "post/text/text_screen.h"
@@ -101,6 +102,24 @@ TEST_F(PopupsTest, AShortMessageStillLeavesRoomForBothButtons) {
   ASSERT_GT(row, 0);
   const std::u16string line = console.Row(row);
   EXPECT_LT(line.find(u"Yes") + 3, line.find(u"No")) << Narrow(console.Screen());
+}
+
+TEST_F(PopupsTest, AMessageTallerThanTheScreenKeepsItsBoxAndButtonOnTheScreen) {
+  std::u16string message;
+  for (int line = 1; line <= 60; ++line) message += WideSPrint(u"Line %d\n", line);
+  Press({kEnterKey});
+  uint8_t answer = 0x77;
+  ASSERT_OK(post.DisplayPostMessageBox(u"Title", message.c_str(), BoxType(MessageBoxButtons::kOk),
+                                       &answer));
+  EXPECT_EQ(answer, 0);
+  const int title = RowOf(u"Title");
+  const int button = RowOf(u"Ok");
+  ASSERT_GE(title, 0) << Narrow(console.Screen());
+  EXPECT_NE(console.Row(title).find(u'\u250C'), std::u16string::npos) << "the top border";
+  EXPECT_GT(button, title);
+  EXPECT_NE(console.Row(button + 1).find(u'\u2518'), std::u16string::npos) << "the bottom border";
+  EXPECT_GE(RowOf(u"Line 1"), 0);
+  EXPECT_EQ(RowOf(u"Line 60"), -1) << "what does not fit is left out";
 }
 
 TEST_F(PopupsTest, HotKeysEndABoxBeforeItsOwnKeys) {
