@@ -1,6 +1,7 @@
 #include "toolkit/ports.h"
 
 #include "driver/configuration.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/hii_notifications.h"
 #include "frontend/screens/front_end_ports.h"
 #include "platform/base/port.h"
@@ -19,6 +20,7 @@ class ToolkitEngine : public toolkit::EnginePort {
  public:
   KeyAction RunKeyActionHook(const KeyRecord& key) override { return post::RunKeyActionHook(key); }
   void ApplyHiiNotifications() override { engine::ApplyHiiNotifications(); }
+  std::u16string OwnText(EFI_STRING_ID id) override { return engine::OwnText(id); }
 };
 
 class DriveSecurity : public post::DriveSecurityPort {

@@ -1,6 +1,8 @@
 // What the toolkit needs of the layers above it.
 #pragma once
 
+#include <string>
+
 #include "platform/base/port.h"
 #include "platform/protocols/console_redirect.h"
 #include "platform/protocols/key_action.h"
@@ -20,6 +22,9 @@ class EnginePort {
   // from the queue. It is called in every pass of the main loop, so an empty queue must cost
   // nothing.
   virtual void ApplyHiiNotifications() {}
+
+  // One of the driver's own texts in the user's language; empty where there is none.
+  virtual std::u16string OwnText(EFI_STRING_ID /*id*/) { return {}; }
 };
 
 class FrontEndPort {

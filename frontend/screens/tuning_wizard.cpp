@@ -270,7 +270,8 @@ void StoreChoices(MutableByteSpan setup) {
 }
 
 std::u16string GainText(const TuningProfileProtocol& profile, TuningProfileProtocol::Kind kind) {
-  return WideSPrint(u"%d%% up\n", profile.Estimate(kind));
+  const std::u16string format = engine::OwnText(strings::kTuningGain);
+  return WideSPrint(format.empty() ? u"%d%% up\n" : format, profile.Estimate(kind));
 }
 
 // The board works its estimate out from the choices, which are taken back afterwards: they are

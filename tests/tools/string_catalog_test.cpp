@@ -8,6 +8,7 @@
 namespace vorn::tools {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using Catalog = test::FirmwareTest;
 
@@ -46,6 +47,19 @@ TEST_F(Catalog, MistakesAreReportedWithTheirPlace) {
     EXPECT_THAT([&] { catalog.AddFile(language, "other", contents); },
                 testing::ThrowsMessage<ToolError>(HasSubstr(message)));
   }
+}
+
+TEST_F(Catalog, ALanguageThatLacksATextFailsWithItsName) {
+  StringCatalog catalog;
+  catalog.AddFile("en-US", "topic", kEnglish);
+  catalog.AddFile("de-DE", "all", "Pinned = \"Sag \\\"%s\\\"\"\nFirst = \"%02d\"\nSecond = \"x\"");
+  catalog.AddFile("ja-JP", "all", "Second = \"\u2192\"");
+  EXPECT_THAT([&] { catalog.CheckComplete(); },
+              testing::ThrowsMessage<ToolError>(AllOf(HasSubstr("\nja-JP lacks First Pinned"),
+                                                      testing::Not(HasSubstr("de-DE")))));
+
+  catalog.AddFile("ja-JP", "more", "First = \"%02d\"\nPinned = \"%s\"");
+  EXPECT_NO_THROW(catalog.CheckComplete());
 }
 
 }  // namespace

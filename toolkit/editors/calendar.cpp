@@ -2,13 +2,18 @@
 
 #include "platform/base/calendar.h"
 #include "platform/uefi/services.h"
+#include "resources/strings/text_setup.h"
 #include "toolkit/core/shared_state.h"
+#include "toolkit/ports.h"
 
 namespace vorn::toolkit {
 namespace {
 
 constexpr std::array<std::u16string_view, 7> kWeekdays = {
     u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
+constexpr std::array<EFI_STRING_ID, 7> kWeekdayTexts = {
+    strings::kSunday,   strings::kMonday, strings::kTuesday, strings::kWednesday,
+    strings::kThursday, strings::kFriday, strings::kSaturday};
 constexpr std::u16string_view kDateBeforeFirstTick = u"20130101";
 
 // For a 1024x768 screen. The date lies over the weekday, and the time beside both.
@@ -79,7 +84,9 @@ void CCalendar::ReadClock() {
   if (!now) return;
   date_.Show(ValueToText(*now, ValueKind::kDate).value_or(u""));
   time_.Show(TimeToText(*now, ValueKind::kHourMinute).value_or(u""));
-  weekday_.Show(kWeekdays[GetDayOfWeek(now->Year, now->Month, now->Day)]);
+  const size_t day = GetDayOfWeek(now->Year, now->Month, now->Day);
+  const std::u16string name = Port<EnginePort>().OwnText(kWeekdayTexts[day]);
+  weekday_.Show(name.empty() ? kWeekdays[day] : name);
 }
 
 void CCalendar::SetState(ControlState state) {

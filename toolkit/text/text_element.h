@@ -42,7 +42,11 @@ struct TextStyle {
 
 class CTextElement final : public CElement {
  public:
+  static constexpr ClassInfo kClassInfo{u"CTextElement"};
+
   explicit CTextElement(CView& parent);
+
+  bool IsKindOf(const ClassInfo& info) const override { return &info == &kClassInfo; }
 
   TextStyle& style() { return style_; }
   const TextStyle& style() const { return style_; }

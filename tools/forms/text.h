@@ -29,11 +29,16 @@ struct Text {
 //   "English" = "Deutsch"
 //   "Boot Option #%d" = "Startoption %d"
 //
-// A text that a file lacks is shown in English.
+// Every file translates every text that has a word in small letters, and nothing that the forms
+// lack; figures, units and upper-case names such as "1.200V" or "DDR5-4800" may stand as they are.
+// An option's colour or status tag stays in front of its translation, its length recounted.
 class Translations {
  public:
   static Translations Load(const std::filesystem::path& folder);
   void AddFile(const std::string& language, std::string_view contents);
+
+  // Fails with each language's missing and unknown texts.
+  void CheckComplete(const StringTable& english) const;
 
   // One string package for each language, English first.
   Bytes Packages(const StringTable& english) const;
@@ -42,7 +47,8 @@ class Translations {
   static std::string Template(const StringTable& english);
 
  private:
-  std::map<std::string, std::map<std::u16string, std::u16string>> languages_;
+  // English to translation, for each language.
+  std::map<std::string, std::map<std::u16string, std::u16string, std::less<>>> languages_;
 };
 
 }  // namespace vorn::tools::forms

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     if (arguments.size() != 4)
       throw tools::ToolError("usage: FOLDER LIST-GUID NAMESPACE OUTPUT-FOLDER");
     const auto catalog = tools::StringCatalog::Load(arguments[0]);
+    catalog.CheckComplete();
     const std::filesystem::path output = arguments[3];
 
     tools::WriteFile(output / "strings.hii",

@@ -129,6 +129,18 @@ void StringCatalog::Translate(const Line& line, const std::string& language) {
   }
 }
 
+void StringCatalog::CheckComplete() const {
+  std::string faults;
+  for (const auto& [language, strings] : translations_) {
+    std::string missing;
+    for (const auto& [name, definition] : definitions_) {
+      if (!strings.contains(definition.id)) missing += " " + name;
+    }
+    if (!missing.empty()) faults += "\n" + language + " lacks" + missing;
+  }
+  if (!faults.empty()) throw ToolError("texts are not translated:" + faults);
+}
+
 Bytes StringCatalog::Packages() const {
   ByteWriter out;
   out.Write(MakeStringPackage(kBaseLanguage, base_));

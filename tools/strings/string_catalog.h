@@ -5,7 +5,8 @@
 //   @next 1200                      the ids of the following unpinned texts start here
 //   Saved = "Saved %d files.\n"     escapes: \n \r \t \e \" \\ \uXXXX
 //
-// Ids are given in en-US only. The other languages repeat the names, in files of any name.
+// Ids are given in en-US only. The other languages repeat the names, in files of any name, and
+// each of them translates every text.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +31,9 @@ class StringCatalog {
 
   // The base language's files must come first.
   void AddFile(const std::string& language, const std::string& topic, std::string_view contents);
+
+  // Fails with the names of the texts that each language lacks.
+  void CheckComplete() const;
 
   // One string package per language, the base language first.
   Bytes Packages() const;

@@ -11,11 +11,14 @@ int main(int argc, char** argv) {
   return RunTool(argc, argv, [](const Arguments& arguments) {
     const std::filesystem::path output = arguments.at(1);
     const forms::CompiledFormSet board = forms::Compile(vorn::board::BoardFormSet());
-    WriteFile(output / "forms.hii", board.PackageList(forms::Translations::Load(arguments.at(0))));
+    // The English texts come first, for a translator to start from when the check below fails.
+    WriteFile(output / "texts.txt", vorn::AsBytes(forms::Translations::Template(board.strings)));
+    const auto translations = forms::Translations::Load(arguments.at(0));
+    translations.CheckComplete(board.strings);
+    WriteFile(output / "forms.hii", board.PackageList(translations));
     WriteFile(output / "setup_data.bin", forms::MakeSetupData({board}));
     const forms::DefaultStores defaults = forms::MakeDefaultStores(board);
     WriteFile(output / "std_defaults.bin", defaults.standard);
     WriteFile(output / "mfg_defaults.bin", defaults.manufacturing);
-    WriteFile(output / "texts.txt", vorn::AsBytes(forms::Translations::Template(board.strings)));
   });
 }
