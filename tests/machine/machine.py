@@ -27,6 +27,7 @@ TERMINAL_CONTROL = re.compile(r"\x1b\[[0-9;=?]*[A-Za-z]")
 
 KEY_OF = dict(zip(" .,-=/\\;'[]`\n\t", "spc dot comma minus equal slash backslash semicolon apostrophe "
                   "bracket_left bracket_right grave_accent ret tab".split()))
+SLIDE_SECONDS = 2  # Longer than a page takes to slide in.
 UNSHIFTED = dict(zip('!@#$%^&*()_+?:"<>', "1234567890-=/;',."))
 
 
@@ -93,6 +94,19 @@ class Machine:
             assert time.monotonic() < deadline, f"waited in vain for {what}"
             time.sleep(POLL_INTERVAL)
         return result
+
+    def press_until(self, key, text, what, area=None):
+        """Presses the key until the text shows: the driver drops keys that come while it is busy,
+        and a tab's page slides in for a moment before its text can be read."""
+
+        def pressed():
+            self.press(key)
+            deadline = time.monotonic() + SLIDE_SECONDS
+            while not (found := self.text(area).find(text)) and time.monotonic() < deadline:
+                pass
+            return found
+
+        return self.wait_until(pressed, what)
 
     def wait_for_serial(self, pattern, start=0):
         return self.wait_until(lambda: re.search(pattern, self.serial()[start:]), f"/{pattern}/ on the serial line")

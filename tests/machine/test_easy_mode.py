@@ -29,13 +29,7 @@ END_OF_PATH = bytes([0x7F, 0xFF, 0x04, 0x00])
 
 
 def press_until(machine, key, text, what):
-    """Presses the key until the text shows: the driver drops keys that come while it is busy."""
-
-    def pressed():
-        machine.press(key)
-        return machine.text().find(text)
-
-    return machine.wait_until(pressed, what)
+    return machine.press_until(key, text, what)
 
 
 def enter_setup(machine):

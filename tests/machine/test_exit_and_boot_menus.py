@@ -15,13 +15,7 @@ BOOT_MENU_AREA = (240, 230, 780, 580)
 
 
 def press_until(machine, key, text, what, area=None):
-    """Presses the key until the text shows: the driver drops keys that come while it is busy."""
-
-    def pressed():
-        machine.press(key)
-        return machine.text(area).find(text)
-
-    return machine.wait_until(pressed, what)
+    return machine.press_until(key, text, what, area)
 
 
 def enter_setup(machine):

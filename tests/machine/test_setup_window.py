@@ -1,28 +1,12 @@
 """The graphical setup on the machine: DEL at the logo, its tabs, an edit, and the way out."""
 
-import time
-
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "setup-window"
 
 
-# A page that a tab opens slides in for a moment: its text is looked for that long before the key
-# is pressed again.
-SLIDE_SECONDS = 2
-
-
 def press_until(machine, key, text, what):
-    """Presses the key until the text shows: the driver drops keys that come while it is busy."""
-
-    def pressed():
-        machine.press(key)
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while not (found := machine.text().find(text)) and time.monotonic() < deadline:
-            pass
-        return found
-
-    return machine.wait_until(pressed, what)
+    return machine.press_until(key, text, what)
 
 
 def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
