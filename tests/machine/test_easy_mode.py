@@ -5,6 +5,8 @@ import struct
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "easy-mode"
+# Each test may be the first to run in its worker.
+SHOTS.mkdir(parents=True, exist_ok=True)
 SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 PINLIST = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 START_IN_EASY_MODE = 452

@@ -4,6 +4,8 @@ tab's order, and setup entered again in the same boot."""
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "exit-and-boot-menus"
+# Each test may be the first to run in its worker.
+SHOTS.mkdir(parents=True, exist_ok=True)
 DISK_MARK = "boot mark: loader started"  # It switches the machine off.
 STICK_MARK = "stick mark: loader started"  # It returns, and the boot goes on.
 WINDOW = "Hardware Monitor"

@@ -6,6 +6,8 @@ from test_flash_image import ON_STICK, _image
 from test_setup_window import press_until
 
 SHOTS = BUILD / "machine-tests" / "flash-page"
+# Each test may be the first to run in its worker.
+SHOTS.mkdir(parents=True, exist_ok=True)
 
 QV_UPDATE = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 

@@ -4,6 +4,8 @@ from common import BUILD
 from test_setup_by_mouse import PAGE, click_value, open_setup, open_tab, save_and_reset, value_of
 
 SHOTS = BUILD / "machine-tests" / "ovmf-forms-in-setup"
+# Each test may be the first to run in its worker.
+SHOTS.mkdir(parents=True, exist_ok=True)
 FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",
              "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration",
              "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration"]

@@ -6,6 +6,8 @@ import struct
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "setup-passwords"
+# Each test may be the first to run in its worker.
+SHOTS.mkdir(parents=True, exist_ok=True)
 ENGINE = "9A4D71C3-5E08-4B62-8F97-2C1B6D30E5A4"
 BOARD = "C4E1B7A0-6D35-4F92-8B1C-93A5F07E2D68"
 DRIVE_PASSWORD = 32  # Characters of a drive's password buffer.
