@@ -149,7 +149,7 @@ class Machine:
         folder.mkdir(parents=True, exist_ok=True)
         if self.state.serial_log.exists():
             shutil.copy(self.state.serial_log, folder)
-        if self._process and self._process.poll() is None:
+        if self.qmp and self._process and self._process.poll() is None:
             self.screenshot().save(folder / "screen.png")
 
     # Keyboard and pointer

@@ -10,18 +10,19 @@ class Qmp:
         self._socket.settimeout(60)
         try:
             self._socket.connect(str(path))
+            self._lines = self._socket.makefile()
+            self.events = []  # The names of those that arrived before the last answer.
+            self.call("qmp_capabilities")
         except OSError:
             self._socket.close()
             raise
-        self._lines = self._socket.makefile()
-        self.events = []  # The names of those that arrived before the last answer.
-        self._lines.readline()
-        self.call("qmp_capabilities")
 
     def call(self, command, **arguments):
         self._socket.sendall(json.dumps({"execute": command, "arguments": arguments}).encode())
         for line in self._lines:
             message = json.loads(line)
+            if "QMP" in message:
+                continue  # The greeting, which comes once, whenever the monitor is ready.
             if "event" in message:
                 self.events.append(message["event"])
             elif "error" in message:
