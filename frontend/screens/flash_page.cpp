@@ -40,9 +40,7 @@ constexpr uint32_t kNonVolatileBootAccess =
 constexpr size_t kEncryptionInUse = 13;
 constexpr size_t kEncryptionWarned = 18;
 
-constexpr std::u16string_view kImagePattern = u".cap";
-constexpr std::u16string_view kImagePatternUpper = u".CAP";
-constexpr std::u16string_view kParentFolder = u"..";
+constexpr update::FileKind kImageFiles{u".cap", u".CAP"};
 constexpr std::u16string_view kUpdateFailedTitle = u"BIOS update failed!";
 constexpr std::u16string_view kUpdatedText = u"Update successfully! System will be reset!";
 constexpr std::u16string_view kUpdateFailedText = u"Update failed!";
@@ -310,7 +308,6 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   toolkit::Weak<MenuItemDescriptor> saved_focus_;
   bool have_volumes_ = false;
   FlashFolder folder_;
-  std::vector<utilities::DirectoryEntry> entries_;
   uefi::Buffer image_;
   SIBoardItemControl items_{};
   MenuTree method_popup_;
@@ -412,14 +409,9 @@ void FlashPage::SetPathLine(std::u16string_view path) {
 }
 
 void FlashPage::Browse() {
-  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
-                                          kImagePattern, kImagePatternUpper);
-  if (!listing) return;
-  entries_ = *std::move(listing);
-  toolkit::OneOfList texts;
-  for (const utilities::DirectoryEntry& entry : entries_)
-    texts.options.push_back(update::FolderEntryText(entry));
-  (*tree_)[kFolderList].SetData(std::move(texts));
+  std::optional<toolkit::OneOfList> rows = folder_.ListRows(kImageFiles);
+  if (!rows) return;
+  (*tree_)[kFolderList].SetData(*std::move(rows));
   (*tree_)[kFolderList].SetValue(uint64_t{0});
   SetPathLine(folder_.path());
   ApplyTreeChanges(tree_.get());
@@ -433,23 +425,13 @@ void FlashPage::OnDrive(uint64_t index) {
 }
 
 void FlashPage::OnFolderEntry(uint64_t index) {
-  // The folder may have changed since it was listed: the choice is looked up afresh, and a
-  // choice that is gone is no choice.
-  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
-                                          kImagePattern, kImagePatternUpper);
-  if (!listing || index >= listing->size()) return Browse();
-  entries_ = *std::move(listing);
-  const utilities::DirectoryEntry& entry = entries_[index];
-  if (entry.is_directory) {
-    if (entry.name == kParentFolder)
-      folder_.Leave();
-    else if (!folder_.Enter(entry.name))
-      return;
-    Browse();
-    return ShowPage(kFolderList);
+  const update::FolderChoice choice = folder_.Choose(index, kImageFiles);
+  switch (choice.step) {
+    case update::FolderStep::kGone: return Browse();
+    case update::FolderStep::kStayed: return;
+    case update::FolderStep::kMoved: Browse(); return ShowPage(kFolderList);
+    case update::FolderStep::kFile: LoadImage(choice.file); return ShowPage(kFolderList);
   }
-  if (const std::optional<std::u16string> path = folder_.FilePath(entry.name)) LoadImage(*path);
-  ShowPage(kFolderList);
 }
 
 bool FlashPage::WarnOfEncryption() {

@@ -36,13 +36,11 @@ constexpr std::u16string_view kBoardModel = u"ZELTA Q9-ULTRA";
 constexpr std::u16string_view kRunningVersion = u"4207";
 constexpr std::u16string_view kRunningDate = u"12/07/2018";
 
-constexpr std::u16string_view kProfilePattern = u".cmo";
-constexpr std::u16string_view kProfilePatternUpper = u".CMO";
+constexpr update::FileKind kProfileFiles{u".cmo", u".CMO"};
 constexpr std::u16string_view kProfileExtension = u".CMO";
 constexpr std::u16string_view kSettingsSuffix = u"_setting.txt";
 // A new file is written beside the old one under this name, so that a failure keeps the old.
 constexpr std::u16string_view kPartialSuffix = u".part";
-constexpr std::u16string_view kParentFolder = u"..";
 constexpr size_t kMostNameCharacters = 20;
 
 constexpr std::u16string_view kNoStickTitle = u"Unable to launch VORN User Profile";
@@ -279,7 +277,6 @@ class ProfilePage {
   MenuTree tree_;
   ProfileCallback callback_;
   FlashFolder folder_;
-  std::vector<utilities::DirectoryEntry> entries_;
 };
 
 void ProfilePage::Run() {
@@ -324,13 +321,7 @@ void ProfilePage::SetPathLine() {
 }
 
 void ProfilePage::Browse() {
-  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
-                                          kProfilePattern, kProfilePatternUpper);
-  entries_ = listing ? *std::move(listing) : std::vector<utilities::DirectoryEntry>{};
-  toolkit::OneOfList texts;
-  for (const utilities::DirectoryEntry& entry : entries_)
-    texts.options.push_back(update::FolderEntryText(entry));
-  (*tree_)[kFolderList].SetData(std::move(texts));
+  (*tree_)[kFolderList].SetData(folder_.ListRows(kProfileFiles).value_or(toolkit::OneOfList{}));
   (*tree_)[kFolderList].SetValue(uint64_t{0});
   SetPathLine();
   ApplyTreeChanges(tree_.get());
@@ -345,22 +336,15 @@ void ProfilePage::OnDrive(uint64_t index) {
 }
 
 void ProfilePage::OnFolderEntry(uint64_t index) {
-  // The folder is read again: what was listed may be gone.
-  auto listing = utilities::ListDirectory(utilities::SharedFileSystemList(), folder_.path(),
-                                          kProfilePattern, kProfilePatternUpper);
-  if (!listing || index >= listing->size()) return Browse();
-  entries_ = *std::move(listing);
-  const utilities::DirectoryEntry entry = entries_[index];
-  if (entry.is_directory) {
-    if (entry.name == kParentFolder) {
-      folder_.Leave();
-    } else if (!folder_.Enter(entry.name)) {
-      return;  // A path that would not fit is not entered.
-    }
-    return Browse();
+  const update::FolderChoice choice = folder_.Choose(index, kProfileFiles);
+  switch (choice.step) {
+    case update::FolderStep::kGone:
+    case update::FolderStep::kMoved: return Browse();
+    case update::FolderStep::kStayed: return;
+    case update::FolderStep::kFile:
+      LoadProfile(choice.file);
+      return FocusNode((*tree_)[kFolderList]);
   }
-  if (const std::optional<std::u16string> path = folder_.FilePath(entry.name)) LoadProfile(*path);
-  FocusNode((*tree_)[kFolderList]);
 }
 
 void ProfilePage::OnKey(const KeyRecord& key) {

@@ -9,6 +9,7 @@ namespace vorn::update {
 namespace {
 
 constexpr char16_t kSeparator = u'\\';
+constexpr std::u16string_view kParentFolder = u"..";
 // The driver's texts are short; this bounds a text whose terminator is missing.
 constexpr size_t kMaxDriverText = 64;
 
@@ -38,6 +39,37 @@ void FlashFolder::Leave() {
 std::optional<std::u16string> FlashFolder::FilePath(std::u16string_view file) const {
   if (file.empty() || path_.size() + file.size() > kMaxFlashPathLength) return std::nullopt;
   return path_ + std::u16string(file);
+}
+
+Result<std::vector<utilities::DirectoryEntry>> FlashFolder::Entries(FileKind kind) const {
+  return utilities::ListDirectory(utilities::SharedFileSystemList(), path_, kind.extension,
+                                  kind.extension_upper);
+}
+
+std::optional<toolkit::OneOfList> FlashFolder::ListRows(FileKind kind) const {
+  const auto entries = Entries(kind);
+  if (!entries) return std::nullopt;
+  toolkit::OneOfList rows;
+  for (const utilities::DirectoryEntry& entry : *entries)
+    rows.options.push_back(FolderEntryText(entry));
+  return rows;
+}
+
+FolderChoice FlashFolder::Choose(uint64_t row, FileKind kind) {
+  const auto entries = Entries(kind);
+  if (!entries || row >= entries->size()) return {FolderStep::kGone, {}};
+  const utilities::DirectoryEntry& entry = (*entries)[row];
+  if (entry.is_directory) {
+    if (entry.name == kParentFolder) {
+      Leave();
+    } else if (!Enter(entry.name)) {
+      return {FolderStep::kStayed, {}};
+    }
+    return {FolderStep::kMoved, {}};
+  }
+  std::optional<std::u16string> file = FilePath(entry.name);
+  if (!file) return {FolderStep::kStayed, {}};
+  return {FolderStep::kFile, *std::move(file)};
 }
 
 std::u16string FolderEntryText(const utilities::DirectoryEntry& entry) {

@@ -5,12 +5,32 @@
 #include <string>
 
 #include "platform/protocols/flash.h"
+#include "toolkit/text/bound_data.h"
 #include "utilities/usb_files.h"
 
 namespace vorn::update {
 
 // The longest path the page keeps, in characters.
 inline constexpr size_t kMaxFlashPathLength = 349;
+
+// The files that a page browses for: those whose names end in the extension, in either case.
+struct FileKind {
+  std::u16string_view extension;
+  std::u16string_view extension_upper;
+};
+
+// What choosing a row of a folder's list came to.
+enum class FolderStep {
+  kGone,    // The folder changed since it was listed and the row is no more: list it again.
+  kStayed,  // A name whose path would not fit: nothing changed.
+  kMoved,   // Into a sub-folder or up to the parent: list the new folder.
+  kFile,    // A file of the kind, whose path is given.
+};
+
+struct FolderChoice {
+  FolderStep step;
+  std::u16string file;
+};
 
 // A folder path on one volume; it always ends with a backslash.
 class FlashFolder {
@@ -26,7 +46,16 @@ class FlashFolder {
   // The path of a file in this folder; none when it would not fit.
   std::optional<std::u16string> FilePath(std::u16string_view file) const;
 
+  // The rows of the page's list: the sub-folders and the files of the kind. None when the folder
+  // cannot be read.
+  std::optional<toolkit::OneOfList> ListRows(FileKind kind) const;
+  // Follows the choice of a row. The folder is read afresh, since the stick may have changed
+  // since it was listed.
+  FolderChoice Choose(uint64_t row, FileKind kind);
+
  private:
+  Result<std::vector<utilities::DirectoryEntry>> Entries(FileKind kind) const;
+
   std::u16string path_;
 };
 
