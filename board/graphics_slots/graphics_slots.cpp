@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "board/common/config_space.h"
 #include "board/common/register_device.h"
 #include "platform/base/global.h"
 #include "platform/protocols/pci_window.h"
@@ -11,8 +12,6 @@ namespace vorn::board {
 namespace {
 
 constexpr unsigned kBitsPerByte = 8;
-constexpr uint32_t kAbsent = 0xFFFFFFFF;
-constexpr uint64_t kFunctionMask = ~uint64_t{0xFFF};
 
 constexpr uint16_t kIdWord = 0x00;
 constexpr unsigned kDeviceIdShift = 16;
@@ -101,36 +100,22 @@ class GraphicsSlots : public RegisterDevice {
     if (access.space != RegisterSpace::kMemory) return std::nullopt;
     if (uint32_t* pin = PinAt(access.address)) return *pin;
     if (IsMultiplexing(access.address)) return 0;
-    const std::optional<uint64_t> offset = WindowOffset(access.address);
+    const std::optional<uint64_t> offset = WindowOffsetOf(access.address);
     if (!offset) return std::nullopt;
-    const auto found = functions_.find(*offset & kFunctionMask);
+    const auto found = functions_.find(FunctionOf(*offset));
     if (found == functions_.end()) return std::nullopt;  // The processor's, or nobody's.
-    const uint64_t in_function = *offset & ~kFunctionMask;
-    const uint64_t word = found->second[in_function / sizeof(uint32_t)] >>
-                          (in_function % sizeof(uint32_t)) * kBitsPerByte;
-    const uint64_t mask = access.width >= sizeof(uint32_t)
-                              ? kAbsent
-                              : (uint64_t{1} << access.width * kBitsPerByte) - 1;
-    return word & mask;
+    return BytesOfWord(found->second[WordIndexOf(*offset)], *offset, access.width);
   }
 
   // The pins keep their state; whatever else is written to them changes nothing that is read.
   bool Write(const RegisterAccess& access, uint64_t) override {
     if (access.space != RegisterSpace::kMemory) return false;
     if (PinAt(access.address) || IsMultiplexing(access.address)) return true;
-    const std::optional<uint64_t> offset = WindowOffset(access.address);
-    return offset && functions_.contains(*offset & kFunctionMask);
+    const std::optional<uint64_t> offset = WindowOffsetOf(access.address);
+    return offset && functions_.contains(FunctionOf(*offset));
   }
 
  private:
-  static constexpr size_t kWordsPerFunction = 0x1000 / sizeof(uint32_t);
-  using ConfigSpace = std::array<uint32_t, kWordsPerFunction>;
-
-  static std::optional<uint64_t> WindowOffset(uint64_t address) {
-    if (address < kPciWindowBase || address >= kPciWindowBase + kPciWindowSize) return std::nullopt;
-    return address - kPciWindowBase;
-  }
-
   uint32_t* PinAt(uint64_t address) {
     if (address < kGpioBase || (address - kGpioBase) % sizeof(uint32_t)) return nullptr;
     const auto found = pins_.find((address - kGpioBase) / sizeof(uint32_t));

@@ -3,7 +3,6 @@
 namespace vorn::board {
 namespace {
 
-constexpr uint64_t kFunctionMask = ~uint64_t{0xFFF};
 constexpr uint32_t kAbsent = 0xFFFFFFFF;
 constexpr unsigned kBitsPerByte = 8;
 
@@ -60,9 +59,8 @@ ProcessorRegisters::ProcessorRegisters() {
   }
 }
 
-ProcessorRegisters::ConfigSpace& ProcessorRegisters::AddFunction(uint8_t bus, uint8_t device,
-                                                                 uint8_t function, uint32_t id,
-                                                                 uint32_t class_code) {
+ConfigSpace& ProcessorRegisters::AddFunction(uint8_t bus, uint8_t device, uint8_t function,
+                                             uint32_t id, uint32_t class_code) {
   ConfigSpace& space = functions_[PciWindowOffset(bus, device, function)];
   space.fill(0);
   space[kIdWord / sizeof(uint32_t)] = id;
@@ -71,48 +69,38 @@ ProcessorRegisters::ConfigSpace& ProcessorRegisters::AddFunction(uint8_t bus, ui
 }
 
 uint32_t ProcessorRegisters::ReadWord(uint64_t offset) {
-  const auto found = functions_.find(offset & kFunctionMask);
+  const auto found = functions_.find(FunctionOf(offset));
   if (found == functions_.end()) return kAbsent;
-  const uint64_t in_function = offset & ~kFunctionMask;
   if (offset == kSmnData) return smn_.contains(smn_index_) ? smn_[smn_index_] : 0;
   if (offset == kSmnIndex) return smn_index_;
-  return found->second[in_function / sizeof(uint32_t)];
+  return found->second[WordIndexOf(offset)];
 }
 
 void ProcessorRegisters::WriteWord(uint64_t offset, uint32_t value) {
-  const auto found = functions_.find(offset & kFunctionMask);
+  const auto found = functions_.find(FunctionOf(offset));
   if (found == functions_.end()) return;
   if (offset == kSmnIndex) {
     smn_index_ = value;
   } else if (offset == kSmnData) {
     smn_[smn_index_] = value;
   } else {
-    found->second[(offset & ~kFunctionMask) / sizeof(uint32_t)] = value;
+    found->second[WordIndexOf(offset)] = value;
   }
 }
 
 std::optional<uint64_t> ProcessorRegisters::Read(const RegisterAccess& access) {
-  if (access.space != RegisterSpace::kMemory || access.address < kPciWindowBase ||
-      access.address >= kPciWindowBase + kPciWindowSize) {
-    return std::nullopt;
-  }
-  const uint64_t offset = access.address - kPciWindowBase;
-  const unsigned shift = (offset % sizeof(uint32_t)) * kBitsPerByte;
-  const uint64_t word = ReadWord(offset - offset % sizeof(uint32_t)) >> shift;
-  const uint64_t mask = access.width >= sizeof(uint32_t)
-                            ? 0xFFFFFFFF
-                            : (uint64_t{1} << access.width * kBitsPerByte) - 1;
-  return word & mask;
+  const std::optional<uint64_t> offset =
+      access.space == RegisterSpace::kMemory ? WindowOffsetOf(access.address) : std::nullopt;
+  if (!offset) return std::nullopt;
+  return BytesOfWord(ReadWord(*offset - *offset % sizeof(uint32_t)), *offset, access.width);
 }
 
 bool ProcessorRegisters::Write(const RegisterAccess& access, uint64_t value) {
-  if (access.space != RegisterSpace::kMemory || access.address < kPciWindowBase ||
-      access.address >= kPciWindowBase + kPciWindowSize) {
-    return false;
-  }
+  const std::optional<uint64_t> offset =
+      access.space == RegisterSpace::kMemory ? WindowOffsetOf(access.address) : std::nullopt;
+  if (!offset) return false;
   // The setup driver writes whole words only; anything narrower lands as a word.
-  const uint64_t offset = access.address - kPciWindowBase;
-  WriteWord(offset - offset % sizeof(uint32_t), static_cast<uint32_t>(value));
+  WriteWord(*offset - *offset % sizeof(uint32_t), static_cast<uint32_t>(value));
   return true;
 }
 

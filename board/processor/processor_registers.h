@@ -6,8 +6,8 @@
 #include <array>
 #include <map>
 
+#include "board/common/config_space.h"
 #include "board/common/register_device.h"
-#include "platform/protocols/pci_window.h"
 
 namespace vorn::board {
 
@@ -25,9 +25,6 @@ class ProcessorRegisters : public RegisterDevice {
   std::optional<CpuidResult> Cpuid(uint32_t leaf) override;
 
  private:
-  static constexpr size_t kWordsPerFunction = 0x1000 / sizeof(uint32_t);
-  using ConfigSpace = std::array<uint32_t, kWordsPerFunction>;
-
   ConfigSpace& AddFunction(uint8_t bus, uint8_t device, uint8_t function, uint32_t id,
                            uint32_t class_code);
   uint32_t ReadWord(uint64_t offset);
