@@ -17,9 +17,9 @@ constexpr const char* kSeparator = ":--:";
 Form MainPage() {
   return {board_form::kMain, "Main", {
       Subtitle{"System Information"},
-      Label{.prompt = "Board", .help = "The board's model.", .value = "Vorn B650 Forge"},
+      Label{.prompt = "Board", .help = "The board's model.", .value = "ZELTA Q9-ULTRA"},
       Label{.prompt = "Firmware Revision", .help = "The revision of this firmware.",
-            .value = "1.04"},
+            .value = "4207"},
       Label{.prompt = "", .help = "", .value = kSeparator},
       Subtitle{"Language and Clock"},
       ForEachOf(kLanguageCodesIndex,
