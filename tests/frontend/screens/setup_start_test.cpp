@@ -1,0 +1,179 @@
+// Setup's start and the events of its rows on the board: what opens first, what a failed start
+// tells, and what a committed language or a clicked prompt does.
+#include <gmock/gmock.h>
+
+#include "engine/forms/questions.h"
+#include "engine/strings/hii_strings.h"
+#include "frontend/menu/control_events.h"
+#include "frontend/menu/control_rows.h"
+#include "frontend/menu/engine_item.h"
+#include "frontend/screens/advanced_layout.h"
+#include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/front_page.h"
+#include "frontend/screens/graphical_setup.h"
+#include "platform/uefi/abi/hob.h"
+#include "post/boot/languages.h"
+#include "resources/strings/setup.h"
+#include "tests/firmware/screenshot.h"
+#include "tests/frontend/screens/flash_utility_test.h"
+#include "tests/frontend/screens/loaders_on_board.h"
+
+namespace vorn::test {
+namespace {
+
+using frontend::AdvancedModeTree;
+using frontend::EngineItem;
+using frontend::MenuNode;
+using testing::Contains;
+
+class SetupStart : public LoadersOnBoard {
+ protected:
+  // DEL at the logo, with a form database that will not watch for new forms, so that the
+  // engine's tables cannot be built; until setup's notice is up.
+  void EnterSetupWithoutPages() {
+    BootBoard();
+    static_cast<EFI_HII_DATABASE_PROTOCOL&>(firmware.hii()).RegisterPackageNotify =
+        [](EFI_HII_DATABASE_PROTOCOL*, EFI_HII_PACKAGE_TYPE, const EFI_GUID*,
+           EFI_HII_DATABASE_NOTIFY, EFI_HII_DATABASE_NOTIFY_TYPE,
+           EFI_HANDLE*) -> EFI_STATUS { return EFI_OUT_OF_RESOURCES; };
+    firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+    Settle();
+  }
+
+  // The node of the shown page that plays that part in the row of the control with that prompt.
+  static MenuNode* RowPart(std::u16string_view prompt, EngineItem::Role role) {
+    MenuNode* found = nullptr;
+    AdvancedModeTree()->ForEachNode([&](MenuNode& node) {
+      EngineItem* item = node.descriptor().AsEngineItem();
+      if (found || !item || item->role() != role || !node.view() || !node.view()->IsVisible())
+        return;
+      if (frontend::GetControlPrompt(*item->control()) == prompt) found = &node;
+    });
+    return found;
+  }
+
+  static std::u16string WidgetText(const MenuNode& node) {
+    return std::u16string(toolkit::TextOf(node.widget()->GetValue()));
+  }
+
+  static bool HasFocus(const MenuNode& node) {
+    return toolkit::App().GetFocusedView() == node.view();
+  }
+};
+
+// The language question on the main page changes the language of every page at once, as the
+// language pop-up does.
+TEST_F(SetupStart, ALanguageChosenOnThePageShowsThePagesInIt) {
+  EnterSetup();
+  MenuNode* value = RowPart(u"System Language", EngineItem::Role::kValue);
+  MenuNode* heading = RowPart(u"Language and Clock", EngineItem::Role::kPrompt);
+  ASSERT_TRUE(value && heading);
+  const std::string before = engine::CurrentLanguageCode();
+  const std::u16string shown_before = WidgetText(*heading);
+
+  const std::vector<post::LanguageInfo>& languages = post::Languages();
+  const auto other = std::ranges::find_if(
+      languages, [&](const post::LanguageInfo& language) { return language.code != before; });
+  ASSERT_NE(other, languages.end());
+  toolkit::ControlEvent chosen{toolkit::EventCode::kCommitted,
+                               static_cast<uint64_t>(other - languages.begin())};
+  frontend::HandleControlEvent(value->descriptor(), chosen);
+  Settle();
+  EXPECT_EQ(engine::CurrentLanguageCode(), other->code);
+  EXPECT_NE(WidgetText(*heading), shown_before) << before << " -> " << other->code;
+  SaveScreenshot(firmware.display(), "setup_language_from_page");
+}
+
+// A click on a row's prompt puts the focus on the row's value, where the keys then edit it.
+TEST_F(SetupStart, AClickOnAPromptFocusesItsValue) {
+  EnterSetup();
+  MenuNode* value = RowPart(u"System Language", EngineItem::Role::kValue);
+  MenuNode* prompt = RowPart(u"System Language", EngineItem::Role::kPrompt);
+  ASSERT_TRUE(value && prompt);
+  Press(ScanKey(SCAN_DOWN));
+  ASSERT_FALSE(HasFocus(*value));
+  const graphics::IntRect bounds = prompt->view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 4, bounds.top + bounds.height() / 2);
+  Settle();
+  EXPECT_TRUE(HasFocus(*value));
+}
+
+// A date that the clock cannot keep is cut before it is shown or set: the year to the board's
+// range, the day to what the month then has.
+TEST_F(SetupStart, TheClockDialogCutsADateToWhatTheClockKeeps) {
+  EnterSetup();
+  Click(frontend::advanced::kClock);
+  ASSERT_TRUE(frontend::ClockDialog().live);
+  MenuNode* date = nullptr;
+  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
+    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
+  });
+  ASSERT_TRUE(date && date->widget());
+
+  toolkit::ControlEvent picked{toolkit::EventCode::kCommitted,
+                               EFI_TIME{.Year = 2100, .Month = 2, .Day = 29}};
+  frontend::HandleControlEvent(date->descriptor(), picked);
+  Settle();
+  const EFI_TIME kept = frontend::ClockDialog().time;
+  EXPECT_EQ(kept.Year, 2097);
+  EXPECT_EQ(kept.Day, 28);
+  const auto* shown = std::get_if<EFI_TIME>(&date->widget()->GetValue());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Year, 2097);
+  EXPECT_EQ(shown->Day, 28);
+}
+
+// When the engine's tables cannot be built there are no pages: setup says so, and the machine
+// starts from its first option.
+TEST_F(SetupStart, PagesThatCannotBeBuiltAreToldAndTheMachineStarts) {
+  PutLoaderOptions({1});
+  EnterSetupWithoutPages();
+  EXPECT_THAT(ShownTexts(), Contains(Narrow(engine::OwnText(strings::kSetupStartFailed))));
+  SaveScreenshot(firmware.display(), "setup_start_failed");
+  EXPECT_THAT(launches, testing::IsEmpty());
+  Press(kEnterKey);
+  EXPECT_TRUE(firmware.processor().RunUntil([this] { return !launches.empty(); }));
+  EXPECT_EQ(launches.front(), 1);
+  EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+}
+
+class FlashStart : public FlashUtilityTest {
+ protected:
+  // In the middle of a node of the tree in front.
+  void Click(frontend::ItemId id) {
+    MenuNode* node = frontend::Menus().shown_tree->FindNodeById(id);
+    ASSERT_TRUE(node && node->view()) << id;
+    const graphics::IntRect bounds = node->view()->GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+  }
+};
+
+// After a flash the utility comes first, once: leaving it shows the pages, and the way back to
+// them from the front page does not open it again.
+TEST_F(FlashStart, AFlashStartOpensTheUtilityOnlyOnce) {
+  constexpr frontend::ItemId kSetupTile = 45;
+  firmware.SetBootMode(BOOT_ON_FLASH_UPDATE);
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil([] {
+    return frontend::Menus().current_tree && frontend::Menus().current_tree->id() == kFlashRoot;
+  }));
+  Settle();
+  // No capsule was kept for it: the automatic update fails, and says so.
+  Press(kEnterKey);
+  ASSERT_EQ(ShownRoot(), kFlashRoot);
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+
+  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+  Settle();
+  Click(kSetupTile);
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_NE(ShownRoot(), kMethodPopup);
+}
+
+}  // namespace
+}  // namespace vorn::test
