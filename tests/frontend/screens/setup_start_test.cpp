@@ -17,6 +17,8 @@
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"
 #include "tests/frontend/screens/loaders_on_board.h"
+#include "toolkit/core/pointer.h"
+#include "toolkit/core/shared_state.h"
 
 namespace vorn::test {
 namespace {
@@ -61,6 +63,69 @@ class SetupStart : public LoadersOnBoard {
     return toolkit::App().GetFocusedView() == node.view();
   }
 };
+
+// The layout is drawn for 1024x768. Setup takes the first mode 1024 pixels wide, and scales the
+// layout to the mode that it is in.
+TEST_F(SetupStart, TheFirstModeThatIsWideEnoughIsTakenAndTheLayoutScaledToIt) {
+  struct Case {
+    std::vector<Display::Resolution> modes;
+    Display::Resolution taken;
+    float scale_x;
+    float scale_y;
+  };
+  const Case cases[] = {
+      {{{1280, 1024}, {1024, 768}}, {1024, 768}, 1.0F, 1.0F},
+      {{{1024, 600}, {1024, 768}}, {1024, 600}, 1.0F, 600.0F / 768},
+      {{{1280, 1024}}, {1280, 1024}, 1.25F, 1024.0F / 768},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.taken.width << "x" << c.taken.height);
+    firmware.display().SetModes(c.modes);
+    EnterSetup();
+    EXPECT_EQ(firmware.display().width(), c.taken.width);
+    EXPECT_EQ(firmware.display().height(), c.taken.height);
+    EXPECT_EQ(toolkit::Shared().layout_scale_x, c.scale_x);
+    EXPECT_EQ(toolkit::Shared().layout_scale_y, c.scale_y);
+    firmware.processor().Stop();
+    firmware.PowerCycle();
+  }
+}
+
+// The pointer is read once a pass: a pointer at rest gives nothing, and each button code gives
+// exactly its one flag.
+TEST_F(SetupStart, ThePointerReportsOnlyChangesAndOneFlagForEachButton) {
+  using enum PointerButtonCode;
+  EnterSetup();
+  toolkit::CPointerSource* source = toolkit::App().GetPointerSource();
+  ASSERT_TRUE(source);
+  firmware.pointer().MoveTo(300, 200);
+  ASSERT_OK(source->ReadState());
+  EXPECT_EQ(StatusOf(source->ReadState()), EFI_NOT_READY);
+
+  const struct {
+    PointerButtonCode code;
+    bool toolkit::PointerState::* flag;
+  } buttons[] = {{kLeft, &toolkit::PointerState::left},
+                 {kRight, &toolkit::PointerState::right},
+                 {kMiddle, &toolkit::PointerState::middle},
+                 {kWheelUp, &toolkit::PointerState::wheel_up},
+                 {kWheelDown, &toolkit::PointerState::wheel_down}};
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(static_cast<uint32_t>(button.code));
+    firmware.pointer().Press(button.code);
+    const auto state = source->ReadState();
+    ASSERT_OK(state);
+    toolkit::PointerState expected{.position = {300, 200}};
+    expected.*button.flag = true;
+    EXPECT_EQ(state->left, expected.left);
+    EXPECT_EQ(state->right, expected.right);
+    EXPECT_EQ(state->middle, expected.middle);
+    EXPECT_EQ(state->wheel_up, expected.wheel_up);
+    EXPECT_EQ(state->wheel_down, expected.wheel_down);
+    firmware.pointer().Lift();
+    ASSERT_OK(source->ReadState());
+  }
+}
 
 // The language question on the main page changes the language of every page at once, as the
 // language pop-up does.
