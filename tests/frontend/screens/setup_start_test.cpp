@@ -4,6 +4,7 @@
 
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_events.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
@@ -201,6 +202,41 @@ TEST_F(SetupStart, PagesThatCannotBeBuiltAreToldAndTheMachineStarts) {
   EXPECT_TRUE(firmware.processor().RunUntil([this] { return !launches.empty(); }));
   EXPECT_EQ(launches.front(), 1);
   EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+}
+
+// Leaving after a change that needs a reset resets the machine, through the reset control
+// register where a full reset is wired to it; leaving after none starts the machine.
+TEST_F(SetupStart, LeavingAfterAChangeThatNeedsAResetResetsTheMachine) {
+  constexpr uint64_t kResetControlPort = 0xCF9;
+  constexpr uint64_t kFullResetWired = 0x08;
+  constexpr uint64_t kFullReset = 0x0E;
+  const struct {
+    const char* name;
+    bool needs_reset;
+    uint64_t reset_control;
+  } cases[] = {
+      {"nothing to reset", false, kFullResetWired},
+      {"a full reset wired", true, kFullResetWired},
+      {"no full reset wired", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    launches.clear();
+    PutLoaderOptions({1});
+    EnterSetup();
+    firmware.registers().at(RegisterSpace::kPort, kResetControlPort) = c.reset_control;
+    firmware.registers().writes.clear();
+    engine::Variables().defaults_loaded_flag = c.needs_reset;
+    toolkit::App().Quit();
+    ASSERT_TRUE(firmware.processor().RunUntil(
+        [&] { return firmware.processor().reset() || !launches.empty(); }));
+    EXPECT_EQ(firmware.processor().reset().has_value(), c.needs_reset);
+    const Registers::Access full_reset{RegisterSpace::kPort, kResetControlPort, kFullReset};
+    EXPECT_EQ(std::ranges::count(firmware.registers().writes, full_reset),
+              c.needs_reset && c.reset_control == kFullResetWired ? 1 : 0);
+    firmware.processor().Stop();
+    firmware.PowerCycle();
+  }
 }
 
 class FlashStart : public FlashUtilityTest {
