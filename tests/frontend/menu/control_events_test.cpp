@@ -1,10 +1,63 @@
-// What the clock dialog's fields are held to before the clock is set.
+// What the control events do on an engine of their own: where a link leads when its driver is
+// asked first, and what the clock dialog's fields are held to before the clock is set.
 #include "frontend/menu/control_events.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "frontend/menu/engine_commit.h"
+#include "frontend/menu/menu_node.h"
+#include "frontend/menu/ports.h"
+#include "tests/engine/support/engine_fixture.h"
 
 namespace vorn::frontend {
 namespace {
+
+using namespace tools::forms;
+
+struct Pages : PagesPort {
+  void ShowSetupPage(PageId page) override { shown.push_back(page); }
+
+  std::vector<PageId> shown;
+};
+
+class Links : public test::EngineTest {
+ protected:
+  Pages& pages = BindPort<PagesPort, Pages>();
+};
+
+// A driver that is asked about its link and refuses keeps the user on the link's own page; one
+// that agrees, or does not answer for it, lets the link open its page.
+TEST_F(Links, AnInteractiveLinkOpensItsPageUnlessItsDriverRefuses) {
+  constexpr EFI_QUESTION_ID kLink = 0x1234;
+  test::TestDriver& driver = AddDriver(FormSet{
+      .guid = "6B1F0E2A-48C7-4D35-A9E1-2F7C5D8B3A60"_guid,
+      .title = "Driver",
+      .forms = {
+          Form{
+              1, "First", {Ref{.prompt = "Onward", .id = kLink, .form = 2, .flags = kInteractive}}},
+          Form{2, "Second", {Subtitle{"There"}}}}});
+  OpenSetup();
+  const engine::ControlInfo& link = Control(u"Onward");
+  EngineItem prompt(EngineItem::Role::kPrompt, std::make_shared<engine::ControlInfo>(link));
+  const struct {
+    EFI_STATUS answer;
+    PageId opened;
+  } cases[] = {
+      {EFI_SUCCESS, link.destination_page_id},
+      {EFI_UNSUPPORTED, link.destination_page_id},
+      {EFI_ACCESS_DENIED, link.page_id},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<uint64_t>(c.answer));
+    driver.on_call = [&](const test::DriverCall& call) {
+      return call.question_id == kLink ? c.answer : EFI_SUCCESS;
+    };
+    pages.shown.clear();
+    CommitControlEvent(prompt, {toolkit::EventCode::kCommitted});
+    EXPECT_THAT(pages.shown, testing::ElementsAre(c.opened));
+  }
+  EXPECT_NE(link.destination_page_id, link.page_id);
+}
 
 struct Limit {
   const char* name;
