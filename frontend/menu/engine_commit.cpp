@@ -140,8 +140,8 @@ bool IsEditableControl(const engine::ControlInfo& control) {
 }
 
 bool IsActivatedByPrompt(const engine::ControlInfo& control) {
-  if (control.type == kPassword) return !control.flags.Has(ControlFlag::kReadOnly);
-  return control.type == kRef || control.type == kAction;
+  if (control.flags.Has(ControlFlag::kReadOnly)) return false;
+  return control.type == kPassword || control.type == kRef || control.type == kAction;
 }
 
 void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event) {

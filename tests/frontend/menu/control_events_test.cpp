@@ -59,6 +59,28 @@ TEST_F(Links, AnInteractiveLinkOpensItsPageUnlessItsDriverRefuses) {
   EXPECT_NE(link.destination_page_id, link.page_id);
 }
 
+// A locked link is shown greyed and is passed over by the focus; an open one takes it.
+TEST_F(Links, ALockedLinkNeitherTakesTheFocusNorLooksAsIfItActed) {
+  AddDriver(FormSetOf({Ref{.prompt = "Open", .form = 1},
+                       Ref{.prompt = "Locked", .form = 1, .flags = kReadOnly},
+                       Action{.prompt = "Locked action", .flags = kInteractive | kReadOnly}}));
+  OpenSetup();
+  MenuNode page({1, kNoItem, toolkit::FactoryType::kVerticalList});
+  const auto prompt_of = [&](std::u16string_view prompt) -> MenuItemDescriptor& {
+    auto item = std::make_shared<EngineItem>(
+        EngineItem::Role::kPrompt, std::make_shared<engine::ControlInfo>(Control(prompt)));
+    return page.Add({2, kNoItem, toolkit::FactoryType::kButton}, item).descriptor();
+  };
+  MenuItemDescriptor& open = prompt_of(u"Open");
+  EXPECT_TRUE(open.IsFocusable());
+  EXPECT_EQ(open.GetDescriptorCondition(), toolkit::ControlState::kNormal);
+  for (const std::u16string_view locked : {u"Locked", u"Locked action"}) {
+    MenuItemDescriptor& prompt = prompt_of(locked);
+    EXPECT_FALSE(prompt.IsFocusable());
+    EXPECT_EQ(prompt.GetDescriptorCondition(), toolkit::ControlState::kGreyed);
+  }
+}
+
 struct Limit {
   const char* name;
   EFI_TIME edited;
