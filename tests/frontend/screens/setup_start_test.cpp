@@ -133,10 +133,12 @@ TEST_F(SetupStart, ThePointerReportsOnlyChangesAndOneFlagForEachButton) {
 TEST_F(SetupStart, ALanguageChosenOnThePageShowsThePagesInIt) {
   EnterSetup();
   MenuNode* value = RowPart(u"System Language", EngineItem::Role::kValue);
+  MenuNode* prompt = RowPart(u"System Language", EngineItem::Role::kPrompt);
   MenuNode* heading = RowPart(u"Language and Clock", EngineItem::Role::kPrompt);
-  ASSERT_TRUE(value && heading);
+  ASSERT_TRUE(value && prompt && heading);
   const std::string before = engine::CurrentLanguageCode();
-  const std::u16string shown_before = WidgetText(*heading);
+  const std::u16string heading_before = WidgetText(*heading);
+  const std::u16string prompt_before = WidgetText(*prompt);
 
   const std::vector<post::LanguageInfo>& languages = post::Languages();
   const auto other = std::ranges::find_if(
@@ -147,7 +149,9 @@ TEST_F(SetupStart, ALanguageChosenOnThePageShowsThePagesInIt) {
   frontend::HandleControlEvent(value->descriptor(), chosen);
   Settle();
   EXPECT_EQ(engine::CurrentLanguageCode(), other->code);
-  EXPECT_NE(WidgetText(*heading), shown_before) << before << " -> " << other->code;
+  // The row of the question itself as well, whose options are the setup's own texts.
+  EXPECT_NE(WidgetText(*heading), heading_before) << before << " -> " << other->code;
+  EXPECT_NE(WidgetText(*prompt), prompt_before);
   SaveScreenshot(firmware.display(), "setup_language_from_page");
 }
 
