@@ -1,13 +1,25 @@
 #include "frontend/menu/control_events.h"
 
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
+#include "platform/base/calendar.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/shared_state.h"
 
 namespace vorn::frontend {
 namespace {
 
 using toolkit::EventCode;
+
+// The years that the board's clock keeps, whatever the date editor lets one pick.
+constexpr uint16_t kFirstClockYear = 1998;
+constexpr uint16_t kLastClockYear = 2097;
+constexpr uint8_t kLastMonth = 12;
+constexpr uint8_t kLastHour = 23;
+constexpr uint8_t kLastMinute = 59;
 
 // A key climbs from page to page until one takes it. The root takes whatever is left.
 bool HandleUnusedKey(MenuItemDescriptor& descriptor, KeyAction action) {
@@ -33,7 +45,36 @@ void RememberFocus(MenuNode& tree, const toolkit::ControlOwner* focused) {
     Menus().focus_descriptor = &node->descriptor();
 }
 
+// A click on a row's prompt puts the focus on what edits the row, the widget after the prompt.
+void FocusBesideLabel(MenuItemDescriptor& descriptor) {
+  MenuNode* node = descriptor.node();
+  if (!descriptor.AsEngineItem() || !node || !node->view() || !IsCurrent(&node->root())) return;
+  const MenuNode* row = node->parent();
+  if (!row || row->id() != kControlRow) return;
+  if (toolkit::CView* next = toolkit::CView::NextFocusable(node->view()->GetNextSibling()))
+    toolkit::App().SetFocus(next);
+}
+
 }  // namespace
+
+bool AdoptCachedLanguage() {
+  const Bytes code = engine::GetCachedVariable(VariableIndex::kLanguage);
+  std::string_view text(reinterpret_cast<const char*>(code.data()), code.size());
+  text = text.substr(0, text.find('\0'));
+  if (text.empty() || text == engine::CurrentLanguageCode()) return false;
+  engine::SetCurrentLanguageCode(text);
+  toolkit::Shared().page_switch_request = true;
+  return true;
+}
+
+void LimitEditedTime(EFI_TIME& time) {
+  time.Year = std::clamp(time.Year, kFirstClockYear, kLastClockYear);
+  time.Month = std::clamp<uint8_t>(time.Month, 1, kLastMonth);
+  time.Day = std::clamp<uint8_t>(time.Day, 1, DaysInMonth(time.Year, time.Month));
+  if (time.Hour > kLastHour) time.Hour = 0;
+  if (time.Minute > kLastMinute) time.Minute = 0;
+  if (time.Second > kLastMinute) time.Second = 0;
+}
 
 void HandleControlEvent(MenuItemDescriptor& descriptor, toolkit::ControlEvent& event) {
   if (auto* key = event.As<toolkit::UnusedKey>()) {
@@ -48,6 +89,7 @@ void HandleControlEvent(MenuItemDescriptor& descriptor, toolkit::ControlEvent& e
     if (event.HasValue()) Menus().popup_closed = NumberOf(event) == toolkit::kPopupClosed;
     if (!IsShown(&descriptor.node()->root())) return;  // What lies behind a dialog rests.
   }
+  if (event.code == EventCode::kLabelClicked) FocusBesideLabel(descriptor);
   descriptor.OnEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/variables/callbacks.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/menu/control_events.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/menu/refresh.h"
@@ -96,6 +97,8 @@ void CommitValue(EngineItem& item, const toolkit::ControlEvent& event) {
     Port<PagesPort>().ListsChanged();
     return;
   }
+  // A page that names another language is shown in it, with every other page.
+  if (control->variable_index == VariableIndex::kLanguage) AdoptCachedLanguage();
   // Other rows may depend on this value through their conditions.
   RefreshCurrentTree();
   ShowStoredValue(item);
@@ -137,8 +140,8 @@ bool IsEditableControl(const engine::ControlInfo& control) {
 }
 
 bool IsActivatedByPrompt(const engine::ControlInfo& control) {
-  if (control.type == kPassword) return !control.flags.Has(ControlFlag::kReadOnly);
-  return control.type == kRef || control.type == kAction;
+  if (control.flags.Has(ControlFlag::kReadOnly)) return false;
+  return control.type == kPassword || control.type == kRef || control.type == kAction;
 }
 
 void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event) {

@@ -10,7 +10,7 @@ namespace vorn::frontend {
 // has a dialog of its own.
 bool IsEditableControl(const engine::ControlInfo& control);
 
-// Whether the prompt is a button that acts: a link, a password or an action.
+// Whether the prompt is a button that acts: a link, a password or an action, unless it is locked.
 bool IsActivatedByPrompt(const engine::ControlInfo& control);
 
 void CommitControlEvent(EngineItem& item, const toolkit::ControlEvent& event);

@@ -177,6 +177,12 @@ ControlPtr FindSuccessor(const engine::ControlInfo& gone) {
   return nullptr;
 }
 
+// Its prompt is the button that acts.
+bool IsLinkLike(const engine::ControlInfo& control) {
+  using enum ControlType;
+  return control.type == kRef || control.type == kAction || control.type == kPassword;
+}
+
 }  // namespace
 
 ControlState GetControlState(const engine::ControlInfo& control) {
@@ -224,8 +230,9 @@ ControlState EngineItem::GetDescriptorCondition() {
   const engine::ControlInfo& shown = *control();
   const ControlState state = GetControlState(shown);
   const bool locked = shown.flags.Has(ControlFlag::kReadOnly);
-  if (state == ControlState::kNormal && locked && role_ != Role::kPrompt)
-    return ControlState::kGreyed;
+  // A setting's prompt is only its name; a link's prompt is the control itself.
+  const bool names_only = role_ == Role::kPrompt && !IsLinkLike(shown);
+  if (state == ControlState::kNormal && locked && !names_only) return ControlState::kGreyed;
   return state;
 }
 

@@ -252,7 +252,10 @@ ControlPtr MakeEntry(const engine::ControlInfo& control, const ConditionQuestion
   copy->package = package;
 
   if (is_one_of) {
-    if (!GivePrompt(*copy, NumberedPrompt(GetControlPrompt(control), compared + 1u)))
+    // A prompt without a number keeps its own string, and with it its other languages.
+    const std::u16string prompt = GetControlPrompt(control);
+    if (prompt.find(kNumberMark) != std::u16string::npos &&
+        !GivePrompt(*copy, NumberedPrompt(prompt, compared + 1u)))
       return nullptr;
     return MakeChoiceEntry(*copy, special, index) ? copy : nullptr;
   }

@@ -1,6 +1,7 @@
 #include "frontend/screens/clock_dialog.h"
 
 #include "engine/strings/hii_strings.h"
+#include "frontend/menu/control_events.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/dialog_frame.h"
@@ -93,6 +94,7 @@ void TakeFields(const toolkit::ControlEvent& event) {
   if (!picked) return;
   EFI_TIME& time = ClockDialog().time;
   ((time.*kFields = picked->*kFields), ...);
+  LimitEditedTime(time);
   ClockDialog().live = false;
 }
 
@@ -109,9 +111,15 @@ void ShowDateTimeDialog() {
   MenuNode& root = *dialog;
   ShowTime(root);
   root.item().on_tick = [&root] { Tick(root); };
-  root[kDateField].item().on_commit = TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>;
-  root[kTimeField].item().on_commit =
-      TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>;
+  // The fields show what the clock will be set to, which may be less than was picked.
+  root[kDateField].item().on_commit = [&root](const toolkit::ControlEvent& event) {
+    TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>(event);
+    ShowTime(root);
+  };
+  root[kTimeField].item().on_commit = [&root](const toolkit::ControlEvent& event) {
+    TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>(event);
+    ShowTime(root);
+  };
   root[kSave].item().on_commit = [](const auto&) {
     // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
     EFI_TIME time = ClockDialog().time;

@@ -166,6 +166,12 @@ bool ConsumeWizardRequest() {
   return true;
 }
 
+// A start after a flash or in recovery, or a tool's request for the next start.
+bool FlashUtilityWanted() {
+  const EFI_BOOT_MODE mode = uefi::BootMode();
+  return mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE || FlashUtilityRequested();
+}
+
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   if (IsError(toolkit::CDesktop::GetInstance().Open(graphics))) return;
   OpenDesktopParts();
@@ -180,7 +186,10 @@ void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
     Flow().enter_setup_request = true;
   }
   Flow().post_flow_state = PostFlowState::kGraphicalSetup;
+  // The pages come first even for a flash start, so that leaving the utility has them to show.
+  // The utility is opened here, once a run: the way back to the pages must not reopen it.
   EnterAdvancedMode();
+  if (FlashUtilityWanted()) RunFlashUtility();
   toolkit::App().Run();
 }
 
@@ -212,9 +221,6 @@ void EnterAdvancedMode() {
   }
   OpenAdvancedModeWindow();
   if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
-  const EFI_BOOT_MODE mode = uefi::BootMode();
-  if (FlashUtilityRequested() || mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE)
-    RunFlashUtility();
   // Unless a tool that the start asked for is in front.
   if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterEasyMode();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/menu/control_events.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/easy_mode.h"
@@ -82,10 +83,7 @@ void ChooseLanguage(size_t index) {
   const auto chosen = static_cast<uint16_t>(index);
   if (IsError(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(chosen)))) return;
   IgnoreError(engine::SetVariableValueQuiet(VariableIndex::kLanguage, 0, AsBytes(chosen)));
-  const Bytes code = engine::GetCachedVariable(VariableIndex::kLanguage);
-  std::string_view text(reinterpret_cast<const char*>(code.data()), code.size());
-  text = text.substr(0, text.find('\0'));
-  if (!text.empty() && text != engine::CurrentLanguageCode()) engine::SetCurrentLanguageCode(text);
+  AdoptCachedLanguage();
   RefreshBothModes();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
+#include "platform/uefi/hii.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/languages.h"
 #include "post/boot/option_lists.h"
@@ -129,9 +130,16 @@ EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
   }
   const MutableByteSpan opcode = TRY(writer.GiveTo(control));
 
-  // The options' strings are ours, so the question's own have to become ours as well.
+  // The options' strings are ours, so the question's own have to become ours as well, each of
+  // our languages reading as the driver's string reads in it.
   const auto adopt = [&](EFI_STRING_ID id) {
-    return AddStringToAllLanguages(own, engine::HiiText(control.handle, id));
+    const EFI_STRING_ID adopted = AddStringToAllLanguages(own, engine::HiiText(control.handle, id));
+    if (adopted == engine::kNoString) return adopted;
+    for (const std::string& language : uefi::LanguagesOf(own).ValueOr({})) {
+      if (const auto text = engine::GetHiiString(control.handle, id, language))
+        IgnoreError(engine::SetHiiString(own, adopted, language, text->c_str()));
+    }
+    return adopted;
   };
   auto question = TRY(ByteReader(opcode).Read<EFI_IFR_QUESTION>());
   control.prompt_id = adopt(question.Question.Header.Prompt);
