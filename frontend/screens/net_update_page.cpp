@@ -223,9 +223,6 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Prompt(kFirstAddressPrompt + 1, kFixedPage, 1, strings::kLiveSubnetMaskPrompt),
     Prompt(kFirstAddressPrompt + 2, kFixedPage, 2, strings::kLiveGatewayPrompt),
     Prompt(kFirstAddressPrompt + 3, kFixedPage, 3, strings::kLiveDnsServerPrompt),
-    Button(kFixedBack, kFixedPage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
-    Button(kFixedOk, kFixedPage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
-           theme::kPrimaryButton),
 
     Page(kFoundPage),
     Title(kFoundTitle, kFoundPage, strings::kLiveNoteTitle),
@@ -255,6 +252,14 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Title(kMessageTitle, kMessagePage),
     Text(kMessageText, kMessagePage, 0, 3),
     Button(kMessageOk, kMessagePage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
+           theme::kPrimaryButton),
+};
+
+// The fixed-address page's buttons come after its sixteen fields, which are made at run time, so
+// that the keys move from the last field on to them.
+constexpr LayoutRecord kFixedButtons[] = {
+    Button(kFixedBack, kFixedPage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
+    Button(kFixedOk, kFixedPage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
            theme::kPrimaryButton),
 };
 
@@ -451,6 +456,7 @@ void LiveUpdate::AddAddressFields() {
       page.Add(dot);
     }
   }
+  for (const LayoutRecord& button : kFixedButtons) page.Add(button);
 }
 
 void LiveUpdate::BindHandlers() {

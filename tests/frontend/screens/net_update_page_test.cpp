@@ -31,7 +31,6 @@ constexpr frontend::ItemId kPppoeButton = 0xAB039;
 constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
 constexpr frontend::ItemId kNextButton = 0xAB03B;
 constexpr frontend::ItemId kFixedBack = 0xAB06C;
-constexpr frontend::ItemId kFixedOk = 0xAB06D;
 
 constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
 constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";
@@ -252,7 +251,9 @@ TEST_F(InternetUpdate, FixedAddressesTypedInAreUsedForTheLookupAndTheConnection)
     Press(ScanKey(SCAN_DOWN));
   }
   SaveScreenshot(firmware.display(), "internet_update_fixed_typed");
-  Click(kFixedOk);
+  // The last field's Down reaches Back, as on the PPPoE page; OK is on its right.
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
   EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
   EXPECT_EQ(net::FromEfi(network.udp_config.RemoteAddress), (net::Ipv4Address{203, 0, 113, 53}));
   EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
