@@ -53,7 +53,10 @@ class InternetUpdate : public FlashUtilityTest {
     network.tcp_peer = [this](std::string_view request) {
       if (request.starts_with("GET /pub/VORN/"))
         return TcpAnswer{Answer(index_status, index), false};
-      return TcpAnswer{Answer(200, std::string(zip.begin(), zip.end())), false};
+      std::string answer = Answer(200, std::string(zip.begin(), zip.end()));
+      // A server gone silent announces the whole body, sends half of it and nothing more.
+      if (silent_midway) answer.resize(answer.size() - zip.size() / 2);
+      return TcpAnswer{std::move(answer), false};
     };
   }
   // The client's sessions hold children of the scripted card, which goes before the firmware.
@@ -103,6 +106,7 @@ class InternetUpdate : public FlashUtilityTest {
   Bytes image;
   Bytes zip;
   int queries = 0;
+  bool silent_midway = false;
 };
 
 TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
@@ -131,7 +135,7 @@ TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
 }
 
 // What the message page says for each way the index or the download can end.
-enum class ZipDamage : uint8_t { kNone, kCut, kBadCrc };
+enum class ZipDamage : uint8_t { kNone, kCut, kBadCrc, kSilentMidway };
 
 struct FailureCase {
   const char* what;
@@ -150,10 +154,13 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
   index = c.index;
   if (c.damage == ZipDamage::kCut) zip.resize(zip.size() / 2);
   if (c.damage == ZipDamage::kBadCrc) zip = ZipOf("Q9ULTRA.CAP", image, 1);
+  silent_midway = c.damage == ZipDamage::kSilentMidway;
   ConnectByDhcp();
   if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
+  // A silent server is given up on only after the download's idle limit.
+  EXPECT_TRUE(firmware.processor().RunUntil(
+      [&c] { return testing::Value(ShownTexts(), Contains(c.title)); }));
   SaveScreenshot(firmware.display(), "internet_update_message");
-  EXPECT_THAT(ShownTexts(), Contains(c.title));
   EXPECT_EQ(flash.Writes(), 0u);
   Press(kEnterKey);  // The message's OK goes back to the flash page.
   EXPECT_EQ(ShownRoot(), kFlashRoot);
@@ -173,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), ZipDamage::kNone,
                     "File not found!"},
         FailureCase{"CutDownload", 200, IndexWith(4301), ZipDamage::kCut, "File not found!"},
-        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"}),
+        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"},
+        FailureCase{"ServerSilentMidway", 200, IndexWith(4301), ZipDamage::kSilentMidway,
+                    "File not found!"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
