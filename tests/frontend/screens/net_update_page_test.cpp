@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"SameVersion", 200, IndexWith(4207), ZipDamage::kNone, ":)"},
         FailureCase{"OlderVersion", 200, IndexWith(4105), ZipDamage::kNone, ":)"},
+        FailureCase{"RecordWithoutPath", 200, "<version> 4301\r\n<release-date> 07/12/2019\r\n",
+                    ZipDamage::kNone, ":)"},
         FailureCase{"NoIndex", 404, "", ZipDamage::kNone, "File not found!"},
         FailureCase{"ControlCharacterInPath", 200, IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"),
                     ZipDamage::kNone, "File not found!"},
@@ -184,6 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ServerSilentMidway", 200, IndexWith(4301), ZipDamage::kSilentMidway,
                     "File not found!"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
+
+TEST_F(InternetUpdate, AnIndexWrittenWithBackslashesIsAskedForWithSlashes) {
+  ServeAnImage();
+  index = IndexWith(4301, "\\pub\\Q9\\Q9ULTRA.zip");
+  ConnectByDhcp();
+  EXPECT_THAT(ShownTexts(), Contains("Q9ULTRA.zip"));
+  Press(kEnterKey);
+  EXPECT_THAT(network.requests.back(), HasSubstr("GET /pub/Q9/Q9ULTRA.zip HTTP/1.1"));
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("Download successfully!")));
+}
 
 TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
   firmware.variables().Put(kFactoryTestVariable, Bytes{0});
