@@ -13,6 +13,7 @@
 #include "tests/frontend/screens/flash_utility_test.h"
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/net_samples.h"
+#include "tests/update/support/pppoe_concentrator.h"
 #include "tests/update/support/scripted_flash.h"
 #include "tools/capsule/capsule_writer.h"
 #include "update/net/ip_config.h"
@@ -247,6 +248,30 @@ TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
   EXPECT_THAT(ShownTexts(), Contains("Please enter your PPPoE account and password"));
   SaveScreenshot(firmware.display(), "internet_update_pppoe");
   EXPECT_EQ(network.dhcp_starts, 0u);
+}
+
+// The account and the masked password typed in open the session, whose address the update uses.
+TEST_F(InternetUpdate, APppoeAccountTypedInOpensTheSessionThatFetchesTheIndex) {
+  Concentrator concentrator;
+  network.mnp_peer = [&concentrator](ByteSpan frame) { return concentrator.Answer(frame); };
+  index = IndexWith(4207);
+  OpenUnderTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Click(kPppoeButton);
+  Click(kPppoeButton);
+  firmware.keyboard().Type(u"vorn");
+  Press(ScanKey(SCAN_DOWN));
+  firmware.keyboard().Type(Widen(kPassword));
+  EXPECT_THAT(ShownTexts(), Not(Contains(HasSubstr(std::string(kPassword)))));
+  Press(ScanKey(SCAN_DOWN));  // Back, then OK on its right.
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
+  EXPECT_EQ(concentrator.last_name, "vorn");
+  EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
+            (net::Ipv4Address{10, 9, 0, 5}));
 }
 
 // The firmware's IP configuration on the card, which the fixed-address mode counts.
