@@ -323,6 +323,28 @@ TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtil
   EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
 }
 
+// The stack's own setting may already be written when `Setup` refuses: the restart would still
+// leave the network off, so it does not come.
+TEST_F(InternetUpdate, ASettingThatCannotBeWrittenIsReportedAndNothingRestarts) {
+  firmware.variables().Put(kNetworkStackVariable, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
+  OpenUnderTheMethodPopup();
+  bool setup_refused = false;
+  firmware.variables().on_write = [&setup_refused](const uefi::VariableName& name) {
+    if (name.name != u"Setup") return EFI_SUCCESS;
+    setup_refused = true;
+    return EFI_WRITE_PROTECTED;
+  };
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(setup_refused);
+  EXPECT_THAT(ShownTexts(), Contains("The network settings could not be changed."));
+  EXPECT_FALSE(firmware.processor().reset());
+  EXPECT_NE(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
+}
+
 TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
   OpenUnderTheMethodPopup();
   firmware.variables().Erase(kNetworkStackVariable);
