@@ -339,3 +339,18 @@ def test_the_update_page_reports_a_concentrator_that_never_answers(machine, conc
     _connect_from_the_update_page(machine, space)
     machine.wait_for_text("Connection Failed.")
     assert padis() == PADIS
+
+
+@pytest.mark.parametrize("concentrator", [("pap", True)], indirect=True, ids=["pap"])
+def test_the_update_page_reports_a_concentrator_gone_during_the_download(machine, concentrator,
+                                                                          tmp_path):
+    space, _, console = concentrator
+    (tmp_path / "www" / BOARD_INDEX).write_bytes(index_text(4301))
+    _connect_from_the_update_page(machine, space)
+    _wait_for_text(machine, "Q9ULTRA.zip", console)
+    flash = machine.state.flash.read_bytes()
+    space.setup(["ip", "link", "set", CONCENTRATOR_TAP, "down"])  # Gone without a word.
+    machine.press("ret")  # OK has the focus.
+    machine.wait_for_text("File not found!")
+    assert machine.resets() == 0
+    assert machine.state.flash.read_bytes() == flash

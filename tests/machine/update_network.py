@@ -111,11 +111,6 @@ class Namespace:
                           "--no-hosts", f"--host-record=cdn.{domain},{web}",
                           f"--cname=update.{domain},cdn.{domain}", *options)
 
-    def stop(self, process):
-        process.terminate()
-        process.wait()
-        self._processes.remove(process)
-
     def close(self):
         for process in reversed(self._processes):
             process.terminate()
