@@ -55,7 +55,6 @@ constexpr std::u16string_view kProgressTitle = u"VORN Network";
 constexpr std::u16string_view kProgressText = u"Downloading file from the internet...";
 constexpr auto kProgressPeriod = std::chrono::milliseconds(100);
 constexpr uint64_t kPercent = 100;
-constexpr std::u16string_view kSettingsFailed = u"The network settings could not be changed.";
 
 // The first number of a station, gateway or resolver address is at most 223: no multicast.
 constexpr uint64_t kMaxFirstOctet = 223;
@@ -658,7 +657,8 @@ bool EnableNetworkStack() {
     if (!IsError(status)) status = RequestFlashUtility(true);
   }
   if (IsError(status)) {
-    TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle), kSettingsFailed);
+    TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle),
+                 OwnText(strings::kLiveSettingsFailed));
     return false;
   }
   uefi::ResetSystem(EfiResetCold);
