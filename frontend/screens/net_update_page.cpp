@@ -55,7 +55,6 @@ constexpr std::u16string_view kProgressTitle = u"VORN Network";
 constexpr std::u16string_view kProgressText = u"Downloading file from the internet...";
 constexpr auto kProgressPeriod = std::chrono::milliseconds(100);
 constexpr uint64_t kPercent = 100;
-constexpr std::u16string_view kSettingsFailed = u"The network settings could not be changed.";
 
 // The first number of a station, gateway or resolver address is at most 223: no multicast.
 constexpr uint64_t kMaxFirstOctet = 223;
@@ -223,9 +222,6 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Prompt(kFirstAddressPrompt + 1, kFixedPage, 1, strings::kLiveSubnetMaskPrompt),
     Prompt(kFirstAddressPrompt + 2, kFixedPage, 2, strings::kLiveGatewayPrompt),
     Prompt(kFirstAddressPrompt + 3, kFixedPage, 3, strings::kLiveDnsServerPrompt),
-    Button(kFixedBack, kFixedPage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
-    Button(kFixedOk, kFixedPage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
-           theme::kPrimaryButton),
 
     Page(kFoundPage),
     Title(kFoundTitle, kFoundPage, strings::kLiveNoteTitle),
@@ -255,6 +251,14 @@ constexpr LayoutRecord kLiveUpdateLayout[] = {
     Title(kMessageTitle, kMessagePage),
     Text(kMessageText, kMessagePage, 0, 3),
     Button(kMessageOk, kMessagePage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
+           theme::kPrimaryButton),
+};
+
+// The fixed-address page's buttons come after its sixteen fields, which are made at run time, so
+// that the keys move from the last field on to them.
+constexpr LayoutRecord kFixedButtons[] = {
+    Button(kFixedBack, kFixedPage, kLeftButtonX, kButtonsTop, strings::kLiveBackButton),
+    Button(kFixedOk, kFixedPage, kRightButtonX, kButtonsTop, strings::kLiveOkButton,
            theme::kPrimaryButton),
 };
 
@@ -451,6 +455,7 @@ void LiveUpdate::AddAddressFields() {
       page.Add(dot);
     }
   }
+  for (const LayoutRecord& button : kFixedButtons) page.Add(button);
 }
 
 void LiveUpdate::BindHandlers() {
@@ -652,7 +657,8 @@ bool EnableNetworkStack() {
     if (!IsError(status)) status = RequestFlashUtility(true);
   }
   if (IsError(status)) {
-    TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle), kSettingsFailed);
+    TellInDialog(OwnText(strings::kLiveNetworkQuestionTitle),
+                 OwnText(strings::kLiveSettingsFailed));
     return false;
   }
   uefi::ResetSystem(EfiResetCold);

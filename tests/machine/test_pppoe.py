@@ -2,7 +2,6 @@
 second machine on Debian's Linux (this machine has no kernel PPP), joined to the board by a bridge
 in a network namespace that the test makes, with dnsmasq and nginx behind it."""
 
-import os
 import re
 import subprocess
 import threading
@@ -13,8 +12,9 @@ from pathlib import Path
 import pytest
 
 from test_booting import _cpio
-from test_internet_update import INDEX, QV_UPDATE, _choose, _choose_the_internet
-from test_network_client import DNSMASQ, NGINX, _in, _nginx, _site, _wait
+from test_network_client import INDEX as CLIENT_INDEX
+from update_network import (BOARD_INDEX, FIXED_RESOLVER, IMAGE_NAME, choose, index_text, namespace,
+                            open_the_connection_page, random_image, require, site, tap_network)
 
 PPPOE_SERVER = Path("/usr/sbin/pppoe-server")
 PPPD = Path("/usr/sbin/pppd")
@@ -26,12 +26,14 @@ ACCOUNT = "vorn"
 PASSWORD = "pap-and-chap-7351"
 TEST_VENDOR = "2C8E4F61-7A3B-4D95-B0E2-6F1A9C3D5E70"
 # Addresses: the bridge, the concentrator, the servers, and the session's two ends.
-BRIDGE, CONCENTRATOR, RESOLVER, WEB = "192.0.2.1", "192.0.2.2", "192.0.2.53", "192.0.2.100"
+BRIDGE, CONCENTRATOR, RESOLVER, WEB = "192.0.2.1", "192.0.2.2", FIXED_RESOLVER, "192.0.2.100"
 LOCAL, REMOTE = "10.64.0.1", "10.64.0.5"
 CONCENTRATOR_MAC = "52:54:00:c0:00:01"
 BOARD_TAP, CONCENTRATOR_TAP = "vornppp0", "vornppp1"
 BOARD_MAC = "52:54:00:12:34:56"  # QEMU's default.
 PADIS = 6  # The client's tries before it gives up on discovery.
+PPPOE_DISCOVERY = "0x8863"
+PADI = 0x09
 
 INIT = f"""#!/bin/busybox sh
 /bin/busybox --install -s /bin
@@ -133,75 +135,51 @@ def _initramfs(authentication, dns):
 def concentrator(request, tmp_path):
     """The namespace, its bridge, dnsmasq (DNS only) and nginx, and the concentrator's machine,
     started with the options that the test's parameters name (no machine for no authentication
-    kind). Yields the namespace, the image and the concentrator's console log."""
+    kind). The client's program finds a newer image; the board's update is up to date. Yields the
+    namespace, the image and the concentrator's console log."""
     authentication, dns = request.param
-    for program in (NGINX, DNSMASQ, PPPOE_SERVER, PPPOE, PPPD, BUSYBOX):
-        if not program.exists():
-            pytest.skip(f"{program} is not installed: ./dev test installs it")
+    require(PPPOE_SERVER, PPPOE, PPPD, BUSYBOX)
     if authentication:
         kernel, initramfs = _initramfs(authentication, dns)
         (tmp_path / "initramfs").write_bytes(initramfs)
-    namespace = f"vorn-ppp-{os.getpid()}"
-    if subprocess.run(["ip", "netns", "add", namespace], capture_output=True).returncode != 0:
-        pytest.skip("no network namespace can be made here: that needs CAP_SYS_ADMIN")
-    launcher = ["ip", "netns", "exec", namespace]
-    processes = []
     console = tmp_path / "concentrator.log"
-    try:
-        for command in (["ip", "link", "add", "vornbr", "type", "bridge"],
-                        *(["ip", "tuntap", "add", "dev", tap, "mode", "tap"]
-                          for tap in (BOARD_TAP, CONCENTRATOR_TAP)),
-                        *(["ip", "link", "set", tap, "master", "vornbr"]
-                          for tap in (BOARD_TAP, CONCENTRATOR_TAP)),
-                        ["ip", "addr", "add", f"{BRIDGE}/24", "dev", "vornbr"],
-                        ["ip", "addr", "add", f"{RESOLVER}/32", "dev", "vornbr"],
-                        ["ip", "addr", "add", f"{WEB}/32", "dev", "vornbr"],
-                        *(["ip", "link", "set", link, "up"]
-                          for link in ("lo", "vornbr", BOARD_TAP, CONCENTRATOR_TAP)),
-                        ["ip", "route", "add", "10.64.0.0/24", "via", CONCENTRATOR]):
-            _in(namespace, *command, check=True)
-        www, image = _site(tmp_path)
-        # What the update pages ask for: an index that names no newer version.
-        (www / INDEX).parent.mkdir(parents=True)
-        (www / INDEX).write_bytes(b"<version> 4207\r\n<release-date> 01/02/2019\r\n"
-                                  b"<path>/pub/img/Q9ULTRA.zip\r\n")
-        processes.append(_nginx(tmp_path, www, f"{WEB}:80", launcher))
-        processes.append(subprocess.Popen(
-            [*launcher, DNSMASQ, "--no-daemon", "--conf-file=/dev/null", "--no-resolv", "--no-hosts",
-             f"--listen-address={RESOLVER}", "--bind-interfaces",
-             f"--host-record=cdn.example.com,{WEB}", "--cname=update.example.com,cdn.example.com"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        probe = f"exec 3<>/dev/tcp/{WEB}/80"
-        _wait(lambda: _in(namespace, "bash", "-c", probe, capture_output=True).returncode == 0, "nginx")
-        if not authentication:
-            yield namespace, image, console
-            return
-        processes.append(subprocess.Popen(
-            [*launcher, "qemu-system-x86_64", "-machine", "q35", "-m", "256", "-display", "none",
-             "-no-reboot", "-kernel", kernel, "-initrd", tmp_path / "initramfs",
-             "-append", "console=ttyS0 panic=-1 quiet", "-serial", f"file:{console}",
-             "-netdev", f"tap,id=wire,ifname={CONCENTRATOR_TAP},script=no,downscript=no",
-             "-device", f"virtio-net-pci,netdev=wire,mac={CONCENTRATOR_MAC},romfile="],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        deadline = time.monotonic() + 120
-        while "vorn-concentrator: ready" not in (console.read_text(errors="replace")
-                                                  if console.exists() else ""):
-            assert time.monotonic() < deadline, "the concentrator did not start"
-            time.sleep(0.2)
-        yield namespace, image, console
-    finally:
-        for process in processes:
-            process.terminate()
-            process.wait()
-        subprocess.run(["ip", "netns", "del", namespace], capture_output=True)
+    with namespace("vorn-ppp") as space:
+        space.setup(["ip", "link", "add", "vornbr", "type", "bridge"],
+                    *(["ip", "tuntap", "add", "dev", tap, "mode", "tap"]
+                      for tap in (BOARD_TAP, CONCENTRATOR_TAP)),
+                    *(["ip", "link", "set", tap, "master", "vornbr"]
+                      for tap in (BOARD_TAP, CONCENTRATOR_TAP)),
+                    ["ip", "addr", "add", f"{BRIDGE}/24", "dev", "vornbr"],
+                    ["ip", "addr", "add", f"{RESOLVER}/32", "dev", "vornbr"],
+                    ["ip", "addr", "add", f"{WEB}/32", "dev", "vornbr"],
+                    *(["ip", "link", "set", link, "up"]
+                      for link in ("lo", "vornbr", BOARD_TAP, CONCENTRATOR_TAP)),
+                    ["ip", "route", "add", "10.64.0.0/24", "via", CONCENTRATOR])
+        image = random_image()
+        www = site(tmp_path, image, CLIENT_INDEX)
+        (www / BOARD_INDEX).parent.mkdir(parents=True)
+        (www / BOARD_INDEX).write_bytes(index_text(4207))
+        space.serve_web(tmp_path, www, WEB)
+        space.serve_names(WEB, f"--listen-address={RESOLVER}", "--bind-interfaces")
+        if authentication:
+            space.start("qemu-system-x86_64", "-machine", "q35", "-m", "256", "-display", "none",
+                        "-no-reboot", "-kernel", kernel, "-initrd", tmp_path / "initramfs",
+                        "-append", "console=ttyS0 panic=-1 quiet", "-serial", f"file:{console}",
+                        "-netdev", f"tap,id=wire,ifname={CONCENTRATOR_TAP},script=no,downscript=no",
+                        "-device", f"virtio-net-pci,netdev=wire,mac={CONCENTRATOR_MAC},romfile=")
+            deadline = time.monotonic() + 120
+            while "vorn-concentrator: ready" not in (console.read_text(errors="replace")
+                                                      if console.exists() else ""):
+                assert time.monotonic() < deadline, "the concentrator did not start"
+                time.sleep(0.2)
+        yield space, image, console
 
 
-def _run_client(machine, namespace, *passwords):
+def _run_client(machine, space, *passwords):
     machine.variables.set("VornPppoeTest", "\n".join([ACCOUNT, *passwords]).encode(),
                           vendor=TEST_VENDOR, attributes=3)
     machine.boot_into("pppoe_client")
-    machine.power_on(network=f"tap,ifname={BOARD_TAP},script=no,downscript=no",
-                     launcher=("ip", "netns", "exec", namespace))
+    machine.power_on(network=tap_network(BOARD_TAP), launcher=space.launcher)
     done = machine.wait_for_serial(r"client: (\w+)\.")
     return done[1], machine.serial()[:done.end()]
 
@@ -209,15 +187,15 @@ def _run_client(machine, namespace, *passwords):
 @pytest.mark.parametrize("concentrator", [("pap", True), ("chap", True), ("none", True)],
                          indirect=True, ids=["pap", "chap", "none"])
 def test_a_session_carries_the_lookup_and_the_download(machine, concentrator):
-    namespace, image, console = concentrator
-    status, log = _run_client(machine, namespace, PASSWORD)
+    space, image, console = concentrator
+    status, log = _run_client(machine, space, PASSWORD)
     pppd_log = console.read_text(errors="replace")
     assert status == "EFI_SUCCESS", log + pppd_log
     assert f"addresses: {REMOTE} dns {RESOLVER}" in log
     assert f"lookup: {WEB} at {RESOLVER}" in log
     assert "index: 4301 Q9ULTRA.zip" in log
     # The download takes some seconds, in which pppd's echo requests must all be answered.
-    assert f"image: Q9ULTRA.CAP {len(image)} bytes crc {zlib.crc32(image):08x}" in log
+    assert f"image: {IMAGE_NAME} {len(image)} bytes crc {zlib.crc32(image):08x}" in log
     assert "rcvd [LCP EchoRep" in pppd_log
     assert "No response to 4 echo-requests" not in pppd_log
     assert "log: PPPOE PADI" in log  # The client's own log is in it too,
@@ -226,8 +204,8 @@ def test_a_session_carries_the_lookup_and_the_download(machine, concentrator):
 
 @pytest.mark.parametrize("concentrator", [("pap", True)], indirect=True, ids=["pap"])
 def test_a_wrong_password_fails_and_the_right_one_then_works(machine, concentrator):
-    namespace, _, _ = concentrator
-    status, log = _run_client(machine, namespace, "wrong-password", PASSWORD)
+    space, _, _ = concentrator
+    status, log = _run_client(machine, space, "wrong-password", PASSWORD)
     assert status == "EFI_SUCCESS", log
     assert log.count("session: EFI_INVALID_PARAMETER") == 1, log
     assert log.count("session: EFI_SUCCESS") == 1, log
@@ -236,8 +214,8 @@ def test_a_wrong_password_fails_and_the_right_one_then_works(machine, concentrat
 
 @pytest.mark.parametrize("concentrator", [("chap", False)], indirect=True, ids=["chap"])
 def test_without_dns_options_the_fixed_resolver_is_asked(machine, concentrator):
-    namespace, _, _ = concentrator
-    status, log = _run_client(machine, namespace, PASSWORD)
+    space, _, _ = concentrator
+    status, log = _run_client(machine, space, PASSWORD)
     assert status == "EFI_SUCCESS", log
     assert f"addresses: {REMOTE} dns 0.0.0.0" in log
     assert f"lookup: {WEB} at {RESOLVER}" in log
@@ -245,33 +223,33 @@ def test_without_dns_options_the_fixed_resolver_is_asked(machine, concentrator):
 
 @pytest.mark.parametrize("concentrator", [(None, False)], indirect=True, ids=["silent"])
 def test_with_no_concentrator_discovery_gives_up_after_six_padis(machine, concentrator):
-    namespace, _, _ = concentrator
-    status, log = _run_client(machine, namespace, PASSWORD)
+    space, _, _ = concentrator
+    status, log = _run_client(machine, space, PASSWORD)
     assert status == "EFI_UNSUPPORTED", log
     assert "discovery: EFI_UNSUPPORTED" in log
     assert log.count("log: PPPOE PADI") == PADIS, log
 
 
-def _nft(namespace, *words):
-    return _in(namespace, "nft", *words, capture_output=True, text=True, check=True).stdout
+def _nft(space, *words):
+    return space.output("nft", *words)
 
 
-def _lose_first_lcp_request(namespace):
+def _lose_first_lcp_request(space):
     """Drops the board's first LCP Configure-Request on the bridge; gives what was dropped."""
-    _nft(namespace, "add", "table", "bridge", "vorn")
-    _nft(namespace, "add", "chain", "bridge", "vorn", "forward",
+    _nft(space, "add", "table", "bridge", "vorn")
+    _nft(space, "add", "chain", "bridge", "vorn", "forward",
          "{ type filter hook forward priority 0 ; }")
     # After the Ethernet and PPPoE headers: PPP's protocol (LCP) and the code (Configure-Request).
-    _nft(namespace, "add", "rule", "bridge", "vorn", "forward", "ether", "saddr", BOARD_MAC,
+    _nft(space, "add", "rule", "bridge", "vorn", "forward", "ether", "saddr", BOARD_MAC,
          "ether", "type", "0x8864", "@ll,160,16", "0xc021", "@ll,176,8", "1", "counter", "drop")
     dropped = []
 
     def watch():
         deadline = time.monotonic() + 120
         while time.monotonic() < deadline:
-            count = re.search(r"packets (\d+)", _nft(namespace, "list", "chain", "bridge", "vorn", "forward"))
+            count = re.search(r"packets (\d+)", _nft(space, "list", "chain", "bridge", "vorn", "forward"))
             if count and int(count[1]) > 0:
-                _nft(namespace, "flush", "chain", "bridge", "vorn", "forward")
+                _nft(space, "flush", "chain", "bridge", "vorn", "forward")
                 dropped.append(int(count[1]))
                 return
             time.sleep(0.05)
@@ -283,47 +261,96 @@ def _lose_first_lcp_request(namespace):
 
 @pytest.mark.parametrize("concentrator", [("pap", True)], indirect=True, ids=["pap"])
 def test_the_link_opens_when_the_first_lcp_request_is_lost(machine, concentrator):
-    namespace, _, _ = concentrator
-    watcher, dropped = _lose_first_lcp_request(namespace)
-    status, log = _run_client(machine, namespace, PASSWORD)
+    space, _, _ = concentrator
+    watcher, dropped = _lose_first_lcp_request(space)
+    status, log = _run_client(machine, space, PASSWORD)
     watcher.join()
     assert dropped == [1]
     assert status == "EFI_SUCCESS", log
     assert "index: 4301 Q9ULTRA.zip" in log
 
 
-def _connect_from_the_update_page(machine, namespace):
-    """From the flash page, through the restart that turns the network stack on, to the PPPoE
-    page's OK with the account and password typed in."""
-    machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
-    machine.power_on(network=f"tap,ifname={BOARD_TAP},script=no,downscript=no", flash=True,
-                     launcher=("ip", "netns", "exec", namespace))
-    _choose_the_internet(machine)
-    machine.wait_for_text("network-related items")
-    machine.press("left", "ret")
-    machine.wait_until(lambda: machine.resets() >= 1, "the restart that turns the stack on")
-    _choose_the_internet(machine)
-    machine.wait_for_text("connection type")
-    _choose(machine, "PPPoE")
+def _log_in(machine, password):
+    """Types the account and the password on the PPPoE page and presses its OK."""
     machine.wait_for_text("account and password")
     machine.type(ACCOUNT)
     machine.press("down")
-    machine.type(PASSWORD)
+    machine.type(password)
+    assert not machine.text().find(password), "the password is shown"
     machine.press("down", "right", "ret")  # Back takes the focus, then OK.
 
 
-@pytest.mark.parametrize("concentrator", [("chap", True)], indirect=True, ids=["chap"])
-def test_the_update_page_finds_the_index_through_a_session(machine, concentrator):
-    namespace, _, console = concentrator
-    _connect_from_the_update_page(machine, namespace)
+def _connect_from_the_update_page(machine, space, password=PASSWORD):
+    open_the_connection_page(machine, space, BOARD_TAP)
+    choose(machine, "PPPoE")
+    _log_in(machine, password)
+
+
+def _wait_for_text(machine, text, console):
     try:
-        machine.wait_for_text("already up to date")
+        machine.wait_for_text(text)
     except AssertionError as failure:
         raise AssertionError(console.read_text(errors="replace")) from failure
 
 
+@pytest.mark.parametrize("concentrator", [("pap", True), ("chap", True), ("none", True)],
+                         indirect=True, ids=["pap", "chap", "none"])
+def test_the_update_page_finds_the_index_through_a_session(machine, concentrator):
+    space, _, console = concentrator
+    _connect_from_the_update_page(machine, space)
+    _wait_for_text(machine, "already up to date", console)
+    assert PASSWORD not in machine.serial()
+
+
+@pytest.mark.parametrize("concentrator", [("chap", True)], indirect=True, ids=["chap"])
+def test_the_update_page_fails_a_wrong_password_and_then_takes_the_right_one(machine, concentrator):
+    space, _, console = concentrator
+    _connect_from_the_update_page(machine, space, "wrong-password")
+    _wait_for_text(machine, "Connection Failed.", console)
+    machine.press("ret")  # The message's OK goes back to the flash page.
+    machine.click_text("Internet (Offline)")
+    machine.wait_for_text("connection type")
+    choose(machine, "PPPoE")
+    _log_in(machine, PASSWORD)
+    _wait_for_text(machine, "already up to date", console)
+    log = machine.serial()
+    assert "wrong-password" not in log and PASSWORD not in log
+
+
+def _count_padis(space):
+    """Counts the board's PADIs on the bridge; gives a function that reads the count."""
+    _nft(space, "add", "table", "bridge", "vorn")
+    _nft(space, "add", "chain", "bridge", "vorn", "in", "{ type filter hook prerouting priority 0 ; }")
+    # After the Ethernet header: PPPoE's version and type, then its code.
+    _nft(space, "add", "rule", "bridge", "vorn", "in", "ether", "saddr", BOARD_MAC, "ether", "type",
+         PPPOE_DISCOVERY, "@ll,120,8", str(PADI), "counter")
+
+    def count():
+        found = re.search(r"packets (\d+)", _nft(space, "list", "chain", "bridge", "vorn", "in"))
+        return int(found[1]) if found else 0
+
+    return count
+
+
 @pytest.mark.parametrize("concentrator", [(None, False)], indirect=True, ids=["silent"])
 def test_the_update_page_reports_a_concentrator_that_never_answers(machine, concentrator):
-    namespace, _, _ = concentrator
-    _connect_from_the_update_page(machine, namespace)
+    space, _, _ = concentrator
+    padis = _count_padis(space)
+    _connect_from_the_update_page(machine, space)
     machine.wait_for_text("Connection Failed.")
+    assert padis() == PADIS
+
+
+@pytest.mark.parametrize("concentrator", [("pap", True)], indirect=True, ids=["pap"])
+def test_the_update_page_reports_a_concentrator_gone_during_the_download(machine, concentrator,
+                                                                          tmp_path):
+    space, _, console = concentrator
+    (tmp_path / "www" / BOARD_INDEX).write_bytes(index_text(4301))
+    _connect_from_the_update_page(machine, space)
+    _wait_for_text(machine, "Q9ULTRA.zip", console)
+    flash = machine.state.flash.read_bytes()
+    space.setup(["ip", "link", "set", CONCENTRATOR_TAP, "down"])  # Gone without a word.
+    machine.press("ret")  # OK has the focus.
+    machine.wait_for_text("File not found!")
+    assert machine.resets() == 0
+    assert machine.state.flash.read_bytes() == flash

@@ -13,6 +13,7 @@
 #include "tests/frontend/screens/flash_utility_test.h"
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/net_samples.h"
+#include "tests/update/support/pppoe_concentrator.h"
 #include "tests/update/support/scripted_flash.h"
 #include "tools/capsule/capsule_writer.h"
 #include "update/net/ip_config.h"
@@ -31,7 +32,6 @@ constexpr frontend::ItemId kPppoeButton = 0xAB039;
 constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
 constexpr frontend::ItemId kNextButton = 0xAB03B;
 constexpr frontend::ItemId kFixedBack = 0xAB06C;
-constexpr frontend::ItemId kFixedOk = 0xAB06D;
 
 constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
 constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";
@@ -54,7 +54,10 @@ class InternetUpdate : public FlashUtilityTest {
     network.tcp_peer = [this](std::string_view request) {
       if (request.starts_with("GET /pub/VORN/"))
         return TcpAnswer{Answer(index_status, index), false};
-      return TcpAnswer{Answer(200, std::string(zip.begin(), zip.end())), false};
+      std::string answer = Answer(200, std::string(zip.begin(), zip.end()));
+      // A server gone silent announces the whole body, sends half of it and nothing more.
+      if (silent_midway) answer.resize(answer.size() - zip.size() / 2);
+      return TcpAnswer{std::move(answer), false};
     };
   }
   // The client's sessions hold children of the scripted card, which goes before the firmware.
@@ -104,6 +107,7 @@ class InternetUpdate : public FlashUtilityTest {
   Bytes image;
   Bytes zip;
   int queries = 0;
+  bool silent_midway = false;
 };
 
 TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
@@ -132,7 +136,7 @@ TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
 }
 
 // What the message page says for each way the index or the download can end.
-enum class ZipDamage : uint8_t { kNone, kCut, kBadCrc };
+enum class ZipDamage : uint8_t { kNone, kCut, kBadCrc, kSilentMidway };
 
 struct FailureCase {
   const char* what;
@@ -151,10 +155,13 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
   index = c.index;
   if (c.damage == ZipDamage::kCut) zip.resize(zip.size() / 2);
   if (c.damage == ZipDamage::kBadCrc) zip = ZipOf("Q9ULTRA.CAP", image, 1);
+  silent_midway = c.damage == ZipDamage::kSilentMidway;
   ConnectByDhcp();
   if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
+  // A silent server is given up on only after the download's idle limit.
+  EXPECT_TRUE(firmware.processor().RunUntil(
+      [&c] { return testing::Value(ShownTexts(), Contains(c.title)); }));
   SaveScreenshot(firmware.display(), "internet_update_message");
-  EXPECT_THAT(ShownTexts(), Contains(c.title));
   EXPECT_EQ(flash.Writes(), 0u);
   Press(kEnterKey);  // The message's OK goes back to the flash page.
   EXPECT_EQ(ShownRoot(), kFlashRoot);
@@ -165,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"SameVersion", 200, IndexWith(4207), ZipDamage::kNone, ":)"},
         FailureCase{"OlderVersion", 200, IndexWith(4105), ZipDamage::kNone, ":)"},
+        FailureCase{"RecordWithoutPath", 200, "<version> 4301\r\n<release-date> 07/12/2019\r\n",
+                    ZipDamage::kNone, ":)"},
         FailureCase{"NoIndex", 404, "", ZipDamage::kNone, "File not found!"},
         FailureCase{"ControlCharacterInPath", 200, IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"),
                     ZipDamage::kNone, "File not found!"},
@@ -174,8 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
                     IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), ZipDamage::kNone,
                     "File not found!"},
         FailureCase{"CutDownload", 200, IndexWith(4301), ZipDamage::kCut, "File not found!"},
-        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"}),
+        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"},
+        FailureCase{"ServerSilentMidway", 200, IndexWith(4301), ZipDamage::kSilentMidway,
+                    "File not found!"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
+
+TEST_F(InternetUpdate, AnIndexWrittenWithBackslashesIsAskedForWithSlashes) {
+  ServeAnImage();
+  index = IndexWith(4301, "\\pub\\Q9\\Q9ULTRA.zip");
+  ConnectByDhcp();
+  EXPECT_THAT(ShownTexts(), Contains("Q9ULTRA.zip"));
+  Press(kEnterKey);
+  EXPECT_THAT(network.requests.back(), HasSubstr("GET /pub/Q9/Q9ULTRA.zip HTTP/1.1"));
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("Download successfully!")));
+}
 
 TEST_F(InternetUpdate, TheFactoryAsksTheSecondHostUnderItsOwnFolder) {
   firmware.variables().Put(kFactoryTestVariable, Bytes{0});
@@ -229,6 +250,30 @@ TEST_F(InternetUpdate, TheLastChoiceMarkedIsTheOneThatNextCarriesOut) {
   EXPECT_EQ(network.dhcp_starts, 0u);
 }
 
+// The account and the masked password typed in open the session, whose address the update uses.
+TEST_F(InternetUpdate, APppoeAccountTypedInOpensTheSessionThatFetchesTheIndex) {
+  Concentrator concentrator;
+  network.mnp_peer = [&concentrator](ByteSpan frame) { return concentrator.Answer(frame); };
+  index = IndexWith(4207);
+  OpenUnderTheMethodPopup();
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Click(kPppoeButton);
+  Click(kPppoeButton);
+  firmware.keyboard().Type(u"vorn");
+  Press(ScanKey(SCAN_DOWN));
+  firmware.keyboard().Type(Widen(kPassword));
+  EXPECT_THAT(ShownTexts(), Not(Contains(HasSubstr(std::string(kPassword)))));
+  Press(ScanKey(SCAN_DOWN));  // Back, then OK on its right.
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
+  EXPECT_EQ(concentrator.last_name, "vorn");
+  EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
+            (net::Ipv4Address{10, 9, 0, 5}));
+}
+
 // The firmware's IP configuration on the card, which the fixed-address mode counts.
 struct IpConfiguration {
   static constexpr EFI_GUID kGuid = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
@@ -252,7 +297,9 @@ TEST_F(InternetUpdate, FixedAddressesTypedInAreUsedForTheLookupAndTheConnection)
     Press(ScanKey(SCAN_DOWN));
   }
   SaveScreenshot(firmware.display(), "internet_update_fixed_typed");
-  Click(kFixedOk);
+  // The last field's Down reaches Back, as on the PPPoE page; OK is on its right.
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
   EXPECT_THAT(ShownTexts(), Contains("BIOS version is already up to date!"));
   EXPECT_EQ(net::FromEfi(network.udp_config.RemoteAddress), (net::Ipv4Address{203, 0, 113, 53}));
   EXPECT_EQ(net::FromEfi(network.tcp_config.AccessPoint.StationAddress),
@@ -274,6 +321,28 @@ TEST_F(InternetUpdate, WithTheStackOffYesWritesTheSettingsAndRestartsIntoTheUtil
   EXPECT_EQ(firmware.processor().reset(), EfiResetCold);
   EXPECT_EQ(firmware.variables().Get(kNetworkStackVariable)[0], 1);
   EXPECT_EQ(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
+}
+
+// The stack's own setting may already be written when `Setup` refuses: the restart would still
+// leave the network off, so it does not come.
+TEST_F(InternetUpdate, ASettingThatCannotBeWrittenIsReportedAndNothingRestarts) {
+  firmware.variables().Put(kNetworkStackVariable, Bytes{0, 0, 0, 0, 0, 0, 0, 0});
+  OpenUnderTheMethodPopup();
+  bool setup_refused = false;
+  firmware.variables().on_write = [&setup_refused](const uefi::VariableName& name) {
+    if (name.name != u"Setup") return EFI_SUCCESS;
+    setup_refused = true;
+    return EFI_WRITE_PROTECTED;
+  };
+  Press(ScanKey(SCAN_RIGHT));
+  Press(kEnterKey);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_TRUE(setup_refused);
+  EXPECT_THAT(ShownTexts(), Contains("The network settings could not be changed."));
+  EXPECT_FALSE(firmware.processor().reset());
+  EXPECT_NE(firmware.variables().Get(kEnterQvUpdate), Bytes{1});
 }
 
 TEST_F(InternetUpdate, ASettingThatCannotBeReadIsReportedAndNothingRestarts) {
