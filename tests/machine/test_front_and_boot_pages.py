@@ -1,5 +1,6 @@
 """Setup's front page and what it leads to: its tiles and the boot order page moved by drag and by
-key, the shell started from a stick, and a boot option deleted on the boot tab."""
+key, the shell started from a stick, the boot menu's pick, and a boot option deleted on the boot
+tab."""
 
 import struct
 import time
@@ -145,6 +146,21 @@ def test_the_shell_tile_starts_shell_efi_from_a_stick_and_comes_back(machine):
     machine.wait_for_serial(SHELL_MARK)
     machine.wait_for_text("Boot Menu", TILES)
     assert machine.serial().count(SHELL_MARK) == 1
+
+
+def test_the_boot_menu_tile_boots_the_pick_and_its_menu_is_back_afterwards(machine):
+    machine.boot_into("boot_mark")
+    machine.boot_into("stick_mark", machine.stick)
+    machine.power_on()
+    enter_setup(machine)
+    open_front_page(machine)
+    focus_tile(machine, TILE_NAMES.index("Boot Menu"))
+    machine.press("ret")
+    wait_for_order(machine, ENTRIES, ("DEMO DISK", "USB STICK"), ("DEMO DISK", "USB STICK"), across=False)
+    machine.press("down", "ret")  # The first entry has the focus.
+    machine.wait_for_serial(STICK_MARK)
+    machine.wait_for_text("USB STICK", ENTRIES)
+    assert DISK_MARK not in machine.serial()
 
 
 def press_until_any(machine, key, texts, what):
