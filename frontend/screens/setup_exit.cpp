@@ -233,9 +233,7 @@ void ShowGeneralHelp() {
 
 // On the window, Esc leaves through the front page; on anything else it closes what is shown.
 void EscapeHotKey() {
-  if (IsShown(AdvancedModeTree())) {
-    return Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kLeaveToFrontPage>();
-  }
+  if (IsShown(AdvancedModeTree())) return AskToLeaveToFrontPage();
   DismissDialog();
 }
 
@@ -284,6 +282,10 @@ constexpr ExitActionEntry kExitActions[] = {
 };
 
 }  // namespace
+
+void AskToLeaveToFrontPage() {
+  Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kLeaveToFrontPage>();
+}
 
 std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
 std::span<const SetupHotKeyEntry> SetupHotKeyTable() { return kSetupHotKeys; }

@@ -21,6 +21,9 @@ struct ExitActionEntry {
 };
 std::span<const ExitActionEntry> ExitActionTable();
 
+// "Exit Without Saving", whose Yes discards and shows the front page: the way out of a top page.
+void AskToLeaveToFrontPage();
+
 // An id that the table lacks does nothing.
 void RunExitAction(ExitAction action);
 inline void RunExitAction(uint16_t id) { RunExitAction(static_cast<ExitAction>(id)); }

@@ -438,7 +438,7 @@ void SelectMenuTab(EFI_FORM_ID form_id) {
 void ExitCurrentForm() {
   const PagePtr page = FindPageByPageId(Window().current_page);
   if (page && HasParentPage(*page)) return ShowSetupPage(ParentOf(*page));
-  RunExitAction(ExitAction::kExitWithoutSaving);
+  AskToLeaveToFrontPage();
 }
 
 void SetFavouritesTabControls(std::vector<ControlPtr> controls) {

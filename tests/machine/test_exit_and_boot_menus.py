@@ -1,14 +1,14 @@
-"""Leaving setup and booting from its menus: F8's list, Exit Without Saving, F5's defaults, the boot
-tab's order, and setup entered again in the same boot."""
+"""Leaving setup and booting from its menus: F8's list, Exit Without Saving through the front page,
+F5's defaults, the boot tab's order, and setup entered again in the same boot."""
 
 from common import BUILD
+from front_page import WINDOW, enter_setup, leave_setup
 
 SHOTS = BUILD / "machine-tests" / "exit-and-boot-menus"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
 DISK_MARK = "boot mark: loader started"  # It switches the machine off.
 STICK_MARK = "stick mark: loader started"  # It returns, and the boot goes on.
-WINDOW = "Hardware Monitor"
 SETUP = "Setup"
 
 
@@ -18,11 +18,6 @@ BOOT_MENU_AREA = (240, 230, 780, 580)
 
 def press_until(machine, key, text, what, area=None):
     return machine.press_until(key, text, what, area)
-
-
-def enter_setup(machine):
-    press_until(machine, "delete", WINDOW, "the advanced-mode window")
-    machine.wait_for_text("System Date")
 
 
 def flip_a_switch(machine):
@@ -64,8 +59,7 @@ def test_exit_without_saving_stores_nothing_and_boots_on(machine):
     enter_setup(machine)
     before = stored_setup(machine)
     flip_a_switch(machine)
-    press_until(machine, "esc", "Quit without saving?", "the exit question")
-    machine.press("left", "ret")
+    leave_setup(machine)
     machine.wait_for_serial(DISK_MARK)
     assert stored_setup(machine) == before
 
@@ -123,8 +117,7 @@ def test_setup_is_left_and_entered_again_in_one_boot(machine):
     machine.power_on(disks=[])
     enter_setup(machine)
     for time in (1, 2):
-        press_until(machine, "esc", "Quit without saving?", "the exit question")
-        machine.press("left", "ret")
+        leave_setup(machine)
         machine.wait_until(lambda: machine.serial().count(STICK_MARK) == time, "the stick's loader")
         machine.wait_for_text(WINDOW)
     assert machine.resets() == 0

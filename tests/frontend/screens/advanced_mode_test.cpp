@@ -12,6 +12,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/front_page.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/base/text.h"
@@ -129,7 +130,8 @@ TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCa
   }
 }
 
-TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
+// Yes discards on the way to the front page, whose Exit tile leaves setup.
+TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesThroughTheFrontPageWithoutSaving) {
   EnterSetup();
   frontend::SelectMenuTab(board_form::kAdvanced);
   Settle();
@@ -145,7 +147,14 @@ TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
   SaveScreenshot(firmware.display(), "setup_exit_yes");
   Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
+  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup), stored);
+  EXPECT_EQ(AdvancedModeTree(), window);
+
   // Setup is left; a board that cannot boot enters it again, with a window of its own.
+  constexpr frontend::ItemId kExitTile = 46;
+  frontend::FocusNode(*frontend::FrontPageTree()->FindNodeById(kExitTile));
+  Press(kEnterKey);
   EXPECT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
   EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
 }
@@ -256,9 +265,7 @@ TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
     ASSERT_TRUE(firmware.processor().RunUntil(
         [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
     Settle();
-    Press(kEscapeKey);
-    Press(ScanKey(SCAN_LEFT));
-    Press(kEnterKey);
+    LeaveSetupWithoutSaving();
     ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned == call + 1; }));
   }
 }

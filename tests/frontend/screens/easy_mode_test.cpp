@@ -225,9 +225,7 @@ TEST_F(EasyMode, SetupStartsInEasyModeWhenSetupSaysSo) {
   StoreStartInEasyMode();
   const MenuNode* first_run = EasyModeTree();
   // Leaving without saving: a board that cannot boot enters setup again, which reads the request.
-  Press(kEscapeKey);
-  Press(ScanKey(SCAN_LEFT));
-  Press(kEnterKey);
+  LeaveSetupWithoutSaving();
   EXPECT_TRUE(firmware.processor().RunUntil(
       [&] { return EasyModeTree() != first_run && frontend::IsShown(EasyModeTree()); }));
 }
@@ -467,9 +465,7 @@ class Pinlist : public EasyMode {
   // Leaves without saving; the board, which cannot boot, enters setup again.
   void ReenterSetup() {
     const MenuNode* window = frontend::AdvancedModeTree();
-    Press(kEscapeKey);
-    Press(ScanKey(SCAN_LEFT));
-    Press(kEnterKey);
+    LeaveSetupWithoutSaving();
     ASSERT_TRUE(firmware.processor().RunUntil([&] {
       return frontend::AdvancedModeTree() != window &&
              frontend::IsShown(frontend::AdvancedModeTree());

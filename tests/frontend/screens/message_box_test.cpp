@@ -8,6 +8,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/front_page.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "resources/strings/common.h"
@@ -155,8 +156,13 @@ TEST_F(GuiBoxes, ADriversMessageBoxIsDrawnInSetupAndTheTextOnesAreBackAfterwards
     EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
   }
 
+  // Out through the front page, whose Exit tile ends setup.
   Press(kEscapeKey);
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
+  Press(kEnterKey);
+  ASSERT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
+  constexpr frontend::ItemId kExitTile = 46;
+  frontend::FocusNode(*frontend::FrontPageTree()->FindNodeById(kExitTile));
   Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil([this] { return after_.has_value(); }));
   const PostFlowProtocol& flow_after = *after_;

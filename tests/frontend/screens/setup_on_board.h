@@ -3,6 +3,7 @@
 
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/front_page.h"
 #include "platform/base/text.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
@@ -66,6 +67,19 @@ class SetupOnBoard : public FirmwareTest {
       firmware.keyboard().Press(key);
       Settle();
     }
+  }
+
+  // Esc and Yes on a top page discard and show the front page, whose Exit tile leaves setup.
+  void LeaveSetupWithoutSaving() {
+    Press(kEscapeKey);
+    Press(ScanKey(SCAN_LEFT));  // From No to Yes.
+    Press(kEnterKey);
+    ASSERT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
+    constexpr frontend::ItemId kExitTile = 46;
+    frontend::MenuNode* exit = frontend::FrontPageTree()->FindNodeById(kExitTile);
+    ASSERT_TRUE(exit && exit->view());
+    frontend::FocusNode(*exit);
+    Press(kEnterKey);
   }
 };
 
