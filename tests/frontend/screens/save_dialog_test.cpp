@@ -29,6 +29,8 @@ using frontend::MenuNode;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
+constexpr frontend::ItemId kLastModified = 30770;
+
 class SaveDialog : public SetupOnBoard {
  protected:
   // The first switch of the advanced tab, with the focus on it.
@@ -97,7 +99,6 @@ TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
   const std::vector<std::u16string> saved{u"Fan Mode [Silent]->[Turbo]", u"Boot Delay [0]->[5]"};
   firmware.variables().Put(frontend::kBiosEventLog, frontend::FormatEventLog(stamp, saved));
   EnterSetup();
-  constexpr frontend::ItemId kLastModified = 30770;
   const MenuNode* button = AdvancedModeTree()->FindNodeById(kLastModified);
   ASSERT_TRUE(button && button->view());
   const graphics::IntRect bounds = button->view()->GetBounds();
@@ -105,6 +106,31 @@ TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
   Settle();
   EXPECT_THAT(ShownLines(), ElementsAre(u"[2026/01/02 03:04:05]", saved[0], saved[1]));
   SaveScreenshot(firmware.display(), "setup_last_modified");
+}
+
+// The log is the machine's, not the run's: after the reset that the save ends in, setup entered
+// anew lists the same changes.
+TEST_F(SaveDialog, LastModifiedStillListsTheSavedChangesAfterTheReset) {
+  EnterSetup();
+  ASSERT_TRUE(FocusSwitch());
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_F10));
+  const std::vector<std::u16string> lines = ShownLines();
+  ASSERT_THAT(lines, SizeIs(1));
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return firmware.processor().reset().has_value(); }));
+
+  firmware.PowerCycle();
+  EnterSetup();
+  ASSERT_NO_FATAL_FAILURE(Click(kLastModified));
+  const std::vector<std::u16string> shown = ShownLines();
+  ASSERT_THAT(shown, SizeIs(2));
+  EXPECT_TRUE(shown[0].starts_with(u"[20")) << Narrow(shown[0]);
+  EXPECT_EQ(shown[1], lines[0]);
+  // Nothing changed in this run, so F10 has nothing to list and the log stays as it was.
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_F10));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"You have not made any changes to the BIOS settings."));
 }
 
 TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
