@@ -1,9 +1,12 @@
 #include "frontend/screens/clock_dialog.h"
 
+#include <algorithm>
+
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/dialog_frame.h"
+#include "platform/base/calendar.h"
 #include "platform/base/global.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/setup.h"
@@ -86,19 +89,27 @@ void Tick(MenuNode& dialog) {
   ShowTime(dialog);
 }
 
-// An editor's "Set" gives its three fields; the other three stay as they are.
+// An editor's "Set" gives its three fields; the other three stay as they are. What the clock
+// cannot keep is shown as it will be written.
 template <auto... kFields>
-void TakeFields(const toolkit::ControlEvent& event) {
+void TakeFields(MenuNode& dialog, const toolkit::ControlEvent& event) {
   const auto* picked = std::get_if<EFI_TIME>(&event.value);
   if (!picked) return;
   EFI_TIME& time = ClockDialog().time;
   ((time.*kFields = picked->*kFields), ...);
+  LimitClockDate(time);
   ClockDialog().live = false;
+  ShowTime(dialog);
 }
 
 }  // namespace
 
 ClockDialogState& ClockDialog() { return Global<ClockDialogState>(); }
+
+void LimitClockDate(EFI_TIME& time) {
+  time.Year = std::clamp(time.Year, kFirstClockYear, kLastClockYear);
+  time.Day = std::min(time.Day, DaysInMonth(time.Year, time.Month));
+}
 
 void ShowDateTimeDialog() {
   ClockDialogState& state = ClockDialog();
@@ -109,9 +120,12 @@ void ShowDateTimeDialog() {
   MenuNode& root = *dialog;
   ShowTime(root);
   root.item().on_tick = [&root] { Tick(root); };
-  root[kDateField].item().on_commit = TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>;
-  root[kTimeField].item().on_commit =
-      TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>;
+  root[kDateField].item().on_commit = [&root](const toolkit::ControlEvent& event) {
+    TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>(root, event);
+  };
+  root[kTimeField].item().on_commit = [&root](const toolkit::ControlEvent& event) {
+    TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>(root, event);
+  };
   root[kSave].item().on_commit = [](const auto&) {
     // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
     EFI_TIME time = ClockDialog().time;

@@ -15,4 +15,10 @@ struct ClockDialogState {
 };
 ClockDialogState& ClockDialog();
 
+// The years that the board's clock keeps; a date is taken into them, and its day cut to the
+// length of its month.
+inline constexpr uint16_t kFirstClockYear = 1998;
+inline constexpr uint16_t kLastClockYear = 2097;
+void LimitClockDate(EFI_TIME& time);
+
 }  // namespace vorn::frontend

@@ -118,7 +118,8 @@ TEST_F(SaveDialog, LastModifiedStillListsTheSavedChangesAfterTheReset) {
   const std::vector<std::u16string> lines = ShownLines();
   ASSERT_THAT(lines, SizeIs(1));
   Press(kEnterKey);
-  ASSERT_TRUE(firmware.processor().RunUntil([&] { return firmware.processor().reset().has_value(); }));
+  ASSERT_TRUE(
+      firmware.processor().RunUntil([&] { return firmware.processor().reset().has_value(); }));
 
   firmware.PowerCycle();
   EnterSetup();
@@ -181,6 +182,36 @@ TEST_F(SaveDialog, TheClockDialogFollowsTheClockUntilAFieldIsEdited) {
   const EFI_TIME frozen = frontend::ClockDialog().time;
   firmware.processor().RunFor(2000ms);
   EXPECT_EQ(frontend::ClockDialog().time.Second, frozen.Second);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The clock keeps the years 1998 to 2097, and a day that the month lacks is cut to its last.
+TEST(ClockDate, ATakenDateLiesInTheClocksYearsAndItsMonth) {
+  struct Case {
+    EFI_TIME given;
+    uint16_t year;
+    uint8_t day;
+  };
+  const Case cases[] = {
+      {{.Year = 2100, .Month = 2, .Day = 29}, 2097, 28},
+      {{.Year = 1990, .Month = 5, .Day = 31}, 1998, 31},
+      {{.Year = 2024, .Month = 2, .Day = 31}, 2024, 29},
+      {{.Year = 2025, .Month = 2, .Day = 29}, 2025, 28},
+      {{.Year = 2000, .Month = 2, .Day = 29}, 2000, 29},
+      {{.Year = 2026, .Month = 4, .Day = 31}, 2026, 30},
+  };
+  for (const Case& c : cases) {
+    EFI_TIME time = c.given;
+    frontend::LimitClockDate(time);
+    EXPECT_EQ(time.Year, c.year) << c.given.Year;
+    EXPECT_EQ(time.Day, c.day) << c.given.Year << "-" << int{c.given.Month};
+    EXPECT_EQ(time.Month, c.given.Month);
+  }
 }
 
 }  // namespace
