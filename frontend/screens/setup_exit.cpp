@@ -286,6 +286,8 @@ constexpr ExitActionEntry kExitActions[] = {
 }  // namespace
 
 std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
+
+void ShowHotKeysList() { ShowGeneralHelp(); }
 std::span<const SetupHotKeyEntry> SetupHotKeyTable() { return kSetupHotKeys; }
 
 void RunExitAction(ExitAction action) {

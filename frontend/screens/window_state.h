@@ -44,7 +44,8 @@ struct AdvancedWindow {
   toolkit::Weak<MenuItemDescriptor> focus;
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
   std::vector<MonitorReading> monitor_values;
-  size_t monitor_cursor = 0;  // The value that the panel's next tick reads.
+  size_t monitor_cursor = 0;   // The value that the panel's next tick reads.
+  std::string tools_language;  // The top bar's tools were measured in it.
   // The machine's lists changed while a row was busy: the shown page makes its rows anew later.
   bool lists_changed = false;
 };

@@ -27,6 +27,8 @@
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
+#include "toolkit/core/render_manager.h"
+#include "toolkit/text/tooltip.h"
 
 namespace vorn::test {
 namespace {
@@ -484,6 +486,91 @@ TEST_F(AdvancedMode, RightAndLeftMoveToTheNeighbouringTabsOfTheOneShown) {
   EXPECT_EQ(CurrentTitle(), u"Main");
   Press(ScanKey(SCAN_LEFT));
   EXPECT_EQ(CurrentTitle(), u"Favorites");
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// What stands in front of the window: another tree, or the help bubble's text.
+std::string InFront() {
+  if (!frontend::IsShown(AdvancedModeTree())) return "a screen";
+  const auto* bubble = toolkit::ControllerAs<toolkit::CTooltip>(
+      toolkit::CRenderManager::GetInstance().GetTooltipView());
+  if (bubble && bubble->view().IsVisible()) return Narrow(bubble->GetText());
+  return "";
+}
+
+// Each tool of the top bar opens what its key opens, reached by Tab and the arrows, and clicked.
+TEST_F(AdvancedMode, EachToolOfTheTopBarIsReachedByTheKeyboardAndByThePointer) {
+  namespace advanced = frontend::advanced;
+  struct Tool {
+    frontend::ItemId id;
+    std::string hover;                            // What the pointer over it shows.
+    std::optional<KeyRecord> close = kEscapeKey;  // None for a bubble.
+  };
+  const std::string faq_bubble = "Search for more answers in the FAQ page.";
+  const Tool tools[] = {
+      {advanced::kLanguageTool, "Select your preferred language"},
+      {advanced::kPinlistTool, "Edit the Pin list list"},
+      {advanced::kFanTool, "Adjust your CPU & chassis fan"},
+      {advanced::kTuningTool, "Boost up system performance"},
+      {advanced::kSearchTool, "Search"},
+      {advanced::kLightingTool,
+       "OFF: All LUMO effects will be disabled.\r\nON: All LUMO effects "
+       "will be enabled. (Default mode)\r\nRestart the system after "
+       "saving the changes."},
+      {advanced::kEasyModeTool, "", ScanKey(SCAN_F7)},
+      {advanced::kHotKeysTool, "Display the hot keys list."},
+      {advanced::kLastModifiedTool, ""},
+      {advanced::kFaqTool, faq_bubble, std::nullopt},
+  };
+  EnterSetup();
+  MenuNode& bar = (*AdvancedModeTree())[advanced::kTopBar];
+  SaveScreenshot(firmware.display(), "setup_top_bar");
+  const auto focused_id = [] {
+    frontend::ItemId id = frontend::kNoItem;
+    const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    AdvancedModeTree()->ForEachNode([&](MenuNode& node) {
+      if (focused && node.view() == focused) id = node.id();
+    });
+    return id;
+  };
+  const auto close = [&](const Tool& tool) {
+    if (tool.close) Press(*tool.close);
+    ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+    firmware.pointer().MoveTo(0, firmware.display().height() - 1);  // Off every tool.
+    Settle();
+  };
+  for (const Tool& tool : tools) {
+    SCOPED_TRACE(tool.id);
+    // Tab goes between the bar and the page, the arrows along the bar.
+    for (int step = 0; step < 30 && focused_id() != tool.id; ++step) {
+      const toolkit::CView* focused = toolkit::App().GetFocusedView();
+      Press(focused && focused->IsInside(*bar.view()) ? ScanKey(SCAN_RIGHT)
+                                                      : KeyRecord{.character = CHAR_TAB});
+    }
+    ASSERT_EQ(focused_id(), tool.id);
+    if (tool.id == advanced::kPinlistTool) SaveScreenshot(firmware.display(), "setup_tool_focus");
+    Press(kEnterKey);
+    const std::string by_key = InFront();
+    EXPECT_EQ(by_key, tool.id == advanced::kFaqTool ? faq_bubble : "a screen");
+    ASSERT_NO_FATAL_FAILURE(close(tool));
+    // Leaving the tool takes the bubble away.
+    Press(KeyRecord{.character = CHAR_TAB});
+    EXPECT_EQ(InFront(), "");
+
+    const graphics::IntRect bounds = bar.FindNodeById(tool.id)->view()->GetBounds();
+    firmware.pointer().MoveTo(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+    EXPECT_EQ(InFront(), tool.hover);
+    if (tool.id == advanced::kLightingTool) SaveScreenshot(firmware.display(), "setup_tool_hover");
+    ASSERT_NO_FATAL_FAILURE(Click(tool.id));
+    EXPECT_EQ(InFront(), by_key);
+    ASSERT_NO_FATAL_FAILURE(close(tool));
+  }
 }
 
 }  // namespace
