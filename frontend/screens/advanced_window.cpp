@@ -165,7 +165,7 @@ void BuildMenuTabs(AdvancedWindow& window) {
       return shown ? GetPageTitle(*shown) : std::u16string();
     };
     tab.item().on_commit = [id](const auto&) { SlideToTabPage(id); };
-    window.tabs.push_back({id, id, &tab});
+    window.tabs.push_back({.page = id, .last_shown = id, .node = &tab});
   }
 }
 

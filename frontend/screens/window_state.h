@@ -14,6 +14,7 @@ namespace vorn::frontend {
 struct MenuTab {
   PageId page = kRootPage;        // The top-level page that the tab stands for.
   PageId last_shown = kRootPage;  // The page of it that was shown last, perhaps a sub-page.
+  size_t favourites_depth = 0;    // For the favourites tab: how far below it that page lies.
   toolkit::Weak<MenuNode> node;
 };
 
@@ -48,6 +49,9 @@ struct AdvancedWindow {
   std::string tools_language;  // The top bar's tools were measured in it.
   // The machine's lists changed while a row was busy: the shown page makes its rows anew later.
   bool lists_changed = false;
+  // While the favourites tab leads: how many pages deep below it the user went, so that the way
+  // back ends on the favourites.
+  std::optional<size_t> favourites_depth;
 };
 
 inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }

@@ -4,6 +4,7 @@
 #include "engine/flow/confirm_prompt.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
@@ -571,6 +572,51 @@ TEST_F(AdvancedMode, EachToolOfTheTopBarIsReachedByTheKeyboardAndByThePointer) {
     EXPECT_EQ(InFront(), by_key);
     ASSERT_NO_FATAL_FAILURE(close(tool));
   }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A page opened from the favourites leads back to them, also after a visit to another tab; the
+// same page opened from its own tab leads back to that tab's page.
+TEST_F(AdvancedMode, ASubPageOpenedFromTheFavouritesLeadsBackToThem) {
+  EnterSetup();
+  const frontend::PagePtr advanced = frontend::FindBoardPage(board_form::kAdvanced);
+  ASSERT_TRUE(advanced);
+  constexpr uint16_t kNotSpecial = 0xFFFE;
+  frontend::ControlPtr link;
+  for (const frontend::ControlPtr& control : advanced->controls) {
+    if (control->type == ControlType::kRef &&
+        engine::GetConditionCompareValue(*control) == kNotSpecial) {
+      link = control;
+      break;
+    }
+  }
+  ASSERT_TRUE(link);
+  frontend::SetFavouritesTabControls({link});
+  frontend::SelectMenuTab(board_form::kFavorites);
+  Settle();
+  ASSERT_EQ(CurrentTitle(), u"Favorites");
+  Press(kEnterKey);  // The pinned link has the focus.
+  const std::u16string below = CurrentTitle();
+  ASSERT_NE(below, u"Favorites");
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  frontend::SelectMenuTab(board_form::kFavorites);
+  Settle();
+  EXPECT_EQ(CurrentTitle(), below);
+  Press(kEscapeKey);
+  EXPECT_EQ(CurrentTitle(), u"Favorites");
+
+  frontend::GoToQuestion(*link);
+  Settle();
+  Press(kEnterKey);
+  EXPECT_EQ(CurrentTitle(), below);
+  Press(kEscapeKey);
+  EXPECT_EQ(CurrentTitle(), u"Advanced");
 }
 
 }  // namespace
