@@ -107,10 +107,15 @@ uint8_t ValueSecondsOf(const engine::PageInfo& page, const engine::ControlInfo& 
   return asks ? kMonitorCallSeconds : 0;
 }
 
+// The GPU Census page shows the cards seated at the moment.
+bool IsGpuCensusPage(const engine::PageInfo& page) {
+  return page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver);
+}
+
 // A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const bool readouts = HasReadouts(page);
-  if (page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver)) {
+  if (IsGpuCensusPage(page)) {
     for (auto& row : BuildGpuSlotPage(kRowWidth)) body.AppendChildNode(std::move(row));
   }
   for (const ControlPtr& control : page.controls) {
@@ -138,7 +143,7 @@ void RebuildListRows(MenuNode& page, PageId id) {
   const PagePtr info = FindPageByPageId(id);
   if (!info) return;
   std::weak_ptr<const engine::PageInfo>& built_from = Window().page_forms[id];
-  if (built_from.lock() == info && !HasMachineLists(*info)) return;
+  if (built_from.lock() == info && !HasMachineLists(*info) && !IsGpuCensusPage(*info)) return;
   built_from = info;
   MenuNode& body = page[kPageBody];
   body.RemoveChildren();
