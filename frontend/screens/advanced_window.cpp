@@ -295,13 +295,7 @@ int32_t ToolWidth(const TopBarTool& tool) {
 }
 
 // Each row ends at the clock, each tool as wide as its text in the language of the moment.
-void ArrangeTopBarTools() {
-  AdvancedWindow& window = Window();
-  if (!window.tree) return;
-  const std::string language = engine::CurrentLanguageCode();
-  if (language == window.tools_language) return;
-  window.tools_language = language;
-  MenuNode& bar = (*window.tree)[kTopBar];
+void ArrangeTopBarTools(MenuNode& bar) {
   int32_t top = kToolRowsTop;
   for (const std::span<const TopBarTool> row : kToolRows) {
     int32_t right = kClockPlace.x - theme::kGrid;
@@ -316,11 +310,25 @@ void ArrangeTopBarTools() {
   ApplyTreeChanges(&bar);
 }
 
+// The texts whose widths share out a row are laid out again when the language changes.
+void FollowLanguage() {
+  AdvancedWindow& window = Window();
+  if (!window.tree) return;
+  const std::string language = engine::CurrentLanguageCode();
+  if (language == window.laid_out_language) return;
+  window.laid_out_language = language;
+  ArrangeTopBarTools((*window.tree)[kTopBar]);
+  MenuNode& legend = (*window.tree)[kKeyLegend];
+  legend.RemoveChildren();
+  BuildKeyLegend(legend);
+  ApplyTreeChanges(&legend);
+}
+
 void RefreshShownPage() {
   AdvancedWindow& window = Window();
   MenuNode* page = CurrentPageNode();
   if (!page || !IsShown(window.tree.get())) return;
-  ArrangeTopBarTools();  // After a change of language.
+  FollowLanguage();
   if (window.lists_changed) return RebuildShownLists();
   if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
 }
@@ -357,7 +365,6 @@ void BuildAdvancedModeWindow() {
   bar.Add(kClockRecord).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
-  BuildKeyLegend((*window.tree)[kKeyLegend]);
   BuildMenuTabs(window);
 }
 
@@ -366,7 +373,7 @@ MenuNode* AdvancedModeTree() { return Window().tree.get(); }
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
-  ArrangeTopBarTools();
+  FollowLanguage();
   SwitchToTree(*window.tree);
   const PagePtr start = FindBoardPage(board_form::kMain);
   if (start) {
@@ -379,7 +386,7 @@ void OpenAdvancedModeWindow() {
 void ShowAdvancedMode() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
-  ArrangeTopBarTools();
+  FollowLanguage();
   RefreshTreeValues(window.tree.get());
   SwitchToTree(*window.tree, window.focus.get());
 }

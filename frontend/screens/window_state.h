@@ -45,8 +45,8 @@ struct AdvancedWindow {
   toolkit::Weak<MenuItemDescriptor> focus;
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
   std::vector<MonitorReading> monitor_values;
-  size_t monitor_cursor = 0;   // The value that the panel's next tick reads.
-  std::string tools_language;  // The top bar's tools were measured in it.
+  size_t monitor_cursor = 0;      // The value that the panel's next tick reads.
+  std::string laid_out_language;  // The top bar's tools and the key legend were measured in it.
   // The machine's lists changed while a row was busy: the shown page makes its rows anew later.
   bool lists_changed = false;
   // While the favourites tab leads: how many pages deep below it the user went, so that the way

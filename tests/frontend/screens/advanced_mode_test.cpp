@@ -11,6 +11,7 @@
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/menu/refresh.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/setup_pages.h"
@@ -21,6 +22,7 @@
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "post/boot/languages.h"
 #include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -617,6 +619,42 @@ TEST_F(AdvancedMode, ASubPageOpenedFromTheFavouritesLeadsBackToThem) {
   EXPECT_EQ(CurrentTitle(), below);
   Press(kEscapeKey);
   EXPECT_EQ(CurrentTitle(), u"Advanced");
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The key legend and the top bar's tools are laid out again in the language chosen.
+TEST_F(AdvancedMode, TheLegendAndTheToolsFollowTheLanguage) {
+  EnterSetup();
+  MenuNode& window = *AdvancedModeTree();
+  const auto first_key = [&] {
+    MenuNode& legend = window[frontend::advanced::kKeyLegend];
+    if (legend.children().empty()) return std::string();
+    const toolkit::Value value = legend.children().front()->item().GetDescriptorValue();
+    const auto* text = std::get_if<std::u16string>(&value);
+    return text ? Narrow(*text) : std::string();
+  };
+  const auto tool_width = [&] {
+    const toolkit::CView* view = window[frontend::advanced::kTuningTool].view();
+    return view ? view->GetWidth() : 0;
+  };
+  EXPECT_THAT(first_key(), testing::EndsWith(": Select Screen"));
+  const int32_t english_width = tool_width();
+
+  const std::vector<post::LanguageInfo>& languages = post::Languages();
+  const auto german = std::ranges::find(languages, "de-DE", &post::LanguageInfo::code);
+  ASSERT_NE(german, languages.end());
+  const auto index = static_cast<uint16_t>(german - languages.begin());
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(index)));
+  engine::SetCurrentLanguageCode("de-DE");
+  frontend::RefreshMainTrees();
+  firmware.processor().RunFor(std::chrono::seconds(2));  // The window's tick notices.
+  EXPECT_THAT(first_key(), testing::EndsWith(": Seite"));
+  EXPECT_NE(tool_width(), english_width);  // "QV Tuning-Assistent(F11)" is the longer.
 }
 
 }  // namespace
