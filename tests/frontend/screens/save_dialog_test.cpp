@@ -184,6 +184,36 @@ TEST_F(SaveDialog, TheClockDialogFollowsTheClockUntilAFieldIsEdited) {
   EXPECT_EQ(frontend::ClockDialog().time.Second, frozen.Second);
 }
 
+// A date that the clock cannot keep is taken into its years, shown so, and written so on Save.
+TEST_F(SaveDialog, TheClockDialogSavesTheDateItShowsWithinTheClocksYears) {
+  EnterSetup();
+  ASSERT_NO_FATAL_FAILURE(Click(frontend::advanced::kClock));
+  MenuNode* date = nullptr;
+  MenuNode* save = nullptr;
+  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
+    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
+    const toolkit::Value text = node.item().GetDescriptorValue();
+    if (node.factory_type() == toolkit::FactoryType::kButton &&
+        std::get_if<std::u16string>(&text) && std::get<std::u16string>(text) == u"Save")
+      save = &node;
+  });
+  ASSERT_TRUE(date && save && save->view());
+  const toolkit::ControlEvent picked{toolkit::EventCode::kCommitted,
+                                     EFI_TIME{.Year = 2100, .Month = 2, .Day = 29}};
+  date->item().on_commit(picked);
+  EXPECT_EQ(frontend::ClockDialog().time.Year, frontend::kLastClockYear);
+  EXPECT_EQ(frontend::ClockDialog().time.Day, 28);
+
+  const graphics::IntRect bounds = save->view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  const EFI_TIME now = firmware.real_time_clock().Now();
+  EXPECT_EQ(now.Year, frontend::kLastClockYear);
+  EXPECT_EQ(now.Month, 2);
+  EXPECT_EQ(now.Day, 28);
+}
+
 }  // namespace
 }  // namespace vorn::test
 
