@@ -14,9 +14,7 @@ namespace {
 
 using toolkit::EventCode;
 
-// The years that the board's clock keeps, whatever the date editor lets one pick.
-constexpr uint16_t kFirstClockYear = 1998;
-constexpr uint16_t kLastClockYear = 2097;
+// The rest of what the clock keeps, whatever the editors let one pick.
 constexpr uint8_t kLastMonth = 12;
 constexpr uint8_t kLastHour = 23;
 constexpr uint8_t kLastMinute = 59;

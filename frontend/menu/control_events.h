@@ -13,6 +13,10 @@ void HandleControlEvent(MenuItemDescriptor& descriptor, toolkit::ControlEvent& e
 // refresh. True when the language changed.
 bool AdoptCachedLanguage();
 
+// The years that the board's clock keeps.
+inline constexpr uint16_t kFirstClockYear = 1998;
+inline constexpr uint16_t kLastClockYear = 2097;
+
 // The clock that the setup sets: the year stays within what the board's clock keeps, and a day
 // that the month or year no longer has becomes the month's last.
 void LimitEditedTime(EFI_TIME& time);

@@ -37,11 +37,17 @@ enum : ItemId {
   kMonitorSection = 30759,
   kMonitorName = 30762,
   kMonitorValue = 30764,
-  // The tools in the top bar, added by the screens that they lead to.
-  kEasyModeTool = 30739,
-  kSearchTool = 30740,
+  // The tools in the top bar, each a button that does what its key does.
+  kLanguageTool = 30738,
+  kPinlistTool = 30735,
   kFanTool = 30741,
+  kTuningTool = 30736,
+  kSearchTool = 30734,
   kLightingTool = 30742,
+  kLastModifiedTool = 30770,
+  kEasyModeTool = 30772,
+  kHotKeysTool = 30733,
+  kFaqTool = 30773,
 };
 
 inline constexpr int32_t kMargin = 2 * theme::kGrid;
@@ -77,23 +83,32 @@ inline constexpr toolkit::Attribute kTopBarLook[] = {{kBackground, theme::kPanel
 inline constexpr toolkit::Attribute kNoFocus[] = {{kFocusable, false}};
 inline constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
 
+// The tools stand in two rows between the title and the clock, the upper row for the board's tools
+// and the lower one for setup's own.
+inline constexpr int32_t kToolRowHeight = 3 * theme::kGrid;
+inline constexpr int32_t kToolRowsTop = (kTopBarHeight - 2 * kToolRowHeight) / 2;
+inline constexpr int32_t kToolSpacing = theme::kGrid / 2;
+inline constexpr int32_t kToolPadding = theme::kGrid;  // Either side of a tool's text.
+inline constexpr int32_t kTitleRoom = 20 * theme::kGrid;
+inline constexpr Place kClockPlace{1024 - 3 * theme::kGrid - kClockWidth, theme::kGrid, kClockWidth,
+                                   5 * theme::kGrid};
+inline constexpr auto kToolLook =
+    theme::Extend(theme::kFlatButton, {{kTextSize, theme::kCaptionSize}});
+
+// Clicked, or reached by the keyboard, the clock opens the dialog that sets it. It comes after the
+// tools.
+inline constexpr LayoutRecord kClockRecord{kClock,           kTopBar, kCalendar, kClockPlace,
+                                           theme::kCalendar, 0,       nullptr,   kTakesFocus};
+
 inline constexpr LayoutRecord kWindowLayout[] = {
     {kWindow, kNoItem, kSlidingPage, kWholeScreen, theme::kScreen},
     {kTopBar, kWindow, kPage, {0, 0, 1024, kTopBarHeight}, kTopBarLook},
     {kTitle,
      kTopBar,
      kLabel,
-     {3 * theme::kGrid, theme::kGrid, 480, 5 * theme::kGrid},
+     {3 * theme::kGrid, theme::kGrid, kTitleRoom, 5 * theme::kGrid},
      theme::kTitle,
      strings::kSetupTitle},
-    {kClock,
-     kTopBar,
-     kCalendar,
-     {1024 - 3 * theme::kGrid - kClockWidth, theme::kGrid, kClockWidth, 5 * theme::kGrid},
-     theme::kCalendar,
-     0,
-     nullptr,
-     kNoFocus},
     {kFrame, kWindow, kSetupPage, {0, kFrameTop, 1024, kFrameHeight}},
     {kTabBar,
      kFrame,

@@ -4,16 +4,28 @@
 #include "engine/variables/control_values.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/refresh.h"
+#include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/clock_dialog.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/fan_page.h"
+#include "frontend/screens/favourites.h"
+#include "frontend/screens/language_popup.h"
 #include "frontend/screens/save_dialog.h"
+#include "frontend/screens/search.h"
+#include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
+#include "resources/strings/common.h"
+#include "resources/strings/easy_mode.h"
 #include "resources/strings/fan.h"
+#include "resources/strings/setup.h"
 #include "toolkit/core/application.h"
+#include "toolkit/text/font_table.h"
+#include "toolkit/text/text_layout.h"
 #include "utilities/board_info.h"
 
 namespace vorn::frontend {
@@ -153,7 +165,7 @@ void BuildMenuTabs(AdvancedWindow& window) {
       return shown ? GetPageTitle(*shown) : std::u16string();
     };
     tab.item().on_commit = [id](const auto&) { SlideToTabPage(id); };
-    window.tabs.push_back({id, id, &tab});
+    window.tabs.push_back({.page = id, .last_shown = id, .node = &tab});
   }
 }
 
@@ -210,10 +222,113 @@ void BuildKeyLegend(MenuNode& legend) {
   }
 }
 
+// The top bar's tools. Each does what its key does, so that the pointer reaches all of them, and
+// the keyboard walks them: Tab into the bar, then the arrows from one to the next.
+struct TopBarTool {
+  ItemId id;
+  EFI_STRING_ID text;
+  void (*open)();
+  EFI_STRING_ID tooltip = 0;             // Shown while the pointer is over the tool.
+  void (*pointer)(bool over) = nullptr;  // In place of the tooltip: the tool shows its own.
+};
+
+MenuNode& ToolNode(ItemId id) { return (*Window().tree)[id]; }
+
+void OpenLanguageTool() { OpenLanguagePopup(ToolNode(kLanguageTool)); }
+void OpenLightingTool() { OpenLightingPopup(ToolNode(kLightingTool)); }
+
+// Below the button, where the pointer leaves the button free.
+void ShowFaqBubble() {
+  const toolkit::CView* button = ToolNode(kFaqTool).view();
+  if (!button) return;
+  constexpr int32_t kBubbleWidth = 30 * theme::kGrid;
+  ShowTooltip(engine::OwnText(strings::kEasyFaqBubble),
+              {button->GetAbsX(), button->GetAbsY() + button->GetHeight()}, kBubbleWidth);
+}
+
+void FaqPointer(bool over) { over ? ShowFaqBubble() : HideTooltip(); }
+
+void OpenTuningTool() { OpenTuningWizard(); }
+
+constexpr TopBarTool kBoardTools[] = {
+    {kLanguageTool, strings::kLanguageName, OpenLanguageTool, strings::kLanguageToolTip},
+    {kPinlistTool, strings::kPinlistToolButton, OpenPinlistPage, strings::kPinlistToolTip},
+    {kFanTool, strings::kFanToolButton, OpenFanPage, strings::kFanToolTip},
+    {kTuningTool, strings::kEasyTuningWizardButton, OpenTuningTool, 0, TuningWizardButtonPointer},
+    {kSearchTool, strings::kEasySearchButton, OpenSearch, strings::kSearchTitle},
+};
+constexpr TopBarTool kSetupTools[] = {
+    {kLightingTool, strings::kEasyLightingButton, OpenLightingTool, strings::kLightingToolTip},
+    {kEasyModeTool, strings::kEasyEasyModeButton, EnterEasyMode},
+    {kHotKeysTool, strings::kHotKeysToolButton, ShowHotKeysList, strings::kHotKeysToolTip},
+    {kLastModifiedTool, strings::kLastModifiedButton, ShowLastModifiedDialog},
+    {kFaqTool, strings::kEasyFaqButton, ShowFaqBubble, 0, FaqPointer},
+};
+constexpr std::span<const TopBarTool> kToolRows[] = {kBoardTools, kSetupTools};
+
+void AddTopBarTools(MenuNode& bar) {
+  for (const std::span<const TopBarTool> row : kToolRows) {
+    for (const TopBarTool& tool : row) {
+      MenuNode& button = bar.Add({tool.id,
+                                  kTopBar,
+                                  toolkit::FactoryType::kButton,
+                                  {},
+                                  kToolLook,
+                                  tool.text,
+                                  tool.open,
+                                  kTakesFocus});
+      button.AddAttributes({{toolkit::AttributeId::kReportPointer, true}});
+      button.item().tooltip = tool.tooltip;
+      if (tool.pointer) button.item().on_pointer = tool.pointer;
+      // What a tool showed in a bubble goes when the keyboard moves on.
+      button.item().on_focus = [](bool gained) {
+        if (!gained) HideTooltip();
+      };
+    }
+  }
+}
+
+int32_t ToolWidth(const TopBarTool& tool) {
+  const graphics::Paint paint{.typeface = &toolkit::GuiFontTable().Find(),
+                              .text_size = theme::kCaptionSize};
+  return toolkit::MeasureTextWidth(engine::OwnText(tool.text), paint) + 2 * kToolPadding;
+}
+
+// Each row ends at the clock, each tool as wide as its text in the language of the moment.
+void ArrangeTopBarTools(MenuNode& bar) {
+  int32_t top = kToolRowsTop;
+  for (const std::span<const TopBarTool> row : kToolRows) {
+    int32_t right = kClockPlace.x - theme::kGrid;
+    for (auto tool = row.rbegin(); tool != row.rend(); ++tool) {
+      const int32_t width = ToolWidth(*tool);
+      right -= width;
+      bar[tool->id].SetPlace({right, top, width, kToolRowHeight});
+      right -= kToolSpacing;
+    }
+    top += kToolRowHeight;
+  }
+  ApplyTreeChanges(&bar);
+}
+
+// The texts whose widths share out a row are laid out again when the language changes.
+void FollowLanguage() {
+  AdvancedWindow& window = Window();
+  if (!window.tree) return;
+  const std::string language = engine::CurrentLanguageCode();
+  if (language == window.laid_out_language) return;
+  window.laid_out_language = language;
+  ArrangeTopBarTools((*window.tree)[kTopBar]);
+  MenuNode& legend = (*window.tree)[kKeyLegend];
+  legend.RemoveChildren();
+  BuildKeyLegend(legend);
+  ApplyTreeChanges(&legend);
+}
+
 void RefreshShownPage() {
   AdvancedWindow& window = Window();
   MenuNode* page = CurrentPageNode();
   if (!page || !IsShown(window.tree.get())) return;
+  FollowLanguage();
   if (window.lists_changed) return RebuildShownLists();
   if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
 }
@@ -238,59 +353,6 @@ void ShowHelpText(std::u16string_view text) {
   ApplyTreeChanges(&help);
 }
 
-constexpr Place PlaceOf(ItemId id) {
-  for (const LayoutRecord& record : kWindowLayout) {
-    if (record.id == id) return record.place;
-  }
-  return {};
-}
-
-// Left of the clock, as high as it: the changes saved last time.
-constexpr ItemId kLastModified = 30770;
-constexpr Place kClockPlace = PlaceOf(kClock);
-constexpr LayoutRecord kLastModifiedButton{kLastModified,
-                                           kTopBar,
-                                           toolkit::FactoryType::kButton,
-                                           {0, kClockPlace.y, 0, kClockPlace.height},
-                                           theme::kFlatButton,
-                                           strings::kLastModifiedButton,
-                                           ShowLastModifiedDialog};
-
-// The fan control page, which F6 opens too.
-constexpr toolkit::Attribute kShowsTooltip[] = {{toolkit::AttributeId::kReportPointer, true}};
-constexpr LayoutRecord kFanToolButton{kFanTool,
-                                      kTopBar,
-                                      toolkit::FactoryType::kButton,
-                                      {0, kClockPlace.y, 0, kClockPlace.height},
-                                      theme::kFlatButton,
-                                      strings::kFanToolButton,
-                                      OpenFanPage,
-                                      kShowsTooltip};
-
-// The top bar's tools stand in a row from the clock leftwards, in this order, whoever added them.
-struct TopBarTool {
-  ItemId id;
-  int32_t width;
-};
-constexpr TopBarTool kTopBarTools[] = {
-    {kLastModified, 14 * theme::kGrid}, {kFanTool, 18 * theme::kGrid},
-    {kLightingTool, 17 * theme::kGrid}, {kSearchTool, 12 * theme::kGrid},
-    {kEasyModeTool, 13 * theme::kGrid},
-};
-
-void ArrangeTopBarTools() {
-  MenuNode* bar = Window().tree ? Window().tree->FindNodeById(kTopBar) : nullptr;
-  if (!bar) return;
-  int32_t right = kClockPlace.x - theme::kGrid;
-  for (const TopBarTool& tool : kTopBarTools) {
-    MenuNode* node = bar->FindNodeById(tool.id);
-    if (!node) continue;
-    right -= tool.width;
-    node->SetPlace({right, kClockPlace.y, tool.width, kClockPlace.height});
-    right -= theme::kGrid;
-  }
-}
-
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   window = {};
@@ -298,14 +360,11 @@ void BuildAdvancedModeWindow() {
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
   window.tree = BuildMenuTree(kWindowLayout);
   window.tree->item().on_tick = RefreshShownPage;
-  // Clicked, or reached by the keyboard, the clock opens the dialog that sets it.
-  (*window.tree)[kClock].AddAttributes({{toolkit::AttributeId::kFocusable, true}});
-  (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
-  window.tree->FindNodeById(kTopBar)->Add(kLastModifiedButton);
-  window.tree->FindNodeById(kTopBar)->Add(kFanToolButton).item().tooltip = strings::kFanToolTip;
+  MenuNode& bar = (*window.tree)[kTopBar];
+  AddTopBarTools(bar);
+  bar.Add(kClockRecord).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
-  BuildKeyLegend((*window.tree)[kKeyLegend]);
   BuildMenuTabs(window);
 }
 
@@ -314,7 +373,7 @@ MenuNode* AdvancedModeTree() { return Window().tree.get(); }
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
-  ArrangeTopBarTools();
+  FollowLanguage();
   SwitchToTree(*window.tree);
   const PagePtr start = FindBoardPage(board_form::kMain);
   if (start) {
@@ -327,6 +386,7 @@ void OpenAdvancedModeWindow() {
 void ShowAdvancedMode() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
+  FollowLanguage();
   RefreshTreeValues(window.tree.get());
   SwitchToTree(*window.tree, window.focus.get());
 }

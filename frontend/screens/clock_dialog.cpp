@@ -5,6 +5,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
 #include "frontend/screens/dialog_frame.h"
+#include "platform/base/calendar.h"
 #include "platform/base/global.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/setup.h"
@@ -87,15 +88,17 @@ void Tick(MenuNode& dialog) {
   ShowTime(dialog);
 }
 
-// An editor's "Set" gives its three fields; the other three stay as they are.
+// An editor's "Set" gives its three fields; the other three stay as they are. What the clock
+// cannot keep is shown as it will be written.
 template <auto... kFields>
-void TakeFields(const toolkit::ControlEvent& event) {
+void TakeFields(MenuNode& dialog, const toolkit::ControlEvent& event) {
   const auto* picked = std::get_if<EFI_TIME>(&event.value);
   if (!picked) return;
   EFI_TIME& time = ClockDialog().time;
   ((time.*kFields = picked->*kFields), ...);
   LimitEditedTime(time);
   ClockDialog().live = false;
+  ShowTime(dialog);
 }
 
 }  // namespace
@@ -111,14 +114,11 @@ void ShowDateTimeDialog() {
   MenuNode& root = *dialog;
   ShowTime(root);
   root.item().on_tick = [&root] { Tick(root); };
-  // The fields show what the clock will be set to, which may be less than was picked.
   root[kDateField].item().on_commit = [&root](const toolkit::ControlEvent& event) {
-    TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>(event);
-    ShowTime(root);
+    TakeFields<&EFI_TIME::Year, &EFI_TIME::Month, &EFI_TIME::Day>(root, event);
   };
   root[kTimeField].item().on_commit = [&root](const toolkit::ControlEvent& event) {
-    TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>(event);
-    ShowTime(root);
+    TakeFields<&EFI_TIME::Hour, &EFI_TIME::Minute, &EFI_TIME::Second>(root, event);
   };
   root[kSave].item().on_commit = [](const auto&) {
     // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.

@@ -466,54 +466,7 @@ void BindHandlers() {
   Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
 }
 
-// The advanced mode's top bar gets the tools that lead here, between its title and its clock.
-enum : ItemId {
-  kAdvancedEasyButton = advanced::kEasyModeTool,
-  kAdvancedSearchButton = advanced::kSearchTool,
-  kAdvancedLighting = advanced::kLightingTool,
-};
-constexpr ItemId kAdvancedTopBar = 30727;
-constexpr int32_t kAdvancedToolsX = 22 * kGrid;
-constexpr int32_t kEasyButtonWidth = 13 * kGrid;
-constexpr LayoutRecord kAdvancedTools[] = {
-    {kAdvancedEasyButton,
-     kAdvancedTopBar,
-     kButton,
-     {kAdvancedToolsX, kToolTop, kEasyButtonWidth, kToolHeight},
-     theme::kFlatButton,
-     strings::kEasyEasyModeButton,
-     EnterEasyMode,
-     kTakesFocus},
-    {kAdvancedSearchButton,
-     kAdvancedTopBar,
-     kButton,
-     {kAdvancedToolsX + kEasyButtonWidth + kGrid, kToolTop, kSearchWidth, kToolHeight},
-     theme::kFlatButton,
-     strings::kEasySearchButton,
-     OpenSearch,
-     kTakesFocus},
-    {kAdvancedLighting,
-     kAdvancedTopBar,
-     kButton,
-     {kAdvancedToolsX + kEasyButtonWidth + kSearchWidth + 2 * kGrid, kToolTop, kLightingWidth,
-      kToolHeight},
-     theme::kFlatButton,
-     strings::kEasyLightingButton,
-     nullptr,
-     kTakesFocus},
-};
-
-MenuNode& AdvancedModeLightingButton() { return (*AdvancedModeTree())[kAdvancedLighting]; }
-
-void AddAdvancedModeTools() {
-  MenuNode* advanced = AdvancedModeTree();
-  MenuNode* bar = advanced ? advanced->FindNodeById(kAdvancedTopBar) : nullptr;
-  if (!bar) return;
-  bar->Add(kAdvancedTools);
-  (*bar)[kAdvancedLighting].item().on_commit = [](const auto&) {
-    OpenLightingPopup(AdvancedModeLightingButton());
-  };
-}
+MenuNode& AdvancedModeLightingButton() { return (*AdvancedModeTree())[advanced::kLightingTool]; }
 
 class EasyModeHotKeys final : public HotKeyPort {
  public:
@@ -597,7 +550,6 @@ void BuildEasyModeWindow() {
   AddInformationLines();
   AddFanRows();
   BindHandlers();
-  AddAdvancedModeTools();
   SetEasyModeTree(easy.tree.get());
 }
 

@@ -52,6 +52,7 @@ void RunPopup(MenuNode& anchor, const PopupChoices& choices, void (*choose)(size
     chosen = NumberOf(event);
     EndModal();
   };
+  list.item().on_cancel = [] { EndModal(); };  // Esc leaves the choice as it was.
   popup->is_popup = true;
   CreateTreeWidgets(*popup);
   if (const toolkit::CView* button = anchor.view(); button && list.view()) {

@@ -288,6 +288,8 @@ void AskToLeaveToFrontPage() {
 }
 
 std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
+
+void ShowHotKeysList() { ShowGeneralHelp(); }
 std::span<const SetupHotKeyEntry> SetupHotKeyTable() { return kSetupHotKeys; }
 
 void RunExitAction(ExitAction action) {

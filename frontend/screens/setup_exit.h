@@ -44,6 +44,9 @@ std::span<const SetupHotKeyEntry> SetupHotKeyTable();
 // Runs the entries of that key. A key held with a modifier runs none.
 void DispatchSetupHotKey(const KeyRecord& key);
 
+// The list of the keys that F1 shows.
+void ShowHotKeysList();
+
 // Yes or No over the window. Esc is No.
 bool AskInDialog(std::u16string_view title, std::u16string_view message);
 // One Ok button; Esc answers it, too.

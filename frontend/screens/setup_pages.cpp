@@ -107,10 +107,15 @@ uint8_t ValueSecondsOf(const engine::PageInfo& page, const engine::ControlInfo& 
   return asks ? kMonitorCallSeconds : 0;
 }
 
+// The GPU Census page shows the cards seated at the moment.
+bool IsGpuCensusPage(const engine::PageInfo& page) {
+  return page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver);
+}
+
 // A list question's template has no row of its own: each entry that the machine has does.
 void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
   const bool readouts = HasReadouts(page);
-  if (page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver)) {
+  if (IsGpuCensusPage(page)) {
     for (auto& row : BuildGpuSlotPage(kRowWidth)) body.AppendChildNode(std::move(row));
   }
   for (const ControlPtr& control : page.controls) {
@@ -138,7 +143,7 @@ void RebuildListRows(MenuNode& page, PageId id) {
   const PagePtr info = FindPageByPageId(id);
   if (!info) return;
   std::weak_ptr<const engine::PageInfo>& built_from = Window().page_forms[id];
-  if (built_from.lock() == info && !HasMachineLists(*info)) return;
+  if (built_from.lock() == info && !HasMachineLists(*info) && !IsGpuCensusPage(*info)) return;
   built_from = info;
   MenuNode& body = page[kPageBody];
   body.RemoveChildren();
@@ -235,10 +240,40 @@ void FocusPage(MenuNode& page, PageId id) {
   }
 }
 
+bool IsFavouritesPage(PageId id) {
+  const PagePtr favourites = FindBoardPage(board_form::kFavorites);
+  return favourites && favourites->page_id == id;
+}
+
+// How a page is reached: from the page before it, back from a page below it, by a tab or a jump,
+// which starts the way anew, or by the favourites tab, which takes up its own way again.
+enum class Navigation : uint8_t { kForward, kBack, kJump, kResume };
+
+void FollowFavourites(PageId id, Navigation how) {
+  AdvancedWindow& window = Window();
+  std::optional<size_t>& depth = window.favourites_depth;
+  switch (how) {
+    case Navigation::kForward:
+      if (depth && id != window.current_page) ++*depth;
+      break;
+    case Navigation::kBack:
+      if (depth && *depth > 0) --*depth;
+      break;
+    case Navigation::kJump:
+      depth = IsFavouritesPage(id) ? std::optional<size_t>(0) : std::nullopt;
+      break;
+    case Navigation::kResume: break;
+  }
+}
+
+// Below the favourites, their tab stays the one lit, and keeps the page for its next visit.
 void MarkActiveTab(PageId id) {
-  MenuTab* tab = FindTabOfPage(id);
+  const std::optional<size_t> depth = Window().favourites_depth;
+  const PagePtr favourites = depth ? FindBoardPage(board_form::kFavorites) : nullptr;
+  MenuTab* tab = FindTabOfPage(favourites ? favourites->page_id : id);
   if (!tab) return;
   tab->last_shown = id;
+  tab->favourites_depth = depth.value_or(0);
   MenuNode* node = tab->node.get();
   MenuNode* bar = node ? node->parent() : nullptr;
   if (!node || !node->view() || !bar || !bar->widget()) return;
@@ -369,12 +404,15 @@ MenuNode* CurrentPageNode() {
   return found == window.pages.end() ? nullptr : found->second.get();
 }
 
-void ShowSetupPage(PageId id) {
+namespace {
+
+void ShowPage(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   StopPageTransitions();
   const bool built = window.pages.contains(id) && window.pages[id];
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
+  FollowFavourites(id, how);
   if (built) RebuildListRows(*page, id);
   HideOtherPages(page);
   page->SetShown(true);
@@ -386,6 +424,10 @@ void ShowSetupPage(PageId id) {
   ShowHelpText({});
   if (IsShown(window.tree.get())) FocusPage(*page, id);
 }
+
+}  // namespace
+
+void ShowSetupPage(PageId id) { ShowPage(id, Navigation::kForward); }
 
 void RebuildShownLists() {
   AdvancedWindow& window = Window();
@@ -402,12 +444,16 @@ void SelectPageById(PageId id) {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
   if (!IsShown(window.tree.get())) SwitchToTree(*window.tree);
-  ShowSetupPage(id);
+  ShowPage(id, Navigation::kJump);
 }
 
 void SelectTabPage(PageId top_page) {
   for (MenuTab& tab : Window().tabs) {
-    if (tab.page == top_page) return ShowSetupPage(tab.last_shown);
+    if (tab.page != top_page) continue;
+    if (!IsFavouritesPage(tab.page)) return ShowPage(tab.last_shown, Navigation::kJump);
+    // Back where the user was below the favourites, with the way back to them.
+    Window().favourites_depth = tab.favourites_depth;
+    return ShowPage(tab.last_shown, Navigation::kResume);
   }
 }
 
@@ -436,8 +482,13 @@ void SelectMenuTab(EFI_FORM_ID form_id) {
 }
 
 void ExitCurrentForm() {
-  const PagePtr page = FindPageByPageId(Window().current_page);
-  if (page && HasParentPage(*page)) return ShowSetupPage(ParentOf(*page));
+  AdvancedWindow& window = Window();
+  if (window.favourites_depth == 1) {
+    if (const PagePtr favourites = FindBoardPage(board_form::kFavorites))
+      return ShowPage(favourites->page_id, Navigation::kBack);
+  }
+  const PagePtr page = FindPageByPageId(window.current_page);
+  if (page && HasParentPage(*page)) return ShowPage(ParentOf(*page), Navigation::kBack);
   AskToLeaveToFrontPage();
 }
 

@@ -14,6 +14,7 @@ namespace vorn::frontend {
 struct MenuTab {
   PageId page = kRootPage;        // The top-level page that the tab stands for.
   PageId last_shown = kRootPage;  // The page of it that was shown last, perhaps a sub-page.
+  size_t favourites_depth = 0;    // For the favourites tab: how far below it that page lies.
   toolkit::Weak<MenuNode> node;
 };
 
@@ -44,9 +45,13 @@ struct AdvancedWindow {
   toolkit::Weak<MenuItemDescriptor> focus;
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
   std::vector<MonitorReading> monitor_values;
-  size_t monitor_cursor = 0;  // The value that the panel's next tick reads.
+  size_t monitor_cursor = 0;      // The value that the panel's next tick reads.
+  std::string laid_out_language;  // The top bar's tools and the key legend were measured in it.
   // The machine's lists changed while a row was busy: the shown page makes its rows anew later.
   bool lists_changed = false;
+  // While the favourites tab leads: how many pages deep below it the user went, so that the way
+  // back ends on the favourites.
+  std::optional<size_t> favourites_depth;
 };
 
 inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }

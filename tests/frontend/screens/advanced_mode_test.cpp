@@ -4,12 +4,14 @@
 #include "engine/flow/confirm_prompt.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/menu/refresh.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
@@ -21,6 +23,7 @@
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "post/boot/languages.h"
 #include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -28,6 +31,8 @@
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
+#include "toolkit/core/render_manager.h"
+#include "toolkit/text/tooltip.h"
 
 namespace vorn::test {
 namespace {
@@ -491,6 +496,172 @@ TEST_F(AdvancedMode, RightAndLeftMoveToTheNeighbouringTabsOfTheOneShown) {
   EXPECT_EQ(CurrentTitle(), u"Main");
   Press(ScanKey(SCAN_LEFT));
   EXPECT_EQ(CurrentTitle(), u"Favorites");
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// What stands in front of the window: another tree, or the help bubble's text.
+std::string InFront() {
+  if (!frontend::IsShown(AdvancedModeTree())) return "a screen";
+  const auto* bubble = toolkit::ControllerAs<toolkit::CTooltip>(
+      toolkit::CRenderManager::GetInstance().GetTooltipView());
+  if (bubble && bubble->view().IsVisible()) return Narrow(bubble->GetText());
+  return "";
+}
+
+// Each tool of the top bar opens what its key opens, reached by Tab and the arrows, and clicked.
+TEST_F(AdvancedMode, EachToolOfTheTopBarIsReachedByTheKeyboardAndByThePointer) {
+  namespace advanced = frontend::advanced;
+  struct Tool {
+    frontend::ItemId id;
+    std::string hover;                            // What the pointer over it shows.
+    std::optional<KeyRecord> close = kEscapeKey;  // None for a bubble.
+  };
+  const std::string faq_bubble = "Search for more answers in the FAQ page.";
+  const Tool tools[] = {
+      {advanced::kLanguageTool, "Select your preferred language"},
+      {advanced::kPinlistTool, "Edit the Pin list list"},
+      {advanced::kFanTool, "Adjust your CPU & chassis fan"},
+      {advanced::kTuningTool, "Boost up system performance"},
+      {advanced::kSearchTool, "Search"},
+      {advanced::kLightingTool,
+       "OFF: All LUMO effects will be disabled.\r\nON: All LUMO effects "
+       "will be enabled. (Default mode)\r\nRestart the system after "
+       "saving the changes."},
+      {advanced::kEasyModeTool, "", ScanKey(SCAN_F7)},
+      {advanced::kHotKeysTool, "Display the hot keys list."},
+      {advanced::kLastModifiedTool, ""},
+      {advanced::kFaqTool, faq_bubble, std::nullopt},
+  };
+  EnterSetup();
+  MenuNode& bar = (*AdvancedModeTree())[advanced::kTopBar];
+  SaveScreenshot(firmware.display(), "setup_top_bar");
+  const auto focused_id = [] {
+    frontend::ItemId id = frontend::kNoItem;
+    const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    AdvancedModeTree()->ForEachNode([&](MenuNode& node) {
+      if (focused && node.view() == focused) id = node.id();
+    });
+    return id;
+  };
+  const auto close = [&](const Tool& tool) {
+    if (tool.close) Press(*tool.close);
+    ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+    firmware.pointer().MoveTo(0, firmware.display().height() - 1);  // Off every tool.
+    Settle();
+  };
+  for (const Tool& tool : tools) {
+    SCOPED_TRACE(tool.id);
+    // Tab goes between the bar and the page, the arrows along the bar.
+    for (int step = 0; step < 30 && focused_id() != tool.id; ++step) {
+      const toolkit::CView* focused = toolkit::App().GetFocusedView();
+      Press(focused && focused->IsInside(*bar.view()) ? ScanKey(SCAN_RIGHT)
+                                                      : KeyRecord{.character = CHAR_TAB});
+    }
+    ASSERT_EQ(focused_id(), tool.id);
+    if (tool.id == advanced::kPinlistTool) SaveScreenshot(firmware.display(), "setup_tool_focus");
+    Press(kEnterKey);
+    const std::string by_key = InFront();
+    EXPECT_EQ(by_key, tool.id == advanced::kFaqTool ? faq_bubble : "a screen");
+    ASSERT_NO_FATAL_FAILURE(close(tool));
+    // Leaving the tool takes the bubble away.
+    Press(KeyRecord{.character = CHAR_TAB});
+    EXPECT_EQ(InFront(), "");
+
+    const graphics::IntRect bounds = bar.FindNodeById(tool.id)->view()->GetBounds();
+    firmware.pointer().MoveTo(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+    EXPECT_EQ(InFront(), tool.hover);
+    if (tool.id == advanced::kLightingTool) SaveScreenshot(firmware.display(), "setup_tool_hover");
+    ASSERT_NO_FATAL_FAILURE(Click(tool.id));
+    EXPECT_EQ(InFront(), by_key);
+    ASSERT_NO_FATAL_FAILURE(close(tool));
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A page opened from the favourites leads back to them, also after a visit to another tab; the
+// same page opened from its own tab leads back to that tab's page.
+TEST_F(AdvancedMode, ASubPageOpenedFromTheFavouritesLeadsBackToThem) {
+  EnterSetup();
+  const frontend::PagePtr advanced = frontend::FindBoardPage(board_form::kAdvanced);
+  ASSERT_TRUE(advanced);
+  constexpr uint16_t kNotSpecial = 0xFFFE;
+  frontend::ControlPtr link;
+  for (const frontend::ControlPtr& control : advanced->controls) {
+    if (control->type == ControlType::kRef &&
+        engine::GetConditionCompareValue(*control) == kNotSpecial) {
+      link = control;
+      break;
+    }
+  }
+  ASSERT_TRUE(link);
+  frontend::SetFavouritesTabControls({link});
+  frontend::SelectMenuTab(board_form::kFavorites);
+  Settle();
+  ASSERT_EQ(CurrentTitle(), u"Favorites");
+  Press(kEnterKey);  // The pinned link has the focus.
+  const std::u16string below = CurrentTitle();
+  ASSERT_NE(below, u"Favorites");
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  frontend::SelectMenuTab(board_form::kFavorites);
+  Settle();
+  EXPECT_EQ(CurrentTitle(), below);
+  Press(kEscapeKey);
+  EXPECT_EQ(CurrentTitle(), u"Favorites");
+
+  frontend::GoToQuestion(*link);
+  Settle();
+  Press(kEnterKey);
+  EXPECT_EQ(CurrentTitle(), below);
+  Press(kEscapeKey);
+  EXPECT_EQ(CurrentTitle(), u"Advanced");
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The key legend and the top bar's tools are laid out again in the language chosen.
+TEST_F(AdvancedMode, TheLegendAndTheToolsFollowTheLanguage) {
+  EnterSetup();
+  MenuNode& window = *AdvancedModeTree();
+  const auto first_key = [&] {
+    MenuNode& legend = window[frontend::advanced::kKeyLegend];
+    if (legend.children().empty()) return std::string();
+    const toolkit::Value value = legend.children().front()->item().GetDescriptorValue();
+    const auto* text = std::get_if<std::u16string>(&value);
+    return text ? Narrow(*text) : std::string();
+  };
+  const auto tool_width = [&] {
+    const toolkit::CView* view = window[frontend::advanced::kTuningTool].view();
+    return view ? view->GetWidth() : 0;
+  };
+  EXPECT_THAT(first_key(), testing::EndsWith(": Select Screen"));
+  const int32_t english_width = tool_width();
+
+  const std::vector<post::LanguageInfo>& languages = post::Languages();
+  const auto german = std::ranges::find(languages, "de-DE", &post::LanguageInfo::code);
+  ASSERT_NE(german, languages.end());
+  const auto index = static_cast<uint16_t>(german - languages.begin());
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(index)));
+  engine::SetCurrentLanguageCode("de-DE");
+  frontend::RefreshMainTrees();
+  firmware.processor().RunFor(std::chrono::seconds(2));  // The window's tick notices.
+  EXPECT_THAT(first_key(), testing::EndsWith(": Seite"));
+  EXPECT_NE(tool_width(), english_width);  // "QV Tuning-Assistent(F11)" is the longer.
 }
 
 }  // namespace

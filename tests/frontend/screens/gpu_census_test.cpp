@@ -97,5 +97,26 @@ TEST_F(GpuCensus, WithoutCardsEachSlotSaysSoAndOffersNoButton) {
     EXPECT_THAT(slots[i], ElementsAre("Slot: PCIEX16_" + std::to_string(i + 1), "NO VGA Card"));
 }
 
+// The page is made anew at each visit, so that its rows read the slots of the moment.
+TEST_F(GpuCensus, EachVisitMakesTheSlotRowsAnew) {
+  OpenWith({0x1002, 0, 0});
+  constexpr frontend::ItemId kSlotRow = 0x11100;
+  const auto first_row = [] {
+    MenuNode* page = frontend::CurrentPageNode();
+    return page ? page->FindNodeById(kSlotRow) : nullptr;
+  };
+  const toolkit::Weak<MenuNode> earlier = first_row();
+  ASSERT_TRUE(earlier);
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kMain)->page_id);
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kGpuCensus)->page_id);
+  Settle();
+  EXPECT_FALSE(earlier);
+  ASSERT_TRUE(first_row());
+  const auto slots = SlotTexts();
+  ASSERT_EQ(slots.size(), 3U);
+  EXPECT_THAT(slots[0],
+              ElementsAre("Slot: PCIEX16_1", "Card: AMD GPU", "Type: running at x16 Native"));
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -2,6 +2,7 @@
 // them.
 #include <gmock/gmock.h>
 
+#include "frontend/menu/control_events.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_layout.h"
@@ -28,6 +29,8 @@ using frontend::EngineItem;
 using frontend::MenuNode;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
+
+constexpr frontend::ItemId kLastModified = 30770;
 
 class SaveDialog : public SetupOnBoard {
  protected:
@@ -97,7 +100,6 @@ TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
   const std::vector<std::u16string> saved{u"Fan Mode [Silent]->[Turbo]", u"Boot Delay [0]->[5]"};
   firmware.variables().Put(frontend::kBiosEventLog, frontend::FormatEventLog(stamp, saved));
   EnterSetup();
-  constexpr frontend::ItemId kLastModified = 30770;
   const MenuNode* button = AdvancedModeTree()->FindNodeById(kLastModified);
   ASSERT_TRUE(button && button->view());
   const graphics::IntRect bounds = button->view()->GetBounds();
@@ -105,6 +107,32 @@ TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
   Settle();
   EXPECT_THAT(ShownLines(), ElementsAre(u"[2026/01/02 03:04:05]", saved[0], saved[1]));
   SaveScreenshot(firmware.display(), "setup_last_modified");
+}
+
+// The log is the machine's, not the run's: after the reset that the save ends in, setup entered
+// anew lists the same changes.
+TEST_F(SaveDialog, LastModifiedStillListsTheSavedChangesAfterTheReset) {
+  EnterSetup();
+  ASSERT_TRUE(FocusSwitch());
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_F10));
+  const std::vector<std::u16string> lines = ShownLines();
+  ASSERT_THAT(lines, SizeIs(1));
+  Press(kEnterKey);
+  ASSERT_TRUE(
+      firmware.processor().RunUntil([&] { return firmware.processor().reset().has_value(); }));
+
+  firmware.PowerCycle();
+  EnterSetup();
+  ASSERT_NO_FATAL_FAILURE(Click(kLastModified));
+  const std::vector<std::u16string> shown = ShownLines();
+  ASSERT_THAT(shown, SizeIs(2));
+  EXPECT_TRUE(shown[0].starts_with(u"[20")) << Narrow(shown[0]);
+  EXPECT_EQ(shown[1], lines[0]);
+  // Nothing changed in this run, so F10 has nothing to list and the log stays as it was.
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_F10));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"You have not made any changes to the BIOS settings."));
 }
 
 TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
@@ -155,6 +183,66 @@ TEST_F(SaveDialog, TheClockDialogFollowsTheClockUntilAFieldIsEdited) {
   const EFI_TIME frozen = frontend::ClockDialog().time;
   firmware.processor().RunFor(2000ms);
   EXPECT_EQ(frontend::ClockDialog().time.Second, frozen.Second);
+}
+
+// A date that the clock cannot keep is taken into its years, shown so, and written so on Save.
+TEST_F(SaveDialog, TheClockDialogSavesTheDateItShowsWithinTheClocksYears) {
+  EnterSetup();
+  ASSERT_NO_FATAL_FAILURE(Click(frontend::advanced::kClock));
+  MenuNode* date = nullptr;
+  MenuNode* save = nullptr;
+  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
+    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
+    const toolkit::Value text = node.item().GetDescriptorValue();
+    if (node.factory_type() == toolkit::FactoryType::kButton &&
+        std::get_if<std::u16string>(&text) && std::get<std::u16string>(text) == u"Save")
+      save = &node;
+  });
+  ASSERT_TRUE(date && save && save->view());
+  const toolkit::ControlEvent picked{toolkit::EventCode::kCommitted,
+                                     EFI_TIME{.Year = 2100, .Month = 2, .Day = 29}};
+  date->item().on_commit(picked);
+  EXPECT_EQ(frontend::ClockDialog().time.Year, frontend::kLastClockYear);
+  EXPECT_EQ(frontend::ClockDialog().time.Day, 28);
+
+  const graphics::IntRect bounds = save->view()->GetBounds();
+  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  const EFI_TIME now = firmware.real_time_clock().Now();
+  EXPECT_EQ(now.Year, frontend::kLastClockYear);
+  EXPECT_EQ(now.Month, 2);
+  EXPECT_EQ(now.Day, 28);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The clock keeps the years 1998 to 2097, and a day that the month lacks is cut to its last.
+TEST(ClockDate, ATakenDateLiesInTheClocksYearsAndItsMonth) {
+  struct Case {
+    EFI_TIME given;
+    uint16_t year;
+    uint8_t day;
+  };
+  const Case cases[] = {
+      {{.Year = 2100, .Month = 2, .Day = 29}, 2097, 28},
+      {{.Year = 1990, .Month = 5, .Day = 31}, 1998, 31},
+      {{.Year = 2024, .Month = 2, .Day = 31}, 2024, 29},
+      {{.Year = 2025, .Month = 2, .Day = 29}, 2025, 28},
+      {{.Year = 2000, .Month = 2, .Day = 29}, 2000, 29},
+      {{.Year = 2026, .Month = 4, .Day = 31}, 2026, 30},
+  };
+  for (const Case& c : cases) {
+    EFI_TIME time = c.given;
+    frontend::LimitEditedTime(time);
+    EXPECT_EQ(time.Year, c.year) << c.given.Year;
+    EXPECT_EQ(time.Day, c.day) << c.given.Year << "-" << int{c.given.Month};
+    EXPECT_EQ(time.Month, c.given.Month);
+  }
 }
 
 }  // namespace
