@@ -2,6 +2,7 @@
 // Links: toolkit_support
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "tests/bench/bench.h"
 #include "tests/bench/bench_page.h"
@@ -39,14 +40,19 @@ void Measure() {
   const std::vector<uint32_t> frame = screen.ScreenPixels();
 
   std::vector<uint32_t> copy(frame.size());
-  const double copying = BestSeconds(kRuns, [&] {
-    std::memcpy(copy.data(), frame.data(), frame.size() * sizeof(uint32_t));
-    asm volatile("" : : "r"(copy.data()) : "memory");
-  });
-  const double painting = BestSeconds(kRuns, [&] {
-    screen.desktop().Invalidate();
-    App().DispatchMessage(ApplicationMessage::kPaint);
-  });
+  // The two take turns, so that a busy moment of the machine falls on both alike.
+  double copying = std::numeric_limits<double>::max();
+  double painting = copying;
+  for (int run = 0; run < kRuns; ++run) {
+    copying = std::min(copying, BestSeconds(1, [&] {
+                         std::memcpy(copy.data(), frame.data(), frame.size() * sizeof(uint32_t));
+                         asm volatile("" : : "r"(copy.data()) : "memory");
+                       }));
+    painting = std::min(painting, BestSeconds(1, [&] {
+                          screen.desktop().Invalidate();
+                          App().DispatchMessage(ApplicationMessage::kPaint);
+                        }));
+  }
   ReportFigure("repainting a full page from its caches, in copies of the frame", painting / copying,
                8);
 

@@ -6,7 +6,7 @@ the screen that change without a key (a ticking clock, live readouts) are watche
 and left out of the comparison. Each key waits for a quiet screen, and each figure is a median.
 
 DEL is timed from the key to the first frame that shows the setup's main page, and set beside bare
-OVMF's time from power-on to the disk's loader.
+OVMF's time from power-on to the disk's loader, the two taking turns.
 """
 
 import statistics
@@ -192,13 +192,16 @@ def _del_to_page(machine, screen):
     return shown - started
 
 
-def _our_setup(folder):
-    """DEL to the main page, then focus moves on it and tab switches."""
+def _our_setup(folder, bare_folder):
+    """DEL to the main page, each time beside bare OVMF's power-on to the loader, so that a busy
+    moment of the machine falls on both; then focus moves on the page and tab switches."""
+    bare = _bare_machine(bare_folder)
     with Machine(folder) as machine:
         screen = Screen(machine)
-        del_times = []
+        del_times, loader_times = [], []
         for _ in range(DEL_RUNS):
             machine.power_off()
+            loader_times.append(time_to_loader(bare, board=False))
             del_times.append(_del_to_page(machine, screen))
         _keep(screen, "main")
 
@@ -207,7 +210,7 @@ def _our_setup(folder):
         _keep(screen, "focus")
         page = _median_key_time(screen, ["right", "left"])
         _keep(screen, "page")
-        return statistics.median(del_times), focus, page
+        return statistics.median(del_times), statistics.median(loader_times), focus, page
 
 
 def _text_setup(folder):
@@ -231,19 +234,18 @@ def _text_setup(folder):
         return focus, page
 
 
-def _power_on_to_loader(folder):
+def _bare_machine(folder):
     state = qemu.State(folder)
     state.disk.write(REMOVABLE_LOADER, qemu.built("guest_boot_mark.efi").read_bytes())
     time_to_loader(state, board=False)  # Settles the variables.
-    return statistics.median(time_to_loader(state, board=False) for _ in range(3))
+    return state
 
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
-        del_to_page, focus, page = _our_setup(folder / "board")
+        del_to_page, loader, focus, page = _our_setup(folder / "board", folder / "bare")
         text_focus, text_page = _text_setup(folder / "text")
-        loader = _power_on_to_loader(folder / "bare")
     print(f"figure\tfocus move, setup over the text setup ({focus * 1000:.0f} ms, {text_focus * 1000:.0f} ms)"
           f"\t{focus / text_focus}\t{FOCUS_LIMIT}")
     print(f"figure\topening a page, setup over the text setup ({page * 1000:.0f} ms, {text_page * 1000:.0f} ms)"

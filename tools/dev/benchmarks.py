@@ -1,7 +1,8 @@
 """./dev bench
 
 A benchmark is tests/bench/<name>_bench.cpp (on the host) or <name>_bench.py (in QEMU). It prints
-each figure as a line: "figure", what, measured, at most; separated by tabs.
+each figure as a line: "figure", what, measured, at most; separated by tabs. With no names, the table
+also holds the size of setup.efi, which every image must keep within.
 """
 
 import os
@@ -10,6 +11,9 @@ import sys
 
 import building
 from common import BUILD, ROOT, Failure, run, say
+
+MEBIBYTE = 1024 * 1024
+LARGEST_IMAGE_MIB = 2.5  # The driver must fit beside the rest of a board's firmware in its flash.
 
 
 def add_options(parser):
@@ -30,16 +34,24 @@ def _figures(source):
     return [(what, float(measured), float(limit)) for _, what, measured, limit in rows]
 
 
+def _image_size():
+    building.build("firmware")
+    size = (BUILD / "firmware" / "setup.efi").stat().st_size
+    return ("size of setup.efi, in MiB", size / MEBIBYTE, LARGEST_IMAGE_MIB)
+
+
 def main(options):
     sources = [path for path in sorted((ROOT / "tests/bench").glob("*_bench.*"))
                if not options.names or path.stem.removesuffix("_bench") in options.names]
     if not sources:
         raise Failure("no such benchmark in tests/bench")
     figures = [figure for source in sources for figure in _figures(source)]
+    if not options.names:
+        figures.append(_image_size())
 
     width = max(len(what) for what, _, _ in figures)
     print(f"\n{'':{width}}  measured   at most")
     for what, measured, limit in figures:
-        print(f"{what:{width}}  {measured:8.2f}  {limit:8.2f}{'  MISSED' * (measured > limit)}")
+        print(f"{what:{width}}  {measured:8.2f}  {limit:8.2f}  {'missed' if measured > limit else 'holds'}")
     if any(measured > limit for _, measured, limit in figures):
         raise Failure("a target was missed; measure again on a quiet machine, then profile")
