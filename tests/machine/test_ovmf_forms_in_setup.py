@@ -9,7 +9,8 @@ SHOTS = BUILD / "machine-tests" / "ovmf-forms-in-setup"
 SHOTS.mkdir(parents=True, exist_ok=True)
 FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Configuration",
              "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration",
-             "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration"]
+             "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration",
+             "VLAN Configuration"]
 PAGE_TITLE = (16, 112, 680, 150)
 TURNS_TO_THE_END = 12  # Of the wheel, from one end of the advanced page to the other.
 ROW_PITCH = 48  # From one row of a page to the next.
