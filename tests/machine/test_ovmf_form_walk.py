@@ -26,6 +26,7 @@ ROW_HALF_HEIGHT = 16
 STILL_SECONDS = 0.3  # The screen unchanged this long has stopped scrolling or sliding.
 SLIDE_SECONDS = 3  # Longer than a page takes to slide in: a key that is dropped is pressed again.
 WHEEL_TURNS = 12  # More than any of these pages scrolls.
+NOT_IN_FILE_NAMES = re.compile(r"\W+")
 # The forms that each form set shows on this machine, besides its first. Secure Boot's custom
 # forms need its custom mode, and iSCSI's attempts an initiator's name.
 FORMS = {"RAM Disk Configuration": ["Add A Raw RAM Disk"],
@@ -135,7 +136,7 @@ def walk(machine, path, reached):
             continue  # A greyed reference, or one that only asks its driver to do something.
         if there not in reached:
             reached.append(there)
-            machine.screenshot().save(SHOTS / f"{len(reached):02}.png")
+            machine.screenshot().save(SHOTS / (NOT_IN_FILE_NAMES.sub("_", there) + ".png"))
             if there not in path:
                 walk(machine, path + [there], reached)
         go_back(machine, there, here)
