@@ -46,5 +46,23 @@ class ScreenText:
                         self._origin[1] + (top + height // 2) // ENLARGEMENT)
         return None
 
+    def lines(self, tolerance=6):
+        """The words grouped by height into lines, top first: (text, left edge, middle height)."""
+        lines = []
+        for word in sorted(self._words, key=lambda word: (int(word["top"]) + int(word["height"]) // 2,
+                                                          int(word["left"]))):
+            middle = (int(word["top"]) + int(word["height"]) // 2) // ENLARGEMENT
+            left = int(word["left"]) // ENLARGEMENT
+            if lines and abs(lines[-1][2] - middle) <= tolerance:
+                lines[-1][0].append((left, word["text"]))
+            else:
+                lines.append([[(left, word["text"])], left, middle])
+        placed = []
+        for words, _, middle in lines:
+            words.sort()
+            placed.append((" ".join(text for _, text in words), self._origin[0] + words[0][0],
+                           self._origin[1] + middle))
+        return placed
+
     def __contains__(self, text):
         return self.find(text) is not None

@@ -1,0 +1,159 @@
+"""The graphical setup on the machine by the keyboard alone: every tab and a sub-page, a switch, a
+one-of, a number and a text, F10's list and Ok; after the reset the values are stored and shown,
+and "Last Modified" lists what was saved, but not a setting that was changed and changed back."""
+
+import datetime
+import time
+
+from common import BUILD
+from test_setup_by_mouse import CHANGE_LIST, DIALOG, PAGE, TABS, VALUES, ROW_HALF_HEIGHT
+from variable_store import SETUP
+
+SHOTS = BUILD / "machine-tests" / "setup-by-keyboard"
+# Each test may be the first to run in its worker.
+SHOTS.mkdir(parents=True, exist_ok=True)
+HELP_LINE = (16, 666, 792, 696)  # Under the page: the help of the row that has the focus.
+SLIDE_SECONDS = 2  # Longer than the focus takes to move and the help line to follow.
+TAB_ORDER = list(TABS)
+START_TAB = "Main"
+LAST_MODIFIED = (136, 200, 888, 596)  # The list of the "Last modified" dialog.
+HELP = {"Virtualization": "Lets an operating system run virtual machines",
+        "SATA Mode": "AHCI suits one drive on each port",
+        "Resizable BAR": "Lets the processor reach all of the graphics card",
+        "CPU Configuration": "The processor's features and power saving",
+        "Setup Prompt Timeout": "How many seconds to wait for the setup key",
+        "Owner Name": "Shown at power-on, so that a lost machine"}
+SAVED_LINES = ["Virtualization [Enabled]->[Disabled]", "SATA Mode [AHCI]->[RAID]",
+               "Setup Prompt Timeout [", "]->[7]", "Owner Name []->[Vorn]"]
+
+
+def open_setup(machine):
+    machine.press_until("delete", TABS[START_TAB], "the advanced-mode window", PAGE)
+
+
+def go_to_tab(machine, name, current):
+    """Left or right, one tab at a time, each page waited for."""
+    here, there = TAB_ORDER.index(current), TAB_ORDER.index(name)
+    step = 1 if there > here else -1
+    for index in range(here + step, there + step, step):
+        machine.press_until("right" if step > 0 else "left", TABS[TAB_ORDER[index]],
+                            f"the {TAB_ORDER[index]} tab", PAGE)
+    return name
+
+
+def focus(machine, prompt, key="down"):
+    """Moves the focus with the key until the help line tells that the prompt's row has it."""
+
+    def moved():
+        before = machine.screenshot().crop(HELP_LINE).tobytes()
+        if machine.text(HELP_LINE).find(HELP[prompt]):
+            return True
+        machine.press(key)
+        deadline = time.monotonic() + SLIDE_SECONDS
+        while machine.screenshot().crop(HELP_LINE).tobytes() == before and time.monotonic() < deadline:
+            pass
+        return False
+
+    machine.wait_until(moved, f"the focus on {prompt}")
+
+
+def value_area(machine, prompt):
+    y = machine.wait_for_text(prompt, PAGE)[1]
+    return VALUES[0], y - ROW_HALF_HEIGHT, VALUES[1], y + ROW_HALF_HEIGHT
+
+
+def wait_for_value(machine, prompt, value):
+    machine.wait_until(lambda: value in machine.text(value_area(machine, prompt)), f"{prompt} to read {value}")
+
+
+def choose(machine, prompt, key, value):
+    """Opens the focused row's drop-down, which lights the current choice, moves and takes."""
+    machine.press("ret")
+    machine.wait_for_text(value, (VALUES[0], 0, VALUES[1], PAGE[3]))
+    machine.press(key, "ret")
+    wait_for_value(machine, prompt, value)
+
+
+def enter_value(machine, prompt, text):
+    area = value_area(machine, prompt)
+    before = machine.screenshot().crop(area).tobytes()
+    machine.press("ret")
+    machine.type(text)
+    machine.press("ret")
+    machine.wait_until(lambda: machine.screenshot().crop(area).tobytes() != before, f"{prompt} to change")
+
+
+def edit_the_advanced_page(machine):
+    """A switch, a one-of, a one-of changed and changed back, and a sub-page and back."""
+    focus(machine, "Virtualization", "up")
+    area = value_area(machine, "Virtualization")
+    before = machine.screenshot().crop(area).tobytes()
+    machine.press("ret")
+    machine.wait_until(lambda: machine.screenshot().crop(area).tobytes() != before, "the switch to move")
+
+    focus(machine, "SATA Mode")
+    choose(machine, "SATA Mode", "down", "RAID")
+    focus(machine, "Resizable BAR")
+    choose(machine, "Resizable BAR", "up", "Disabled")
+    # A list that was shown and cancelled is not what the save logs.
+    machine.press_until("f10", "Resizable BAR", "the change list", CHANGE_LIST)
+    machine.press("esc")
+    machine.wait_until(lambda: "Save configuration" not in machine.text(DIALOG), "the dialog to close")
+    choose(machine, "Resizable BAR", "down", "Enabled")
+    machine.screenshot().save(SHOTS / "advanced.png")
+
+    focus(machine, "CPU Configuration")
+    machine.press_until("ret", "SMT Mode", "the CPU configuration", PAGE)
+    machine.screenshot().save(SHOTS / "cpu_configuration.png")
+    machine.press_until("esc", "Board Settings", "the advanced page again", PAGE)
+
+
+def open_last_modified(machine):
+    """Tab takes the focus to the top bar's clock, and the button stands next to it."""
+    machine.press("tab", "right")
+    machine.press_until("ret", "Show the items that you last modified", "the Last modified dialog", DIALOG)
+
+
+def test_the_keyboard_alone_walks_the_tabs_edits_saves_and_lists_the_changes(machine):
+    machine.power_on()
+    open_setup(machine)
+    tab = go_to_tab(machine, TAB_ORDER[0], START_TAB)
+    tab = go_to_tab(machine, TAB_ORDER[-1], tab)
+    tab = go_to_tab(machine, "Advanced", tab)
+    edit_the_advanced_page(machine)
+
+    tab = go_to_tab(machine, "Boot", tab)
+    focus(machine, "Setup Prompt Timeout", "up")
+    enter_value(machine, "Setup Prompt Timeout", "7")
+    tab = go_to_tab(machine, "Tools", tab)
+    focus(machine, "Owner Name")
+    enter_value(machine, "Owner Name", "Vorn")
+
+    setup_before = machine.variables.get("Setup", SETUP)
+    machine.press_until("f10", "Save configuration", "the save dialog", DIALOG)
+    changes = machine.text(CHANGE_LIST)
+    machine.screenshot().save(SHOTS / "change_list.png")
+    for line in SAVED_LINES:
+        assert line in changes, str(changes)
+    assert "Resizable BAR" not in changes, str(changes)
+    machine.press("ret")  # Ok has the focus.
+    machine.wait_until(lambda: machine.resets(), "the reset")
+
+    assert machine.variables.get("Setup", SETUP) != setup_before
+    assert machine.variables.get("Timeout") == (7).to_bytes(2, "little")
+    open_setup(machine)
+    tab = go_to_tab(machine, "Advanced", START_TAB)
+    wait_for_value(machine, "SATA Mode", "RAID")
+    tab = go_to_tab(machine, "Tools", tab)
+    focus(machine, "Owner Name")
+    wait_for_value(machine, "Owner Name", "Vorn")
+
+    open_last_modified(machine)
+    logged = machine.text(LAST_MODIFIED)
+    machine.screenshot().save(SHOTS / "last_modified.png")
+    for line in SAVED_LINES:
+        assert line in logged, str(logged)
+    assert "Resizable BAR" not in logged, str(logged)
+    # The time stamp comes first.
+    stamp = logged.find(f"{datetime.date.today().year}/")
+    assert stamp and stamp[1] < logged.find("Virtualization")[1], str(logged)
