@@ -111,14 +111,21 @@ class Machine:
     def wait_for_serial(self, pattern, start=0):
         return self.wait_until(lambda: re.search(pattern, self.serial()[start:]), f"/{pattern}/ on the serial line")
 
-    def wait_for_text(self, text, area=None):
-        """Gives the text's place on the screen."""
-        last_read = None
+    def wait_for_text(self, text, area=None, still=False):
+        """Gives the text's place on the screen. With `still`, only once the screen has stopped
+        moving (a page that slides in, a box that opens), or a while has passed, so that a click
+        lands where the text comes to rest."""
+        last_read = previous = None
+        started = time.monotonic()
 
         def look():
-            nonlocal last_read
+            nonlocal last_read, previous
             screen = self.screenshot()
             pixels = (screen.crop(area) if area else screen).tobytes()
+            if pixels != previous:
+                previous = pixels
+                if still and time.monotonic() - started < SLIDE_SECONDS:
+                    return None
             if pixels == last_read:
                 return None
             last_read = pixels
@@ -186,7 +193,7 @@ class Machine:
         self.button(False, name)
 
     def click_text(self, text, area=None):
-        self.click(*self.wait_for_text(text, area))
+        self.click(*self.wait_for_text(text, area, still=True))
 
     def drag(self, start, end, steps=4):
         self.move(*start)

@@ -27,7 +27,9 @@ def test_the_tools_tab_opens_the_page_that_flashes_an_image(machine, tmp_path):
     machine.power_on(flash=True)
     press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
     machine.click_text("Tools")
-    machine.click_text("Firmware Update")
+    # The tab opens on its first row, the utility's link; "Firmware Update over Internet" below
+    # it would answer to the same words.
+    machine.wait_for_text("User Profiles on USB", still=True)
     press_until(machine, "ret", "QV Flash 3", "the flash page")
     choose_and_flash(machine, image, version="4503")
 
