@@ -146,6 +146,53 @@ class EasyMode : public SetupOnBoard {
   static constexpr uint16_t kHiddenOption = 2;
   static constexpr std::array<uint16_t, 3> kOptions = {1, kHiddenOption, 3};
 
+  enum class F10 { kAfterTheDrop, kWithTheRelease, kBeforeTheRelease };
+
+  void DragTheLastEntryFirstAndSave(F10 when) {
+    PutBootOptions();
+    EnterSetup();
+    Press(ScanKey(SCAN_F7));
+    const MenuNode& list = Node(frontend::easy::kBootList);
+    ASSERT_EQ(list.children().size(), 2u);
+    const graphics::IntRect first = list.children().front()->view()->GetBounds();
+    const graphics::IntRect second = list.children().back()->view()->GetBounds();
+    const int32_t y = second.top + second.height() / 2;
+    firmware.pointer().MoveTo(second.left + second.width() / 2, y);
+    Settle();
+    firmware.pointer().Press();
+    firmware.pointer().MoveTo(first.left + first.width() / 4, y);
+    switch (when) {
+      case F10::kAfterTheDrop:
+        firmware.pointer().Lift();
+        Settle();
+        ASSERT_TRUE(frontend::HasPendingBootOrder());
+        Press(ScanKey(SCAN_F10));
+        break;
+      case F10::kWithTheRelease:
+        firmware.pointer().Lift();
+        firmware.keyboard().PressAtOnce(ScanKey(SCAN_F10));
+        Settle();
+        break;
+      case F10::kBeforeTheRelease:
+        Settle();
+        Press(ScanKey(SCAN_F10));
+        firmware.pointer().Lift();
+        Settle();
+        break;
+    }
+    Press(kEnterKey);
+    const auto stored = [&] {
+      const Bytes bytes = firmware.variables().Get(kBootOrderVariable);
+      std::vector<uint16_t> order(bytes.size() / 2);
+      if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * 2);
+      return order;
+    };
+    // The start after the reset puts hidden options last, as every start does.
+    const std::vector<uint16_t> saved = {3, 1, kHiddenOption};
+    EXPECT_TRUE(firmware.processor().RunUntil([&] { return stored() == saved; }))
+        << testing::PrintToString(stored());
+  }
+
   // Stores the values that setup shows now, with the request to open in easy mode.
   void StoreStartInEasyMode() {
     Bytes setup = ToBytes(engine::Variables().cache[VariableIndex::kSetup]);
@@ -274,33 +321,17 @@ TEST_F(EasyMode, ADraggedBootOrderIsTakenOverOnceOnLeaving) {
 }
 
 TEST_F(EasyMode, AnEntryDraggedWithThePointerIsSavedInItsNewPlaceByF10) {
-  PutBootOptions();
-  EnterSetup();
-  Press(ScanKey(SCAN_F7));
-  const MenuNode& list = Node(frontend::easy::kBootList);
-  ASSERT_EQ(list.children().size(), 2u);
-  const graphics::IntRect first = list.children().front()->view()->GetBounds();
-  const graphics::IntRect second = list.children().back()->view()->GetBounds();
-  const int32_t y = second.top + second.height() / 2;
-  firmware.pointer().MoveTo(second.left + second.width() / 2, y);
-  Settle();
-  firmware.pointer().Press();
-  firmware.pointer().MoveTo(first.left + first.width() / 4, y);
-  firmware.pointer().Lift();
-  Settle();
-  ASSERT_TRUE(frontend::HasPendingBootOrder());
-  Press(ScanKey(SCAN_F10));
-  Press(kEnterKey);
-  const auto stored = [&] {
-    const Bytes bytes = firmware.variables().Get(kBootOrderVariable);
-    std::vector<uint16_t> order(bytes.size() / 2);
-    if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * 2);
-    return order;
-  };
-  // The start after the reset puts hidden options last, as every start does.
-  const std::vector<uint16_t> saved = {3, 1, kHiddenOption};
-  EXPECT_TRUE(firmware.processor().RunUntil([&] { return stored() == saved; }))
-      << testing::PrintToString(stored());
+  DragTheLastEntryFirstAndSave(F10::kAfterTheDrop);
+}
+
+// F10 hit together with the release: the key must not overtake a release that has come in, nor
+// leave out the drop of one that the pointer reports only later.
+TEST_F(EasyMode, F10HitTogetherWithTheReleaseOfADragSavesTheNewPlace) {
+  DragTheLastEntryFirstAndSave(F10::kWithTheRelease);
+}
+
+TEST_F(EasyMode, F10ComingBeforeTheReleaseOfADragSavesTheNewPlace) {
+  DragTheLastEntryFirstAndSave(F10::kBeforeTheRelease);
 }
 
 TEST_F(EasyMode, F5KeepsTheDraggedOrderOnNoAndDropsItWithTheDefaultsOnYes) {
