@@ -621,6 +621,11 @@ void LeaveEasyMode() {
 }
 
 void RefreshBothModes() {
+  // Easy mode's lines are made of a label and a reading, not bound to a text of their own.
+  if (EasyModeTree()) {
+    FillInformation();
+    ShowMemoryProfile();
+  }
   for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
     RefreshTreeValues(tree);
     ApplyTreeChanges(tree);

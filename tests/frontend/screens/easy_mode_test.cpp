@@ -17,11 +17,13 @@
 #include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
+#include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/uefi/variable.h"
 #include "post/boot/load_option.h"
+#include "resources/strings/easy_mode.h"
 #include "resources/strings/tuning_wizard.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -422,6 +424,7 @@ TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
   const Bytes language_before = stored_language();
   ASSERT_THAT(language_before, Not(IsEmpty()));
   Press(ScanKey(SCAN_F7));
+  const std::u16string memory_before = TextOf(Node(frontend::easy::kMemoryLine));
   MenuNode& button = Node(frontend::easy::kLanguageButton);
   ASSERT_TRUE(button.view());
   const graphics::IntRect bounds = button.view()->GetBounds();
@@ -434,6 +437,11 @@ TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
   EXPECT_EQ(frontend::LanguageChoices().selected, other);
   EXPECT_NE(stored_language(), language_before);
   EXPECT_EQ(firmware.variables().Get(kSetupVariable), setup_before);
+  // Every text changes at once, also a line that is a label with a reading behind it.
+  const std::u16string memory_after = TextOf(Node(frontend::easy::kMemoryLine));
+  EXPECT_TRUE(memory_after.starts_with(engine::OwnText(strings::kEasyMemoryLabel)))
+      << Narrow(memory_after);
+  EXPECT_NE(memory_after, memory_before);
 }
 
 TEST_F(EasyMode, SearchFindsSettingsByTheirEnglishPromptWhateverTheCase) {
