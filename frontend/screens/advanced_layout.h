@@ -38,6 +38,8 @@ enum : ItemId {
   kMonitorName = 30762,
   kMonitorValue = 30764,
   // The tools in the top bar, added by the screens that they lead to.
+  kPinlistTool = 30735,
+  kLanguageTool = 30738,
   kEasyModeTool = 30739,
   kSearchTool = 30740,
   kFanTool = 30741,
@@ -60,6 +62,15 @@ inline constexpr int32_t kPageHeight =
 inline constexpr int32_t kHelpTop = kPageTop + kPageHeight + theme::kGrid;
 inline constexpr int32_t kLegendTop = kHelpTop + kHelpHeight;
 inline constexpr int32_t kLegendWidth = 1024 - 2 * kMargin;
+inline constexpr int32_t kMonitorHeight = kPageHeight + kHelpHeight + theme::kGrid;
+// Below the hardware monitor's values, one above the other: the last changes, and easy mode.
+inline constexpr int32_t kMonitorButtonX = 2 * theme::kGrid;
+inline constexpr int32_t kMonitorButtonWidth = kMonitorWidth - 4 * theme::kGrid;
+inline constexpr int32_t kMonitorButtonHeight = 5 * theme::kGrid;
+inline constexpr int32_t kEasyModeButtonTop =
+    kMonitorHeight - 2 * theme::kGrid - kMonitorButtonHeight;
+inline constexpr int32_t kLastModifiedTop =
+    kEasyModeButtonTop - theme::kGrid - kMonitorButtonHeight;
 
 // The hardware monitor reads one of its values every 200 ms.
 inline constexpr toolkit::Attribute kMonitorTimer[] = {{kTimerPeriod, 2}};
@@ -118,8 +129,7 @@ inline constexpr LayoutRecord kWindowLayout[] = {
     {kMonitor,
      kFrame,
      kPage,
-     {1024 - kMargin - kMonitorWidth, kPageTop, kMonitorWidth,
-      kPageHeight + kHelpHeight + theme::kGrid},
+     {1024 - kMargin - kMonitorWidth, kPageTop, kMonitorWidth, kMonitorHeight},
      theme::kCard},
     {kMonitorHeading,
      kMonitor,
@@ -131,7 +141,7 @@ inline constexpr LayoutRecord kWindowLayout[] = {
      kMonitor,
      kPage,
      {2 * theme::kGrid, 6 * theme::kGrid, kMonitorWidth - 4 * theme::kGrid,
-      kPageHeight - 6 * theme::kGrid},
+      kLastModifiedTop - 6 * theme::kGrid},
      {},
      0,
      nullptr,

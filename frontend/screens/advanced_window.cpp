@@ -245,16 +245,17 @@ constexpr Place PlaceOf(ItemId id) {
   return {};
 }
 
-// Left of the clock, as high as it: the changes saved last time.
+// Under the hardware monitor: the changes saved last time.
 constexpr ItemId kLastModified = 30770;
 constexpr Place kClockPlace = PlaceOf(kClock);
-constexpr LayoutRecord kLastModifiedButton{kLastModified,
-                                           kTopBar,
-                                           toolkit::FactoryType::kButton,
-                                           {0, kClockPlace.y, 0, kClockPlace.height},
-                                           theme::kFlatButton,
-                                           strings::kLastModifiedButton,
-                                           ShowLastModifiedDialog};
+constexpr LayoutRecord kLastModifiedButton{
+    kLastModified,
+    kMonitor,
+    toolkit::FactoryType::kButton,
+    {kMonitorButtonX, kLastModifiedTop, kMonitorButtonWidth, kMonitorButtonHeight},
+    theme::kFlatButton,
+    strings::kLastModifiedButton,
+    ShowLastModifiedDialog};
 
 // The fan control page, which F6 opens too.
 constexpr toolkit::Attribute kShowsTooltip[] = {{toolkit::AttributeId::kReportPointer, true}};
@@ -273,9 +274,9 @@ struct TopBarTool {
   int32_t width;
 };
 constexpr TopBarTool kTopBarTools[] = {
-    {kLastModified, 14 * theme::kGrid}, {kFanTool, 18 * theme::kGrid},
-    {kLightingTool, 17 * theme::kGrid}, {kSearchTool, 12 * theme::kGrid},
-    {kEasyModeTool, 13 * theme::kGrid},
+    {kLightingTool, 19 * theme::kGrid}, {kSearchTool, 12 * theme::kGrid},
+    {kFanTool, 18 * theme::kGrid},      {kPinlistTool, 13 * theme::kGrid},
+    {kLanguageTool, 13 * theme::kGrid},
 };
 
 void ArrangeTopBarTools() {
@@ -301,7 +302,7 @@ void BuildAdvancedModeWindow() {
   // Clicked, or reached by the keyboard, the clock opens the dialog that sets it.
   (*window.tree)[kClock].AddAttributes({{toolkit::AttributeId::kFocusable, true}});
   (*window.tree)[kClock].item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
-  window.tree->FindNodeById(kTopBar)->Add(kLastModifiedButton);
+  (*window.tree)[kMonitor].Add(kLastModifiedButton);
   window.tree->FindNodeById(kTopBar)->Add(kFanToolButton).item().tooltip = strings::kFanToolTip;
   window.tree->item().on_cancel = ExitCurrentForm;
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);

@@ -466,41 +466,39 @@ void BindHandlers() {
   Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
 }
 
-// The advanced mode's top bar gets the tools that lead here, between its title and its clock.
+// The advanced mode's top bar gets the tools that lead here, which its window puts in a row left of
+// its clock; the button to easy mode stands under its hardware monitor.
 enum : ItemId {
   kAdvancedEasyButton = advanced::kEasyModeTool,
   kAdvancedSearchButton = advanced::kSearchTool,
   kAdvancedLighting = advanced::kLightingTool,
+  kAdvancedLanguage = advanced::kLanguageTool,
+  kAdvancedPinlist = advanced::kPinlistTool,
 };
-constexpr ItemId kAdvancedTopBar = 30727;
-constexpr int32_t kAdvancedToolsX = 22 * kGrid;
-constexpr int32_t kEasyButtonWidth = 13 * kGrid;
+constexpr ItemId kAdvancedTopBar = advanced::kTopBar;
+constexpr Place kArrangedTool{0, kToolTop, 0, kToolHeight};
+constexpr toolkit::Attribute kToolWithTooltip[] = {
+    {toolkit::AttributeId::kFocusable, true},
+    {toolkit::AttributeId::kReportPointer, true},
+};
 constexpr LayoutRecord kAdvancedTools[] = {
     {kAdvancedEasyButton,
-     kAdvancedTopBar,
+     advanced::kMonitor,
      kButton,
-     {kAdvancedToolsX, kToolTop, kEasyButtonWidth, kToolHeight},
+     {advanced::kMonitorButtonX, advanced::kEasyModeButtonTop, advanced::kMonitorButtonWidth,
+      advanced::kMonitorButtonHeight},
      theme::kFlatButton,
      strings::kEasyEasyModeButton,
      EnterEasyMode,
      kTakesFocus},
-    {kAdvancedSearchButton,
-     kAdvancedTopBar,
-     kButton,
-     {kAdvancedToolsX + kEasyButtonWidth + kGrid, kToolTop, kSearchWidth, kToolHeight},
-     theme::kFlatButton,
-     strings::kEasySearchButton,
-     OpenSearch,
-     kTakesFocus},
-    {kAdvancedLighting,
-     kAdvancedTopBar,
-     kButton,
-     {kAdvancedToolsX + kEasyButtonWidth + kSearchWidth + 2 * kGrid, kToolTop, kLightingWidth,
-      kToolHeight},
-     theme::kFlatButton,
-     strings::kEasyLightingButton,
-     nullptr,
-     kTakesFocus},
+    {kAdvancedSearchButton, kAdvancedTopBar, kButton, kArrangedTool, theme::kFlatButton,
+     strings::kEasySearchButton, OpenSearch, kTakesFocus},
+    {kAdvancedLighting, kAdvancedTopBar, kButton, kArrangedTool, theme::kFlatButton,
+     strings::kEasyLightingButton, nullptr, kTakesFocus},
+    {kAdvancedLanguage, kAdvancedTopBar, kButton, kArrangedTool, theme::kFlatButton,
+     strings::kLanguageName, nullptr, kToolWithTooltip},
+    {kAdvancedPinlist, kAdvancedTopBar, kButton, kArrangedTool, theme::kFlatButton,
+     strings::kPinlistButton, OpenPinlistPage, kToolWithTooltip},
 };
 
 MenuNode& AdvancedModeLightingButton() { return (*AdvancedModeTree())[kAdvancedLighting]; }
@@ -509,10 +507,18 @@ void AddAdvancedModeTools() {
   MenuNode* advanced = AdvancedModeTree();
   MenuNode* bar = advanced ? advanced->FindNodeById(kAdvancedTopBar) : nullptr;
   if (!bar) return;
-  bar->Add(kAdvancedTools);
+  for (const LayoutRecord& tool : kAdvancedTools) {
+    (tool.parent == kAdvancedTopBar ? *bar : (*advanced)[tool.parent]).Add(tool);
+  }
   (*bar)[kAdvancedLighting].item().on_commit = [](const auto&) {
     OpenLightingPopup(AdvancedModeLightingButton());
   };
+  FrontEndItem& language = (*bar)[kAdvancedLanguage].item();
+  language.on_commit = [](const auto&) {
+    OpenLanguagePopup((*AdvancedModeTree())[kAdvancedLanguage]);
+  };
+  language.tooltip = strings::kLanguageTooltip;
+  (*bar)[kAdvancedPinlist].item().tooltip = strings::kPinlistTooltip;
 }
 
 class EasyModeHotKeys final : public HotKeyPort {
