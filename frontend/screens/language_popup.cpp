@@ -51,6 +51,8 @@ void RunPopup(MenuNode& anchor, const PopupChoices& choices, void (*choose)(size
     chosen = NumberOf(event);
     EndModal();
   };
+  // The list takes Esc as its cancel and passes it no further.
+  list.item().on_cancel = EndModal;
   popup->is_popup = true;
   CreateTreeWidgets(*popup);
   if (const toolkit::CView* button = anchor.view(); button && list.view()) {

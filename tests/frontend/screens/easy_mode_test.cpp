@@ -8,6 +8,7 @@
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
+#include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/easy_mode_layout.h"
@@ -268,6 +269,36 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
   EXPECT_THAT(names, ElementsAreArray({u"Loader 1", u"Loader 3"}));
 }
+
+// Each tells what it does while the pointer is over it, and opens what it leads to over the
+// advanced mode, which Esc comes back to.
+class TopBarTool : public EasyMode,
+                   public testing::WithParamInterface<std::pair<frontend::ItemId, EFI_STRING_ID>> {
+};
+
+TEST_P(TopBarTool, TellsWhatItDoesAndOpensOverTheAdvancedMode) {
+  const auto [button, tooltip_text] = GetParam();
+  EnterSetup();
+  ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  const frontend::MenuNode* node = ShownNode(button);
+  ASSERT_TRUE(node && node->view());
+  const graphics::IntRect bounds = node->view()->GetBounds();
+  firmware.pointer().MoveTo(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  const auto* tooltip = toolkit::ControllerAs<toolkit::CTooltip>(
+      toolkit::CRenderManager::GetInstance().GetTooltipView());
+  ASSERT_TRUE(tooltip && tooltip->view().IsVisible());
+  EXPECT_EQ(tooltip->GetText(), engine::OwnText(tooltip_text));
+  Click(button);
+  EXPECT_FALSE(frontend::IsShown(frontend::AdvancedModeTree()));
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageAndPinlist, TopBarTool,
+    testing::Values(std::pair{frontend::advanced::kLanguageTool, strings::kLanguageTooltip},
+                    std::pair{frontend::advanced::kPinlistTool, strings::kPinlistTooltip}));
 
 TEST_F(EasyMode, SetupStartsInEasyModeWhenSetupSaysSo) {
   EnterSetup();
