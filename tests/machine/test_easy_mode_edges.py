@@ -3,8 +3,8 @@ case: real drives on the board's SATA ports, a French setup, F10 hit together wi
 and a pin list emptied for good."""
 
 from common import BUILD
-from test_easy_mode import (BOOT_AREA, PINLIST, boot_order, enter_setup, is_shown_in_easy_mode,
-                            press_until, save_and_reset)
+from test_easy_mode import (PINLIST, boot_list_in_easy_mode, boot_order, enter_setup,
+                            is_shown_in_easy_mode, press_until, save_and_reset)
 from test_setup_by_mouse import PAGE, TAB_BAR, type_into
 
 SHOTS = BUILD / "machine-tests" / "easy-mode-edges"
@@ -37,6 +37,9 @@ def test_easy_mode_lists_the_drives_on_their_sata_ports_with_model_and_size(mach
     assert "0.0GB" in text
     for empty in ("SATA6G_3", "M.2_1"):
         assert text.find(empty), f"{empty} is missing"
+    # Beside them the processor and the memory, as the board reports them.
+    for fact in ("Eight-Core Processor", "Speed: 3625 MHz", "Memory: 16384 MB"):
+        assert text.find(fact), f"{fact} is missing"
 
 
 def choose_french(machine):
@@ -68,11 +71,7 @@ def test_in_french_the_search_matches_english_prompts_and_shows_french_rows(mach
 def test_f10_together_with_a_drags_release_saves_the_dragged_order(machine):
     machine.boot_into("boot_mark")
     machine.boot_into("stick_mark", machine.stick)
-    enter_setup(machine)
-    press_until(machine, "f7", "Boot Priority", "easy mode")
-    disk = machine.wait_for_text("DEMO DISK", area=BOOT_AREA)
-    stick = machine.wait_for_text("USB STICK", area=BOOT_AREA)
-    assert disk[0] < stick[0], "the disk does not come first"
+    disk, stick = boot_list_in_easy_mode(machine)
     before = boot_order(machine)
     resets = machine.resets()
     machine.drag(stick, (disk[0] - 40, disk[1]), key_on_release="f10")
