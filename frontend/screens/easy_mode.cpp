@@ -573,6 +573,11 @@ void LeaveEasyMode() {
 }
 
 void RefreshBothModes() {
+  // Easy mode's lines are made of a label and a reading, not bound to a text of their own.
+  if (EasyModeTree()) {
+    FillInformation();
+    ShowMemoryProfile();
+  }
   for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
     RefreshTreeValues(tree);
     ApplyTreeChanges(tree);
@@ -586,6 +591,9 @@ bool StartsInEasyMode() {
 }
 
 void TakeOverPendingBootOrder() {
+  // A drag whose release the pointer has not reported yet, as when F10 is hit together with it,
+  // is dropped where it was last seen: the order that the user sees is the one taken over.
+  toolkit::App().CancelPointerCapture();
   EasyModeState& easy = Easy();
   if (!easy.pending_boot_order) return;
   const std::vector<uint16_t> order = *std::exchange(easy.pending_boot_order, std::nullopt);

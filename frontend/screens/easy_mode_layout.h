@@ -178,14 +178,14 @@ inline constexpr int32_t kSearchWidth = 13 * kGrid;
 inline constexpr int32_t kSearchX = kLightingX - kGrid - kSearchWidth;
 inline constexpr int32_t kLanguageWidth = 13 * kGrid;
 inline constexpr int32_t kLanguageX = kSearchX - kGrid - kLanguageWidth;
-inline constexpr int32_t kTuningWizardWidth = 21 * kGrid;
+inline constexpr int32_t kTuningWizardWidth = 24 * kGrid;
 inline constexpr int32_t kTuningWizardX = kLanguageX - kGrid - kTuningWizardWidth;
 
 // The buttons that stand at the right of a card's heading and lead to a page of its own.
 inline constexpr int32_t kCardButtonTop = kHeadingTop - kGrid / 2;
 inline constexpr int32_t kCardButtonHeight = kHeadingHeight + kGrid;
 inline constexpr int32_t kFanControlWidth = 16 * kGrid;
-inline constexpr int32_t kBootMenuWidth = 17 * kGrid;
+inline constexpr int32_t kBootMenuWidth = 22 * kGrid;
 
 // The ways out, from the right.
 inline constexpr int32_t kExitButtonTop = (kBottomBarHeight - theme::kPushButtonHeight) / 2;
@@ -196,7 +196,7 @@ inline constexpr int32_t kSaveExitX = kAdvancedX - kGrid - kSaveExitWidth;
 inline constexpr int32_t kDefaultsWidth = 17 * kGrid;
 inline constexpr int32_t kDefaultsX = kSaveExitX - kGrid - kDefaultsWidth;
 // From the left.
-inline constexpr int32_t kFaqWidth = 18 * kGrid;
+inline constexpr int32_t kFaqWidth = 22 * kGrid;
 
 inline constexpr toolkit::Attribute kBarLook[] = {{kBackground, theme::kPanel}};
 inline constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};

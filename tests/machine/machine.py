@@ -164,12 +164,16 @@ class Machine:
     def _send(self, *events):
         self.qmp.call("input-send-event", events=[{"type": kind, "data": data} for kind, data in events])
 
+    @staticmethod
+    def _keystroke(key):
+        codes = [{"type": "qcode", "data": name} for name in key.split("-")]
+        return [*[("key", {"down": True, "key": code}) for code in codes],
+                *[("key", {"down": False, "key": code}) for code in reversed(codes)]]
+
     def press(self, *keys, interval=KEY_INTERVAL):
         """Keys go by QEMU's names: "ret", "esc", "f10", "delete", "ctrl-f2"."""
         for key in keys:
-            codes = [{"type": "qcode", "data": name} for name in key.split("-")]
-            self._send(*[("key", {"down": True, "key": code}) for code in codes],
-                       *[("key", {"down": False, "key": code}) for code in reversed(codes)])
+            self._send(*self._keystroke(key))
             time.sleep(interval)
 
     def type(self, text):
@@ -195,9 +199,14 @@ class Machine:
     def click_text(self, text, area=None):
         self.click(*self.wait_for_text(text, area, still=True))
 
-    def drag(self, start, end, steps=4):
+    def drag(self, start, end, steps=4, key_on_release=None):
+        """`key_on_release` is pressed together with the release, as a hand that hurries does."""
         self.move(*start)
         self.button(True)
         for step in range(1, steps + 1):
             self.move(*(a + (b - a) * step // steps for a, b in zip(start, end)))
-        self.button(False)
+        if key_on_release:
+            self._send(("btn", {"down": False, "button": "left"}), *self._keystroke(key_on_release))
+            time.sleep(KEY_INTERVAL)
+        else:
+            self.button(False)

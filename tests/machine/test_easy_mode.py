@@ -118,16 +118,22 @@ def stick_first(machine):
     return stick and disk and stick[0] < disk[0]
 
 
-def test_a_dragged_boot_entry_is_saved_and_the_hidden_entries_keep_their_places(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
-    machine.variables.set(f"Boot{HIDDEN_OPTION:04X}", hidden_option())
-    machine.variables.set("BootOrder", struct.pack("<H", HIDDEN_OPTION))
+def boot_list_in_easy_mode(machine):
+    """Easy mode's places of the disk's and the stick's entries, the disk's first."""
     enter_setup(machine)
     press_until(machine, "f7", "Boot Priority", "easy mode")
     disk = machine.wait_for_text("DEMO DISK", area=BOOT_AREA)
     stick = machine.wait_for_text("USB STICK", area=BOOT_AREA)
     assert disk[0] < stick[0], "the disk does not come first"
+    return disk, stick
+
+
+def test_a_dragged_boot_entry_is_saved_and_the_hidden_entries_keep_their_places(machine):
+    machine.boot_into("boot_mark")
+    machine.boot_into("stick_mark", machine.stick)
+    machine.variables.set(f"Boot{HIDDEN_OPTION:04X}", hidden_option())
+    machine.variables.set("BootOrder", struct.pack("<H", HIDDEN_OPTION))
+    disk, stick = boot_list_in_easy_mode(machine)
     before = boot_order(machine)
     machine.drag(stick, (disk[0] - 40, disk[1]))
     machine.move(*AWAY)

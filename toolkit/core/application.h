@@ -106,6 +106,8 @@ class CApplication : Pinned {
   static constexpr size_t kMaxMessageHandlers = 10;
   static constexpr size_t kMaxTimers = 20;
   static constexpr size_t kMaxListeners = 5;
+  // At most this many of the pointer's waiting samples are taken before a key.
+  static constexpr size_t kPointerCatchUp = 32;
 
   bool& Pending(ApplicationMessage message) { return pending_[static_cast<size_t>(message) - 1]; }
   void ServeScreenAndInput();
@@ -114,7 +116,8 @@ class CApplication : Pinned {
   void PollKeys();
   std::optional<KeyRecord> ReadKey();
 
-  void PollPointer();
+  // False when the pointer had nothing new.
+  bool PollPointer();
   void DispatchButton(Button down);
   void SendPointer(void (CPointerListener::*event)(Position));
 

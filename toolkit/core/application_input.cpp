@@ -64,7 +64,13 @@ std::optional<KeyRecord> CApplication::ReadKey() {
 }
 
 void CApplication::PollKeys() {
-  if (const std::optional<KeyRecord> key = ReadKey()) DispatchKey(*key);
+  const std::optional<KeyRecord> key = ReadKey();
+  if (!key) return;
+  // What the pointer did before the key goes first: F10 hit together with a drag's release saves
+  // the order that the drop made.
+  for (size_t sample = 0; sample < kPointerCatchUp && PollPointer(); ++sample) {
+  }
+  DispatchKey(*key);
 }
 
 void CApplication::DispatchKey(const KeyRecord& key) {
@@ -115,25 +121,31 @@ void CApplication::SetPointerSource(std::unique_ptr<CPointerSource> source) {
   held_ = Button::kNone;
 }
 
-void CApplication::PollPointer() {
-  if (!pointer_source_) return;
+bool CApplication::PollPointer() {
+  if (!pointer_source_) return false;
   const Result<PointerState> state = pointer_source_->ReadState();
-  if (!state) return;
+  if (!state) return false;
 
   if (state->wheel_up || state->wheel_down) {
     KeyRecord key = current_key_;
     key.scan_code = state->wheel_up ? SCAN_UP : SCAN_DOWN;
     key.character = 0;
-    return DispatchKey(key);
+    DispatchKey(key);
+    return true;
   }
 
   pointer_position_ = state->position;
   if (CView* cursor = CRenderManager::GetInstance().GetCursorView()) {
     cursor->SetPosition(pointer_position_);
   }
-  if (state->left) return DispatchButton(Button::kLeft);
-  if (state->right) return DispatchButton(Button::kRight);
-  DispatchButton(state->middle ? Button::kMiddle : Button::kNone);
+  if (state->left) {
+    DispatchButton(Button::kLeft);
+  } else if (state->right) {
+    DispatchButton(Button::kRight);
+  } else {
+    DispatchButton(state->middle ? Button::kMiddle : Button::kNone);
+  }
+  return true;
 }
 
 void CApplication::DispatchButton(Button down) {

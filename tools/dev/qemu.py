@@ -72,8 +72,16 @@ def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=T
         "-drive", f"if=pflash,format=raw,file={str(state.variables).replace(',', ',,')}",
         "-serial", f"file:{state.serial_log}",
         "-device", "ramfb",
-        "-device", "qemu-xhci,id=usb", "-device", "usb-tablet",
-        "-device", "ahci,id=sata,addr=0x11",
+        # The USB controller and, behind the processor's root port 0:1.3, the chipset, as on the
+        # board. A free port before it gives the chipset bus 2, as the board numbers it. The SATA
+        # ports are the chipset's function 1; firmware looks at a device's other functions only
+        # when it has a function 0, so the chipset has a second SATA controller with nothing on it.
+        "-device", "qemu-xhci,id=usb,bus=pcie.0,addr=0x1.0,multifunction=on",
+        "-device", "usb-tablet",
+        "-device", "pcie-root-port,id=free,bus=pcie.0,addr=0x1.1,chassis=1",
+        "-device", "pcie-root-port,id=chipset,bus=pcie.0,addr=0x1.3,chassis=2",
+        "-device", "ahci,id=chipset-sata,bus=chipset,addr=0x0.0,multifunction=on",
+        "-device", "ahci,id=sata,bus=chipset,addr=0x0.1",
     ]
     if board:
         words += ["-kernel", built("loader.efi")]

@@ -8,6 +8,7 @@
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
+#include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/easy_mode_layout.h"
@@ -17,11 +18,14 @@
 #include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
+#include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/uefi/variable.h"
 #include "post/boot/load_option.h"
+#include "resources/strings/easy_mode.h"
+#include "resources/strings/setup.h"
 #include "resources/strings/tuning_wizard.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -146,6 +150,53 @@ class EasyMode : public SetupOnBoard {
   static constexpr uint16_t kHiddenOption = 2;
   static constexpr std::array<uint16_t, 3> kOptions = {1, kHiddenOption, 3};
 
+  enum class F10 { kAfterTheDrop, kWithTheRelease, kBeforeTheRelease };
+
+  void DragTheLastEntryFirstAndSave(F10 when) {
+    PutBootOptions();
+    EnterSetup();
+    Press(ScanKey(SCAN_F7));
+    const MenuNode& list = Node(frontend::easy::kBootList);
+    ASSERT_EQ(list.children().size(), 2u);
+    const graphics::IntRect first = list.children().front()->view()->GetBounds();
+    const graphics::IntRect second = list.children().back()->view()->GetBounds();
+    const int32_t y = second.top + second.height() / 2;
+    firmware.pointer().MoveTo(second.left + second.width() / 2, y);
+    Settle();
+    firmware.pointer().Press();
+    firmware.pointer().MoveTo(first.left + first.width() / 4, y);
+    switch (when) {
+      case F10::kAfterTheDrop:
+        firmware.pointer().Lift();
+        Settle();
+        ASSERT_TRUE(frontend::HasPendingBootOrder());
+        Press(ScanKey(SCAN_F10));
+        break;
+      case F10::kWithTheRelease:
+        firmware.pointer().Lift();
+        firmware.keyboard().PressAtOnce(ScanKey(SCAN_F10));
+        Settle();
+        break;
+      case F10::kBeforeTheRelease:
+        Settle();
+        Press(ScanKey(SCAN_F10));
+        firmware.pointer().Lift();
+        Settle();
+        break;
+    }
+    Press(kEnterKey);
+    const auto stored = [&] {
+      const Bytes bytes = firmware.variables().Get(kBootOrderVariable);
+      std::vector<uint16_t> order(bytes.size() / 2);
+      if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * 2);
+      return order;
+    };
+    // The start after the reset puts hidden options last, as every start does.
+    const std::vector<uint16_t> saved = {3, 1, kHiddenOption};
+    EXPECT_TRUE(firmware.processor().RunUntil([&] { return stored() == saved; }))
+        << testing::PrintToString(stored());
+  }
+
   // Stores the values that setup shows now, with the request to open in easy mode.
   void StoreStartInEasyMode() {
     Bytes setup = ToBytes(engine::Variables().cache[VariableIndex::kSetup]);
@@ -220,6 +271,36 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   EXPECT_THAT(names, ElementsAreArray({u"Loader 1", u"Loader 3"}));
 }
 
+// Each tells what it does while the pointer is over it, and opens what it leads to over the
+// advanced mode, which Esc comes back to.
+class TopBarTool : public EasyMode,
+                   public testing::WithParamInterface<std::pair<frontend::ItemId, EFI_STRING_ID>> {
+};
+
+TEST_P(TopBarTool, TellsWhatItDoesAndOpensOverTheAdvancedMode) {
+  const auto [button, tooltip_text] = GetParam();
+  EnterSetup();
+  ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  const frontend::MenuNode* node = ShownNode(button);
+  ASSERT_TRUE(node && node->view());
+  const graphics::IntRect bounds = node->view()->GetBounds();
+  firmware.pointer().MoveTo(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+  Settle();
+  const auto* tooltip = toolkit::ControllerAs<toolkit::CTooltip>(
+      toolkit::CRenderManager::GetInstance().GetTooltipView());
+  ASSERT_TRUE(tooltip && tooltip->view().IsVisible());
+  EXPECT_EQ(tooltip->GetText(), engine::OwnText(tooltip_text));
+  Click(button);
+  EXPECT_FALSE(frontend::IsShown(frontend::AdvancedModeTree()));
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageAndPinlist, TopBarTool,
+    testing::Values(std::pair{frontend::advanced::kLanguageTool, strings::kLanguageToolTip},
+                    std::pair{frontend::advanced::kPinlistTool, strings::kPinlistToolTip}));
+
 TEST_F(EasyMode, SetupStartsInEasyModeWhenSetupSaysSo) {
   EnterSetup();
   StoreStartInEasyMode();
@@ -272,33 +353,17 @@ TEST_F(EasyMode, ADraggedBootOrderIsTakenOverOnceOnLeaving) {
 }
 
 TEST_F(EasyMode, AnEntryDraggedWithThePointerIsSavedInItsNewPlaceByF10) {
-  PutBootOptions();
-  EnterSetup();
-  Press(ScanKey(SCAN_F7));
-  const MenuNode& list = Node(frontend::easy::kBootList);
-  ASSERT_EQ(list.children().size(), 2u);
-  const graphics::IntRect first = list.children().front()->view()->GetBounds();
-  const graphics::IntRect second = list.children().back()->view()->GetBounds();
-  const int32_t y = second.top + second.height() / 2;
-  firmware.pointer().MoveTo(second.left + second.width() / 2, y);
-  Settle();
-  firmware.pointer().Press();
-  firmware.pointer().MoveTo(first.left + first.width() / 4, y);
-  firmware.pointer().Lift();
-  Settle();
-  ASSERT_TRUE(frontend::HasPendingBootOrder());
-  Press(ScanKey(SCAN_F10));
-  Press(kEnterKey);
-  const auto stored = [&] {
-    const Bytes bytes = firmware.variables().Get(kBootOrderVariable);
-    std::vector<uint16_t> order(bytes.size() / 2);
-    if (!order.empty()) std::memcpy(order.data(), bytes.data(), order.size() * 2);
-    return order;
-  };
-  // The start after the reset puts hidden options last, as every start does.
-  const std::vector<uint16_t> saved = {3, 1, kHiddenOption};
-  EXPECT_TRUE(firmware.processor().RunUntil([&] { return stored() == saved; }))
-      << testing::PrintToString(stored());
+  DragTheLastEntryFirstAndSave(F10::kAfterTheDrop);
+}
+
+// F10 hit together with the release: the key must not overtake a release that has come in, nor
+// leave out the drop of one that the pointer reports only later.
+TEST_F(EasyMode, F10HitTogetherWithTheReleaseOfADragSavesTheNewPlace) {
+  DragTheLastEntryFirstAndSave(F10::kWithTheRelease);
+}
+
+TEST_F(EasyMode, F10ComingBeforeTheReleaseOfADragSavesTheNewPlace) {
+  DragTheLastEntryFirstAndSave(F10::kBeforeTheRelease);
 }
 
 TEST_F(EasyMode, F5KeepsTheDraggedOrderOnNoAndDropsItWithTheDefaultsOnYes) {
@@ -389,6 +454,7 @@ TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
   const Bytes language_before = stored_language();
   ASSERT_THAT(language_before, Not(IsEmpty()));
   Press(ScanKey(SCAN_F7));
+  const std::u16string memory_before = TextOf(Node(frontend::easy::kMemoryLine));
   MenuNode& button = Node(frontend::easy::kLanguageButton);
   ASSERT_TRUE(button.view());
   const graphics::IntRect bounds = button.view()->GetBounds();
@@ -401,6 +467,11 @@ TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
   EXPECT_EQ(frontend::LanguageChoices().selected, other);
   EXPECT_NE(stored_language(), language_before);
   EXPECT_EQ(firmware.variables().Get(kSetupVariable), setup_before);
+  // Every text changes at once, also a line that is a label with a reading behind it.
+  const std::u16string memory_after = TextOf(Node(frontend::easy::kMemoryLine));
+  EXPECT_TRUE(memory_after.starts_with(engine::OwnText(strings::kEasyMemoryLabel)))
+      << Narrow(memory_after);
+  EXPECT_NE(memory_after, memory_before);
 }
 
 TEST_F(EasyMode, SearchFindsSettingsByTheirEnglishPromptWhateverTheCase) {
