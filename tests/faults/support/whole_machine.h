@@ -23,6 +23,7 @@ class WholeMachine : public FirmwareTest {
   void PowerOff();
   // From the next power-on, the machine lacks that protocol.
   void Withhold(const EFI_GUID& protocol) { withheld_.push_back(protocol); }
+  void WithholdNothing() { withheld_.clear(); }
 
   // The store as it is now becomes the one that ResetStore brings back.
   void KeepStore() { kept_store_ = firmware.variables().all(); }
