@@ -84,9 +84,8 @@ class DamagedVariables : public WholeMachine, public testing::WithParamInterface
   // A damaged option may be lost, and so may any when the order itself is damaged.
   bool LosesABootOptionByRight(const uefi::VariableName& name) const {
     if (name.name == kBootOrderVariable.name) return true;
-    return std::ranges::any_of(kOptions, [&](uint16_t number) {
-      return name.name == post::BootVariableName(number);
-    });
+    return std::ranges::any_of(
+        kOptions, [&](uint16_t number) { return name.name == post::BootVariableName(number); });
   }
 
   std::set<uefi::VariableName> read_;

@@ -19,10 +19,9 @@ TEST_F(Defaults, LoadingThemKeepsTheTpmReport) {
   Bytes setup = firmware.variables().Get(kSetupVariable);
   ASSERT_EQ(setup.size(), sizeof(SetupValues));
   // Shown by the advanced tab with the security device on; no default of their own.
-  constexpr size_t kReported[] = {offsetof(SetupValues, tpm_present),
-                                  offsetof(SetupValues, tpm_sha256_bank),
-                                  offsetof(SetupValues, tpm_interface),
-                                  offsetof(SetupValues, tpm_physical_presence)};
+  constexpr size_t kReported[] = {
+      offsetof(SetupValues, tpm_present), offsetof(SetupValues, tpm_sha256_bank),
+      offsetof(SetupValues, tpm_interface), offsetof(SetupValues, tpm_physical_presence)};
   for (const size_t offset : kReported) setup[offset] = 1;
   setup[offsetof(SetupValues, security_device)] = 1;
   firmware.variables().Put(kSetupVariable, setup);

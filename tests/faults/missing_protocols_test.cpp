@@ -1,9 +1,18 @@
-// Each protocol that the board's drivers and setup look for, taken away in turn as on a machine that
-// lacks it: unless setup cannot be without it, the driver still starts and setup opens.
+// Each protocol that the board's drivers and setup look for, taken away in turn as on a machine
+// that lacks it: unless setup cannot be without it, the driver still starts and setup opens.
 #include <set>
 
 #include <gmock/gmock.h>
 
+#include "board/common/board.h"
+#include "platform/protocols/board_register.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/protocols/vendor_pointer.h"
+#include "platform/uefi/abi/console.h"
+#include "platform/uefi/abi/device_path.h"
+#include "platform/uefi/abi/firmware_volume.h"
+#include "platform/uefi/abi/hii.h"
+#include "platform/uefi/abi/image.h"
 #include "tests/faults/support/whole_machine.h"
 
 namespace vorn::test {
@@ -15,24 +24,24 @@ struct Required {
   std::string_view why;
 };
 constexpr Required kRequired[] = {
-    {"2F8D6C13-A4E7-4B50-B9D2-61C08E5A73F4"_guid, "the board's boot manager runs the POST"},
-    {"5B1B31A1-9562-11D2-8E3F-00A0C969723B"_guid, "the loaded image names the driver's own file"},
-    {"09576E91-6D3F-11D2-8E39-00A0C969723B"_guid, "device paths find the driver's own file"},
-    {"220E73B6-6BDB-4413-8405-B974B108619A"_guid, "the firmware volume holds the forms"},
-    {"EF9FC172-A1B2-4693-B327-6D32FC416042"_guid, "the HII database holds the forms"},
-    {"0FD96974-23AA-4CDC-B9CB-98D17750322A"_guid, "the HII strings are every text"},
-    {"E9CA4775-8657-47FC-97E7-7ED65A084324"_guid, "the driver starts only with the HII fonts"},
-    {"9042A9DE-23DC-4A38-96FB-7ADED080516A"_guid, "graphics output is the graphical setup's screen"},
-    {"C7A7030C-C3D8-45EE-BED9-5D9E76762953"_guid, "the graphical setup does not run without the "
-                                                  "firmware's pointer driver"},
-    {"8A91B1E1-56C7-4ADC-ABEB-1C2CA1729EFF"_guid, "setup's own, through which the POST is run"},
+    {board::BootManagerProtocol::kGuid, "the board's boot manager runs the POST"},
+    {EFI_LOADED_IMAGE_PROTOCOL::kGuid, "the loaded image names the driver's own file"},
+    {EFI_DEVICE_PATH_PROTOCOL::kGuid, "device paths find the driver's own file"},
+    {EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid, "the firmware volume holds the forms"},
+    {EFI_HII_DATABASE_PROTOCOL::kGuid, "the HII database holds the forms"},
+    {EFI_HII_STRING_PROTOCOL::kGuid, "the HII strings are every text"},
+    {EFI_HII_FONT_PROTOCOL::kGuid, "the driver starts only with the HII fonts"},
+    {EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, "graphics output is the graphical setup's screen"},
+    {VendorPointerProtocol::kGuid,
+     "the graphical setup does not run without the firmware's pointer driver"},
+    {PostFlowProtocol::kGuid, "setup's own, through which the POST is run"},
     // Without it the processor's own instructions would be used, which have no machine here.
-    {"5D0F6A52-7C1B-4E39-9B64-2A81C3E7D415"_guid, "the board's model of the registers"},
+    {BoardRegisterProtocol::kGuid, "the board's model of the registers"},
 };
 
 bool IsRequired(const EFI_GUID& protocol) {
-  return std::ranges::any_of(kRequired,
-                             [&](const Required& required) { return required.protocol == protocol; });
+  return std::ranges::any_of(
+      kRequired, [&](const Required& required) { return required.protocol == protocol; });
 }
 
 class MissingProtocols : public WholeMachine {};
