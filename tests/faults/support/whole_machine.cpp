@@ -1,14 +1,12 @@
 #include "tests/faults/support/whole_machine.h"
 
 #include "board/common/board.h"
-#include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/setup_pages.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/board_forms.h"
-#include "platform/protocols/order_variables.h"
 #include "post/boot/load_option.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
@@ -17,54 +15,27 @@
 namespace vorn::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr uint32_t kActive = 0x01;
 // While boot services last the board keeps it under its own GUID.
 constexpr uefi::VariableKey kTimeout{u"Timeout", board::kBoardGuid};
 // The first words of the box that a failed save shows.
-constexpr std::u16string_view kSaveFailed = u"Some settings could not be saved";
+constexpr std::string_view kSaveFailed = "Some settings could not be saved";
 // Far more than a switch of the advanced tab lies down the page.
-constexpr int kMostRowsToAWitch = 60;
-
-frontend::ControlPtr FocusedControl() {
-  const toolkit::CView* focused = toolkit::App().GetFocusedView();
-  frontend::ControlPtr found;
-  frontend::AdvancedModeTree()->ForEachNode([&](frontend::MenuNode& node) {
-    if (node.view() != focused) return;
-    if (frontend::EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
-  });
-  return found;
-}
+constexpr int kMostRowsToASwitch = 60;
 
 }  // namespace
 
 WholeMachine::WholeMachine() {
   firmware.variables().Put(kTimeout, AsBytes(uint16_t{0}));
-  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
-  std::vector<uint16_t> order;
-  for (const uint16_t number : kOptions) {
-    const std::u16string file = WideSPrint(u"loader%d.efi", number);
-    disk.Put(file, firmware.programs().Define([this, number](EFI_HANDLE) {
-      if (!launched_) launched_ = number;
-      return EFI_SUCCESS;
-    }));
-    const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\" + file);
-    ByteWriter value;
-    value.Write(kActive).Write(static_cast<uint16_t>(path.bytes().size()));
-    value.WriteUcs2String(WideSPrint(u"Loader %d", number)).Write(path.bytes());
-    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
-    options_[number] = ToBytes(value.bytes());
-    order.push_back(number);
-  }
-  firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  PutLoaderOptions({std::begin(kOptions), std::end(kOptions)});
+  for (const uint16_t number : kOptions)
+    options_[number] = firmware.variables().Get({post::BootVariableName(number)});
 }
 
 void WholeMachine::PowerOff() {
   firmware.processor().Stop();
   firmware.PowerCycle();
   for (const EFI_GUID& protocol : withheld_) firmware.handles().Withhold(protocol);
-  launched_.reset();
+  launches.clear();
 }
 
 void WholeMachine::ResetStore() {
@@ -80,8 +51,8 @@ void WholeMachine::ResetStore() {
 std::optional<uint16_t> WholeMachine::BootToALoader() {
   PowerOff();
   BootBoard();
-  if (!firmware.processor().RunUntil([this] { return launched_.has_value(); })) return {};
-  return launched_;
+  if (!firmware.processor().RunUntil([this] { return !launches.empty(); })) return {};
+  return launches.front();
 }
 
 bool WholeMachine::OpenSetup() {
@@ -103,7 +74,7 @@ bool WholeMachine::ChangeASettingAndSave() {
   for (int row = 0;; ++row) {
     const frontend::ControlPtr control = FocusedControl();
     if (control && control->type == ControlType::kCheckbox) break;
-    if (row == kMostRowsToAWitch) return false;
+    if (row == kMostRowsToASwitch) return false;
     Press(ScanKey(SCAN_DOWN));
   }
   Press(kEnterKey);
@@ -149,17 +120,8 @@ std::string WholeMachine::LostWrites() {
 }
 
 bool WholeMachine::SaveFailureShown() {
-  frontend::MenuNode* shown = frontend::Menus().shown_tree.get();
-  bool found = false;
-  if (shown)
-    shown->ForEachNode([&](frontend::MenuNode& node) {
-      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
-      if (!item) return;
-      const toolkit::Value value = item->GetDescriptorValue();
-      const auto* text = std::get_if<std::u16string>(&value);
-      found = found || (text && text->starts_with(kSaveFailed));
-    });
-  return found;
+  return std::ranges::any_of(ShownTexts(),
+                             [](const std::string& text) { return text.starts_with(kSaveFailed); });
 }
 
 std::string WholeMachine::LostBootOptions() {
@@ -172,13 +134,6 @@ std::string WholeMachine::LostBootOptions() {
       lost += Narrow(WideSPrint(u"Boot%04X left the order; ", number));
   }
   return lost;
-}
-
-void WholeMachine::Settle() { firmware.processor().RunFor(300ms); }
-
-void WholeMachine::Press(const KeyRecord& key) {
-  firmware.keyboard().Press(key);
-  Settle();
 }
 
 }  // namespace vorn::test

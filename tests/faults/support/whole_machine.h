@@ -6,16 +6,16 @@
 #include <map>
 #include <string>
 
-#include "tests/firmware/firmware_test.h"
+#include "tests/frontend/screens/loaders_on_board.h"
 
 namespace vorn::test {
 
-class WholeMachine : public FirmwareTest {
+class WholeMachine : public LoadersOnBoard {
  protected:
   // With a POST timeout of zero, and two boot options whose loaders are on the SATA disk.
   WholeMachine();
 
-  // From power-on until a loader has started, and which option it was.
+  // From power-on until a loader has started, and which option it was first.
   std::optional<uint16_t> BootToALoader();
   // From power-on with DEL held, until setup's window is in front and has the focus.
   bool OpenSetup();
@@ -45,9 +45,6 @@ class WholeMachine : public FirmwareTest {
   // What is wrong with the boot options now, against those the test made: "" when nothing.
   std::string LostBootOptions();
 
-  void Settle();
-  void Press(const KeyRecord& key);
-
   // The option numbers that the test made, each with its loader.
   static constexpr uint16_t kOptions[] = {1, 2};
 
@@ -55,7 +52,6 @@ class WholeMachine : public FirmwareTest {
   // A variable's value by its name alone; the event log's without its time stamp.
   Bytes StoredAs(std::u16string_view name);
 
-  std::optional<uint16_t> launched_;
   std::map<uint16_t, Bytes> options_;
   std::vector<EFI_GUID> withheld_;
   std::list<Variables::Stored> kept_store_;
