@@ -191,8 +191,13 @@ TEST_F(RandomInput, SetupSurvivesARandomStreamAndStoresNothingWithoutASave) {
     if (frontend::IsShown(AdvancedModeTree())) tabs_left.erase(frontend::Window().current_page);
 
     // Turning the network stack on for the internet update stores it, with `Setup`, and restarts:
-    // a save of its own.
-    const bool network_turned_on = firmware.variables().Get(kNetworkStackVariable) != network;
+    // a save of its own. With the stack already on, only Setup's byte of the network cards' ROMs
+    // may change, but the stack is stored again all the same.
+    std::vector<std::u16string>& writes = firmware.variables().write_log;
+    const bool network_turned_on =
+        firmware.variables().Get(kNetworkStackVariable) != network ||
+        std::ranges::find(writes, kNetworkStackVariable.name) != writes.end();
+    writes.clear();
     if (firmware.variables().Get(kSaveCount) != saves || network_turned_on) {
       baseline = Stored(firmware.variables());
       saves = firmware.variables().Get(kSaveCount);
