@@ -77,9 +77,12 @@ Result<std::vector<VariableInfo>> ReadVariables(ByteReader section, const SetupD
   std::vector<VariableInfo> variables;
   for (const auto& record :
        TRY(ReadRecords<VariableRecord>(section, header.variable_list_offset))) {
+    // A name that fills its field has no zero: it is cut where a written one would end, so that
+    // it is the name that the forms' varstores are matched by.
+    const std::u16string name =
+        Ucs2FromBytes(AsBytes(record).subspan(offsetof(VariableRecord, name), sizeof(record.name)));
     variables.push_back({.guid = record.guid,
-                         .name = Ucs2FromBytes(AsBytes(record).subspan(
-                             offsetof(VariableRecord, name), sizeof(record.name))),
+                         .name = name.substr(0, VariableRecord::kMaxNameLength),
                          .attributes = record.attributes,
                          .var_store_id = record.var_store_id,
                          .flags = record.flags,

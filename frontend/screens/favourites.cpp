@@ -177,12 +177,12 @@ void RecoverDefaultPinlist() {
   ShowOnFavouritesTab();
 }
 
-void SavePinlist() {
+EFI_STATUS SavePinlist() {
   PinlistState& pins = Pins();
-  if (!pins.changed) return;
-  if (!IsError(
-          uefi::SetVariable(kPinlistVariable, uefi::kPersistentRunTime, AsBytes(pins.entries))))
-    pins.changed = false;
+  if (!pins.changed) return EFI_SUCCESS;
+  TRY(uefi::SetVariable(kPinlistVariable, uefi::kPersistentRunTime, AsBytes(pins.entries)));
+  pins.changed = false;
+  return EFI_SUCCESS;
 }
 
 namespace {

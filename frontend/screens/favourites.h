@@ -44,7 +44,7 @@ void DeleteAllPinlist();
 void RecoverDefaultPinlist();
 
 // Stores the list if it changed since it was read. Only the save that F10 opens calls it.
-void SavePinlist();
+[[nodiscard]] EFI_STATUS SavePinlist();
 
 // F3, from either mode's window.
 void OpenPinlistPage();

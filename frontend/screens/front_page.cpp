@@ -388,12 +388,14 @@ void ShowFrontPage(FrontPageShow how) {
   ShowMenuTree(tree, &tree->descriptor());
 }
 
-void SaveFrontPageOrder() {
+EFI_STATUS SaveFrontPageOrder() {
   FrontPages& pages = Pages();
-  if (!pages.tile_order) return;
-  IgnoreError(uefi::SetVariable(kFrontPageOrderVariable, uefi::kPersistentRunTime,
-                                AsBytes(std::span(*pages.tile_order))));
+  if (!pages.tile_order) return EFI_SUCCESS;
+  TRY(uefi::SetVariable(kFrontPageOrderVariable, uefi::kPersistentRunTime,
+                        AsBytes(std::span(*pages.tile_order))));
+  // Kept until it is stored, so that the next save tries again.
   pages.tile_order.reset();
+  return EFI_SUCCESS;
 }
 
 std::optional<std::vector<uint16_t>> TakePendingBootOrder() {

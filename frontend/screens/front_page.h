@@ -24,8 +24,8 @@ MenuNode* BbsMenuTree();
 enum class FrontPageShow : bool { kShowOnly, kMakeCurrent };
 void ShowFrontPage(FrontPageShow how);
 
-// Stores the tiles' order, changed or not.
-void SaveFrontPageOrder();
+// Stores the tiles' order, changed or not, when the tiles have been arranged.
+[[nodiscard]] EFI_STATUS SaveFrontPageOrder();
 // The order that the boot order page has arranged and not yet stored; taking it clears it.
 std::optional<std::vector<uint16_t>> TakePendingBootOrder();
 

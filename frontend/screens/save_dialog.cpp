@@ -72,26 +72,29 @@ bool RunListDialog(EFI_STRING_ID title, EFI_STRING_ID message, std::vector<std::
   return ok;
 }
 
-void WriteEventLog(const std::vector<std::u16string>& lines) {
-  if (lines.empty()) return;
+EFI_STATUS WriteEventLog(const std::vector<std::u16string>& lines) {
+  if (lines.empty()) return EFI_SUCCESS;
   const EFI_TIME now = uefi::GetTime().ValueOr(EFI_TIME{});
-  IgnoreError(
-      uefi::SetVariable(kBiosEventLog, uefi::kPersistentRunTime, FormatEventLog(now, lines)));
+  return uefi::SetVariable(kBiosEventLog, uefi::kPersistentRunTime, FormatEventLog(now, lines));
 }
 
 }  // namespace
 
 bool SaveAndLogChanges(const std::vector<std::u16string>& lines) {
-  SaveFrontPageOrder();
+  FirstError error;
+  error.Note(SaveFrontPageOrder());
   const EFI_STATUS status = engine::SaveSetupVariables();
-  if (IsError(status)) {
-    if (status != engine::kSaveRefused) engine::ReportSaveFailure(status);
-    return false;
+  if (status == engine::kSaveRefused) return false;
+  error.Note(status);
+  if (!IsError(status)) {
+    engine::Variables().changes_saved_flag = true;
+    engine::Variables().defaults_loaded_flag = true;
+    error.Note(WriteEventLog(lines));
   }
-  WriteEventLog(lines);
-  engine::Variables().changes_saved_flag = true;
-  engine::Variables().defaults_loaded_flag = true;
-  return true;
+  // The tiles' order and the log are stored beside the settings: a save that lost either is not
+  // told as a success, and Ok again stores them.
+  if (IsError(error.status())) engine::ReportSaveFailure(error.status());
+  return !IsError(error.status());
 }
 
 void ShowSaveExitDialog() {
@@ -101,7 +104,10 @@ void ShowSaveExitDialog() {
     return;
   if (!SaveAndLogChanges(lines)) return;
   // The pin list is kept by this save alone, however the dialog was opened.
-  SavePinlist();
+  if (const EFI_STATUS status = SavePinlist(); IsError(status)) {
+    engine::ReportSaveFailure(status);
+    return;
+  }
   toolkit::App().Quit();
 }
 

@@ -186,8 +186,10 @@ void ShowChangedValues() {
 
 // A save that a check refused, or that failed, keeps setup open: the user has been told why.
 bool SaveAll() {
-  SaveFrontPageOrder();
-  return engine::SaveChanges();
+  const EFI_STATUS layout = SaveFrontPageOrder();
+  if (!engine::SaveChanges()) return false;
+  if (IsError(layout)) engine::ReportSaveFailure(layout);
+  return !IsError(layout);
 }
 
 void DiscardChanges() {

@@ -1,8 +1,10 @@
 #include "post/hooks/tpm_settings.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_storage.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/platform_hooks.h"
@@ -69,6 +71,24 @@ void SetSetupByte(size_t offset, uint32_t value) {
                                        AsBytes(static_cast<uint8_t>(value))));
 }
 
+// Every byte of the TPM module's report, as the refresh below writes them.
+std::vector<size_t> ReportOffsets() {
+  std::vector<size_t> offsets{kTpmPresenceOffset, kTpmCapabilityOffset, kCapabilityFlagOffset};
+  for (const CopiedByte& copied : kCopiedBytes) offsets.push_back(copied.setup_offset);
+  for (const MaskedBit& bank : kPcrBanks) offsets.push_back(bank.setup_offset);
+  for (const MaskedBit& bit : kCapabilityBits) offsets.push_back(bit.setup_offset);
+  return offsets;
+}
+
+// The defaults that were just loaded hold zeros for the report, which describes the machine rather
+// than a choice: it goes back to what the TPM module stored, until the module itself says more.
+void KeepStoredReport() {
+  const auto stored = engine::ReadVariableByIndex(VariableIndex::kSetup);
+  if (!stored || stored->size() < kSetupVariableSize) return;
+  for (const size_t offset : ReportOffsets())
+    SetCachedByte(VariableIndex::kSetup, offset, (*stored)[offset]);
+}
+
 }  // namespace
 
 void RefreshTpmSetupValues() {
@@ -77,6 +97,7 @@ void RefreshTpmSetupValues() {
                               ? CachedByte(VariableIndex::kSetup, kTpmSwitchOffset)
                               : std::nullopt;
   if (!tpm_switch) return;
+  KeepStoredReport();
   const bool present =
       *tpm_switch != 0 && hardware::ReadMemory<uint8_t>(kTpmRegisters) == kEmptyBus;
 

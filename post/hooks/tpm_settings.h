@@ -1,5 +1,5 @@
-// The TPM page's values, which come from the platform's TPM module rather than from storage, so
-// that loading the defaults cannot leave them stale.
+// The TPM page's values, which report the machine: loading the defaults keeps them as the TPM
+// module stored them, or takes them afresh from the module when it is there.
 #pragma once
 
 namespace vorn::post {

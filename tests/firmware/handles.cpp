@@ -56,7 +56,8 @@ void Handles::Serve(EFI_BOOT_SERVICES& services) {
   services.ProtocolsPerHandle = [](EFI_HANDLE handle, EFI_GUID*** protocols, size_t* count) {
     std::vector<EFI_GUID*> found;
     for (Entry& entry : Self().entries_) {
-      if (entry.handle == handle) found.push_back(&entry.protocol);
+      if (entry.handle == handle && !Self().Withheld(entry.protocol))
+        found.push_back(&entry.protocol);
     }
     return found.empty() ? EFI_INVALID_PARAMETER : AnswerInPool(found, protocols, count);
   };
@@ -114,7 +115,10 @@ void Handles::ServeFinding(EFI_BOOT_SERVICES& services) {
   };
   services.LocateProtocol = [](const EFI_GUID* protocol, void* key, void** interface) {
     auto& entries = Self().entries_;
-    const auto first = std::ranges::find(entries, *protocol, &Entry::protocol);
+    Self().lookup_log_.push_back(*protocol);
+    const auto first = Self().Withheld(*protocol)
+                           ? entries.end()
+                           : std::ranges::find(entries, *protocol, &Entry::protocol);
     const Entry* found = key ? Self().NextNew(key) : first == entries.end() ? nullptr : &*first;
     *interface = found ? found->interface : nullptr;
     return found ? EFI_SUCCESS : EFI_NOT_FOUND;
@@ -161,12 +165,22 @@ Handles::Entry* Handles::Find(EFI_HANDLE handle, const EFI_GUID& protocol) {
   return nullptr;
 }
 
+Handles::Entry* Handles::Look(EFI_HANDLE handle, const EFI_GUID& protocol) {
+  lookup_log_.push_back(protocol);
+  return Withheld(protocol) ? nullptr : Find(handle, protocol);
+}
+
+bool Handles::Withheld(const EFI_GUID& protocol) const {
+  return std::ranges::find(withheld_, protocol) != withheld_.end();
+}
+
 bool Handles::Exists(EFI_HANDLE handle) const {
   return std::ranges::find(entries_, handle, &Entry::handle) != entries_.end();
 }
 
 Handles::Entry* Handles::NextNew(void* registration) {
   Registration& watch = *static_cast<Registration*>(registration);
+  if (Withheld(watch.protocol)) return nullptr;
   for (Entry& entry : entries_) {
     if (entry.protocol != watch.protocol || entry.serial <= watch.reported_serial) continue;
     watch.reported_serial = entry.serial;
@@ -182,7 +196,9 @@ std::vector<EFI_HANDLE> Handles::Search(EFI_LOCATE_SEARCH_TYPE type, const EFI_G
     if (const Entry* entry = NextNew(key)) found.push_back(entry->handle);
     return found;
   }
+  if (type == ByProtocol) lookup_log_.push_back(*protocol);
   for (const Entry& entry : entries_) {
+    if (Withheld(entry.protocol)) continue;
     const bool wanted = type == AllHandles ? std::ranges::count(found, entry.handle) == 0
                                            : entry.protocol == *protocol;
     if (wanted) found.push_back(entry.handle);
@@ -214,7 +230,7 @@ EFI_STATUS Handles::Uninstall(EFI_HANDLE handle, const EFI_GUID& protocol, void*
 
 EFI_STATUS Handles::Open(EFI_HANDLE handle, const EFI_GUID& protocol, void** interface,
                          EFI_OPEN_PROTOCOL_INFORMATION_ENTRY use) {
-  Entry* entry = Find(handle, protocol);
+  Entry* entry = Look(handle, protocol);
   if (!entry) return Exists(handle) ? EFI_UNSUPPORTED : EFI_INVALID_PARAMETER;
   if (use.Attributes & (EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER))
     entry->opens.push_back(use);

@@ -22,7 +22,14 @@ class Handles : Pinned {
   void RemoveEverywhere(const EFI_GUID& protocol);
   void RemoveHandle(EFI_HANDLE handle);
 
+  // Makes a protocol invisible to every lookup and notification, installed or not, as on a machine
+  // that lacks it. Its installers still succeed, and may take it out again.
+  void Withhold(const EFI_GUID& protocol) { withheld_.push_back(protocol); }
+
   size_t installed_protocols() const { return entries_.size(); }
+  // Each protocol that was looked for by LocateProtocol, HandleProtocol, OpenProtocol or a search
+  // of handles by protocol, in order, found or not.
+  const std::vector<EFI_GUID>& lookup_log() const { return lookup_log_; }
   // Every protocol GUID that was ever installed, in order: signals leave no other trace.
   const std::vector<EFI_GUID>& history() const { return history_; }
 
@@ -46,6 +53,9 @@ class Handles : Pinned {
   static EFI_STATUS UninstallMultiple(EFI_HANDLE handle, ...);
 
   Entry* Find(EFI_HANDLE handle, const EFI_GUID& protocol);
+  // Find, less what is withheld; notes the lookup.
+  Entry* Look(EFI_HANDLE handle, const EFI_GUID& protocol);
+  bool Withheld(const EFI_GUID& protocol) const;
   bool Exists(EFI_HANDLE handle) const;
   Entry* NextNew(void* registration);
   std::vector<EFI_HANDLE> Search(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* key);
@@ -61,6 +71,8 @@ class Handles : Pinned {
   std::list<Registration> registrations_;
   std::list<uefi::DevicePath> paths_;
   std::vector<EFI_GUID> history_;
+  std::vector<EFI_GUID> withheld_;
+  std::vector<EFI_GUID> lookup_log_;
   uintptr_t last_handle_ = 0x1000;
 };
 

@@ -21,6 +21,7 @@ auto Named(const uefi::VariableKey& key) {
 void Variables::Serve(EFI_RUNTIME_SERVICES& services) {
   services.GetVariable = [](const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes,
                             size_t* size, void* data) {
+    Self().read_log.push_back({name, *vendor});
     const Stored* variable = Self().Find({name, *vendor});
     if (!variable) return EFI_NOT_FOUND;
     if (attributes) *attributes = variable->attributes;

@@ -34,6 +34,8 @@ class Variables {
   std::function<EFI_STATUS(const uefi::VariableName&)> on_write;
   // The name of each variable written or deleted.
   std::vector<std::u16string> write_log;
+  // The name and vendor of each variable that GetVariable was asked for, found or not.
+  std::vector<uefi::VariableName> read_log;
 
  private:
   EFI_STATUS Set(const uefi::VariableName& name, uint32_t attributes, ByteSpan data);

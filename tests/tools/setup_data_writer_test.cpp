@@ -16,5 +16,20 @@ TEST(SetupDataWriter, AVariableNameIsCutToWhatItsRecordHolds) {
   EXPECT_EQ(data->variables.back().name, name.substr(0, VariableRecord::kMaxNameLength));
 }
 
+TEST(SetupDataWriter, ANameThatFillsItsRecordWithoutAZeroIsReadCut) {
+  // Written with a zero, then its zero overwritten, as another tool might leave it.
+  const std::u16string name(VariableRecord::kMaxNameLength, u'N');
+  const VarStore store{.name = name, .guid = "0B8A4C7E-5D21-4E9F-B36A-17C2F0D94E58"_guid};
+  Bytes data = MakeSetupData({}, {store});
+  const Bytes written = ToBytes(AsBytes(std::u16string_view(name)));
+  const auto found = std::ranges::search(data, written);
+  ASSERT_FALSE(found.empty());
+  const auto zero = found.end();
+  *zero = 'N';  // Low byte first: the zero becomes an 'N'.
+  const auto parsed = engine::ParseSetupData(data);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->variables.back().name, name);
+}
+
 }  // namespace
 }  // namespace vorn::tools::forms

@@ -71,16 +71,6 @@ class PasswordDialog : public SetupOnBoard {
     return status;
   }
 
-  static frontend::ControlPtr FocusedControl() {
-    const toolkit::CView* focused = toolkit::App().GetFocusedView();
-    frontend::ControlPtr found;
-    frontend::AdvancedModeTree()->ForEachNode([&](frontend::MenuNode& node) {
-      if (node.view() != focused) return;
-      if (frontend::EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
-    });
-    return found;
-  }
-
   // Setup on its main tab, with the focus on the administrator's password row.
   void FocusAdministratorRow() {
     EnterSetup();

@@ -47,16 +47,6 @@ class SaveDialog : public SetupOnBoard {
     return nullptr;
   }
 
-  static frontend::ControlPtr FocusedControl() {
-    const toolkit::CView* focused = toolkit::App().GetFocusedView();
-    frontend::ControlPtr found;
-    AdvancedModeTree()->ForEachNode([&](MenuNode& node) {
-      if (node.view() != focused) return;
-      if (EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
-    });
-    return found;
-  }
-
   // The lines of the list in the dialog in front.
   static std::vector<std::u16string> ShownLines() {
     MenuNode* dialog = frontend::Menus().shown_tree.get();

@@ -1,6 +1,7 @@
 // The board with setup entered as a user enters it: DEL at the logo.
 #pragma once
 
+#include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
@@ -47,6 +48,17 @@ class SetupOnBoard : public FirmwareTest {
     const toolkit::Value value = node->item().GetDescriptorValue();
     const auto* text = std::get_if<std::u16string>(&value);
     return text ? Narrow(*text) : "";
+  }
+
+  // The engine's control whose row in the advanced window has the focus, if any.
+  static frontend::ControlPtr FocusedControl() {
+    const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    frontend::ControlPtr found;
+    frontend::AdvancedModeTree()->ForEachNode([&](frontend::MenuNode& node) {
+      if (node.view() != focused) return;
+      if (frontend::EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
+    });
+    return found;
   }
 
   // Every text of the tree in front, dialogs included.

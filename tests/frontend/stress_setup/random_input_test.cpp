@@ -1,5 +1,6 @@
 // Setup under a long stream of seeded random keys and pointer gestures: it keeps answering, and
 // nothing reaches the variable store unless a save put it there.
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -23,6 +24,11 @@ using frontend::AdvancedModeTree;
 
 constexpr uint32_t kSeed = 20261229;
 constexpr size_t kEventCount = 100'000;
+// A longer run than CI's, outside it: VORN_STRESS_EVENTS=1000000 ./dev test host RandomInput.
+size_t EventCount() {
+  const char* asked = std::getenv("VORN_STRESS_EVENTS");
+  return asked ? std::strtoull(asked, nullptr, 10) : kEventCount;
+}
 // Few enough that a leak is caught close to the gesture that caused it.
 constexpr size_t kEventsPerRound = 25;
 // Every save counts itself here, last of all.
@@ -168,7 +174,8 @@ TEST_F(RandomInput, SetupSurvivesARandomStreamAndStoresNothingWithoutASave) {
   std::list<Variables::Stored> baseline = Stored(firmware.variables());
   Bytes saves = firmware.variables().Get(kSaveCount);
   Bytes network = firmware.variables().Get(kNetworkStackVariable);
-  for (size_t sent = 0; sent < kEventCount; sent += kEventsPerRound) {
+  const size_t event_count = EventCount();
+  for (size_t sent = 0; sent < event_count; sent += kEventsPerRound) {
     SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", the round after event " << sent);
     for (size_t event = 0; event < kEventsPerRound; ++event) Feed(random);
     const bool drained = firmware.processor().RunUntil([&] { return Drained(); });
@@ -184,8 +191,13 @@ TEST_F(RandomInput, SetupSurvivesARandomStreamAndStoresNothingWithoutASave) {
     if (frontend::IsShown(AdvancedModeTree())) tabs_left.erase(frontend::Window().current_page);
 
     // Turning the network stack on for the internet update stores it, with `Setup`, and restarts:
-    // a save of its own.
-    const bool network_turned_on = firmware.variables().Get(kNetworkStackVariable) != network;
+    // a save of its own. With the stack already on, only Setup's byte of the network cards' ROMs
+    // may change, but the stack is stored again all the same.
+    std::vector<std::u16string>& writes = firmware.variables().write_log;
+    const bool network_turned_on =
+        firmware.variables().Get(kNetworkStackVariable) != network ||
+        std::ranges::find(writes, kNetworkStackVariable.name) != writes.end();
+    writes.clear();
     if (firmware.variables().Get(kSaveCount) != saves || network_turned_on) {
       baseline = Stored(firmware.variables());
       saves = firmware.variables().Get(kSaveCount);
