@@ -463,7 +463,8 @@ void BindHandlers() {
     HideTooltip();
   };
   Easy().tree->item().on_tick = RefreshSensors;
-  Easy().tree->item().on_cancel = [] { RunExitAction(ExitAction::kExitWithoutSaving); };
+  // Esc on the page asks nothing; one that a dialog over it takes closes that dialog.
+  Easy().tree->item().on_cancel = [] {};
 }
 
 MenuNode& AdvancedModeLightingButton() { return (*AdvancedModeTree())[advanced::kLightingTool]; }

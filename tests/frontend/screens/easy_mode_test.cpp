@@ -224,6 +224,11 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_THAT(Node(frontend::easy::kBootList).children(), Not(IsEmpty()));
   SaveScreenshot(firmware.display(), "easy_mode");
 
+  // Esc on the page asks nothing and leaves nothing.
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_EQ(ShownTree(), EasyModeTree());
+
   Press(ScanKey(SCAN_F7));
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
   Press(ScanKey(SCAN_F7));
