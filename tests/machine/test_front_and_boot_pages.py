@@ -52,10 +52,15 @@ def boot_order(machine):
     return list(struct.unpack(f"<{len(stored) // 2}H", stored))
 
 
+DESCRIPTION_AT = 6  # After the attributes and the length of the device path.
+
+
 def description(machine, number):
-    value = machine.variables.get(f"Boot{number:04X}")
-    text = value[6:].decode("utf-16-le")
-    return text[:text.index("\0")]
+    """The option's name: the characters up to the first zero, before the device path, whose bytes
+    need not read as text."""
+    name = machine.variables.get(f"Boot{number:04X}")[DESCRIPTION_AT:]
+    end = next(at for at in range(0, len(name) - 1, 2) if name[at:at + 2] == b"\0\0")
+    return name[:end].decode("utf-16-le")
 
 
 def save_and_reset(machine):
