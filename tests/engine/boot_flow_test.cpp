@@ -15,7 +15,6 @@
 namespace vorn::engine {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr uint16_t kErrorPageClass = 0xF00C;
