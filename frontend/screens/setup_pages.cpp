@@ -33,6 +33,8 @@ namespace {
 
 using namespace advanced;
 
+void LeavePageArea();
+
 std::u16string TitlePath(PageId id) {
   std::u16string path;
   for (const PagePtr& page : GetPagePath(id)) {
@@ -157,7 +159,7 @@ MenuNode* BuildPageNode(const PagePtr& page) {
   MenuNode& node =
       area.Add({kPageNode, kNoItem, toolkit::FactoryType::kPage, {0, 0, kPageWidth, kPageHeight}});
   const PageId id = page->page_id;
-  node.item().on_cancel = ExitCurrentForm;
+  node.item().on_cancel = LeavePageArea;
 
   const bool has_parent = HasParentPage(*page);
   const int32_t header_width =
@@ -481,15 +483,32 @@ void SelectMenuTab(EFI_FORM_ID form_id) {
   SelectTabPage(page->page_id);
 }
 
-void ExitCurrentForm() {
+namespace {
+
+// Back to the page above, or to the favourites tab from a page opened there. False on a top page.
+bool ShowPageAbove() {
   AdvancedWindow& window = Window();
   if (window.favourites_depth == 1) {
-    if (const PagePtr favourites = FindBoardPage(board_form::kFavorites))
-      return ShowPage(favourites->page_id, Navigation::kBack);
+    if (const PagePtr favourites = FindBoardPage(board_form::kFavorites)) {
+      ShowPage(favourites->page_id, Navigation::kBack);
+      return true;
+    }
   }
   const PagePtr page = FindPageByPageId(window.current_page);
-  if (page && HasParentPage(*page)) return ShowPage(ParentOf(*page), Navigation::kBack);
-  AskToLeaveToFrontPage();
+  if (!page || !HasParentPage(*page)) return false;
+  ShowPage(ParentOf(*page), Navigation::kBack);
+  return true;
+}
+
+// Esc among a page's rows: on a top page it offers to leave setup without saving.
+void LeavePageArea() {
+  if (!ShowPageAbove()) AskToExitWithoutSaving();
+}
+
+}  // namespace
+
+void ExitCurrentForm() {
+  if (!ShowPageAbove()) AskToLeaveToFrontPage();
 }
 
 void SetFavouritesTabControls(std::vector<ControlPtr> controls) {

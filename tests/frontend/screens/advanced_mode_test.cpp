@@ -135,8 +135,8 @@ TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCa
   }
 }
 
-// Yes discards on the way to the front page, whose Exit tile leaves setup.
-TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesThroughTheFrontPageWithoutSaving) {
+// Among a top page's rows Esc offers to leave setup, and Yes leaves it with nothing stored.
+TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
   EnterSetup();
   frontend::SelectMenuTab(board_form::kAdvanced);
   Settle();
@@ -152,15 +152,33 @@ TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesThroughTheFrontPageWithoutSavi
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
   SaveScreenshot(firmware.display(), "setup_exit_yes");
   Press(kEnterKey);
-  EXPECT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
-  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup), stored);
-  EXPECT_EQ(AdvancedModeTree(), window);
+  EXPECT_FALSE(frontend::IsShown(frontend::FrontPageTree()));
 
   // Setup is left; a board that cannot boot enters it again, with a window of its own.
-  constexpr frontend::ItemId kExitTile = 46;
-  frontend::FocusNode(*frontend::FrontPageTree()->FindNodeById(kExitTile));
-  Press(kEnterKey);
   EXPECT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
+}
+
+// In the top bar Esc asks the same, and Yes discards on the way to the front page.
+TEST_F(AdvancedMode, EscInTheTopBarAsksAndYesShowsTheFrontPageWithoutSaving) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(control);
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+  ASSERT_NE(engine::GetCachedVariable(VariableIndex::kSetup), stored);
+
+  MenuNode& bar = (*AdvancedModeTree())[frontend::advanced::kTopBar];
+  Press(KeyRecord{.character = CHAR_TAB});
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  ASSERT_TRUE(bar.view() && focused && focused->IsInside(*bar.view()));
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_LEFT));  // From No to Yes.
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
+  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup), stored);
   EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
 }
 

@@ -156,13 +156,9 @@ TEST_F(GuiBoxes, ADriversMessageBoxIsDrawnInSetupAndTheTextOnesAreBackAfterwards
     EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
   }
 
-  // Out through the front page, whose Exit tile ends setup.
+  // Out of setup without saving: Esc and Yes on the top page.
   Press(kEscapeKey);
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
-  Press(kEnterKey);
-  ASSERT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
-  constexpr frontend::ItemId kExitTile = 46;
-  frontend::FocusNode(*frontend::FrontPageTree()->FindNodeById(kExitTile));
   Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil([this] { return after_.has_value(); }));
   const PostFlowProtocol& flow_after = *after_;

@@ -81,16 +81,10 @@ class SetupOnBoard : public FirmwareTest {
     }
   }
 
-  // Esc and Yes on a top page discard and show the front page, whose Exit tile leaves setup.
+  // Esc and Yes on a top page discard and leave setup.
   void LeaveSetupWithoutSaving() {
     Press(kEscapeKey);
     Press(ScanKey(SCAN_LEFT));  // From No to Yes.
-    Press(kEnterKey);
-    ASSERT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
-    constexpr frontend::ItemId kExitTile = 46;
-    frontend::MenuNode* exit = frontend::FrontPageTree()->FindNodeById(kExitTile);
-    ASSERT_TRUE(exit && exit->view());
-    frontend::FocusNode(*exit);
     Press(kEnterKey);
   }
 };
