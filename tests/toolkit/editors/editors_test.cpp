@@ -280,6 +280,28 @@ TEST_F(OptionListTest, AFixedHeightGetsItsPaddingOnce) {
   EXPECT_EQ(list.view().GetHeight(), height);
 }
 
+// The selection pop-up runs its own loop on the list and reads the choice afterwards.
+TEST_F(OptionListTest, InTheModalPopupAChoiceEndsTheLoopInsteadOfReporting) {
+  auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
+                      Options(4), 1);
+  App().SetFocus(&list.view());
+  firmware.keyboard().Press(test::ScanKey(SCAN_DOWN));
+  firmware.keyboard().Press(test::kEnterKey);
+  {
+    const ScopedValue modal(Shared().popup_modal_active, true);
+    App().RunModal();
+  }
+  EXPECT_TRUE(Shared().popup_chosen_flag);
+  EXPECT_EQ(Shared().popup_chosen_index, 2);
+  EXPECT_TRUE(events.empty());
+
+  // Outside the pop-up the index is still noted, but the owner hears of it.
+  Shared().popup_chosen_flag = false;
+  PressKey(kEnter);
+  EXPECT_FALSE(Shared().popup_chosen_flag);
+  EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{2});
+}
+
 using TextInputTest = EditorTest;
 
 CTextInput& Field(CTextInput& field, BoundData limits, ValueKind kind, Value value) {
