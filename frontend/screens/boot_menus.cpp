@@ -15,6 +15,7 @@
 #include "platform/uefi/protocol.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
+#include "post/hooks/bbs_popup.h"
 #include "post/screen/graphics_screen.h"
 #include "post/text/added_strings.h"
 #include "resources/strings/common.h"
@@ -254,7 +255,7 @@ EFI_STATUS ShowBootNowList() {
 void RunPostBootMenu() {
   IgnoreError(post::BuildBootNowList());
   IgnoreError(ShowBootNowList());
-  LendScreen([] { engine::RunHook(engine::BbsPopupHook); });
+  LendScreen([] { engine::RunHook(engine::BbsPopupHook, post::BootSelectedThenRest); });
 }
 
 }  // namespace vorn::frontend

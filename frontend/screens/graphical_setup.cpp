@@ -1,5 +1,6 @@
 #include "frontend/screens/graphical_setup.h"
 
+#include "engine/flow/board_pages.h"
 #include "engine/flow/flow_state.h"
 #include "engine/flow/hooks.h"
 #include "engine/flow/notice_box.h"
@@ -147,7 +148,7 @@ bool BuildSetupPages() {
   if (const PagePtr advanced = FindBoardPage(board_form::kAdvanced))
     engine::Tables().driver_forms_page_id = advanced->page_id;
   if (Global<BootState>().saved_language.empty()) RememberSetupLanguage();
-  engine::RunHook(engine::SetupUiStartHook);
+  engine::RunHook(engine::SetupUiStartHook, engine::PromoteBoardPages);
   engine::RunHook(engine::SetupUiStartedHook);
   ClearDefaultsLoadedMark();
   utilities::InitBoardInfo();

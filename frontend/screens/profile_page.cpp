@@ -452,22 +452,17 @@ void ProfilePage::Leave() {
   if (AskInDialog(Text(strings::kProfileLeaveQuestion), u"")) EndModal();
 }
 
+// What board code asks of the front end through the setup services.
 class ProfilePageService final : public post::SetupServicesPort {
  public:
-  explicit ProfilePageService(std::unique_ptr<post::SetupServicesPort> before)
-      : before_(std::move(before)) {}
-
-  uint64_t TextInputState() override { return before_->TextInputState(); }
   EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
                          char16_t* buffer, size_t size) override {
-    return before_->ShowEditBox(handle, title, prompt, buffer, size);
+    ShowGuiEditBox(handle, title, prompt, buffer, size);
+    return EFI_SUCCESS;
   }
   EFI_STATUS ShowUsbProfilePage(void* callback) override {
     return frontend::ShowUsbProfilePage(callback);
   }
-
- private:
-  std::unique_ptr<post::SetupServicesPort> before_;
 };
 
 }  // namespace
@@ -517,6 +512,6 @@ Bytes FormatSettingsText(const EFI_TIME& stamp, const std::vector<std::u16string
   return bytes;
 }
 
-void BindProfilePagePort() { BindPortOver<post::SetupServicesPort, ProfilePageService>(); }
+void BindProfilePagePort() { BindPort<post::SetupServicesPort, ProfilePageService>(); }
 
 }  // namespace vorn::frontend

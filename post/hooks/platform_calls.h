@@ -9,7 +9,7 @@ namespace vorn::post {
 
 // Drivers that wait for the keyboard join this event group; it is signalled once text input is
 // there.
-inline constexpr EFI_GUID kConsoleInReadyEventGuid = "8016F3DB-75D0-4261-A68B-BE01CA78A97C"_guid;
+inline constexpr EFI_GUID kConsoleInReadyEventGuid = "1BB13967-8B24-411B-9828-18D285A9CC4D"_guid;
 
 // Resets at once when a platform module has asked for it.
 void CheckPendingReset();

@@ -10,8 +10,6 @@ class SetupServicesPort {
  public:
   virtual ~SetupServicesPort() = default;
 
-  // Nonzero while the text-input control dispatches an edit.
-  virtual uint64_t TextInputState() { return 0; }
   virtual EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID /*title*/, EFI_STRING_ID /*prompt*/,
                                  char16_t* /*buffer*/, size_t /*size*/) {
     return EFI_UNSUPPORTED;

@@ -13,6 +13,7 @@
 #include "platform/uefi/services.h"
 #include "post/hooks/cached_setup.h"
 #include "post/services/ports.h"
+#include "toolkit/core/shared_state.h"
 
 namespace vorn::post {
 namespace {
@@ -79,7 +80,8 @@ struct Services {
       .ReadVariableByIndex = ReadByIndex,
       .ShowPromptMessageBox = ShowPromptMessageBox,
       .FindCachedVariable = FindCachedVariableSlot,
-      .GetTextInputState = [] { return Port<SetupServicesPort>().TextInputState(); },
+      // Which of "+" and "-" made the text input commit the value that the board is told of.
+      .GetTextInputState = [] { return toolkit::Shared().key_step_flags; },
       .Reserved = Nothing,
       .ShowEditBox =
           [](EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt, char16_t* buffer,

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/forms/table_services.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/text_measure.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr EFI_STRING_ID kTranslated = 2;
 constexpr EFI_STRING_ID kEnglishOnly = 3;
+constexpr EFI_STRING_ID kTwoLines = 4;
 
 class HiiStrings : public test::FirmwareTest {
  protected:
@@ -22,8 +24,9 @@ class HiiStrings : public test::FirmwareTest {
 
   const EFI_HII_HANDLE handle = firmware.hii().Add(
       ByteWriter()
-          .Write(
-              tools::MakeStringPackage("en-US", {{kTranslated, u"Yes"}, {kEnglishOnly, u"Only"}}))
+          .Write(tools::MakeStringPackage(
+              "en-US",
+              {{kTranslated, u"Yes"}, {kEnglishOnly, u"Only"}, {kTwoLines, u"AB\r\n\u4E2DCD"}}))
           .Write(tools::MakeStringPackage("fr-FR", {{kTranslated, u"Oui"}}, kEnglishOnly))
           .bytes());
 };
@@ -74,6 +77,15 @@ TEST_F(HiiStrings, TheFontIsAskedOnceForEachGlyph) {
   EXPECT_EQ(firmware.font().glyphs_asked, 3);
   FreeGlyphWidths();
   EXPECT_EQ(firmware.pool().live_blocks(), 0);
+}
+
+// In cells of the narrow glyph; a wide one takes two.
+TEST_F(HiiStrings, ATextIsAsWideAsItsWidestLine) {
+  EXPECT_EQ(GetTokenDisplayWidth(handle, kEnglishOnly), 4);
+  EXPECT_EQ(GetTokenMaxLineWidth(handle, kEnglishOnly), 4);
+  EXPECT_EQ(GetTokenMaxLineWidth(handle, kTwoLines), 4);
+  EXPECT_EQ(GetTokenDisplayWidth(handle, 0xFFFF), 0);
+  EXPECT_EQ(GetTokenMaxLineWidth(handle, 99), 0);
 }
 
 TEST(ColorEscape, OnlyACompleteSequenceIsOne) {

@@ -249,6 +249,18 @@ TEST_F(Boot, AMissingTimeoutIsCreatedAsTenSecondsAndWaitedOut) {
   EXPECT_LT(launches[0].at, 20s);
 }
 
+// All bits set: the POST waits until a key asks for something.
+TEST_F(Boot, AnEndlessTimeoutWaitsForAKey) {
+  constexpr uint16_t kEndless = 0xFFFF;
+  firmware.variables().Put(kTimeout, AsBytes(kEndless));
+  PutLoaderOption(1);
+  PutOrder({1});
+  EXPECT_FALSE(BootUntil([this] { return !launches.empty() || setup_entries > 0; }, 20s));
+  firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+  ASSERT_TRUE(firmware.processor().RunUntil([this] { return setup_entries > 0; }));
+  EXPECT_THAT(launches, testing::IsEmpty());
+}
+
 TEST_F(Boot, OsIndicationsForTheFirmwareUiOpensSetupAndIsCleared) {
   PutLoaderOption(1);
   PutOrder({1});

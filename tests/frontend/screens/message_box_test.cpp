@@ -9,6 +9,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
+#include "platform/protocols/setup_services.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "resources/strings/common.h"
@@ -295,6 +296,23 @@ TEST_F(GuiBoxes, AnEditBoxStoresItsTextOnlyWhenCommittedAndKeepsToTheLimit) {
     ASSERT_TRUE(CallReturned());
     EXPECT_EQ(std::u16string_view(buffer.data()), edit.stored);
   }
+}
+
+// Board code asks for a text through the setup services and gets the same box.
+TEST_F(GuiBoxes, TheSetupServicesEditBoxIsSetupsOwn) {
+  EnterSetup();
+  auto* services = uefi::Locate<SetupServicesProtocol>();
+  ASSERT_NE(services, nullptr);
+  std::array<char16_t, 4> buffer{u'a', 0, 0, 0};
+  EFI_STATUS status = EFI_NOT_STARTED;
+  CallFromSetup(
+      [&] { status = services->ShowEditBox(nullptr, 0, 0, buffer.data(), buffer.size() - 1); });
+  ASSERT_TRUE(BoxIsShown());
+  Press(CharacterKey(u'b'));
+  Press(kEnterKey);
+  ASSERT_TRUE(CallReturned());
+  EXPECT_OK(status);
+  EXPECT_EQ(std::u16string_view(buffer.data()), u"b");
 }
 
 }  // namespace

@@ -2,17 +2,23 @@
 // tells, and what a committed language or a clicked prompt does.
 #include <gmock/gmock.h>
 
+#include "board/common/board.h"
+#include "driver/configuration.h"
+#include "engine/flow/hooks.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_events.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"
+#include "frontend/menu/page_lookup.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/graphical_setup.h"
+#include "platform/protocols/board_forms.h"
 #include "platform/uefi/abi/hob.h"
+#include "platform/uefi/protocol.h"
 #include "post/boot/languages.h"
 #include "resources/strings/setup.h"
 #include "tests/firmware/screenshot.h"
@@ -94,6 +100,25 @@ TEST_F(SetupStart, TheFirstModeThatIsWideEnoughIsTakenAndTheLayoutScaledToIt) {
 
 // The pointer is read once a pass: a pointer at rest gives nothing, and each button code gives
 // exactly its one flag.
+// A board whose hook table leaves out the start of the setup screens still has the engine's own
+// default there, which makes the board's tab pages top pages.
+TEST_F(SetupStart, WithoutTheBoardsStartHookTheTabsAreStillTopPages) {
+  firmware.processor().Start([] {
+    StartBoard();
+    engine::HookTable table = driver::MakeHookTable();
+    std::erase_if(table, [](const engine::HookEntry& entry) {
+      return entry.id == engine::SetupUiStartHook.id;
+    });
+    engine::UseHookTable(std::move(table));
+    IgnoreError(uefi::Locate<board::BootManagerProtocol>()->Run());
+  });
+  firmware.keyboard().Press(ScanKey(SCAN_DELETE));
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsShown(AdvancedModeTree()); }));
+  const frontend::PagePtr main = frontend::FindBoardPage(board_form::kMain);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->parent_page_id, kRootPage);
+}
+
 TEST_F(SetupStart, ThePointerReportsOnlyChangesAndOneFlagForEachButton) {
   using enum PointerButtonCode;
   EnterSetup();

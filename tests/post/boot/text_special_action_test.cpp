@@ -6,6 +6,7 @@
 #include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/uefi/services.h"
 #include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -91,9 +92,17 @@ TEST_F(TextSpecialAction, BootingNowSavesFirstWhenAResetIsDueAndNotAtAllWhenRefu
 // No volume holds either path: the console was given away and is taken back, and a box says why a
 // program may not have started.
 TEST_F(TextSpecialAction, AProgramThatNoVolumeHoldsIsExplained) {
+  // As a program leaves it, in the console's first mode.
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  ASSERT_OK(out->SetMode(out, 0));
   firmware.keyboard().Press(test::kEnterKey);  // Ok in the box.
   EXPECT_FALSE(Run(u"Start Tool"));
   EXPECT_EQ(firmware.keyboard().unread(), 0);
+  size_t columns = 0;
+  size_t rows = 0;
+  ASSERT_OK(out->QueryMode(out, static_cast<size_t>(out->Mode->Mode), &columns, &rows));
+  EXPECT_EQ(columns, ScreenColumns()) << "the text screen's own mode is set again";
+  EXPECT_EQ(rows, ScreenRows());
   EXPECT_TRUE(requests.redraw);
   EXPECT_FALSE(requests.exit);
   EXPECT_NE(firmware.console().sent.find(u"Secure Boot blocks"), std::u16string::npos);

@@ -177,7 +177,9 @@ TEST_F(BoardHooksTest, ReadsTheHardwareMonitorStatus) {
 
 TEST_F(BoardHooksTest, TellsTheKeyboardsWatchersOnceTextInputIsThere) {
   bool ready = false;
-  const auto watcher = uefi::Event::InGroup(kConsoleInReadyEventGuid, uefi::SetFlagCallback(ready));
+  // The group that the platform's drivers know.
+  constexpr EFI_GUID kGroup = "1BB13967-8B24-411B-9828-18D285A9CC4D"_guid;
+  const auto watcher = uefi::Event::InGroup(kGroup, uefi::SetFlagCallback(ready));
   ASSERT_TRUE(watcher);
   SignalConsoleInReady();
   EXPECT_TRUE(ready);

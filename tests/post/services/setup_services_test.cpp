@@ -4,11 +4,13 @@
 
 #include "engine/forms/tables.h"
 #include "engine/variables/saving.h"
+#include "platform/base/scope.h"
 #include "platform/protocols/setup_services.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "toolkit/core/shared_state.h"
 
 namespace vorn::post {
 namespace {
@@ -83,6 +85,16 @@ TEST_F(SetupServices, ReadAVariableIntoABlockForTheCaller) {
   ASSERT_NE(value, nullptr);
   ASSERT_EQ(size, 4);
   EXPECT_EQ(value.get()[0], 1);
+}
+
+// Board code that is told of a text input's new value asks which key made the commit.
+TEST_F(SetupServices, TellWhichStepKeyTheTextInputIsCommittingFor) {
+  EXPECT_EQ(Services().GetTextInputState(), 0);
+  for (const uint64_t step : {toolkit::kKeyStepPlus, toolkit::kKeyStepMinus}) {
+    const ScopedValue committing(toolkit::Shared().key_step_flags, step);
+    EXPECT_EQ(Services().GetTextInputState(), step);
+  }
+  EXPECT_EQ(Services().GetTextInputState(), 0);
 }
 
 }  // namespace
