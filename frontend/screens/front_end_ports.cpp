@@ -9,11 +9,14 @@
 #include "frontend/screens/console_window.h"
 #include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
+#include "frontend/screens/message_box.h"
 #include "frontend/screens/password_dialog.h"
 #include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
+#include "post/services/ports.h"
+#include "toolkit/editors/text_input.h"
 #include "toolkit/ports.h"
 
 namespace vorn::frontend {
@@ -34,6 +37,26 @@ class FrontEnd final : public engine::FrontEndPort {
   }
   void ExitCurrentForm() override { frontend::ExitCurrentForm(); }
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
+};
+
+// The setup services' edit box and edit state, lent to the board's modules.
+class SetupServices final : public post::SetupServicesPort {
+ public:
+  explicit SetupServices(std::unique_ptr<post::SetupServicesPort> before)
+      : before_(std::move(before)) {}
+
+  uint64_t TextInputState() override { return toolkit::TextInputDispatchState(); }
+  EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
+                         char16_t* buffer, size_t size) override {
+    ShowGuiEditBox(handle, title, prompt, buffer, size);
+    return EFI_SUCCESS;
+  }
+  EFI_STATUS ShowUsbProfilePage(void* callback) override {
+    return before_->ShowUsbProfilePage(callback);
+  }
+
+ private:
+  std::unique_ptr<post::SetupServicesPort> before_;
 };
 
 class EnginePages final : public engine::SetupPagesPort {
@@ -100,6 +123,7 @@ void BindFrontEndPorts() {
   BindPasswordDialogPort();
   BindExitPorts();
   BindProfilePagePort();
+  BindPortOver<post::SetupServicesPort, SetupServices>();
   BindEasyModePorts();
   BindPort<toolkit::TextInputPort, FrontEndTextInput>();
   BindConsoleWindowPorts();

@@ -9,6 +9,11 @@ namespace vorn::toolkit {
 namespace {
 
 constexpr char16_t kMaskCharacter = u'*';
+constexpr uint64_t kDispatchingEdit = 1;
+
+struct TextInputDispatch {
+  uint64_t state = 0;
+};
 
 // That of the key being handled, unless it is a special key or a control character.
 std::optional<char16_t> KeyCharacter() {
@@ -18,6 +23,8 @@ std::optional<char16_t> KeyCharacter() {
 }
 
 }  // namespace
+
+uint64_t TextInputDispatchState() { return Global<TextInputDispatch>().state; }
 
 CTextInput::CTextInput(CView& parent)
     : CReactiveControl(parent), label_(inner_frame(), VerticalAlign::kTop) {
@@ -238,6 +245,7 @@ void CTextInput::Commit() {
   if (committing_ || view().expired()) return;
   const KeepAlive alive(&view());
   const ScopedValue committing(committing_, true);
+  const ScopedValue dispatching(Global<TextInputDispatch>().state, kDispatchingEdit);
   editing_ = false;
   if (IsPassword()) {
     CommitPassword();

@@ -68,4 +68,8 @@ class CTextInput : public CReactiveControl {
   bool committing_ = false;
 };
 
+// Nonzero while a text input hands a committed edit to its owner. Board code outside the driver
+// asks for it through the setup services, to tell an edit's own writes from others.
+uint64_t TextInputDispatchState();
+
 }  // namespace vorn::toolkit

@@ -9,6 +9,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
+#include "platform/protocols/setup_services.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "resources/strings/common.h"
@@ -299,6 +300,23 @@ TEST_F(GuiBoxes, AnEditBoxStoresItsTextOnlyWhenCommittedAndKeepsToTheLimit) {
     ASSERT_TRUE(CallReturned());
     EXPECT_EQ(std::u16string_view(buffer.data()), edit.stored);
   }
+}
+
+// Another driver's edit box is the graphical one, through the setup services.
+TEST_F(GuiBoxes, TheSetupServicesEditBoxIsTheGraphicalOne) {
+  EnterSetup();
+  auto* services = uefi::Locate<SetupServicesProtocol>();
+  ASSERT_NE(services, nullptr);
+  std::array<char16_t, 4> buffer{u'a', 0, 0, 0};
+  EFI_STATUS status = EFI_NOT_STARTED;
+  CallFromSetup([&] { status = services->ShowEditBox(nullptr, 0, 0, buffer.data(), 3); });
+  ASSERT_TRUE(BoxIsShown());
+  Press(CharacterKey(u'z'));
+  Press(CharacterKey(u'y'));
+  Press(kEnterKey);
+  ASSERT_TRUE(CallReturned());
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_EQ(std::u16string_view(buffer.data()), u"zy");
 }
 
 }  // namespace

@@ -426,6 +426,27 @@ TEST_F(TextInputTest, ATextOfTheWrongLengthIsRestoredSilently) {
   EXPECT_EQ(invalid_range_boxes, 0);
 }
 
+// Board code asks for the state from inside the owner's handler, through the setup services.
+TEST_F(TextInputTest, TheDispatchStateIsSetOnlyWhileACommitReachesTheOwner) {
+  auto& field =
+      Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 200, 30)}),
+            TextLimits{.minimum = 0, .maximum = 6}, ValueKind::kText, std::u16string(u"ab"));
+  std::vector<std::pair<EventCode, uint64_t>> states;
+  field.SetCallback([&](ControlOwner*, ControlEvent& event) {
+    states.emplace_back(event.code, TextInputDispatchState());
+  });
+  App().SetFocus(&field.view());
+  Type(u"c");
+  EXPECT_EQ(TextInputDispatchState(), 0);
+  PressKey(kEnter);
+  EXPECT_EQ(TextInputDispatchState(), 0);
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back().first, EventCode::kCommitted);
+  EXPECT_NE(states.back().second, 0);
+  EXPECT_EQ(states.front().first, EventCode::kEditing);
+  EXPECT_EQ(states.front().second, 0);
+}
+
 TEST_F(TextInputTest, ALiveCommitThatTakesTheFocusAwayCommitsOrComplainsOnce) {
   auto& field = Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 200, 30),
                                                     Attributes({{kLiveCommit, true}})}),
