@@ -20,6 +20,7 @@
 #include "post/screen/version_strings.h"
 #include "post/text/added_strings.h"
 #include "post/text/app/page_host.h"
+#include "post/text/app/screen_layout.h"
 #include "post/text/display_services.h"
 #include "post/text/message_box.h"
 #include "post/text/message_window.h"
@@ -122,6 +123,7 @@ class TextPopups final : public engine::TextPopupsPort {
                            uint16_t count, PopupEditValidator validate) override {
     return post::ShowEditPopup(handle, title_id, items, count, validate);
   }
+  void SetupScreenLayout() override { IgnoreError(post::SetupScreenLayout()); }
 };
 
 class Prompts final : public engine::PromptPort {
