@@ -451,10 +451,7 @@ void BindHandlers() {
   FrontEndItem& wizard = Node(kTuningWizardButton).item();
   wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
   wizard.on_pointer = TuningWizardButtonPointer;
-  Node(kFanControlButton).item().on_commit = [](const auto&) {
-    Easy().fan_chart_stale = true;
-    OpenFanPage();
-  };
+  Node(kFanControlButton).item().on_commit = [](const auto&) { OpenFanPage(); };
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
   FrontEndItem& faq = Node(kFaqButton).item();
   faq.on_commit = [](const auto&) { ShowFaqBubble(); };
@@ -572,6 +569,8 @@ void LeaveEasyMode() {
   StoreTuningChoice();
   ShowAdvancedMode();
 }
+
+void MarkEasyModeFanChartStale() { Easy().fan_chart_stale = true; }
 
 void RefreshBothModes() {
   // Easy mode's lines are made of a label and a reading, not bound to a text of their own.
