@@ -29,6 +29,7 @@
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_lists.h"
 #include "post/services/hardware_monitor.h"
+#include "resources/strings/fan.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
@@ -452,6 +453,7 @@ void BindHandlers() {
   wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
   wizard.on_pointer = TuningWizardButtonPointer;
   Node(kFanControlButton).item().on_commit = [](const auto&) { OpenFanPage(); };
+  Node(kFanControlButton).item().tooltip = strings::kFanToolTip;
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
   FrontEndItem& faq = Node(kFaqButton).item();
   faq.on_commit = [](const auto&) { ShowFaqBubble(); };

@@ -259,6 +259,10 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top - 4 * faq.height());
   Settle();
   EXPECT_EQ(tooltip(), u"");
+  const graphics::IntRect fans = Node(kFanControlButton).view()->GetBounds();
+  firmware.pointer().MoveTo(fans.left + fans.width() / 2, fans.top + fans.height() / 2);
+  Settle();
+  EXPECT_EQ(tooltip(), u"Adjust your CPU & chassis fan");
 
   // Each opens over easy mode, and Esc comes back to it.
   for (const frontend::ItemId button : {kTuningWizardButton, kFanControlButton, kBootMenuButton}) {
