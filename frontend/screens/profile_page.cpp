@@ -10,6 +10,7 @@
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/stick_art.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
@@ -111,28 +112,20 @@ constexpr int32_t kHelpWidth = kPageWidth - kExitWidth - kGap;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
-// A stick beside the title, which a board may take off its screens.
-constexpr uint16_t kStickArtImage = 3180;
-constexpr int32_t kStickArtWidth = 112;
-constexpr int32_t kStickArtHeight = 40;
-constexpr toolkit::Attribute kStickArtLook[] = {
-    {toolkit::AttributeId::kNormalImage, kStickArtImage},
-    {toolkit::AttributeId::kFocusable, false}};
-
 constexpr LayoutRecord kProfileLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
     {kStickArt,
      kRoot,
      kImageItem,
-     {kMargin + kPageWidth - kStickArtWidth, 20, kStickArtWidth, kStickArtHeight},
+     {kMargin + kPageWidth - stick_art::kWidth, 20, stick_art::kWidth, stick_art::kHeight},
      {},
      0,
      nullptr,
-     kStickArtLook},
+     stick_art::kLook},
     {kTitle,
      kRoot,
      kLabel,
-     {kMargin, 20, kPageWidth - kStickArtWidth - kGap, 40},
+     {kMargin, 20, kPageWidth - stick_art::kWidth - kGap, 40},
      theme::kTitle,
      strings::kProfileTitle},
     {kAbout,
