@@ -445,15 +445,19 @@ void ProfilePage::Leave() {
   if (AskInDialog(Text(strings::kProfileLeaveQuestion), u"")) EndModal();
 }
 
-class ProfilePageService final : public post::SetupServicesPort {
+// What the setup services lend from the graphical setup: the edit box and the profile page.
+class FrontEndServices final : public post::SetupServicesPort {
  public:
-  explicit ProfilePageService(std::unique_ptr<post::SetupServicesPort> before)
+  explicit FrontEndServices(std::unique_ptr<post::SetupServicesPort> before)
       : before_(std::move(before)) {}
 
   uint64_t TextInputState() override { return before_->TextInputState(); }
+  // The board's modules ask through the same edit box as the profile page's names.
   EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
                          char16_t* buffer, size_t size) override {
-    return before_->ShowEditBox(handle, title, prompt, buffer, size);
+    if (!buffer) return EFI_INVALID_PARAMETER;
+    ShowGuiEditBox(handle, title, prompt, buffer, size);
+    return EFI_SUCCESS;
   }
   EFI_STATUS ShowUsbProfilePage(void* callback) override {
     return frontend::ShowUsbProfilePage(callback);
@@ -470,7 +474,7 @@ EFI_STATUS ShowUsbProfilePage(void* callback) {
   if (IsError(utilities::InitFileSystemList()) ||
       utilities::SharedFileSystemList().UsbCount() == 0) {
     TellInDialog(kNoStickTitle, kNoStickText);
-    return EFI_NOT_FOUND;
+    return EFI_LOAD_ERROR;
   }
   ProfilePage page(reinterpret_cast<ProfileCallback>(callback));
   page.Run();
@@ -510,6 +514,6 @@ Bytes FormatSettingsText(const EFI_TIME& stamp, const std::vector<std::u16string
   return bytes;
 }
 
-void BindProfilePagePort() { BindPortOver<post::SetupServicesPort, ProfilePageService>(); }
+void BindProfilePagePort() { BindPortOver<post::SetupServicesPort, FrontEndServices>(); }
 
 }  // namespace vorn::frontend
