@@ -29,6 +29,7 @@
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_lists.h"
 #include "post/services/hardware_monitor.h"
+#include "resources/strings/fan.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
@@ -451,10 +452,8 @@ void BindHandlers() {
   FrontEndItem& wizard = Node(kTuningWizardButton).item();
   wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
   wizard.on_pointer = TuningWizardButtonPointer;
-  Node(kFanControlButton).item().on_commit = [](const auto&) {
-    Easy().fan_chart_stale = true;
-    OpenFanPage();
-  };
+  Node(kFanControlButton).item().on_commit = [](const auto&) { OpenFanPage(); };
+  Node(kFanControlButton).item().tooltip = strings::kFanToolTip;
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
   FrontEndItem& faq = Node(kFaqButton).item();
   faq.on_commit = [](const auto&) { ShowFaqBubble(); };
@@ -572,6 +571,8 @@ void LeaveEasyMode() {
   StoreTuningChoice();
   ShowAdvancedMode();
 }
+
+void MarkEasyModeFanChartStale() { Easy().fan_chart_stale = true; }
 
 void RefreshBothModes() {
   // Easy mode's lines are made of a label and a reading, not bound to a text of their own.

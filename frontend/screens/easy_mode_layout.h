@@ -237,7 +237,8 @@ constexpr LayoutRecord ToolButton(ItemId id, int32_t x, int32_t width, EFI_STRIN
 }
 
 constexpr LayoutRecord CardButton(ItemId id, ItemId card, int32_t card_width, int32_t width,
-                                  EFI_STRING_ID text) {
+                                  EFI_STRING_ID text,
+                                  toolkit::AttributeList attributes = kTakesFocus) {
   return {id,
           card,
           kButton,
@@ -245,7 +246,7 @@ constexpr LayoutRecord CardButton(ItemId id, ItemId card, int32_t card_width, in
           theme::kFlatButton,
           text,
           nullptr,
-          kTakesFocus};
+          attributes};
 }
 
 constexpr LayoutRecord ExitButton(ItemId id, int32_t x, int32_t width, EFI_STRING_ID text,
@@ -373,7 +374,8 @@ inline constexpr LayoutRecord kEasyLayout[] = {
 
     Card(kFanCard, kRightX, kFanTop, kSideWidth, kFanHeight),
     Heading(kFanHeading, kFanCard, kSideInner - kFanControlWidth, strings::kEasyFanProfile),
-    CardButton(kFanControlButton, kFanCard, kSideWidth, kFanControlWidth, strings::kFanTitle),
+    CardButton(kFanControlButton, kFanCard, kSideWidth, kFanControlWidth, strings::kFanTitle,
+               kShowsTooltip),
     {kFanList, kFanCard, kPage, {kCardPadding, kCardLinesTop, kSideInner, kFanListHeight}},
     {kFanChartTitle,
      kFanCard,

@@ -8,6 +8,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/fan_graph.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_settings.h"
@@ -471,6 +472,8 @@ void FanPage::ApplyCurrentGraph() {
   graph->view().MarkDirty();
   utilities::ApplyFanCurve(graph->fan_id(), graph->profile(), curve, graph->control_type(),
                            graph->fan_off());
+  // However the page was opened, easy mode's chart shows the processor fan's curve as applied.
+  MarkEasyModeFanChartStale();
 }
 
 bool FanPage::IsManualCurveModified() const {
@@ -584,6 +587,7 @@ void FanPage::OptimizeAllFans() {
   if (auto request = uefi::Installation::Make(kFanCalibrateRequestGuid, &kNothing))
     calibration_requests_.push_back(*std::move(request));
   IgnoreError(utilities::LoadAerixFanSettings());
+  MarkEasyModeFanChartStale();
   ShowMenuTree(tree_.get());
   for (size_t fan = 0; fan < FanCount(); ++fan) {
     CFanCurveGraph* graph = Graph(fan);

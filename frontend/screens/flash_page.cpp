@@ -5,6 +5,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/net_update_page.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/stick_art.h"
 #include "frontend/screens/update_method.h"
 #include "platform/base/build_settings.h"
 #include "platform/base/format.h"
@@ -47,6 +48,7 @@ constexpr std::u16string_view kUpdateFailedText = u"Update failed!";
 
 enum : ItemId {
   kRoot = 0xAB000,
+  kStickArt = 0xAB002,
   kTitle = 0xAB004,
   kHeading = 0xAB006,
   kRunningModel = 0xAB007,
@@ -102,7 +104,8 @@ constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable,
 
 constexpr LayoutRecord kFlashLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kTitle, kRoot, kLabel, {kMargin, 20, kPageWidth, 40}, theme::kTitle, strings::kFlashTitle},
+    stick_art::Stick(kStickArt, kRoot, kMargin, kPageWidth),
+    stick_art::Title(kTitle, kRoot, kMargin, kPageWidth, strings::kFlashTitle),
     {kHeading,
      kRoot,
      kLabel,
@@ -322,6 +325,7 @@ void FlashPage::Open() {
 
   items_ = ReadBoardItemControl().ValueOr(SIBoardItemControl{});
   tree_ = BuildMenuTree(kFlashLayout);
+  (*tree_)[kStickArt].SetShown(items_.board_item == 0);
   if (items_.internet_update == 0) {
     (*tree_).RemoveChildNode((*tree_)[kInternetFrame]);
   } else if (items_.internet_update == 1) {

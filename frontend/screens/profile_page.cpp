@@ -10,6 +10,7 @@
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/stick_art.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
@@ -111,30 +112,10 @@ constexpr int32_t kHelpWidth = kPageWidth - kExitWidth - kGap;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
-// A stick beside the title, which a board may take off its screens.
-constexpr uint16_t kStickArtImage = 3180;
-constexpr int32_t kStickArtWidth = 112;
-constexpr int32_t kStickArtHeight = 40;
-constexpr toolkit::Attribute kStickArtLook[] = {
-    {toolkit::AttributeId::kNormalImage, kStickArtImage},
-    {toolkit::AttributeId::kFocusable, false}};
-
 constexpr LayoutRecord kProfileLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kStickArt,
-     kRoot,
-     kImageItem,
-     {kMargin + kPageWidth - kStickArtWidth, 20, kStickArtWidth, kStickArtHeight},
-     {},
-     0,
-     nullptr,
-     kStickArtLook},
-    {kTitle,
-     kRoot,
-     kLabel,
-     {kMargin, 20, kPageWidth - kStickArtWidth - kGap, 40},
-     theme::kTitle,
-     strings::kProfileTitle},
+    stick_art::Stick(kStickArt, kRoot, kMargin, kPageWidth),
+    stick_art::Title(kTitle, kRoot, kMargin, kPageWidth, strings::kProfileTitle),
     {kAbout,
      kRoot,
      kLabel,
@@ -457,6 +438,7 @@ class ProfilePageService final : public post::SetupServicesPort {
  public:
   EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
                          char16_t* buffer, size_t size) override {
+    if (!buffer) return EFI_INVALID_PARAMETER;
     ShowGuiEditBox(handle, title, prompt, buffer, size);
     return EFI_SUCCESS;
   }
@@ -472,7 +454,7 @@ EFI_STATUS ShowUsbProfilePage(void* callback) {
   if (IsError(utilities::InitFileSystemList()) ||
       utilities::SharedFileSystemList().UsbCount() == 0) {
     TellInDialog(kNoStickTitle, kNoStickText);
-    return EFI_NOT_FOUND;
+    return EFI_LOAD_ERROR;
   }
   ProfilePage page(reinterpret_cast<ProfileCallback>(callback));
   page.Run();

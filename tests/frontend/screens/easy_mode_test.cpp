@@ -32,6 +32,7 @@
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
+#include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/text/tooltip.h"
@@ -258,6 +259,10 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top - 4 * faq.height());
   Settle();
   EXPECT_EQ(tooltip(), u"");
+  const graphics::IntRect fans = Node(kFanControlButton).view()->GetBounds();
+  firmware.pointer().MoveTo(fans.left + fans.width() / 2, fans.top + fans.height() / 2);
+  Settle();
+  EXPECT_EQ(tooltip(), u"Adjust your CPU & chassis fan");
 
   // Each opens over easy mode, and Esc comes back to it.
   for (const frontend::ItemId button : {kTuningWizardButton, kFanControlButton, kBootMenuButton}) {
@@ -274,6 +279,40 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   std::vector<std::u16string> names;
   ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
   EXPECT_THAT(names, ElementsAreArray({u"Loader 1", u"Loader 3"}));
+}
+
+// The chart draws the processor fan's profile as the fan page left it, whether F6 or the panel's
+// button opened that page.
+TEST_F(EasyMode, TheFanChartFollowsAProfileChosenOnTheFanPage) {
+  using namespace frontend::easy;
+  constexpr frontend::ItemId kTurboButton = 0xA813;
+  constexpr frontend::ItemId kSilentButton = 0xA812;
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  const auto charted = [this] {
+    firmware.processor().RunFor(std::chrono::seconds(2));
+    const auto* chart = Node(kFanChart).WidgetAs<toolkit::CCurveChart>();
+    return chart ? chart->fan_curves().profile : FanProfile::kManual;
+  };
+  ASSERT_EQ(charted(), FanProfile::kStandard);
+  for (const auto& [open, button, profile] :
+       {std::tuple{true, kTurboButton, FanProfile::kTurbo},
+        std::tuple{false, kSilentButton, FanProfile::kSilent}}) {
+    if (open) {
+      Press(ScanKey(SCAN_F6));
+    } else {
+      Click(kFanControlButton);
+    }
+    ASSERT_FALSE(frontend::IsShown(EasyModeTree()));
+    const MenuNode& chosen = (*frontend::Menus().shown_tree.get())[button];
+    const graphics::IntRect bounds = chosen.view()->GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+    Press(kEscapeKey);
+    ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+    EXPECT_EQ(charted(), profile) << (open ? "F6" : "the panel's button");
+  }
 }
 
 // Each tells what it does while the pointer is over it, and opens what it leads to over the

@@ -31,6 +31,7 @@ constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
 constexpr frontend::ItemId kRunningDate = 0xAB009;
 constexpr frontend::ItemId kInternetButton = 0xAB00E;
+constexpr frontend::ItemId kStickArt = 0xAB002;
 
 class FlashPage : public FlashUtilityTest {
  protected:
@@ -87,11 +88,14 @@ TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
   EXPECT_EQ(NodeText(kRunningVersion), "Version:  4207");
   EXPECT_EQ(NodeText(kRunningDate), "Date: 12/07/2018");
   EXPECT_THAT(ShownTexts(), Contains("Internet (Offline)"));
+  EXPECT_TRUE(Node(kStickArt).view()->IsVisible());
 }
 
+// The same board takes the stick's picture off the page.
 TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   SIBoardItemControl items{};
   items.internet_update = 0;
+  items.board_item = 1;
   firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
   firmware.variables().Put(kEnterQvUpdate, Bytes{1});
   BootBoard();
@@ -99,6 +103,7 @@ TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   Settle();
   EXPECT_EQ(ShownRoot(), kFlashRoot);
   EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
+  EXPECT_FALSE(Node(kStickArt).view()->IsVisible());
 }
 
 TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
