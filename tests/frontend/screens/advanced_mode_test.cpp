@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/confirm_prompt.h"
+#include "engine/flow/flow_state.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/condition_question.h"
@@ -366,6 +367,30 @@ TEST_F(AdvancedMode, AFormThatItsDriverUpdatedShowsItsNewRows) {
   Settle();
   EXPECT_THAT(prompts(), testing::Contains("Create"));
   EXPECT_THAT(prompts(), testing::Contains("Disk 1"));
+}
+
+// The platform's boot-flow form is a page only for a start that the boot flow sent to a page.
+TEST_F(AdvancedMode, TheBootFlowsOwnFormIsShownOnlyWhenTheBootFlowChoseAPage) {
+  using namespace tools::forms;
+  TestDriver driver(FormSet{.guid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid,
+                            .title = "Boot flow",
+                            .forms = {Form{1, "Boot flow", {Action{.prompt = "Go", .id = 1}}}}});
+  EnterSetup();
+  frontend::PagePtr page;
+  for (const frontend::PagePtr& each : engine::LivePages()) {
+    if (each->handle == driver.handle()) page = each;
+  }
+  ASSERT_TRUE(page);
+  MenuNode* before = CurrentPage();
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_EQ(CurrentPage(), before);
+
+  engine::Flow().start_page_id = page->page_id;
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  ASSERT_NE(CurrentPage(), before);
+  EXPECT_EQ(CurrentPage(), frontend::Window().pages[page->page_id].get());
 }
 
 // The key legend's buttons do what their keys do, and leave the focus where the keyboard has it.
