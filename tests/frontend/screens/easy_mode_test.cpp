@@ -235,6 +235,54 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
 }
 
+// More entries than one row holds: "Switch all" gives the boot list the room of the columns, which
+// are put away meanwhile, and a second press gives the room back.
+TEST_F(EasyMode, SwitchAllShowsEveryBootEntryAndGivesTheRoomBack) {
+  using namespace frontend::easy;
+  constexpr uint16_t kEntries = 12;
+  std::vector<uint16_t> order;
+  for (uint16_t number = 1; number <= kEntries; ++number) {
+    const uefi::DevicePath path = SataDevicePath(0).WithFile(WideSPrint(u"\\l%d.efi", number));
+    ByteWriter value;
+    value.Write(uint32_t{1}).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(WideSPrint(u"Loader %d", number)).Write(path.bytes());
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+    order.push_back(number);
+  }
+  firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  // Wholly within the panel.
+  const auto inside_panel = [] {
+    const toolkit::CView& panel = *Node(kBootCard).view();
+    const auto within = [](int32_t start, int32_t length, int32_t outer, int32_t outer_length) {
+      return start >= outer && start + length <= outer + outer_length;
+    };
+    size_t inside = 0;
+    for (const auto& entry : Node(kBootList).children()) {
+      const toolkit::CView& view = *entry->view();
+      if (within(view.GetAbsX(), view.GetWidth(), panel.GetAbsX(), panel.GetWidth()) &&
+          within(view.GetAbsY(), view.GetHeight(), panel.GetAbsY(), panel.GetHeight()))
+        ++inside;
+    }
+    return inside;
+  };
+  ASSERT_EQ(Node(kBootList).children().size(), kEntries);
+  const graphics::IntRect normal = Node(kBootCard).view()->GetBounds();
+  EXPECT_LT(inside_panel(), kEntries);
+
+  Click(kBootSwitchButton);
+  EXPECT_LT(Node(kBootCard).view()->GetBounds().top, normal.top);
+  EXPECT_EQ(inside_panel(), kEntries);
+  EXPECT_FALSE(Node(kInfoCard).view()->IsVisible());
+  SaveScreenshot(firmware.display(), "easy_mode_boot_panel");
+
+  Click(kBootSwitchButton);
+  EXPECT_EQ(Node(kBootCard).view()->GetBounds(), normal);
+  EXPECT_TRUE(Node(kInfoCard).view()->IsVisible());
+}
+
 TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPointToTheFaq) {
   using namespace frontend::easy;
   PutBootOptions();
