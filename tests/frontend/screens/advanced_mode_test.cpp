@@ -490,9 +490,15 @@ namespace vorn::test {
 namespace {
 
 TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
+  // While the pointer is held the readings wait for it.
+  firmware.pointer().busy = true;
   EnterSetup();
   const std::vector<frontend::MonitorReading>& values = frontend::Window().monitor_values;
   ASSERT_EQ(values.size(), 11u);
+  firmware.processor().RunFor(11 * 200ms + 300ms);
+  for (const frontend::MonitorReading& value : values)
+    EXPECT_EQ(engine::OwnText(value.string_id), u"N/A") << value.string_id;
+  firmware.pointer().busy = false;
   // Each value is read in its own 200 ms tick, so all of them within eleven of those.
   firmware.processor().RunFor(11 * 200ms + 300ms);
   std::u16string rail_12v;
@@ -510,6 +516,40 @@ TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
 
 namespace vorn::test {
 namespace {
+
+// The tuning page's readouts are read again on the page's tick, but not while the pointer is
+// held, and not where they are out of sight.
+TEST_F(AdvancedMode, ReadoutsWaitForThePointerAndForTheScreen) {
+  EnterSetup();
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kTuning)->page_id);
+  Settle();
+  MenuNode* page = CurrentPage();
+  ASSERT_TRUE(page);
+  std::vector<MenuNode*> readouts;
+  page->ForEachNode([&](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && item->role() == EngineItem::Role::kReadout && node.view())
+      readouts.push_back(&node);
+  });
+  ASSERT_FALSE(readouts.empty());
+  // The readouts that the page's ticks mark to be drawn again.
+  const auto refreshed = [&] {
+    std::set<MenuNode*> marked;
+    for (int tick = 0; tick < 4; ++tick) {
+      frontend::RefreshTimedQuestions(*page);
+      for (MenuNode* readout : readouts)
+        if (readout->pending_refresh() != frontend::Refresh::kNothing) marked.insert(readout);
+      frontend::ApplyTreeChanges(page);
+    }
+    return marked;
+  };
+  firmware.pointer().busy = true;
+  EXPECT_THAT(refreshed(), testing::IsEmpty());
+  firmware.pointer().busy = false;
+  const std::set<MenuNode*> marked = refreshed();
+  EXPECT_THAT(marked, testing::Not(testing::IsEmpty()));
+  for (MenuNode* readout : marked) EXPECT_FALSE(readout->view()->IsOffScreen());
+}
 
 // The tab bar walks on from the tab that is shown, whichever row of its page has the focus.
 TEST_F(AdvancedMode, RightAndLeftMoveToTheNeighbouringTabsOfTheOneShown) {
