@@ -30,6 +30,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/containers/scrolling_container.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/core/application.h"
@@ -616,7 +617,7 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
   Press(ScanKey(SCAN_F3));
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page);
-  ChooseTab(*page, *frontend::FindBoardPage(board_form::kAdvanced));
+  ChooseTab(*page, *frontend::FindBoardPage(board_form::kTuning));
   const auto branches = [&] {
     std::vector<bool> expanded;
     page->ForEachNode([&](MenuNode& node) {
@@ -628,10 +629,35 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
   };
   ASSERT_THAT(branches(), Not(IsEmpty()));
   constexpr frontend::ItemId kToggle = 38930;
+  constexpr frontend::ItemId kMap = 38922;
+  // The map in sight, and where its content stands in it.
+  const auto map_top = [&] {
+    std::optional<int32_t> top;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() != kMap || !node.view() || !node.view()->IsVisible()) return;
+      top = node.WidgetAs<toolkit::CScrollingContainer>()->content().GetY();
+    });
+    return top;
+  };
+  // Read down to its last line.
+  const auto read_to_the_end = [&] {
+    MenuNode* last = nullptr;
+    page->ForEachNode([&](MenuNode& node) {
+      if ((node.id() == 38942 || node.id() == 38943) && node.view() && node.view()->IsVisible())
+        last = &node;
+    });
+    ASSERT_TRUE(last);
+    frontend::FocusNode(*last);
+    Settle();
+    ASSERT_NE(map_top(), 0);
+  };
   for (const bool expanded : {true, false}) {
+    if (expanded) read_to_the_end();
     (*page)[kToggle].item().on_commit({toolkit::EventCode::kCommitted});
     Settle();
     EXPECT_THAT(branches(), testing::Each(expanded));
+    // Whatever was in sight, the map is read from its top after each press.
+    EXPECT_EQ(map_top(), 0);
     if (expanded) SaveScreenshot(firmware.display(), "setup_pinlist_expanded");
   }
 }
