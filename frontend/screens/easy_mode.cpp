@@ -30,6 +30,7 @@
 #include "post/boot/option_lists.h"
 #include "post/services/hardware_monitor.h"
 #include "resources/strings/fan.h"
+#include "toolkit/containers/drag_containers.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
@@ -98,6 +99,7 @@ struct EasyModeState {
   std::u16string memory_profile_name;
   // The fan page may have changed the curves since the chart was drawn.
   bool fan_chart_stale = false;
+  bool boot_panel_tall = false;
 };
 
 EasyModeState& Easy() { return Session<EasyModeState>(); }
@@ -393,9 +395,37 @@ void BuildBootList() {
   list.RaiseRefresh(Refresh::kWidgets);
 }
 
+// The cards that the tall boot panel covers; they are put away, so that the keys skip them too.
+constexpr ItemId kColumnCards[] = {kInfoCard, kTemperatureCard, kVoltageCard, kDramCard,
+                                   kSataCard, kProfileCard,     kFanCard,     kTuningCard};
+
+// The boot panel as one row under the columns, or as a column of its own in their place.
+void LayOutBootPanel() {
+  const bool tall = Easy().boot_panel_tall;
+  for (const ItemId card : kColumnCards) Node(card).SetShown(!tall);
+  Node(kBootCard).SetPlace(
+      {kGap, tall ? kTallBootTop : kBootTop, kBootWidth, tall ? kTallBootHeight : kBootHeight});
+  MenuNode& list = Node(kBootList);
+  list.SetPlace({kCardPadding, kBootListTop, kBootWidth - 2 * kCardPadding,
+                 tall ? kTallBootListHeight : kBootListHeight});
+  list.AddAttributes({{toolkit::AttributeId::kLayoutDirection,
+                       tall ? toolkit::Axis::kVertical : toolkit::Axis::kHorizontal}});
+  for (const auto& entry : list.children())
+    entry->SetPlace({0, 0, tall ? kTallBootEntryWidth : kBootEntryWidth, kBootEntryHeight});
+  if (auto* stack = list.WidgetAs<toolkit::CStackContainer>()) stack->ResetLayout();
+}
+
+// "Switch all": the boot panel takes the place of the columns above it, and gives it back.
+void ToggleBootPanel() {
+  Easy().boot_panel_tall = !Easy().boot_panel_tall;
+  LayOutBootPanel();
+  ApplyTreeChanges(Easy().tree.get());
+}
+
 // What easy mode reads again at every entry.
 void RefillEasyMode() {
   BuildBootList();
+  LayOutBootPanel();
   FillInformation();
   ReadTuningChoice();
   ShowTuningChoice();
@@ -455,6 +485,7 @@ void BindHandlers() {
   Node(kFanControlButton).item().on_commit = [](const auto&) { OpenFanPage(); };
   Node(kFanControlButton).item().tooltip = strings::kFanToolTip;
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
+  Node(kBootSwitchButton).item().on_commit = [](const auto&) { ToggleBootPanel(); };
   FrontEndItem& faq = Node(kFaqButton).item();
   faq.on_commit = [](const auto&) { ShowFaqBubble(); };
   faq.on_pointer = [](bool over) {

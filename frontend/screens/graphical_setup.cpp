@@ -229,6 +229,8 @@ void EnterAdvancedMode() {
 void RememberSetupLanguage() { Global<BootState>().saved_language = engine::CurrentLanguageCode(); }
 
 void RestoreSetupLanguage() {
+  // The changes are dropped, and with them what the driver was showing for them.
+  StopRedirectWindow();
   const std::string& saved = Global<BootState>().saved_language;
   if (saved.empty() || engine::CurrentLanguageCode() == saved) return;
   engine::SetCurrentLanguageCode(saved);

@@ -200,6 +200,7 @@ MenuNode* FindOrBuildPage(PageId id) {
     return found->second.get();
   const PagePtr page = FindPageByPageId(id);
   if (!page || BoardFormIdOf(*page) == board_form::kNeverShown) return nullptr;
+  if (IsBootFlowOnlyPage(*page)) return nullptr;
   return BuildPageNode(page);
 }
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/confirm_prompt.h"
+#include "engine/flow/flow_state.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/condition_question.h"
@@ -386,6 +387,30 @@ TEST_F(AdvancedMode, AFormThatItsDriverUpdatedShowsItsNewRows) {
   EXPECT_THAT(prompts(), testing::Contains("Disk 1"));
 }
 
+// The platform's boot-flow form is a page only for a start that the boot flow sent to a page.
+TEST_F(AdvancedMode, TheBootFlowsOwnFormIsShownOnlyWhenTheBootFlowChoseAPage) {
+  using namespace tools::forms;
+  TestDriver driver(FormSet{.guid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid,
+                            .title = "Boot flow",
+                            .forms = {Form{1, "Boot flow", {Action{.prompt = "Go", .id = 1}}}}});
+  EnterSetup();
+  frontend::PagePtr page;
+  for (const frontend::PagePtr& each : engine::LivePages()) {
+    if (each->handle == driver.handle()) page = each;
+  }
+  ASSERT_TRUE(page);
+  MenuNode* before = CurrentPage();
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_EQ(CurrentPage(), before);
+
+  engine::Flow().start_page_id = page->page_id;
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  ASSERT_NE(CurrentPage(), before);
+  EXPECT_EQ(CurrentPage(), frontend::Window().pages[page->page_id].get());
+}
+
 // The key legend's buttons do what their keys do, and leave the focus where the keyboard has it.
 TEST_F(AdvancedMode, EachKeyOfTheLegendIsClickedAsThatKey) {
   EnterSetup();
@@ -483,9 +508,15 @@ namespace vorn::test {
 namespace {
 
 TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
+  // While the pointer is held the readings wait for it.
+  firmware.pointer().busy = true;
   EnterSetup();
   const std::vector<frontend::MonitorReading>& values = frontend::Window().monitor_values;
   ASSERT_EQ(values.size(), 11u);
+  firmware.processor().RunFor(11 * 200ms + 300ms);
+  for (const frontend::MonitorReading& value : values)
+    EXPECT_EQ(engine::OwnText(value.string_id), u"N/A") << value.string_id;
+  firmware.pointer().busy = false;
   // Each value is read in its own 200 ms tick, so all of them within eleven of those.
   firmware.processor().RunFor(11 * 200ms + 300ms);
   std::u16string rail_12v;
@@ -503,6 +534,40 @@ TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
 
 namespace vorn::test {
 namespace {
+
+// The tuning page's readouts are read again on the page's tick, but not while the pointer is
+// held, and not where they are out of sight.
+TEST_F(AdvancedMode, ReadoutsWaitForThePointerAndForTheScreen) {
+  EnterSetup();
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kTuning)->page_id);
+  Settle();
+  MenuNode* page = CurrentPage();
+  ASSERT_TRUE(page);
+  std::vector<MenuNode*> readouts;
+  page->ForEachNode([&](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && item->role() == EngineItem::Role::kReadout && node.view())
+      readouts.push_back(&node);
+  });
+  ASSERT_FALSE(readouts.empty());
+  // The readouts that the page's ticks mark to be drawn again.
+  const auto refreshed = [&] {
+    std::set<MenuNode*> marked;
+    for (int tick = 0; tick < 4; ++tick) {
+      frontend::RefreshTimedQuestions(*page);
+      for (MenuNode* readout : readouts)
+        if (readout->pending_refresh() != frontend::Refresh::kNothing) marked.insert(readout);
+      frontend::ApplyTreeChanges(page);
+    }
+    return marked;
+  };
+  firmware.pointer().busy = true;
+  EXPECT_THAT(refreshed(), testing::IsEmpty());
+  firmware.pointer().busy = false;
+  const std::set<MenuNode*> marked = refreshed();
+  EXPECT_THAT(marked, testing::Not(testing::IsEmpty()));
+  for (MenuNode* readout : marked) EXPECT_FALSE(readout->view()->IsOffScreen());
+}
 
 // The tab bar walks on from the tab that is shown, whichever row of its page has the focus.
 TEST_F(AdvancedMode, RightAndLeftMoveToTheNeighbouringTabsOfTheOneShown) {

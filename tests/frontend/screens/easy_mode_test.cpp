@@ -30,6 +30,7 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/containers/scrolling_container.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
@@ -234,6 +235,54 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
   Press(ScanKey(SCAN_F7));
   EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+}
+
+// More entries than one row holds: "Switch all" gives the boot list the room of the columns, which
+// are put away meanwhile, and a second press gives the room back.
+TEST_F(EasyMode, SwitchAllShowsEveryBootEntryAndGivesTheRoomBack) {
+  using namespace frontend::easy;
+  constexpr uint16_t kEntries = 12;
+  std::vector<uint16_t> order;
+  for (uint16_t number = 1; number <= kEntries; ++number) {
+    const uefi::DevicePath path = SataDevicePath(0).WithFile(WideSPrint(u"\\l%d.efi", number));
+    ByteWriter value;
+    value.Write(uint32_t{1}).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(WideSPrint(u"Loader %d", number)).Write(path.bytes());
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+    order.push_back(number);
+  }
+  firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  // Wholly within the panel.
+  const auto inside_panel = [] {
+    const toolkit::CView& panel = *Node(kBootCard).view();
+    const auto within = [](int32_t start, int32_t length, int32_t outer, int32_t outer_length) {
+      return start >= outer && start + length <= outer + outer_length;
+    };
+    size_t inside = 0;
+    for (const auto& entry : Node(kBootList).children()) {
+      const toolkit::CView& view = *entry->view();
+      if (within(view.GetAbsX(), view.GetWidth(), panel.GetAbsX(), panel.GetWidth()) &&
+          within(view.GetAbsY(), view.GetHeight(), panel.GetAbsY(), panel.GetHeight()))
+        ++inside;
+    }
+    return inside;
+  };
+  ASSERT_EQ(Node(kBootList).children().size(), kEntries);
+  const graphics::IntRect normal = Node(kBootCard).view()->GetBounds();
+  EXPECT_LT(inside_panel(), kEntries);
+
+  Click(kBootSwitchButton);
+  EXPECT_LT(Node(kBootCard).view()->GetBounds().top, normal.top);
+  EXPECT_EQ(inside_panel(), kEntries);
+  EXPECT_FALSE(Node(kInfoCard).view()->IsVisible());
+  SaveScreenshot(firmware.display(), "easy_mode_boot_panel");
+
+  Click(kBootSwitchButton);
+  EXPECT_EQ(Node(kBootCard).view()->GetBounds(), normal);
+  EXPECT_TRUE(Node(kInfoCard).view()->IsVisible());
 }
 
 TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPointToTheFaq) {
@@ -607,7 +656,7 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
   Press(ScanKey(SCAN_F3));
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page);
-  ChooseTab(*page, *frontend::FindBoardPage(board_form::kAdvanced));
+  ChooseTab(*page, *frontend::FindBoardPage(board_form::kTuning));
   const auto branches = [&] {
     std::vector<bool> expanded;
     page->ForEachNode([&](MenuNode& node) {
@@ -619,10 +668,35 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
   };
   ASSERT_THAT(branches(), Not(IsEmpty()));
   constexpr frontend::ItemId kToggle = 38930;
+  constexpr frontend::ItemId kMap = 38922;
+  // The map in sight, and where its content stands in it.
+  const auto map_top = [&] {
+    std::optional<int32_t> top;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() != kMap || !node.view() || !node.view()->IsVisible()) return;
+      top = node.WidgetAs<toolkit::CScrollingContainer>()->content().GetY();
+    });
+    return top;
+  };
+  // Read down to its last line.
+  const auto read_to_the_end = [&] {
+    MenuNode* last = nullptr;
+    page->ForEachNode([&](MenuNode& node) {
+      if ((node.id() == 38942 || node.id() == 38943) && node.view() && node.view()->IsVisible())
+        last = &node;
+    });
+    ASSERT_TRUE(last);
+    frontend::FocusNode(*last);
+    Settle();
+    ASSERT_NE(map_top(), 0);
+  };
   for (const bool expanded : {true, false}) {
+    if (expanded) read_to_the_end();
     (*page)[kToggle].item().on_commit({toolkit::EventCode::kCommitted});
     Settle();
     EXPECT_THAT(branches(), testing::Each(expanded));
+    // Whatever was in sight, the map is read from its top after each press.
+    EXPECT_EQ(map_top(), 0);
     if (expanded) SaveScreenshot(firmware.display(), "setup_pinlist_expanded");
   }
 }
