@@ -101,8 +101,11 @@ constexpr toolkit::Attribute kRightAligned[] = {{kTextAlign, toolkit::Alignment:
 
 constexpr int32_t kLabelHeight = 24;
 
+// The page lies over the one it was opened from, which shows dimmed above and below its band.
+constexpr toolkit::Attribute kDimmedBehind[] = {{kBackground, theme::kScrim}};
+
 constexpr LayoutRecord kFanLayout[] = {
-    {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kRoot, kNoItem, kPage, kWholeScreen, kDimmedBehind},
     {kBand, kRoot, kPage, {0, 94, 1024, 610}, kBandLook},
     {kChartBackground, kRoot, kPage, {304, 233, 546, 289}, kChartLook},
     {kGreyedChartBackground, kRoot, kPage, {304, 233, 546, 289}, kGreyedChartLook},
