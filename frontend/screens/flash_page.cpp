@@ -41,9 +41,6 @@ constexpr size_t kEncryptionInUse = 13;
 constexpr size_t kEncryptionWarned = 18;
 
 constexpr update::FileKind kImageFiles{u".cap", u".CAP"};
-constexpr std::u16string_view kUpdateFailedTitle = u"BIOS update failed!";
-constexpr std::u16string_view kUpdatedText = u"Update successfully! System will be reset!";
-constexpr std::u16string_view kUpdateFailedText = u"Update failed!";
 
 enum : ItemId {
   kRoot = 0xAB000,
@@ -275,7 +272,8 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
     RunOneModalPass();
   }
   void ShowNotice(Notice notice) override {
-    TellInDialog(u"", notice == Notice::kUpdated ? kUpdatedText : kUpdateFailedText);
+    TellInDialog(u"", Text(notice == Notice::kUpdated ? strings::kFlashUpdated
+                                                       : strings::kFlashUpdateFailed));
   }
 
   void ShowFlashPage() override { ShowPage(have_volumes_ ? kFolderList : kExitButton); }
@@ -285,7 +283,7 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
     ApplyTreeChanges(tree_.get());
   }
   void FlashDownloadedImage(ByteSpan image) override {
-    OfferImage(image, u"Download successfully!\n");
+    OfferImage(image, Text(strings::kImageDownloaded) + u"\n");
   }
 
  private:
@@ -464,7 +462,7 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
     return TellInDialog(title, Text(strings::kNotUefiBios));
   auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash || IsError(update::CheckFlashImage(image, EFI_SUCCESS, *flash)))
-    return TellInDialog(title, u"Selected file is not a proper BIOS!");
+    return TellInDialog(title, Text(strings::kNotProperBios));
 
   const update::ImageDescription found = update::DescribeImage(flash->info);
   (*tree_)[kImageModel].SetText(Text(strings::kImageModelPrefix) + found.model);
@@ -473,9 +471,9 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
   ApplyTreeChanges(tree_.get());
 
   const std::u16string question =
-      std::u16string(heading) + WideSPrint(u"%s\n  Model: %s\n  Ver. %s\n  Date: %s",
-                                           u"BIOS information:", found.model, found.version,
-                                           found.date);
+      std::u16string(heading) + Text(strings::kImageInfoHeading) + u"\n" +
+      Text(strings::kImageInfoModel) + found.model + u"\n" + Text(strings::kImageInfoVersion) +
+      found.version + u"\n" + Text(strings::kImageInfoDate) + found.date;
   if (!AskInDialog(Text(strings::kReallyUpdateTitle), question)) return;
 
   ShowFlashPage();
@@ -488,7 +486,7 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
   (*tree_)[kHelpPanel].SetShown(true);
   (*tree_)[kStatus].SetText(u"");
   ShowProgressBar(false);
-  TellInDialog(kUpdateFailedTitle, outcome.message);
+  TellInDialog(Text(strings::kFlashUpdateFailedTitle), outcome.message);
   RunOneModalPass();
 }
 
