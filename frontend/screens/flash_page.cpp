@@ -80,22 +80,27 @@ constexpr int32_t kLineHeight = 28;
 constexpr int32_t kInfoTop = 104;
 constexpr int32_t kInfoWidth = kPageWidth / 3;
 constexpr int32_t kListsTop = 184;
-constexpr int32_t kListsHeight = 400;
+constexpr int32_t kListsHeight = 384;
 constexpr int32_t kDriveWidth = 280;
 constexpr int32_t kGap = 16;
 constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
 constexpr int32_t kPad = 12;
 constexpr int32_t kListTop = kPad + kLineHeight;
-constexpr int32_t kListHeight = kListsHeight - kListTop - kPad;
+// An option list that keeps its own height adds this much around its rows.
+constexpr int32_t kListRowsPadding = 8;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad - kListRowsPadding;
 constexpr int32_t kPanelsTop = kListsTop + kListsHeight + kGap;
 constexpr int32_t kPanelHeight = 112;
-constexpr int32_t kFileWidth = 360;
+constexpr int32_t kFileWidth = 300;
 constexpr int32_t kHelpWidth = kPageWidth - kFileWidth - kGap;
 constexpr int32_t kBottomTop = kPanelsTop + kPanelHeight + kGap;
 constexpr int32_t kExitWidth = 120;
 constexpr int32_t kInternetWidth = 200;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
+// The drive and folder lists fill their panels, however few their rows.
+constexpr toolkit::Attribute kFillsPanel[] = {{toolkit::AttributeId::kFocusable, true},
+                                              {toolkit::AttributeId::kListAutoHeight, false}};
 
 constexpr LayoutRecord kFlashLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
@@ -157,7 +162,7 @@ constexpr LayoutRecord kFlashLayout[] = {
      theme::kOptionList,
      0,
      nullptr,
-     kTakesFocus},
+     kFillsPanel},
 
     {kFolderFrame,
      kRoot,
@@ -177,7 +182,7 @@ constexpr LayoutRecord kFlashLayout[] = {
      theme::kOptionList,
      0,
      nullptr,
-     kTakesFocus},
+     kFillsPanel},
 
     {kFilePanel, kRoot, kPage, {kMargin, kPanelsTop, kFileWidth, kPanelHeight}, theme::kCard},
     {kFileTitle,

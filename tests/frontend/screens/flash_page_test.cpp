@@ -26,6 +26,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderFrame = 0xAB014;
 constexpr frontend::ItemId kFolderList = 0xAB016;
 constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
@@ -68,6 +69,11 @@ TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
   const std::vector<std::string> root = FolderItems();
   ASSERT_EQ(root.size(), 1u);  // The text file is not an image.
   EXPECT_THAT(root[0], HasSubstr("<DIR>        BIOS"));
+  // However few its rows, the list fills its panel.
+  const toolkit::CView* list = Node(kFolderList).view();
+  const toolkit::CView* panel = Node(kFolderFrame).view();
+  ASSERT_TRUE(list && panel);
+  EXPECT_GT(list->GetHeight(), panel->GetHeight() * 3 / 4);
 
   Press(kEnterKey);
   EXPECT_THAT(PathLine(), HasSubstr("\\BIOS\\"));
