@@ -288,7 +288,8 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
     ApplyTreeChanges(tree_.get());
   }
   void FlashDownloadedImage(ByteSpan image) override {
-    OfferImage(image, Text(strings::kImageDownloaded) + u"\n");
+    // A downloaded image lies in memory, in no folder of the sticks.
+    OfferImage(image, Text(strings::kImageDownloaded) + u"\n", u"");
   }
 
  private:
@@ -300,7 +301,7 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   void OnDrive(uint64_t index);
   void OnFolderEntry(uint64_t index);
   void LoadImage(std::u16string_view path);
-  void OfferImage(ByteSpan image, std::u16string_view heading);
+  void OfferImage(ByteSpan image, std::u16string_view heading, std::u16string_view folder);
   void OfferUpdateMethod();
   bool WarnOfEncryption();
   void Leave();
@@ -457,11 +458,12 @@ void FlashPage::LoadImage(std::u16string_view path) {
   auto read = utilities::ReadWholeFile(*file);
   if (!read) return TellInDialog(title, Text(strings::kReadingFailed));
   image_ = *std::move(read);
-  OfferImage(ByteSpan(image_.data(), image_.size()), u"");
+  OfferImage(ByteSpan(image_.data(), image_.size()), u"", folder_.path());
 }
 
 // Checks the image through its own flash driver, shows what it is, and after a question writes it.
-void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
+void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading,
+                           std::u16string_view folder) {
   const std::u16string title = Text(strings::kQvFlashTitle);
   if (IsError(update::LoadFlashDriver(image)))
     return TellInDialog(title, Text(strings::kNotUefiBios));
@@ -483,7 +485,7 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
 
   ShowFlashPage();
   RunOneModalPass();
-  SetPathLine(update::ImageFileName(folder_.path(), found));
+  SetPathLine(update::ImageFileName(folder, found));
   ApplyTreeChanges(tree_.get());
 
   const update::FlashOutcome outcome = update::FlashImage(image, *this);
