@@ -403,17 +403,17 @@ void FanPage::AddScales() {
   }
   // The lowest power would meet the lowest temperature at the chart's corner.
   for (uint32_t percent = kChartPercentStep; percent <= kPercent; percent += kChartPercentStep) {
-    const int32_t y = kPlotBottom - static_cast<int32_t>(percent) * kChartHeight /
-                                        static_cast<int32_t>(kPercent);
-    MenuNode& label = root.Add({kScaleLabel,
-                                kNoItem,
-                                kLabel,
-                                {kPowerRight - kPowerWidth, y - kScaleHeight / 2, kPowerWidth,
-                                 kScaleHeight},
-                                theme::kCaption,
-                                0,
-                                nullptr,
-                                kRightAligned});
+    const int32_t y =
+        kPlotBottom - static_cast<int32_t>(percent) * kChartHeight / static_cast<int32_t>(kPercent);
+    MenuNode& label =
+        root.Add({kScaleLabel,
+                  kNoItem,
+                  kLabel,
+                  {kPowerRight - kPowerWidth, y - kScaleHeight / 2, kPowerWidth, kScaleHeight},
+                  theme::kCaption,
+                  0,
+                  nullptr,
+                  kRightAligned});
     label.SetText(toolkit::IntegerToWideString(percent) + u"%");
   }
 }

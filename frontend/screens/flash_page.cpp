@@ -86,9 +86,7 @@ constexpr int32_t kGap = 16;
 constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
 constexpr int32_t kPad = 12;
 constexpr int32_t kListTop = kPad + kLineHeight;
-// An option list that keeps its own height adds this much around its rows.
-constexpr int32_t kListRowsPadding = 8;
-constexpr int32_t kListHeight = kListsHeight - kListTop - kPad - kListRowsPadding;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad - theme::kPanelOptionListPadding;
 constexpr int32_t kPanelsTop = kListsTop + kListsHeight + kGap;
 constexpr int32_t kPanelHeight = 112;
 constexpr int32_t kFileWidth = 300;
@@ -98,9 +96,6 @@ constexpr int32_t kExitWidth = 120;
 constexpr int32_t kInternetWidth = 200;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
-// The drive and folder lists fill their panels, however few their rows.
-constexpr toolkit::Attribute kFillsPanel[] = {{toolkit::AttributeId::kFocusable, true},
-                                              {toolkit::AttributeId::kListAutoHeight, false}};
 
 constexpr LayoutRecord kFlashLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
@@ -159,10 +154,10 @@ constexpr LayoutRecord kFlashLayout[] = {
      kDriveFrame,
      kOptionList,
      {0, kLineHeight, kDriveWidth - 2 * kPad, kListHeight - kLineHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
-     kFillsPanel},
+     kTakesFocus},
 
     {kFolderFrame,
      kRoot,
@@ -179,10 +174,10 @@ constexpr LayoutRecord kFlashLayout[] = {
      kFolderFrame,
      kOptionList,
      {kPad, kListTop, kFolderWidth - 2 * kPad, kListHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
-     kFillsPanel},
+     kTakesFocus},
 
     {kFilePanel, kRoot, kPage, {kMargin, kPanelsTop, kFileWidth, kPanelHeight}, theme::kCard},
     {kFileTitle,
@@ -278,7 +273,7 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   }
   void ShowNotice(Notice notice) override {
     TellInDialog(u"", Text(notice == Notice::kUpdated ? strings::kFlashUpdated
-                                                       : strings::kFlashUpdateFailed));
+                                                      : strings::kFlashUpdateFailed));
   }
 
   void ShowFlashPage() override { ShowPage(have_volumes_ ? kFolderList : kExitButton); }
@@ -477,10 +472,10 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading,
   (*tree_)[kImageDate].SetText(Text(strings::kImageDatePrefix) + found.date);
   ApplyTreeChanges(tree_.get());
 
-  const std::u16string question =
-      std::u16string(heading) + Text(strings::kImageInfoHeading) + u"\n" +
-      Text(strings::kImageInfoModel) + found.model + u"\n" + Text(strings::kImageInfoVersion) +
-      found.version + u"\n" + Text(strings::kImageInfoDate) + found.date;
+  const std::u16string question = std::u16string(heading) + Text(strings::kImageInfoHeading) +
+                                  u"\n" + Text(strings::kImageInfoModel) + found.model + u"\n" +
+                                  Text(strings::kImageInfoVersion) + found.version + u"\n" +
+                                  Text(strings::kImageInfoDate) + found.date;
   if (!AskInDialog(Text(strings::kReallyUpdateTitle), question)) return;
 
   ShowFlashPage();
