@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
+#include "resources/theme/palette.h"
 #include "platform/uefi/abi/hob.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -93,6 +94,27 @@ TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
   EXPECT_EQ(NodeText(kRunningVersion), "Version:  4207");
   EXPECT_EQ(NodeText(kRunningDate), "Date: 12/07/2018");
   EXPECT_THAT(ShownTexts(), Contains("Internet (Offline)"));
+}
+
+// One press only chooses a method; the choice must still show once the focus has gone to Next.
+TEST_F(FlashPage, TheMethodChosenByOnePressKeepsTheAccentWhenTheFocusMovesOn) {
+  constexpr frontend::ItemId kStorageChoice = 0xAB029;
+  constexpr frontend::ItemId kInternetChoice = 0xAB02A;
+  const auto text_color = [](frontend::ItemId id) {
+    const toolkit::CControl* button = (*frontend::Menus().shown_tree.get())[id].widget();
+    return button ? button->style().text.normal : 0;
+  };
+  OpenUnderTheMethodPopup();
+  EXPECT_EQ(text_color(kStorageChoice), text_color(kInternetChoice));
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_RIGHT));
+  ASSERT_EQ(ShownRoot(), kMethodPopup);
+  EXPECT_EQ(text_color(kStorageChoice), theme::kBrightAccent);
+  EXPECT_NE(text_color(kInternetChoice), theme::kBrightAccent);
+  Press(kEnterKey);  // The other method, chosen in its place.
+  ASSERT_EQ(ShownRoot(), kMethodPopup);
+  EXPECT_EQ(text_color(kInternetChoice), theme::kBrightAccent);
+  EXPECT_NE(text_color(kStorageChoice), theme::kBrightAccent);
 }
 
 TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
