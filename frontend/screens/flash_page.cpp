@@ -276,7 +276,7 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
                                                       : strings::kFlashUpdateFailed));
   }
 
-  void ShowFlashPage() override { ShowPage(have_volumes_ ? kFolderList : kExitButton); }
+  void ShowFlashPage() override { ShowPage(BrowsingFocus()); }
   void SetInternetState(EFI_STRING_ID text) override {
     if (!(*tree_).FindNodeById(kInternetButton)) return;
     (*tree_)[kInternetButton].SetStringId(text);
@@ -301,11 +301,13 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   bool WarnOfEncryption();
   void Leave();
   void ShowPage(ItemId focus);
+  ItemId BrowsingFocus() const;
 
   MenuTree tree_;
   toolkit::Weak<MenuNode> saved_tree_;
   toolkit::Weak<MenuItemDescriptor> saved_focus_;
   bool have_volumes_ = false;
+  bool folder_has_rows_ = false;
   FlashFolder folder_;
   uefi::Buffer image_;
   SIBoardItemControl items_{};
@@ -337,7 +339,7 @@ void FlashPage::Open() {
 
   saved_tree_ = Menus().current_tree;
   saved_focus_ = Menus().focus_descriptor;
-  SwitchToTree(*tree_, have_volumes_ ? &(*tree_)[kFolderList].descriptor() : nullptr);
+  SwitchToTree(*tree_, have_volumes_ ? &(*tree_)[BrowsingFocus()].descriptor() : nullptr);
   ShowProgressBar(false);
 
   update::RunAutomaticCapsuleUpdate(*this);
@@ -410,6 +412,7 @@ void FlashPage::SetPathLine(std::u16string_view path) {
 void FlashPage::Browse() {
   std::optional<toolkit::OneOfList> rows = folder_.ListRows(kImageFiles);
   if (!rows) return;
+  folder_has_rows_ = !rows->options.empty();
   (*tree_)[kFolderList].SetData(*std::move(rows));
   (*tree_)[kFolderList].SetValue(uint64_t{0});
   SetPathLine(folder_.path());
@@ -490,6 +493,12 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading,
   ShowProgressBar(false);
   TellInDialog(Text(strings::kFlashUpdateFailedTitle), outcome.message);
   RunOneModalPass();
+}
+
+// An empty folder list would hold the focus where nothing shows it: the drives are the next step.
+ItemId FlashPage::BrowsingFocus() const {
+  if (!have_volumes_) return kExitButton;
+  return folder_has_rows_ ? kFolderList : kDriveList;
 }
 
 void FlashPage::ShowPage(ItemId focus) { SwitchToTree(*tree_, &(*tree_)[focus].descriptor()); }

@@ -8,8 +8,8 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
-#include "resources/theme/palette.h"
 #include "platform/uefi/abi/hob.h"
+#include "resources/theme/palette.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"
@@ -28,6 +28,7 @@ using testing::Not;
 
 constexpr frontend::ItemId kPathLine = 0xAB00A;
 constexpr frontend::ItemId kFolderFrame = 0xAB014;
+constexpr frontend::ItemId kDriveList = 0xAB015;
 constexpr frontend::ItemId kFolderList = 0xAB016;
 constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
@@ -127,6 +128,9 @@ TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   Settle();
   EXPECT_EQ(ShownRoot(), kFlashRoot);
   EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
+  // Nothing lies in the first volume's root, so the focus waits on the drives, where it shows.
+  ASSERT_TRUE(FolderItems().empty());
+  EXPECT_EQ(toolkit::App().GetFocusedView(), Node(kDriveList).view());
 }
 
 TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
