@@ -343,8 +343,24 @@ void CFanCurveGraph::PaintCurve(graphics::Canvas& canvas, const FanCurve& chart,
       line, {.color = color, .style = graphics::PaintStyle::kStroke, .stroke_width = kCurveWidth});
 }
 
+void CFanCurveGraph::PaintGrid(graphics::Canvas& canvas) const {
+  const graphics::Paint line{.color = theme::kLine, .anti_alias = false};
+  const int32_t left = margin_x_;
+  const int32_t top = margin_y_;
+  for (uint32_t degrees = 0; degrees <= kChartTopTemperature; degrees += kChartDegreesStep) {
+    const int32_t x = left + ChartXOf(degrees);
+    canvas.DrawLine(At(x, top), At(x, top + kChartHeight), line);
+  }
+  for (uint32_t percent = 0; percent <= kPercent; percent += kChartPercentStep) {
+    const int32_t y = top + kChartHeight -
+                      static_cast<int32_t>(percent) * kChartHeight / static_cast<int32_t>(kPercent);
+    canvas.DrawLine(At(left, y), At(left + kChartWidth, y), line);
+  }
+}
+
 void CFanCurveGraph::Paint(graphics::Canvas& canvas) {
   CControl::Paint(canvas);
+  PaintGrid(canvas);
   if (points().empty()) return;
   if (profile_ != FanProfile::kManual) {
     if (const FanCurve* curve = curves_.CurveOf(profile_))

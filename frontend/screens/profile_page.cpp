@@ -104,7 +104,7 @@ constexpr int32_t kGap = 16;
 constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
 constexpr int32_t kPad = 12;
 constexpr int32_t kListTop = kPad + kLineHeight;
-constexpr int32_t kListHeight = kListsHeight - kListTop - kPad;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad - theme::kPanelOptionListPadding;
 constexpr int32_t kHelpTop = kListsTop + kListsHeight + kGap;
 constexpr int32_t kHelpHeight = 120;
 constexpr int32_t kExitWidth = 120;
@@ -155,7 +155,7 @@ constexpr LayoutRecord kProfileLayout[] = {
      kDrivePanel,
      kOptionList,
      {kPad, kListTop, kDriveWidth - 2 * kPad, kListHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
      kTakesFocus},
@@ -174,7 +174,7 @@ constexpr LayoutRecord kProfileLayout[] = {
      kFolderPanel,
      kOptionList,
      {kPad, kListTop, kFolderWidth - 2 * kPad, kListHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
      kTakesFocus},

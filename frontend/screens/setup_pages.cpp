@@ -152,6 +152,11 @@ void RebuildListRows(MenuNode& page, PageId id) {
   AddPageRows(body, *info);
 }
 
+// The title stands level with the Back button of a sub-page, on one line across the header.
+constexpr toolkit::Attribute kBesideBackButton[] = {
+    {toolkit::AttributeId::kFixedHeight, kHeaderHeight},
+    {toolkit::AttributeId::kTextVerticalAlign, toolkit::VerticalAlign::kMiddle}};
+
 MenuNode* BuildPageNode(const PagePtr& page) {
   AdvancedWindow& window = Window();
   if (!window.tree) return nullptr;
@@ -169,13 +174,18 @@ MenuNode* BuildPageNode(const PagePtr& page) {
                 kNoItem,
                 kLabel,
                 {kPagePadding + theme::kGrid, kPagePadding, header_width, kHeaderHeight},
-                theme::kHeading});
+                theme::kHeading,
+                0,
+                nullptr,
+                kBesideBackButton});
   header.item().read_value = [id]() -> toolkit::Value { return TitlePath(id); };
   if (has_parent) {
     node.Add({kBackButton,
               kNoItem,
               kButton,
-              {kPageWidth - kPagePadding - kBackWidth, kPagePadding, kBackWidth, kHeaderHeight},
+              // Its right edge lines up with the rows' values below it.
+              {kPagePadding + kRowWidth - theme::kTextPadding - kBackWidth, kPagePadding,
+               kBackWidth, kHeaderHeight},
               theme::kButton,
               strings::kBackButton,
               nullptr,

@@ -9,6 +9,7 @@
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/abi/hob.h"
+#include "resources/theme/palette.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"
@@ -26,6 +27,8 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderFrame = 0xAB014;
+constexpr frontend::ItemId kDriveList = 0xAB015;
 constexpr frontend::ItemId kFolderList = 0xAB016;
 constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
@@ -69,6 +72,11 @@ TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
   const std::vector<std::string> root = FolderItems();
   ASSERT_EQ(root.size(), 1u);  // The text file is not an image.
   EXPECT_THAT(root[0], HasSubstr("<DIR>        BIOS"));
+  // However few its rows, the list fills its panel.
+  const toolkit::CView* list = Node(kFolderList).view();
+  const toolkit::CView* panel = Node(kFolderFrame).view();
+  ASSERT_TRUE(list && panel);
+  EXPECT_GT(list->GetHeight(), panel->GetHeight() * 3 / 4);
 
   Press(kEnterKey);
   EXPECT_THAT(PathLine(), HasSubstr("\\BIOS\\"));
@@ -91,6 +99,27 @@ TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
   EXPECT_TRUE(Node(kStickArt).view()->IsVisible());
 }
 
+// One press only chooses a method; the choice must still show once the focus has gone to Next.
+TEST_F(FlashPage, TheMethodChosenByOnePressKeepsTheAccentWhenTheFocusMovesOn) {
+  constexpr frontend::ItemId kStorageChoice = 0xAB029;
+  constexpr frontend::ItemId kInternetChoice = 0xAB02A;
+  const auto text_color = [](frontend::ItemId id) {
+    const toolkit::CControl* button = (*frontend::Menus().shown_tree.get())[id].widget();
+    return button ? button->style().text.normal : 0;
+  };
+  OpenUnderTheMethodPopup();
+  EXPECT_EQ(text_color(kStorageChoice), text_color(kInternetChoice));
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_RIGHT));
+  ASSERT_EQ(ShownRoot(), kMethodPopup);
+  EXPECT_EQ(text_color(kStorageChoice), theme::kBrightAccent);
+  EXPECT_NE(text_color(kInternetChoice), theme::kBrightAccent);
+  Press(kEnterKey);  // The other method, chosen in its place.
+  ASSERT_EQ(ShownRoot(), kMethodPopup);
+  EXPECT_EQ(text_color(kInternetChoice), theme::kBrightAccent);
+  EXPECT_NE(text_color(kStorageChoice), theme::kBrightAccent);
+}
+
 // The same board takes the stick's picture off the page.
 TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   SIBoardItemControl items{};
@@ -104,6 +133,9 @@ TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   EXPECT_EQ(ShownRoot(), kFlashRoot);
   EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
   EXPECT_FALSE(Node(kStickArt).view()->IsVisible());
+  // Nothing lies in the first volume's root, so the focus waits on the drives, where it shows.
+  ASSERT_TRUE(FolderItems().empty());
+  EXPECT_EQ(toolkit::App().GetFocusedView(), Node(kDriveList).view());
 }
 
 TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {

@@ -128,6 +128,8 @@ TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
   Press(ScanKey(SCAN_LEFT));
   Press(kEnterKey);
   EXPECT_EQ(flash.Writes(), 1u);
+  // The image came from the network, not from the folder last browsed.
+  EXPECT_THAT(ShownTexts(), Contains("File Path: ZELTA Q9-ULTRA-VORN-4301.CAP"));
   ASSERT_TRUE(firmware.processor().RunUntil([] {
     return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
   }));
