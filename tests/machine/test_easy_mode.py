@@ -2,6 +2,7 @@
 
 import struct
 
+from boot_marks import give_both_loaders
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "easy-mode"
@@ -129,8 +130,7 @@ def boot_list_in_easy_mode(machine):
 
 
 def test_a_dragged_boot_entry_is_saved_and_the_hidden_entries_keep_their_places(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     machine.variables.set(f"Boot{HIDDEN_OPTION:04X}", hidden_option())
     machine.variables.set("BootOrder", struct.pack("<H", HIDDEN_OPTION))
     disk, stick = boot_list_in_easy_mode(machine)
