@@ -36,9 +36,6 @@ using net::ConnectionMode;
 // option ROMs, `Setup` lets it launch the network's.
 constexpr size_t kStackEnabledByte = 0;
 constexpr uint8_t kStackEnabled = 1;
-constexpr size_t kCsmLaunch = 439;
-constexpr uint8_t kCsmLaunches = 1;
-constexpr size_t kNetworkRoms = 445;
 constexpr uint8_t kNetworkRomsLaunched = 6;
 constexpr uint8_t kInTheField = 1;
 
@@ -636,7 +633,8 @@ bool EnableNetworkStack() {
   };
   const bool stack_on = byte(stack, kStackEnabledByte) == kStackEnabled;
   const bool roms_held_back =
-      byte(setup, kCsmLaunch) == kCsmLaunches && byte(setup, kNetworkRoms) != kNetworkRomsLaunched;
+      byte(setup, setup_offset::kCsmLaunch) == ToUnderlying(CsmLaunch::kOn) &&
+      byte(setup, setup_offset::kNetworkRoms) != kNetworkRomsLaunched;
   if (stack_on && !roms_held_back) return true;
   if (!AskInDialog(OwnText(strings::kLiveNetworkQuestionTitle),
                    OwnText(strings::kLiveNetworkQuestionText)))
@@ -644,11 +642,11 @@ bool EnableNetworkStack() {
 
   // A setting that could not be read cannot be written back whole: nothing changes then, and the
   // machine does not restart for nothing.
-  const bool readable = byte(stack, kStackEnabledByte) && byte(setup, kNetworkRoms);
+  const bool readable = byte(stack, kStackEnabledByte) && byte(setup, setup_offset::kNetworkRoms);
   EFI_STATUS status = readable ? EFI_SUCCESS : EFI_NOT_FOUND;
   if (readable) {
     stack->data.data()[kStackEnabledByte] = kStackEnabled;
-    setup->data.data()[kNetworkRoms] = kNetworkRomsLaunched;
+    setup->data.data()[setup_offset::kNetworkRoms] = kNetworkRomsLaunched;
     status = uefi::SetVariable(kNetworkStackVariable, stack->attributes,
                                ByteSpan(stack->data.data(), stack->data.size()));
     if (!IsError(status))
