@@ -52,8 +52,6 @@ constexpr Range kSafe12V{10800, 13200};
 
 constexpr int64_t kRpmPerLimitStep = 100;
 
-constexpr EFI_GUID kEasyModeBoardProtocol = "20E28787-DF32-4BDA-B7E7-CBBDA3371EF8"_guid;
-
 // The profile bytes as last applied, so that a change by hand can be told apart.
 struct ProfileBaseline {
   std::optional<uint8_t> enable;
@@ -63,7 +61,7 @@ struct ProfileBaseline {
 struct BoardInfoState {
   ProfileBaseline baseline;
   bool services_known = false;
-  void* easy_mode = nullptr;
+  QvProfileProtocol* easy_mode = nullptr;
 };
 
 BoardInfoState& State() { return Global<BoardInfoState>(); }
@@ -284,11 +282,11 @@ void SaveOcmrProfileBaseline() {
 
 void InitBoardInfo() {
   if (!LocateSetupServices()) return;
-  State().easy_mode = uefi::LocateInterface(kEasyModeBoardProtocol);
+  State().easy_mode = uefi::Locate<QvProfileProtocol>();
   IgnoreError(LoadAerixFanSettings());  // Without them every fan is shown at full speed.
   BuildStorageList();
 }
 
-void* EasyModeBoardInterface() { return State().easy_mode; }
+QvProfileProtocol* EasyModeBoardInterface() { return State().easy_mode; }
 
 }  // namespace vorn::utilities
