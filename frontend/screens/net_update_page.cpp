@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/post_flow.h"
+#include "platform/uefi/abi/network.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -517,10 +518,8 @@ void LiveUpdate::OnConnectionChoice(std::optional<uint8_t> choice) {
 
 // The fixed-address mode counts the cards that could carry IP, which the link itself does not.
 size_t CountIpCards() {
-  constexpr EFI_GUID kIp4Config2 = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
-  constexpr EFI_GUID kIp4Config = "3B95AA31-3793-434B-8667-C8070892E05E"_guid;
-  const size_t old_protocol = uefi::HandlesWith(kIp4Config).size();
-  return old_protocol != 0 ? old_protocol : uefi::HandlesWith(kIp4Config2).size();
+  const size_t old_protocol = uefi::HandlesWith(kIp4ConfigProtocolGuid).size();
+  return old_protocol != 0 ? old_protocol : uefi::HandlesWith(kIp4Config2ProtocolGuid).size();
 }
 
 void LiveUpdate::ConnectOk() {
