@@ -4,11 +4,11 @@ import struct
 
 from boot_marks import give_both_loaders
 from common import BUILD
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "easy-mode"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
-SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 PINLIST = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 START_IN_EASY_MODE = 452
 PINLIST_ENTRY_SIZE = 6

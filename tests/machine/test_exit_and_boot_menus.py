@@ -4,11 +4,11 @@ F5's defaults, the boot tab's order, and setup entered again in the same boot.""
 from boot_marks import DISK_MARK, STICK_MARK, assert_the_stick_booted_first, give_both_loaders
 from common import BUILD
 from front_page import WINDOW, enter_setup, leave_setup
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "exit-and-boot-menus"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
-SETUP = "Setup"
 
 
 # Where the boot menu's list stands. Read alone, as the black around it puts the reader off.
@@ -29,10 +29,7 @@ def flip_a_switch(machine):
 
 
 def stored_setup(machine):
-    return machine.variables.get("Setup", vendor=SETUP_GUID)
-
-
-SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+    return machine.variables.get("Setup", vendor=SETUP)
 
 
 def test_f8_lists_the_entries_then_enter_setup_and_boots_the_choice_first(machine):
