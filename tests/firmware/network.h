@@ -77,6 +77,10 @@ class ScriptedNetwork : Pinned {
   struct Binding;
 
   static ScriptedNetwork& Current();
+  EFI_HANDLE AddMnpChild(Firmware& firmware);
+  EFI_HANDLE AddDhcpChild(Firmware& firmware);
+  EFI_HANDLE AddTcpChild(Firmware& firmware);
+  EFI_HANDLE AddUdpChild(Firmware& firmware);
   void Deliver(UdpChild& child);
   void Deliver(TcpChild& child);
 
