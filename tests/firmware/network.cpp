@@ -19,14 +19,6 @@ constexpr uint16_t kChosenPort = 49152;
 
 constexpr int kLoopbackReplyMilliseconds = 2000;
 
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
 // One query to a real server on the loopback interface, and its answer if one comes in time.
 std::optional<Bytes> AskLoopback(uint16_t port, ByteSpan datagram) {
   const int socket_fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -110,6 +102,14 @@ struct ScriptedNetwork::TcpChild {
     if (socket_fd >= 0) close(socket_fd);
   }
 };
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
 
 ScriptedNetwork& ScriptedNetwork::Current() { return *current_network; }
 
