@@ -393,6 +393,4 @@ void ShowAdvancedMode() {
   SwitchToTree(*window.tree, window.focus.get());
 }
 
-MenuItemDescriptor* AdvancedModeFocus() { return Window().focus.get(); }
-
 }  // namespace vorn::frontend

@@ -71,7 +71,6 @@ constexpr uint64_t kSlowFanRpm = 1000;
 constexpr uint16_t kTemperatureFullScale = 100;
 // A reading a second, each this many pixels wide: the chart shows the last minute or so.
 constexpr size_t kPixelsPerSample = 4;
-constexpr uint32_t kFullDuty = 255;
 constexpr uint32_t kHottestShown = 100;
 
 struct FanRow {
@@ -252,10 +251,10 @@ FanCurveSet FanCurvesToChart(FanCurveSet set, int32_t width, int32_t height) {
   for (FanCurve* curve : {&set.standard, &set.turbo, &set.silent, &set.full_speed, &set.manual}) {
     for (size_t i = 0; i < FanCurve::kPoints; ++i) {
       const uint32_t degrees = std::min(curve->temperature[i], kHottestShown);
-      const uint32_t duty = std::min(curve->duty[i], kFullDuty);
+      const uint32_t duty = std::min(curve->duty[i], utilities::kFullPower);
       curve->temperature[i] = degrees * static_cast<uint32_t>(width) / kHottestShown;
-      curve->duty[i] =
-          static_cast<uint32_t>(height) - duty * static_cast<uint32_t>(height) / kFullDuty;
+      curve->duty[i] = static_cast<uint32_t>(height) -
+                       duty * static_cast<uint32_t>(height) / utilities::kFullPower;
     }
   }
   return set;

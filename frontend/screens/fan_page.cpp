@@ -29,6 +29,7 @@ using enum toolkit::AttributeId;
 using toolkit::ControlState;
 using utilities::Fans;
 using utilities::kFanPageFans;
+using utilities::kFullPower;
 
 enum : ItemId {
   kRoot = 0xA800,
@@ -92,7 +93,6 @@ constexpr ProfileButton kProfileButtons[] = {
 constexpr size_t kPointCount = FanCurve::kPoints;
 constexpr int32_t kPointSize = 21;
 constexpr int32_t kChartMargin = 10;
-constexpr uint32_t kFullPower = 255;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
 constexpr toolkit::Attribute kBandLook[] = {{kBackground, theme::kPanel}};

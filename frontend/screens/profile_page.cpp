@@ -11,6 +11,7 @@
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/stick_art.h"
+#include "platform/base/build_settings.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
@@ -31,11 +32,6 @@ namespace {
 
 using enum toolkit::FactoryType;
 using update::FlashFolder;
-
-// The board and the firmware that is running, as the flash utility names them too.
-constexpr std::u16string_view kBoardModel = u"ZELTA Q9-ULTRA";
-constexpr std::u16string_view kRunningVersion = u"4207";
-constexpr std::u16string_view kRunningDate = u"12/07/2018";
 
 constexpr update::FileKind kProfileFiles{u".cmo", u".CMO"};
 constexpr std::u16string_view kProfileExtension = u".CMO";
@@ -291,10 +287,14 @@ void ProfilePage::BindHandlers() {
 }
 
 void ProfilePage::ShowBoard() {
-  (*tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " + std::u16string(kBoardModel));
+  // The board and the firmware that is running, as the flash utility names them too.
+  const BuildSettings& build = Settings();
+  (*tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " +
+                           std::u16string(build.board_model));
   (*tree_)[kVersion].SetText(Text(strings::kProfileVersionPrefix) + u" " +
-                             std::u16string(kRunningVersion));
-  (*tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) + std::u16string(kRunningDate));
+                             std::u16string(build.major_version) +
+                             std::u16string(build.minor_version));
+  (*tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) + std::u16string(build.build_date));
 }
 
 void ProfilePage::SetPathLine() {

@@ -51,19 +51,6 @@ class AdvancedMode : public SetupOnBoard {
     return page ? frontend::GetPageTitle(*page) : u"";
   }
 
-  // The engine control whose value widget has the focus, or null.
-  static frontend::ControlPtr FocusedControl() {
-    const toolkit::CView* focused = toolkit::App().GetFocusedView();
-    MenuNode* tree = AdvancedModeTree();
-    if (!focused || !tree) return nullptr;
-    frontend::ControlPtr found;
-    tree->ForEachNode([&](MenuNode& node) {
-      if (node.view() != focused) return;
-      if (EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
-    });
-    return found;
-  }
-
   // Down from the page's first row until a control of that type has the focus.
   frontend::ControlPtr FocusControlOfType(ControlType type) {
     for (int step = 0; step < 60; ++step) {

@@ -16,7 +16,6 @@
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/scripted_flash.h"
 #include "toolkit/core/application.h"
-#include "tools/capsule/capsule_writer.h"
 
 namespace vorn::test {
 namespace {
@@ -33,7 +32,6 @@ constexpr frontend::ItemId kFolderList = 0xAB016;
 constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
 constexpr frontend::ItemId kRunningDate = 0xAB009;
-constexpr frontend::ItemId kInternetButton = 0xAB00E;
 constexpr frontend::ItemId kStickArt = 0xAB002;
 
 class FlashPage : public FlashUtilityTest {
@@ -240,19 +238,7 @@ TEST_F(FlashPage, F12WithoutAStickSaysSo) {
 
 class FlashingFromThePage : public FlashPage {
  protected:
-  FlashingFromThePage() { ScriptedFlash::Current() = &flash; }
-  ~FlashingFromThePage() override { ScriptedFlash::Current() = nullptr; }
-
-  void PutImage() {
-    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
-      firmware.Install(flash.protocol);
-      return EFI_SUCCESS;
-    });
-    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
-    stick.Put(u"\\Q9.CAP",
-              tools::MakeCapsule(
-                  identity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain)));
-  }
+  void PutImage() { stick.Put(u"\\Q9.CAP", ImageWith(flash, "03/04/2019")); }
 
   // From the folder list through both questions, answering Yes.
   void ChooseAndConfirm() {
@@ -264,7 +250,7 @@ class FlashingFromThePage : public FlashPage {
     Press(kEnterKey);
   }
 
-  ScriptedFlash flash;
+  CurrentScriptedFlash flash;
 };
 
 TEST_F(FlashingFromThePage, AFailedWriteShowsTheDriversTextAndTheKeysStillWork) {
@@ -300,10 +286,7 @@ TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
 class RefusingFromThePage : public FlashPage {
  protected:
   Bytes ImageFor(std::string_view model) {
-    const Bytes program = firmware.programs().Define(board::StartFlashDriver);
-    const tools::ImageIdentity identity{std::string(model), "43", "01", "03/04/2019"};
-    return tools::MakeCapsule(identity,
-                              tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+    return BoardImage(firmware.programs().Define(board::StartFlashDriver), model, "03/04/2019");
   }
   // Through the question to read the file, answering Yes.
   void Choose() {
@@ -315,7 +298,7 @@ class RefusingFromThePage : public FlashPage {
 
 // A cut file no longer says where its volume starts, so no driver is found in it.
 TEST_F(RefusingFromThePage, ACutFileAndAnotherBoardsImageAreEachRefusedWithTheirText) {
-  Bytes cut = ImageFor("ZELTA Q9-ULTRA");
+  Bytes cut = ImageFor(kBoardModel);
   cut.resize(cut.size() - 4096);
   stick.Put(u"\\A_CUT.CAP", cut);
   stick.Put(u"\\B_OTHER.CAP", ImageFor("OTHER BOARD"));
@@ -333,7 +316,7 @@ TEST_F(RefusingFromThePage, ACutFileAndAnotherBoardsImageAreEachRefusedWithTheir
 }
 
 TEST_F(RefusingFromThePage, AStickPulledWhileTheFileIsReadIsAFailedRead) {
-  stick.Put(u"\\Q9.CAP", ImageFor("ZELTA Q9-ULTRA"));
+  stick.Put(u"\\Q9.CAP", ImageFor(kBoardModel));
   OpenFromTheLastStart();
   Press(kEnterKey);
   ASSERT_THAT(ShownTexts(), Contains("Do you want to read this file?"));

@@ -53,8 +53,10 @@ class SetupOnBoard : public FirmwareTest {
   // The engine's control whose row in the advanced window has the focus, if any.
   static frontend::ControlPtr FocusedControl() {
     const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    frontend::MenuNode* tree = frontend::AdvancedModeTree();
+    if (!focused || !tree) return nullptr;
     frontend::ControlPtr found;
-    frontend::AdvancedModeTree()->ForEachNode([&](frontend::MenuNode& node) {
+    tree->ForEachNode([&](frontend::MenuNode& node) {
       if (node.view() != focused) return;
       if (frontend::EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
     });
