@@ -20,6 +20,7 @@
 #include "platform/uefi/services.h"
 #include "post/services/ports.h"
 #include "resources/strings/profile.h"
+#include "toolkit/core/shared_state.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 #include "toolkit/theme/editors.h"
@@ -433,13 +434,15 @@ void ProfilePage::Leave() {
   if (AskInDialog(Text(strings::kProfileLeaveQuestion), u"")) EndModal();
 }
 
-// What the setup services lend from the graphical setup: the edit box and the profile page.
+// What the setup services lend from the graphical setup: the text input's state word, the edit
+// box and the profile page.
 class FrontEndServices final : public post::SetupServicesPort {
  public:
   explicit FrontEndServices(std::unique_ptr<post::SetupServicesPort> before)
       : before_(std::move(before)) {}
 
-  uint64_t TextInputState() override { return before_->TextInputState(); }
+  // Which key made the text input commit, while its owner hears of the new text.
+  uint64_t TextInputState() override { return toolkit::Shared().key_step_flags; }
   // The board's modules ask through the same edit box as the profile page's names.
   EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
                          char16_t* buffer, size_t size) override {

@@ -18,6 +18,7 @@
 #include "tests/firmware/screenshot.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/render_manager.h"
+#include "toolkit/core/shared_state.h"
 #include "toolkit/core/timer.h"
 
 namespace vorn::test {
@@ -303,12 +304,15 @@ TEST_F(GuiBoxes, AnEditBoxStoresItsTextOnlyWhenCommittedAndKeepsToTheLimit) {
   }
 }
 
-// A board module that asks through the setup services gets the same box and its typed text; the
-// profile page, asked for with no stick, says so and fails as a load does.
+// A board module that asks through the setup services gets the same box and its typed text, and
+// the key that a text input committed with; the profile page, asked for with no stick, says so and
+// fails as a load does.
 TEST_F(GuiBoxes, TheSetupServicesEditBoxIsSetupsOwnAndTheProfilePageNeedsAStick) {
   EnterSetup();
   auto* services = uefi::Locate<SetupServicesProtocol>();
   ASSERT_NE(services, nullptr);
+  const ScopedValue stepping(toolkit::Shared().key_step_flags, toolkit::kKeyStepMinus);
+  EXPECT_EQ(services->GetTextInputState(), toolkit::kKeyStepMinus);
   std::array<char16_t, 4> buffer{};
   EFI_STATUS status = EFI_NOT_STARTED;
   CallFromSetup([&] { status = services->ShowEditBox(nullptr, 0, 0, buffer.data(), 3); });
