@@ -333,12 +333,15 @@ std::u16string ProfileName(const QvProfileProtocol& profiles) {
   return std::u16string(name.substr(0, name.find(u'\0')));
 }
 
-void ShowMemoryProfile() {
+// Loaded defaults turn the profile off, though the board still runs the one it started with.
+enum class ProfileShown : bool { kCurrent, kOff };
+
+void ShowMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
   EasyModeState& easy = Easy();
   auto* profiles = uefi::Locate<QvProfileProtocol>();
   const auto support = profiles ? profiles->GetSupport() : QvProfileProtocol::kNone;
   uint8_t current = QvProfileProtocol::kNoProfile;
-  if (profiles && support != QvProfileProtocol::kNone)
+  if (profiles && support != QvProfileProtocol::kNone && shown == ProfileShown::kCurrent)
     IgnoreError(profiles->GetCurrentProfile(&current));
   easy.memory_profile = ViewOfMemoryProfile(support, current);
   // The drop-down says "Disabled" already when no profile is in use.
@@ -440,6 +443,7 @@ void LoadDefaultsInEasyMode() {
   DropPendingBootOrder();
   RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
   RefillEasyMode();
+  ShowMemoryProfile(ProfileShown::kOff);
 }
 
 // F10 in either mode: an order dragged in easy mode that is still pending goes with the save.

@@ -498,6 +498,14 @@ TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
   EXPECT_EQ(TextOf(Node(frontend::easy::kProfileValue)), u"DDR4-3600 18-22-22-42");
   Settle();
   SaveScreenshot(firmware.display(), "easy_mode_memory_profile");
+
+  // The defaults turn the profile off: the drop-down says so at once.
+  Press(ScanKey(SCAN_F5));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  ASSERT_TRUE(engine::Variables().defaults_loaded_flag);
+  constexpr uint64_t kDisabled = 2;
+  EXPECT_EQ(std::get<uint64_t>(profiles.descriptor().GetDescriptorValue()), kDisabled);
 }
 
 TEST_F(EasyMode, TheTuningChoiceReachesSetupWhenEasyModeIsLeft) {
