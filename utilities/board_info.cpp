@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/variables/variable_cache.h"
+#include "platform/base/build_settings.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
@@ -20,10 +21,6 @@
 
 namespace vorn::utilities {
 namespace {
-
-constexpr std::string_view kBoardModel = "ZELTA Q9-ULTRA";
-constexpr std::string_view kFirmwareVersion = "42";
-constexpr std::string_view kFirmwareRevision = "07";
 
 constexpr std::array<std::u16string_view, kMemorySlotCount> kSlotNames{u"DIMM_A1", u"DIMM_A2",
                                                                        u"DIMM_B1", u"DIMM_B2"};
@@ -52,8 +49,6 @@ constexpr Range kSafe12V{10800, 13200};
 
 constexpr int64_t kRpmPerLimitStep = 100;
 
-constexpr EFI_GUID kEasyModeBoardProtocol = "20E28787-DF32-4BDA-B7E7-CBBDA3371EF8"_guid;
-
 // The profile bytes as last applied, so that a change by hand can be told apart.
 struct ProfileBaseline {
   std::optional<uint8_t> enable;
@@ -63,7 +58,7 @@ struct ProfileBaseline {
 struct BoardInfoState {
   ProfileBaseline baseline;
   bool services_known = false;
-  void* easy_mode = nullptr;
+  QvProfileProtocol* easy_mode = nullptr;
 };
 
 BoardInfoState& State() { return Global<BoardInfoState>(); }
@@ -150,8 +145,11 @@ std::u16string FanText(const FanLine& line, MutableByteSpan fan_settings, uint64
 std::u16string BoardLine(BoardInfoItem item) {
   using enum BoardInfoItem;
   switch (item) {
-    case kModelAndVersion:
-      return WideSPrint(u"%a    BIOS Ver. %a%a", kBoardModel, kFirmwareVersion, kFirmwareRevision);
+    case kModelAndVersion: {
+      const BuildSettings& build = Settings();
+      return WideSPrint(u"%s    BIOS Ver. %s%s", build.board_model, build.major_version,
+                        build.minor_version);
+    }
     case kProcessorName: return ProcessorName();
     case kProcessorClock: return WideSPrint(u"%d MHz", Reading(BoardSensor::kProcessorClock));
     case kReferenceClock: {
@@ -284,11 +282,11 @@ void SaveOcmrProfileBaseline() {
 
 void InitBoardInfo() {
   if (!LocateSetupServices()) return;
-  State().easy_mode = uefi::LocateInterface(kEasyModeBoardProtocol);
+  State().easy_mode = uefi::Locate<QvProfileProtocol>();
   IgnoreError(LoadAerixFanSettings());  // Without them every fan is shown at full speed.
   BuildStorageList();
 }
 
-void* EasyModeBoardInterface() { return State().easy_mode; }
+QvProfileProtocol* EasyModeBoardInterface() { return State().easy_mode; }
 
 }  // namespace vorn::utilities

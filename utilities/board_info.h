@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/result.h"
+#include "platform/protocols/qv_profile.h"
 
 namespace vorn::utilities {
 
@@ -61,6 +62,6 @@ void SaveOcmrProfileBaseline();
 void InitBoardInfo();
 
 // The interface of the board's easy-mode driver, when there is one.
-void* EasyModeBoardInterface();
+QvProfileProtocol* EasyModeBoardInterface();
 
 }  // namespace vorn::utilities

@@ -17,12 +17,9 @@ namespace {
 Result<MutableByteSpan> CachedSettings() {
   auto* services = uefi::Locate<SetupServicesProtocol>();
   if (!services) return EFI_NOT_READY;
-  uint8_t* cache = nullptr;
-  size_t size = 0;
-  const std::u16string name(kSetupVariable.name);
-  TRY(services->FindCachedVariable(name.c_str(), &kSetupVariable.vendor, &cache, &size));
-  if (!cache || size != sizeof(SetupValues)) return EFI_BAD_BUFFER_SIZE;
-  return MutableByteSpan(cache, size);
+  const MutableByteSpan setup = TRY(CachedVariable(*services, kSetupVariable));
+  if (setup.size() != sizeof(SetupValues)) return EFI_BAD_BUFFER_SIZE;
+  return setup;
 }
 
 Result<uint32_t> Crc(ByteSpan bytes) {

@@ -36,12 +36,9 @@ class MemoryProfiles {
   // Nothing before setup's screens run.
   static Result<SetupValues*> CachedSetup() {
     SetupServicesProtocol* services = TRY(uefi::Require<SetupServicesProtocol>());
-    std::u16string name(kSetupVariable.name);
-    uint8_t* buffer = nullptr;
-    size_t size = 0;
-    TRY(services->FindCachedVariable(name.c_str(), &kSetupVariable.vendor, &buffer, &size));
-    if (!buffer || size < sizeof(SetupValues)) return EFI_BAD_BUFFER_SIZE;
-    return reinterpret_cast<SetupValues*>(buffer);
+    const MutableByteSpan setup = TRY(CachedVariable(*services, kSetupVariable));
+    if (setup.size() < sizeof(SetupValues)) return EFI_BAD_BUFFER_SIZE;
+    return reinterpret_cast<SetupValues*>(setup.data());
   }
 
   EFI_STATUS Select(uint8_t index) {

@@ -147,15 +147,9 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   static std::optional<MutableByteSpan> CachedConfig() {
     auto* services = uefi::Locate<SetupServicesProtocol>();
     if (!services) return std::nullopt;
-    const std::u16string name(kRaidConfigVariable.name);
-    uint8_t* buffer = nullptr;
-    size_t size = 0;
-    if (services->FindCachedVariable(name.c_str(), &kRaidConfigVariable.vendor, &buffer, &size) !=
-            EFI_SUCCESS ||
-        !buffer || size < kRaidConfigSize) {
-      return std::nullopt;
-    }
-    return MutableByteSpan(buffer, size);
+    const Result<MutableByteSpan> config = CachedVariable(*services, kRaidConfigVariable);
+    if (!config || config->size() < kRaidConfigSize) return std::nullopt;
+    return *config;
   }
 
   // The bytes that describe the disks and volumes, in the variable and in setup's copy.

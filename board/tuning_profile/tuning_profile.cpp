@@ -58,12 +58,9 @@ class TuningProfiles {
   // The settings as setup holds them, or nothing before its screens run.
   static Result<MutableByteSpan> CachedSetup() {
     SetupServicesProtocol* services = TRY(uefi::Require<SetupServicesProtocol>());
-    std::u16string name(kSetupVariable.name);
-    uint8_t* buffer = nullptr;
-    size_t size = 0;
-    TRY(services->FindCachedVariable(name.c_str(), &kSetupVariable.vendor, &buffer, &size));
-    if (!buffer || size < sizeof(SetupValues)) return EFI_BAD_BUFFER_SIZE;
-    return MutableByteSpan(buffer, size);
+    const MutableByteSpan setup = TRY(CachedVariable(*services, kSetupVariable));
+    if (setup.size() < sizeof(SetupValues)) return EFI_BAD_BUFFER_SIZE;
+    return setup;
   }
 
   static Profile ProfileOf(ByteSpan setup) {

@@ -15,6 +15,8 @@ namespace vorn::engine {
 namespace {
 
 constexpr uint32_t kAttempts = 3;
+// Without a keyboard to wait for, a locked machine looks for one again after this.
+constexpr std::chrono::milliseconds kKeyRetryPause{10};
 
 using Field = std::vector<char16_t, WipingAllocator<char16_t>>;
 
@@ -46,7 +48,7 @@ SecretBytes StoredPassword(const ControlInfo& control) {
     auto* keyboard = uefi::SystemTable().ConIn;
     size_t index = 0;
     if (!keyboard || IsError(uefi::Boot().WaitForEvent(1, &keyboard->WaitForKey, &index))) {
-      uefi::Stall(std::chrono::milliseconds(10));
+      uefi::Stall(kKeyRetryPause);
     }
     EFI_INPUT_KEY key;
     if (keyboard) IgnoreError(keyboard->ReadKeyStroke(keyboard, &key));

@@ -1,13 +1,12 @@
 #include "engine/forms/forms_package.h"
 
 #include "engine/forms/ifr/form_set_header.h"
+#include "platform/protocols/raid_config.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/hii.h"
 
 namespace vorn::engine {
 namespace {
-
-constexpr EFI_GUID kRaidPackageListGuid = "D37BCD57-ABA1-44E6-A92C-898B158F2F59"_guid;
 
 Result<Bytes> ExportFirstFormsPackage(EFI_HII_HANDLE handle) {
   const uefi::Buffer list = TRY(uefi::ExportPackageList(handle));
@@ -38,7 +37,7 @@ bool IsListOfDevice(EFI_HII_HANDLE handle, const std::u16string& device_path) {
 EFI_HII_HANDLE FindRaidHiiHandle(size_t ordinal) {
   for (const EFI_HII_HANDLE handle : uefi::ListPackageLists()) {
     const auto list = uefi::ExportPackageList(handle);
-    if (!list || ByteReader(*list).Read<EFI_GUID>().ValueOr({}) != kRaidPackageListGuid) continue;
+    if (!list || ByteReader(*list).Read<EFI_GUID>().ValueOr({}) != kRaidConfigGuid) continue;
     if (ordinal-- == 0) return handle;
   }
   return NoRaidHiiHandle();

@@ -176,11 +176,6 @@ void RefreshTreeValues(MenuNode* node) {
   if (node) node->ForEachNode([](MenuNode& each) { each.RaiseRefresh(Refresh::kData); });
 }
 
-void RefreshTree(MenuNode* node) {
-  RefreshTreeValues(node);
-  ApplyTreeChanges(node);
-}
-
 void FocusNode(const MenuNode& node) { App().SetFocus(node.view()); }
 
 }  // namespace vorn::frontend

@@ -52,8 +52,6 @@ void ApplyTreeChanges(MenuNode* node);
 
 // Marks every node to be read again, at the next ApplyTreeChanges.
 void RefreshTreeValues(MenuNode* node);
-// Both of these.
-void RefreshTree(MenuNode* node);
 
 // For a node that has a widget.
 void FocusNode(const MenuNode& node);

@@ -1,5 +1,6 @@
 #include "frontend/menu/page_lookup.h"
 
+#include "engine/flow/flow_state.h"
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/table_services.h"
 #include "engine/forms/tables.h"
@@ -21,6 +22,9 @@ PagePtr FindLivePage(Predicate matches) {
   }
   return nullptr;
 }
+
+constexpr EFI_GUID kBootFlowFormSetGuid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
+constexpr EFI_FORM_ID kBootFlowForm = 1;
 
 // A page always lies below one with a lower id, so a walk up ends; the bound guards against
 // tables that say otherwise.
@@ -51,6 +55,11 @@ PagePtr FindPageByPageId(PageId id) {
 
 EFI_FORM_ID BoardFormIdOf(const engine::PageInfo& page) {
   return IsBoardPage(page) ? page.form_id : 0;
+}
+
+bool IsBootFlowOnlyPage(const engine::PageInfo& page) {
+  return page.form_id == kBootFlowForm && engine::FormSetGuidOf(page) == kBootFlowFormSetGuid &&
+         engine::Flow().start_page_id == kRootPage;
 }
 
 bool IsTopLevelPage(const engine::PageInfo& page) {

@@ -19,6 +19,9 @@ PagePtr FindPageByPageId(PageId id);
 // as they please.
 EFI_FORM_ID BoardFormIdOf(const engine::PageInfo& page);
 
+// A platform's form that setup shows only when the boot flow sent it to a page of its own choosing.
+bool IsBootFlowOnlyPage(const engine::PageInfo& page);
+
 // Whether no page that is ever shown lies above it.
 bool IsTopLevelPage(const engine::PageInfo& page);
 

@@ -8,7 +8,12 @@
 #include "engine/variables/control_values.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/menu/page_lookup.h"
 #include "frontend/menu/ports.h"
+#include "platform/protocols/board_forms.h"
+#include "platform/protocols/vendor_pointer.h"
+#include "platform/uefi/protocol.h"
+#include "toolkit/core/application.h"
 #include "toolkit/core/shared_state.h"
 
 namespace vorn::frontend {
@@ -55,6 +60,26 @@ void TellBootListWatch(EngineItem& item, const engine::ControlInfo& control) {
   row->RaiseRefresh(Refresh::kText);
 }
 
+// No open list or sliding page would lose its place under a new value.
+bool IsToolkitIdle() { return toolkit::Shared().value_refresh_enabled && Menus().popup_closed; }
+
+// The monitor page's timed choices are its driver's readings; they wait while the pointer works.
+bool WaitsForThePointer(const EngineItem& item, const engine::ControlInfo& control) {
+  if (item.role() != EngineItem::Role::kValue || item.refresh.reload == 0) return false;
+  if (control.type != ControlType::kOneOf && control.type != ControlType::kCheckbox &&
+      control.type != ControlType::kString)
+    return false;
+  const PagePtr page = FindPageByPageId(control.page_id);
+  return page && BoardFormIdOf(*page) == board_form::kMonitor && IsPointerBusy();
+}
+
+// A readout is drawn again only where it is seen, and not while the pointer works.
+bool IsReadoutDue(const EngineItem& item) {
+  const MenuNode* node = item.node();
+  const toolkit::CView* view = node ? node->view() : nullptr;
+  return view && !view->IsOffScreen() && IsToolkitIdle() && !IsPointerBusy();
+}
+
 // Whether its value was read again.
 bool CountDown(EngineItem& item) {
   const ControlPtr& control = item.control();
@@ -65,17 +90,18 @@ bool CountDown(EngineItem& item) {
   }
   if (--item.refresh.left != 0) return false;
   item.refresh.left = ReloadOf(item, *control);
+  if (WaitsForThePointer(item, *control)) return false;
   if (IsBootListWatch(item, *control)) {
     TellBootListWatch(item, *control);
+  } else if (item.role() == EngineItem::Role::kReadout) {
+    if (!IsReadoutDue(item)) return false;
   } else if (AsksTheDriver(item, *control)) {
-    // An open list or a sliding page would lose its place under a new value: the next time.
-    if (!toolkit::Shared().value_refresh_enabled || !Menus().popup_closed) return false;
+    if (!IsToolkitIdle()) return false;
     engine::SavePreviousValue(control.get());
     if (IsError(engine::CallControlCallback(*control, engine::EngineAction::kChange))) return false;
     // What the driver answered may show or hide other rows.
     if (MenuNode* node = item.node(); node && node->parent()) RefreshPageConditions(node->parent());
-  } else if (item.role() != EngineItem::Role::kReadout &&
-             IsError(engine::ReloadControlValue(*control))) {
+  } else if (IsError(engine::ReloadControlValue(*control))) {
     return false;
   }
   if (MenuNode* node = item.node()) node->RaiseRefresh(Refresh::kText);
@@ -100,6 +126,12 @@ void RefreshCurrentTree() {
 }
 
 void RefreshMainTrees() { Port<PagesPort>().RefreshMainTrees(); }
+
+bool IsPointerBusy() {
+  if (!toolkit::App().GetPointerSource()) return false;
+  VendorPointerProtocol* pointer = uefi::Locate<VendorPointerProtocol>();
+  return pointer && pointer->IsBusy && pointer->IsBusy(pointer);
+}
 
 bool RefreshTimedQuestions(MenuNode& node) {
   bool changed = false;

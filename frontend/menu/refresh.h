@@ -14,6 +14,9 @@ void RefreshCurrentTree();
 // Marks every screen to be read again.
 void RefreshMainTrees();
 
+// While the pointer is held or still has motion to report, slow periodic work waits.
+bool IsPointerBusy();
+
 // A tree of control rows calls this once a second. It reads the values whose time has come, and
 // says whether there are changes to apply.
 bool RefreshTimedQuestions(MenuNode& node);

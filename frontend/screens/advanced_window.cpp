@@ -116,6 +116,8 @@ int32_t AddMonitorSection(MenuNode& list, const MonitorSection& section, int32_t
 void RefreshHardwareMonitorValue() {
   AdvancedWindow& window = Window();
   if (window.monitor_values.empty() || !IsShown(window.tree.get())) return;
+  // Reading a sensor is slow; while the pointer is held or moving, the screen follows it first.
+  if (IsPointerBusy()) return;
   window.monitor_cursor %= window.monitor_values.size();
   MonitorReading& shown = window.monitor_values[window.monitor_cursor++];
   std::u16string text;
@@ -390,7 +392,5 @@ void ShowAdvancedMode() {
   RefreshTreeValues(window.tree.get());
   SwitchToTree(*window.tree, window.focus.get());
 }
-
-MenuItemDescriptor* AdvancedModeFocus() { return Window().focus.get(); }
 
 }  // namespace vorn::frontend

@@ -18,7 +18,4 @@ void OpenAdvancedModeWindow();
 // where it was.
 void ShowAdvancedMode();
 
-// What had the focus when the window was last in front. May be null.
-MenuItemDescriptor* AdvancedModeFocus();
-
 }  // namespace vorn::frontend

@@ -258,16 +258,24 @@ EFI_STATUS ToggleRedirectWindow() {
   TRY(OpenRedirectWindow());
   RedirectConnection& redirect = Redirect();
   if (redirect.protocol->active) {
-    IgnoreError(redirect.protocol->Stop(redirect.protocol));
-    redirect.window->view().SendToBack();
-    redirect.window->view().SetVisible(false);
-    redirect.shown = false;
+    StopRedirectWindow();
   } else {
     ShowRedirectWindow();
     redirect.window->view().BringToFront();
     redirect.shown = true;
   }
   return EFI_SUCCESS;
+}
+
+void StopRedirectWindow() {
+  RedirectConnection& redirect = Redirect();
+  if (!redirect.protocol || !redirect.protocol->active) return;
+  IgnoreError(redirect.protocol->Stop(redirect.protocol));
+  if (redirect.window) {
+    redirect.window->view().SendToBack();
+    redirect.window->view().SetVisible(false);
+  }
+  redirect.shown = false;
 }
 
 void ShowRedirectWindow() {

@@ -12,6 +12,8 @@ namespace vorn::frontend {
 EFI_STATUS OpenRedirectWindow();
 // Shows the window, or hides it, by whether the driver is active.
 EFI_STATUS ToggleRedirectWindow();
+// Stops the driver's console, when it runs, and puts the window away until it is asked for again.
+void StopRedirectWindow();
 void ShowRedirectWindow();
 void HideRedirectWindow();
 

@@ -29,6 +29,8 @@
 #include "post/boot/boot_entries.h"
 #include "post/boot/option_lists.h"
 #include "post/services/hardware_monitor.h"
+#include "resources/strings/fan.h"
+#include "toolkit/containers/drag_containers.h"
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
@@ -69,7 +71,6 @@ constexpr uint64_t kSlowFanRpm = 1000;
 constexpr uint16_t kTemperatureFullScale = 100;
 // A reading a second, each this many pixels wide: the chart shows the last minute or so.
 constexpr size_t kPixelsPerSample = 4;
-constexpr uint32_t kFullDuty = 255;
 constexpr uint32_t kHottestShown = 100;
 
 struct FanRow {
@@ -97,6 +98,7 @@ struct EasyModeState {
   std::u16string memory_profile_name;
   // The fan page may have changed the curves since the chart was drawn.
   bool fan_chart_stale = false;
+  bool boot_panel_tall = false;
 };
 
 EasyModeState& Easy() { return Session<EasyModeState>(); }
@@ -249,10 +251,10 @@ FanCurveSet FanCurvesToChart(FanCurveSet set, int32_t width, int32_t height) {
   for (FanCurve* curve : {&set.standard, &set.turbo, &set.silent, &set.full_speed, &set.manual}) {
     for (size_t i = 0; i < FanCurve::kPoints; ++i) {
       const uint32_t degrees = std::min(curve->temperature[i], kHottestShown);
-      const uint32_t duty = std::min(curve->duty[i], kFullDuty);
+      const uint32_t duty = std::min(curve->duty[i], utilities::kFullPower);
       curve->temperature[i] = degrees * static_cast<uint32_t>(width) / kHottestShown;
-      curve->duty[i] =
-          static_cast<uint32_t>(height) - duty * static_cast<uint32_t>(height) / kFullDuty;
+      curve->duty[i] = static_cast<uint32_t>(height) -
+                       duty * static_cast<uint32_t>(height) / utilities::kFullPower;
     }
   }
   return set;
@@ -331,12 +333,15 @@ std::u16string ProfileName(const QvProfileProtocol& profiles) {
   return std::u16string(name.substr(0, name.find(u'\0')));
 }
 
-void ShowMemoryProfile() {
+// Loaded defaults turn the profile off, though the board still runs the one it started with.
+enum class ProfileShown : bool { kCurrent, kOff };
+
+void ShowMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
   EasyModeState& easy = Easy();
   auto* profiles = uefi::Locate<QvProfileProtocol>();
   const auto support = profiles ? profiles->GetSupport() : QvProfileProtocol::kNone;
   uint8_t current = QvProfileProtocol::kNoProfile;
-  if (profiles && support != QvProfileProtocol::kNone)
+  if (profiles && support != QvProfileProtocol::kNone && shown == ProfileShown::kCurrent)
     IgnoreError(profiles->GetCurrentProfile(&current));
   easy.memory_profile = ViewOfMemoryProfile(support, current);
   // The drop-down says "Disabled" already when no profile is in use.
@@ -392,9 +397,37 @@ void BuildBootList() {
   list.RaiseRefresh(Refresh::kWidgets);
 }
 
+// The cards that the tall boot panel covers; they are put away, so that the keys skip them too.
+constexpr ItemId kColumnCards[] = {kInfoCard, kTemperatureCard, kVoltageCard, kDramCard,
+                                   kSataCard, kProfileCard,     kFanCard,     kTuningCard};
+
+// The boot panel as one row under the columns, or as a column of its own in their place.
+void LayOutBootPanel() {
+  const bool tall = Easy().boot_panel_tall;
+  for (const ItemId card : kColumnCards) Node(card).SetShown(!tall);
+  Node(kBootCard).SetPlace(
+      {kGap, tall ? kTallBootTop : kBootTop, kBootWidth, tall ? kTallBootHeight : kBootHeight});
+  MenuNode& list = Node(kBootList);
+  list.SetPlace({kCardPadding, kBootListTop, kBootWidth - 2 * kCardPadding,
+                 tall ? kTallBootListHeight : kBootListHeight});
+  list.AddAttributes({{toolkit::AttributeId::kLayoutDirection,
+                       tall ? toolkit::Axis::kVertical : toolkit::Axis::kHorizontal}});
+  for (const auto& entry : list.children())
+    entry->SetPlace({0, 0, tall ? kTallBootEntryWidth : kBootEntryWidth, kBootEntryHeight});
+  if (auto* stack = list.WidgetAs<toolkit::CStackContainer>()) stack->ResetLayout();
+}
+
+// "Switch all": the boot panel takes the place of the columns above it, and gives it back.
+void ToggleBootPanel() {
+  Easy().boot_panel_tall = !Easy().boot_panel_tall;
+  LayOutBootPanel();
+  ApplyTreeChanges(Easy().tree.get());
+}
+
 // What easy mode reads again at every entry.
 void RefillEasyMode() {
   BuildBootList();
+  LayOutBootPanel();
   FillInformation();
   ReadTuningChoice();
   ShowTuningChoice();
@@ -410,6 +443,7 @@ void LoadDefaultsInEasyMode() {
   DropPendingBootOrder();
   RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
   RefillEasyMode();
+  ShowMemoryProfile(ProfileShown::kOff);
 }
 
 // F10 in either mode: an order dragged in easy mode that is still pending goes with the save.
@@ -451,11 +485,10 @@ void BindHandlers() {
   FrontEndItem& wizard = Node(kTuningWizardButton).item();
   wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
   wizard.on_pointer = TuningWizardButtonPointer;
-  Node(kFanControlButton).item().on_commit = [](const auto&) {
-    Easy().fan_chart_stale = true;
-    OpenFanPage();
-  };
+  Node(kFanControlButton).item().on_commit = [](const auto&) { OpenFanPage(); };
+  Node(kFanControlButton).item().tooltip = strings::kFanToolTip;
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
+  Node(kBootSwitchButton).item().on_commit = [](const auto&) { ToggleBootPanel(); };
   FrontEndItem& faq = Node(kFaqButton).item();
   faq.on_commit = [](const auto&) { ShowFaqBubble(); };
   faq.on_pointer = [](bool over) {
@@ -572,6 +605,8 @@ void LeaveEasyMode() {
   StoreTuningChoice();
   ShowAdvancedMode();
 }
+
+void MarkEasyModeFanChartStale() { Easy().fan_chart_stale = true; }
 
 void RefreshBothModes() {
   // Easy mode's lines are made of a label and a reading, not bound to a text of their own.

@@ -23,6 +23,9 @@ void EnterEasyMode();
 // into the engine's values.
 void LeaveEasyMode();
 
+// The fan page changed the curves: the chart draws them anew when easy mode next shows.
+void MarkEasyModeFanChartStale();
+
 // Both modes read their texts and values again, as after a new language or a change elsewhere.
 void RefreshBothModes();
 

@@ -71,6 +71,7 @@ enum : ItemId {
   kBootCard = 47212,
   kBootHeading = 47213,
   kBootHelp = 47214,
+  kBootSwitchButton = 47215,
   kBootList = 47216,
   kBootEntry = 47217,
   kNoBootOption = 47218,
@@ -166,6 +167,11 @@ inline constexpr int32_t kBootListTop = kCardLinesTop;
 inline constexpr int32_t kBootListHeight = kBootHeight - kBootListTop - kGrid;
 inline constexpr int32_t kBootEntryWidth = 28 * kGrid;
 inline constexpr int32_t kBootEntryHeight = 5 * kGrid;
+// "Switch all" lets the list take the place of the columns, for more entries than one row holds.
+inline constexpr int32_t kTallBootTop = kColumnTop;
+inline constexpr int32_t kTallBootHeight = kBottomBarTop - kGrid - kTallBootTop;
+inline constexpr int32_t kTallBootListHeight = kTallBootHeight - kBootListTop - kGrid;
+inline constexpr int32_t kTallBootEntryWidth = 56 * kGrid;
 
 // The top bar's tools, from the right.
 inline constexpr int32_t kClockWidth = 25 * kGrid;
@@ -186,6 +192,7 @@ inline constexpr int32_t kCardButtonTop = kHeadingTop - kGrid / 2;
 inline constexpr int32_t kCardButtonHeight = kHeadingHeight + kGrid;
 inline constexpr int32_t kFanControlWidth = 16 * kGrid;
 inline constexpr int32_t kBootMenuWidth = 22 * kGrid;
+inline constexpr int32_t kBootSwitchWidth = 16 * kGrid;
 
 // The ways out, from the right.
 inline constexpr int32_t kExitButtonTop = (kBottomBarHeight - theme::kPushButtonHeight) / 2;
@@ -237,7 +244,8 @@ constexpr LayoutRecord ToolButton(ItemId id, int32_t x, int32_t width, EFI_STRIN
 }
 
 constexpr LayoutRecord CardButton(ItemId id, ItemId card, int32_t card_width, int32_t width,
-                                  EFI_STRING_ID text) {
+                                  EFI_STRING_ID text,
+                                  toolkit::AttributeList attributes = kTakesFocus) {
   return {id,
           card,
           kButton,
@@ -245,7 +253,7 @@ constexpr LayoutRecord CardButton(ItemId id, ItemId card, int32_t card_width, in
           theme::kFlatButton,
           text,
           nullptr,
-          kTakesFocus};
+          attributes};
 }
 
 constexpr LayoutRecord ExitButton(ItemId id, int32_t x, int32_t width, EFI_STRING_ID text,
@@ -373,7 +381,8 @@ inline constexpr LayoutRecord kEasyLayout[] = {
 
     Card(kFanCard, kRightX, kFanTop, kSideWidth, kFanHeight),
     Heading(kFanHeading, kFanCard, kSideInner - kFanControlWidth, strings::kEasyFanProfile),
-    CardButton(kFanControlButton, kFanCard, kSideWidth, kFanControlWidth, strings::kFanTitle),
+    CardButton(kFanControlButton, kFanCard, kSideWidth, kFanControlWidth, strings::kFanTitle,
+               kShowsTooltip),
     {kFanList, kFanCard, kPage, {kCardPadding, kCardLinesTop, kSideInner, kFanListHeight}},
     {kFanChartTitle,
      kFanCard,
@@ -434,9 +443,12 @@ inline constexpr LayoutRecord kEasyLayout[] = {
      kBootCard,
      kLabel,
      {kCardPadding + kSideInner, kHeadingTop + kGrid / 2,
-      kBootWidth - kSideInner - 2 * kCardPadding - kBootMenuWidth - kGrid, kHeadingHeight},
+      kBootWidth - kSideInner - 2 * kCardPadding - kBootMenuWidth - kBootSwitchWidth - 2 * kGrid,
+      kHeadingHeight},
      theme::kCaption,
      strings::kEasyBootHelp},
+    CardButton(kBootSwitchButton, kBootCard, kBootWidth - kBootMenuWidth - kGrid, kBootSwitchWidth,
+               strings::kEasyBootSwitchAll),
     CardButton(kBootMenuButton, kBootCard, kBootWidth, kBootMenuWidth,
                strings::kEasyBootMenuButton),
     {kBootList,

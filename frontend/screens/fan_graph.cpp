@@ -8,6 +8,7 @@
 #include "resources/theme/palette.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
+#include "utilities/fan/fan_settings.h"
 
 namespace vorn::frontend {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 using toolkit::CView;
 using toolkit::ViewChange;
 
-constexpr uint32_t kFullDuty = 255;
 constexpr float kRound = 0.5F;
 constexpr uint32_t kPointGap = 5;  // Degrees between neighbouring points.
 constexpr size_t kFirst = 0;
@@ -38,7 +38,7 @@ constexpr float kPointRing = 2;
 uint32_t Truncate(float value) { return value <= 0 ? 0 : static_cast<uint32_t>(value); }
 
 uint32_t PercentOfDuty(uint32_t duty) {
-  return Truncate(static_cast<float>(duty) * kPercent / kFullDuty + kRound);
+  return Truncate(static_cast<float>(duty) * kPercent / utilities::kFullPower + kRound);
 }
 
 graphics::Point At(int32_t x, int32_t y) { return {static_cast<float>(x), static_cast<float>(y)}; }
@@ -74,7 +74,8 @@ FanCurve ChartToFanCurve(const FanCurve& chart) {
   for (size_t i = 0; i < FanCurve::kPoints; ++i) {
     curve.temperature[i] = TemperatureAt(static_cast<int32_t>(chart.temperature[i]));
     const uint32_t percent = PercentAt(static_cast<int32_t>(chart.duty[i]));
-    curve.duty[i] = Truncate(static_cast<float>(percent) * kFullDuty / kPercent + kRound);
+    curve.duty[i] =
+        Truncate(static_cast<float>(percent) * utilities::kFullPower / kPercent + kRound);
   }
   return curve;
 }
@@ -343,8 +344,24 @@ void CFanCurveGraph::PaintCurve(graphics::Canvas& canvas, const FanCurve& chart,
       line, {.color = color, .style = graphics::PaintStyle::kStroke, .stroke_width = kCurveWidth});
 }
 
+void CFanCurveGraph::PaintGrid(graphics::Canvas& canvas) const {
+  const graphics::Paint line{.color = theme::kLine, .anti_alias = false};
+  const int32_t left = margin_x_;
+  const int32_t top = margin_y_;
+  for (uint32_t degrees = 0; degrees <= kChartTopTemperature; degrees += kChartDegreesStep) {
+    const int32_t x = left + ChartXOf(degrees);
+    canvas.DrawLine(At(x, top), At(x, top + kChartHeight), line);
+  }
+  for (uint32_t percent = 0; percent <= kPercent; percent += kChartPercentStep) {
+    const int32_t y = top + kChartHeight -
+                      static_cast<int32_t>(percent) * kChartHeight / static_cast<int32_t>(kPercent);
+    canvas.DrawLine(At(left, y), At(left + kChartWidth, y), line);
+  }
+}
+
 void CFanCurveGraph::Paint(graphics::Canvas& canvas) {
   CControl::Paint(canvas);
+  PaintGrid(canvas);
   if (points().empty()) return;
   if (profile_ != FanProfile::kManual) {
     if (const FanCurve* curve = curves_.CurveOf(profile_))

@@ -17,6 +17,9 @@ inline constexpr int32_t kChartWidth = 495;
 inline constexpr int32_t kChartHeight = 246;
 inline constexpr int32_t kChartTopTemperature = 100;
 inline constexpr uint32_t kPercent = 100;
+// The chart's grid, which its scales name.
+inline constexpr uint32_t kChartDegreesStep = 20;
+inline constexpr uint32_t kChartPercentStep = 25;
 
 // One point of the chart, and the temperature and power it stands for.
 int32_t ChartXOf(uint32_t temperature);
@@ -131,6 +134,7 @@ class CFanCurveGraph final : public toolkit::CControl {
   void MoveToTemperature(CFanPoint& point, uint32_t temperature);
   void PointMoved(const CFanPoint& point);
   void ShowDragTooltip(const CFanPoint& point);
+  void PaintGrid(graphics::Canvas& canvas) const;
   void PaintCurve(graphics::Canvas& canvas, const FanCurve& chart, uint32_t color,
                   bool from_bottom) const;
 

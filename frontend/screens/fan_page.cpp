@@ -8,6 +8,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/fan_graph.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_settings.h"
@@ -28,6 +29,7 @@ using enum toolkit::AttributeId;
 using toolkit::ControlState;
 using utilities::Fans;
 using utilities::kFanPageFans;
+using utilities::kFullPower;
 
 enum : ItemId {
   kRoot = 0xA800,
@@ -62,6 +64,7 @@ enum : ItemId {
   kDescription = 0xA84C,
   kGraph = 0xE000,
   kFirstPoint = 0xE001,
+  kScaleLabel = 0xE100,
 };
 
 struct FanRow {
@@ -90,7 +93,6 @@ constexpr ProfileButton kProfileButtons[] = {
 constexpr size_t kPointCount = FanCurve::kPoints;
 constexpr int32_t kPointSize = 21;
 constexpr int32_t kChartMargin = 10;
-constexpr uint32_t kFullPower = 255;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{kFocusable, true}};
 constexpr toolkit::Attribute kBandLook[] = {{kBackground, theme::kPanel}};
@@ -101,8 +103,24 @@ constexpr toolkit::Attribute kRightAligned[] = {{kTextAlign, toolkit::Alignment:
 
 constexpr int32_t kLabelHeight = 24;
 
+// The page lies over the one it was opened from, which shows dimmed above and below its band.
+constexpr toolkit::Attribute kDimmedBehind[] = {{kBackground, theme::kScrim}};
+
+constexpr Place kGraphPlace{325, 244, 515, 266};
+
+// The chart's scales: degrees under it, the fan's power to its left, on the chart's grid lines.
+constexpr int32_t kPlotLeft = kGraphPlace.x + kChartMargin;
+constexpr int32_t kPlotTop = kGraphPlace.y + kChartMargin;
+constexpr int32_t kPlotBottom = kPlotTop + kChartHeight;
+constexpr int32_t kScaleHeight = 18;
+constexpr int32_t kDegreesWidth = 44;
+constexpr int32_t kDegreesTop = kPlotBottom + 4;
+constexpr int32_t kPowerRight = kPlotLeft - 6;
+constexpr int32_t kPowerWidth = 48;
+constexpr toolkit::Attribute kCentred[] = {{kTextAlign, toolkit::Alignment::kCenter}};
+
 constexpr LayoutRecord kFanLayout[] = {
-    {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
+    {kRoot, kNoItem, kPage, kWholeScreen, kDimmedBehind},
     {kBand, kRoot, kPage, {0, 94, 1024, 610}, kBandLook},
     {kChartBackground, kRoot, kPage, {304, 233, 546, 289}, kChartLook},
     {kGreyedChartBackground, kRoot, kPage, {304, 233, 546, 289}, kGreyedChartLook},
@@ -143,7 +161,7 @@ constexpr LayoutRecord kFanLayout[] = {
      0,
      nullptr,
      kTakesFocus},
-    {kGraphArea, kRoot, kPage, {325, 244, 515, 266}},
+    {kGraphArea, kRoot, kPage, kGraphPlace},
     {kControlsArea, kRoot, kPage, {285, 555, 739, 149}},
     {kProfileRow, kControlsArea, kPage, {4, 4, 700, 85}},
     {kStandardButton,
@@ -251,6 +269,7 @@ class FanPage {
   void Build();
   void AddFanButtons();
   void AddGraphs();
+  void AddScales();
   void BindHandlers();
 
   MenuNode& Node(ItemId id) { return (*tree_)[id]; }
@@ -328,6 +347,7 @@ void FanPage::Build() {
   tree_->item().on_tick = [this] { ShowFanSpeed(); };
   AddFanButtons();
   AddGraphs();
+  AddScales();
   BindHandlers();
 }
 
@@ -365,6 +385,37 @@ void FanPage::AddGraphs() {
                          {kChartOffsetY, kChartMargin}});
     graph.item().on_commit = [this](const toolkit::ControlEvent&) { FanGraphChanged(); };
     graphs_[fan] = &graph;
+  }
+}
+
+void FanPage::AddScales() {
+  MenuNode& root = *tree_;
+  for (uint32_t degrees = 0; degrees <= kChartTopTemperature; degrees += kChartDegreesStep) {
+    MenuNode& label = root.Add({kScaleLabel,
+                                kNoItem,
+                                kLabel,
+                                {kPlotLeft + ChartXOf(degrees) - kDegreesWidth / 2, kDegreesTop,
+                                 kDegreesWidth, kScaleHeight},
+                                theme::kCaption,
+                                0,
+                                nullptr,
+                                kCentred});
+    label.SetText(toolkit::IntegerToWideString(degrees) + u"\u00B0C");
+  }
+  // The lowest power would meet the lowest temperature at the chart's corner.
+  for (uint32_t percent = kChartPercentStep; percent <= kPercent; percent += kChartPercentStep) {
+    const int32_t y =
+        kPlotBottom - static_cast<int32_t>(percent) * kChartHeight / static_cast<int32_t>(kPercent);
+    MenuNode& label =
+        root.Add({kScaleLabel,
+                  kNoItem,
+                  kLabel,
+                  {kPowerRight - kPowerWidth, y - kScaleHeight / 2, kPowerWidth, kScaleHeight},
+                  theme::kCaption,
+                  0,
+                  nullptr,
+                  kRightAligned});
+    label.SetText(toolkit::IntegerToWideString(percent) + u"%");
   }
 }
 
@@ -471,6 +522,8 @@ void FanPage::ApplyCurrentGraph() {
   graph->view().MarkDirty();
   utilities::ApplyFanCurve(graph->fan_id(), graph->profile(), curve, graph->control_type(),
                            graph->fan_off());
+  // However the page was opened, easy mode's chart shows the processor fan's curve as applied.
+  MarkEasyModeFanChartStale();
 }
 
 bool FanPage::IsManualCurveModified() const {
@@ -584,6 +637,7 @@ void FanPage::OptimizeAllFans() {
   if (auto request = uefi::Installation::Make(kFanCalibrateRequestGuid, &kNothing))
     calibration_requests_.push_back(*std::move(request));
   IgnoreError(utilities::LoadAerixFanSettings());
+  MarkEasyModeFanChartStale();
   ShowMenuTree(tree_.get());
   for (size_t fan = 0; fan < FanCount(); ++fan) {
     CFanCurveGraph* graph = Graph(fan);

@@ -15,6 +15,7 @@
 #include "platform/protocols/board_forms.h"
 #include "resources/strings/common.h"
 #include "resources/strings/easy_mode.h"
+#include "toolkit/containers/list_containers.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
@@ -321,6 +322,8 @@ void ToggleExpandAll(PinlistPage& page) {
       branch->Collapse();
     }
   });
+  // The map is read again from its top, whatever was in sight before.
+  if (auto* list = map->second->WidgetAs<toolkit::CVerticalListContainer>()) list->ScrollToOrigin();
   page.expand_next = !page.expand_next;
   MenuNode& toggle = (*page.tree)[kExpandToggle];
   toggle.SetStringId(page.expand_next ? strings::kPinlistExpandAll : strings::kPinlistCollapseAll);

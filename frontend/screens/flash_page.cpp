@@ -5,6 +5,7 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/net_update_page.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/stick_art.h"
 #include "frontend/screens/update_method.h"
 #include "platform/base/build_settings.h"
 #include "platform/base/format.h"
@@ -41,12 +42,10 @@ constexpr size_t kEncryptionInUse = 13;
 constexpr size_t kEncryptionWarned = 18;
 
 constexpr update::FileKind kImageFiles{u".cap", u".CAP"};
-constexpr std::u16string_view kUpdateFailedTitle = u"BIOS update failed!";
-constexpr std::u16string_view kUpdatedText = u"Update successfully! System will be reset!";
-constexpr std::u16string_view kUpdateFailedText = u"Update failed!";
 
 enum : ItemId {
   kRoot = 0xAB000,
+  kStickArt = 0xAB002,
   kTitle = 0xAB004,
   kHeading = 0xAB006,
   kRunningModel = 0xAB007,
@@ -83,16 +82,16 @@ constexpr int32_t kLineHeight = 28;
 constexpr int32_t kInfoTop = 104;
 constexpr int32_t kInfoWidth = kPageWidth / 3;
 constexpr int32_t kListsTop = 184;
-constexpr int32_t kListsHeight = 400;
+constexpr int32_t kListsHeight = 384;
 constexpr int32_t kDriveWidth = 280;
 constexpr int32_t kGap = 16;
 constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
 constexpr int32_t kPad = 12;
 constexpr int32_t kListTop = kPad + kLineHeight;
-constexpr int32_t kListHeight = kListsHeight - kListTop - kPad;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad - theme::kPanelOptionListPadding;
 constexpr int32_t kPanelsTop = kListsTop + kListsHeight + kGap;
 constexpr int32_t kPanelHeight = 112;
-constexpr int32_t kFileWidth = 360;
+constexpr int32_t kFileWidth = 300;
 constexpr int32_t kHelpWidth = kPageWidth - kFileWidth - kGap;
 constexpr int32_t kBottomTop = kPanelsTop + kPanelHeight + kGap;
 constexpr int32_t kExitWidth = 120;
@@ -102,7 +101,8 @@ constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable,
 
 constexpr LayoutRecord kFlashLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kTitle, kRoot, kLabel, {kMargin, 20, kPageWidth, 40}, theme::kTitle, strings::kFlashTitle},
+    stick_art::Stick(kStickArt, kRoot, kMargin, kPageWidth),
+    stick_art::Title(kTitle, kRoot, kMargin, kPageWidth, strings::kFlashTitle),
     {kHeading,
      kRoot,
      kLabel,
@@ -157,7 +157,7 @@ constexpr LayoutRecord kFlashLayout[] = {
      kDriveFrame,
      kOptionList,
      {0, kLineHeight, kDriveWidth - 2 * kPad, kListHeight - kLineHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
      kTakesFocus},
@@ -177,7 +177,7 @@ constexpr LayoutRecord kFlashLayout[] = {
      kFolderFrame,
      kOptionList,
      {kPad, kListTop, kFolderWidth - 2 * kPad, kListHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
      kTakesFocus},
@@ -275,17 +275,19 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
     RunOneModalPass();
   }
   void ShowNotice(Notice notice) override {
-    TellInDialog(u"", notice == Notice::kUpdated ? kUpdatedText : kUpdateFailedText);
+    TellInDialog(u"", Text(notice == Notice::kUpdated ? strings::kFlashUpdated
+                                                      : strings::kFlashUpdateFailed));
   }
 
-  void ShowFlashPage() override { ShowPage(have_volumes_ ? kFolderList : kExitButton); }
+  void ShowFlashPage() override { ShowPage(BrowsingFocus()); }
   void SetInternetState(EFI_STRING_ID text) override {
     if (!(*tree_).FindNodeById(kInternetButton)) return;
     (*tree_)[kInternetButton].SetStringId(text);
     ApplyTreeChanges(tree_.get());
   }
   void FlashDownloadedImage(ByteSpan image) override {
-    OfferImage(image, u"Download successfully!\n");
+    // A downloaded image lies in memory, in no folder of the sticks.
+    OfferImage(image, Text(strings::kImageDownloaded) + u"\n", u"");
   }
 
  private:
@@ -297,16 +299,18 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   void OnDrive(uint64_t index);
   void OnFolderEntry(uint64_t index);
   void LoadImage(std::u16string_view path);
-  void OfferImage(ByteSpan image, std::u16string_view heading);
+  void OfferImage(ByteSpan image, std::u16string_view heading, std::u16string_view folder);
   void OfferUpdateMethod();
   bool WarnOfEncryption();
   void Leave();
   void ShowPage(ItemId focus);
+  ItemId BrowsingFocus() const;
 
   MenuTree tree_;
   toolkit::Weak<MenuNode> saved_tree_;
   toolkit::Weak<MenuItemDescriptor> saved_focus_;
   bool have_volumes_ = false;
+  bool folder_has_rows_ = false;
   FlashFolder folder_;
   uefi::Buffer image_;
   SIBoardItemControl items_{};
@@ -322,6 +326,7 @@ void FlashPage::Open() {
 
   items_ = ReadBoardItemControl().ValueOr(SIBoardItemControl{});
   tree_ = BuildMenuTree(kFlashLayout);
+  (*tree_)[kStickArt].SetShown(items_.board_item == 0);
   if (items_.internet_update == 0) {
     (*tree_).RemoveChildNode((*tree_)[kInternetFrame]);
   } else if (items_.internet_update == 1) {
@@ -338,7 +343,7 @@ void FlashPage::Open() {
 
   saved_tree_ = Menus().current_tree;
   saved_focus_ = Menus().focus_descriptor;
-  SwitchToTree(*tree_, have_volumes_ ? &(*tree_)[kFolderList].descriptor() : nullptr);
+  SwitchToTree(*tree_, have_volumes_ ? &(*tree_)[BrowsingFocus()].descriptor() : nullptr);
   ShowProgressBar(false);
 
   update::RunAutomaticCapsuleUpdate(*this);
@@ -411,6 +416,7 @@ void FlashPage::SetPathLine(std::u16string_view path) {
 void FlashPage::Browse() {
   std::optional<toolkit::OneOfList> rows = folder_.ListRows(kImageFiles);
   if (!rows) return;
+  folder_has_rows_ = !rows->options.empty();
   (*tree_)[kFolderList].SetData(*std::move(rows));
   (*tree_)[kFolderList].SetValue(uint64_t{0});
   SetPathLine(folder_.path());
@@ -454,17 +460,18 @@ void FlashPage::LoadImage(std::u16string_view path) {
   auto read = utilities::ReadWholeFile(*file);
   if (!read) return TellInDialog(title, Text(strings::kReadingFailed));
   image_ = *std::move(read);
-  OfferImage(ByteSpan(image_.data(), image_.size()), u"");
+  OfferImage(ByteSpan(image_.data(), image_.size()), u"", folder_.path());
 }
 
 // Checks the image through its own flash driver, shows what it is, and after a question writes it.
-void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
+void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading,
+                           std::u16string_view folder) {
   const std::u16string title = Text(strings::kQvFlashTitle);
   if (IsError(update::LoadFlashDriver(image)))
     return TellInDialog(title, Text(strings::kNotUefiBios));
   auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash || IsError(update::CheckFlashImage(image, EFI_SUCCESS, *flash)))
-    return TellInDialog(title, u"Selected file is not a proper BIOS!");
+    return TellInDialog(title, Text(strings::kNotProperBios));
 
   const update::ImageDescription found = update::DescribeImage(flash->info);
   (*tree_)[kImageModel].SetText(Text(strings::kImageModelPrefix) + found.model);
@@ -472,15 +479,15 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
   (*tree_)[kImageDate].SetText(Text(strings::kImageDatePrefix) + found.date);
   ApplyTreeChanges(tree_.get());
 
-  const std::u16string question =
-      std::u16string(heading) + WideSPrint(u"%s\n  Model: %s\n  Ver. %s\n  Date: %s",
-                                           u"BIOS information:", found.model, found.version,
-                                           found.date);
+  const std::u16string question = std::u16string(heading) + Text(strings::kImageInfoHeading) +
+                                  u"\n" + Text(strings::kImageInfoModel) + found.model + u"\n" +
+                                  Text(strings::kImageInfoVersion) + found.version + u"\n" +
+                                  Text(strings::kImageInfoDate) + found.date;
   if (!AskInDialog(Text(strings::kReallyUpdateTitle), question)) return;
 
   ShowFlashPage();
   RunOneModalPass();
-  SetPathLine(update::ImageFileName(folder_.path(), found));
+  SetPathLine(update::ImageFileName(folder, found));
   ApplyTreeChanges(tree_.get());
 
   const update::FlashOutcome outcome = update::FlashImage(image, *this);
@@ -488,8 +495,14 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading) {
   (*tree_)[kHelpPanel].SetShown(true);
   (*tree_)[kStatus].SetText(u"");
   ShowProgressBar(false);
-  TellInDialog(kUpdateFailedTitle, outcome.message);
+  TellInDialog(Text(strings::kFlashUpdateFailedTitle), outcome.message);
   RunOneModalPass();
+}
+
+// An empty folder list would hold the focus where nothing shows it: the drives are the next step.
+ItemId FlashPage::BrowsingFocus() const {
+  if (!have_volumes_) return kExitButton;
+  return folder_has_rows_ ? kFolderList : kDriveList;
 }
 
 void FlashPage::ShowPage(ItemId focus) { SwitchToTree(*tree_, &(*tree_)[focus].descriptor()); }

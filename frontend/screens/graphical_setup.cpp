@@ -67,12 +67,6 @@ constexpr uint16_t kResetControlPort = 0xCF9;
 constexpr uint8_t kFullResetWired = 0x08;
 constexpr uint8_t kFullReset = 0x0E;
 
-// Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
-// flash utility.
-constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
-                                           "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
-constexpr uint8_t kOpenFlashUtility = 1;
-
 struct BootState {
   bool setup_entry_signalled = false;
   std::string saved_language;  // As at the first entry of this boot, or the last save.
@@ -229,6 +223,8 @@ void EnterAdvancedMode() {
 void RememberSetupLanguage() { Global<BootState>().saved_language = engine::CurrentLanguageCode(); }
 
 void RestoreSetupLanguage() {
+  // The changes are dropped, and with them what the driver was showing for them.
+  StopRedirectWindow();
   const std::string& saved = Global<BootState>().saved_language;
   if (saved.empty() || engine::CurrentLanguageCode() == saved) return;
   engine::SetCurrentLanguageCode(saved);
@@ -244,11 +240,12 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   }
 }
 
+// Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
+// flash utility.
 void ReadStartPageFlags() {
   if (uefi::GetVariableAs<uint8_t>(kWizardRaidFlagVariable).ValueOr(0) != 0)
     Flow().boot_flow_request = BootFlow::kBoardSetup1;
-  if (uefi::GetVariableAs<uint8_t>(kEnterQvUpdate).ValueOr(0) == kOpenFlashUtility)
-    Flow().boot_flow_request = BootFlow::kBoardSetup1;
+  if (FlashUtilityRequested()) Flow().boot_flow_request = BootFlow::kBoardSetup1;
 }
 
 void SignalSetupEntry() {

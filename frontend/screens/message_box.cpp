@@ -37,7 +37,7 @@ constexpr LayoutRecord DialogScreen(ItemId id) {
   return {id, kNoItem, toolkit::FactoryType::kSlidingPage, kWholeScreen, theme::kDialogScreen};
 }
 constexpr LayoutRecord DialogBand(ItemId id, ItemId screen) {
-  return {id, screen, toolkit::FactoryType::kPage, kBand, theme::kDialogCard};
+  return {id, screen, toolkit::FactoryType::kPage, kBand, theme::kDialogBand};
 }
 constexpr int32_t kTitleHeight = 30;
 constexpr LayoutRecord BoxTitle(ItemId id, ItemId band, Corner corner, int32_t width,

@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/post_flow.h"
+#include "platform/uefi/abi/network.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -36,9 +37,6 @@ using net::ConnectionMode;
 // option ROMs, `Setup` lets it launch the network's.
 constexpr size_t kStackEnabledByte = 0;
 constexpr uint8_t kStackEnabled = 1;
-constexpr size_t kCsmLaunch = 439;
-constexpr uint8_t kCsmLaunches = 1;
-constexpr size_t kNetworkRoms = 445;
 constexpr uint8_t kNetworkRomsLaunched = 6;
 constexpr uint8_t kInTheField = 1;
 
@@ -520,10 +518,8 @@ void LiveUpdate::OnConnectionChoice(std::optional<uint8_t> choice) {
 
 // The fixed-address mode counts the cards that could carry IP, which the link itself does not.
 size_t CountIpCards() {
-  constexpr EFI_GUID kIp4Config2 = "5B446ED1-E30B-4FAA-871A-3654ECA36080"_guid;
-  constexpr EFI_GUID kIp4Config = "3B95AA31-3793-434B-8667-C8070892E05E"_guid;
-  const size_t old_protocol = uefi::HandlesWith(kIp4Config).size();
-  return old_protocol != 0 ? old_protocol : uefi::HandlesWith(kIp4Config2).size();
+  const size_t old_protocol = uefi::HandlesWith(kIp4ConfigProtocolGuid).size();
+  return old_protocol != 0 ? old_protocol : uefi::HandlesWith(kIp4Config2ProtocolGuid).size();
 }
 
 void LiveUpdate::ConnectOk() {
@@ -636,7 +632,8 @@ bool EnableNetworkStack() {
   };
   const bool stack_on = byte(stack, kStackEnabledByte) == kStackEnabled;
   const bool roms_held_back =
-      byte(setup, kCsmLaunch) == kCsmLaunches && byte(setup, kNetworkRoms) != kNetworkRomsLaunched;
+      byte(setup, setup_offset::kCsmLaunch) == ToUnderlying(CsmLaunch::kOn) &&
+      byte(setup, setup_offset::kNetworkRoms) != kNetworkRomsLaunched;
   if (stack_on && !roms_held_back) return true;
   if (!AskInDialog(OwnText(strings::kLiveNetworkQuestionTitle),
                    OwnText(strings::kLiveNetworkQuestionText)))
@@ -644,11 +641,11 @@ bool EnableNetworkStack() {
 
   // A setting that could not be read cannot be written back whole: nothing changes then, and the
   // machine does not restart for nothing.
-  const bool readable = byte(stack, kStackEnabledByte) && byte(setup, kNetworkRoms);
+  const bool readable = byte(stack, kStackEnabledByte) && byte(setup, setup_offset::kNetworkRoms);
   EFI_STATUS status = readable ? EFI_SUCCESS : EFI_NOT_FOUND;
   if (readable) {
     stack->data.data()[kStackEnabledByte] = kStackEnabled;
-    setup->data.data()[kNetworkRoms] = kNetworkRomsLaunched;
+    setup->data.data()[setup_offset::kNetworkRoms] = kNetworkRomsLaunched;
     status = uefi::SetVariable(kNetworkStackVariable, stack->attributes,
                                ByteSpan(stack->data.data(), stack->data.size()));
     if (!IsError(status))

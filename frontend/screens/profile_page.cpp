@@ -10,6 +10,8 @@
 #include "frontend/screens/change_list.h"
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/setup_exit.h"
+#include "frontend/screens/stick_art.h"
+#include "platform/base/build_settings.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
@@ -30,11 +32,6 @@ namespace {
 
 using enum toolkit::FactoryType;
 using update::FlashFolder;
-
-// The board and the firmware that is running, as the flash utility names them too.
-constexpr std::u16string_view kBoardModel = u"ZELTA Q9-ULTRA";
-constexpr std::u16string_view kRunningVersion = u"4207";
-constexpr std::u16string_view kRunningDate = u"12/07/2018";
 
 constexpr update::FileKind kProfileFiles{u".cmo", u".CMO"};
 constexpr std::u16string_view kProfileExtension = u".CMO";
@@ -103,7 +100,7 @@ constexpr int32_t kGap = 16;
 constexpr int32_t kFolderWidth = kPageWidth - kDriveWidth - kGap;
 constexpr int32_t kPad = 12;
 constexpr int32_t kListTop = kPad + kLineHeight;
-constexpr int32_t kListHeight = kListsHeight - kListTop - kPad;
+constexpr int32_t kListHeight = kListsHeight - kListTop - kPad - theme::kPanelOptionListPadding;
 constexpr int32_t kHelpTop = kListsTop + kListsHeight + kGap;
 constexpr int32_t kHelpHeight = 120;
 constexpr int32_t kExitWidth = 120;
@@ -111,30 +108,10 @@ constexpr int32_t kHelpWidth = kPageWidth - kExitWidth - kGap;
 
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
-// A stick beside the title, which a board may take off its screens.
-constexpr uint16_t kStickArtImage = 3180;
-constexpr int32_t kStickArtWidth = 112;
-constexpr int32_t kStickArtHeight = 40;
-constexpr toolkit::Attribute kStickArtLook[] = {
-    {toolkit::AttributeId::kNormalImage, kStickArtImage},
-    {toolkit::AttributeId::kFocusable, false}};
-
 constexpr LayoutRecord kProfileLayout[] = {
     {kRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},
-    {kStickArt,
-     kRoot,
-     kImageItem,
-     {kMargin + kPageWidth - kStickArtWidth, 20, kStickArtWidth, kStickArtHeight},
-     {},
-     0,
-     nullptr,
-     kStickArtLook},
-    {kTitle,
-     kRoot,
-     kLabel,
-     {kMargin, 20, kPageWidth - kStickArtWidth - kGap, 40},
-     theme::kTitle,
-     strings::kProfileTitle},
+    stick_art::Stick(kStickArt, kRoot, kMargin, kPageWidth),
+    stick_art::Title(kTitle, kRoot, kMargin, kPageWidth, strings::kProfileTitle),
     {kAbout,
      kRoot,
      kLabel,
@@ -174,7 +151,7 @@ constexpr LayoutRecord kProfileLayout[] = {
      kDrivePanel,
      kOptionList,
      {kPad, kListTop, kDriveWidth - 2 * kPad, kListHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
      kTakesFocus},
@@ -193,7 +170,7 @@ constexpr LayoutRecord kProfileLayout[] = {
      kFolderPanel,
      kOptionList,
      {kPad, kListTop, kFolderWidth - 2 * kPad, kListHeight},
-     theme::kOptionList,
+     theme::kPanelOptionList,
      0,
      nullptr,
      kTakesFocus},
@@ -310,10 +287,14 @@ void ProfilePage::BindHandlers() {
 }
 
 void ProfilePage::ShowBoard() {
-  (*tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " + std::u16string(kBoardModel));
+  // The board and the firmware that is running, as the flash utility names them too.
+  const BuildSettings& build = Settings();
+  (*tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " +
+                           std::u16string(build.board_model));
   (*tree_)[kVersion].SetText(Text(strings::kProfileVersionPrefix) + u" " +
-                             std::u16string(kRunningVersion));
-  (*tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) + std::u16string(kRunningDate));
+                             std::u16string(build.major_version) +
+                             std::u16string(build.minor_version));
+  (*tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) + std::u16string(build.build_date));
 }
 
 void ProfilePage::SetPathLine() {
@@ -457,6 +438,7 @@ class ProfilePageService final : public post::SetupServicesPort {
  public:
   EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
                          char16_t* buffer, size_t size) override {
+    if (!buffer) return EFI_INVALID_PARAMETER;
     ShowGuiEditBox(handle, title, prompt, buffer, size);
     return EFI_SUCCESS;
   }
@@ -472,7 +454,7 @@ EFI_STATUS ShowUsbProfilePage(void* callback) {
   if (IsError(utilities::InitFileSystemList()) ||
       utilities::SharedFileSystemList().UsbCount() == 0) {
     TellInDialog(kNoStickTitle, kNoStickText);
-    return EFI_NOT_FOUND;
+    return EFI_LOAD_ERROR;
   }
   ProfilePage page(reinterpret_cast<ProfileCallback>(callback));
   page.Run();

@@ -285,6 +285,10 @@ constexpr ExitActionEntry kExitActions[] = {
 
 }  // namespace
 
+void AskToExitWithoutSaving() {
+  Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kExitWithoutSaving>();
+}
+
 void AskToLeaveToFrontPage() {
   Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kLeaveToFrontPage>();
 }

@@ -21,7 +21,9 @@ struct ExitActionEntry {
 };
 std::span<const ExitActionEntry> ExitActionTable();
 
-// "Exit Without Saving", whose Yes discards and shows the front page: the way out of a top page.
+// "Exit Without Saving", whose Yes discards and leaves setup: Esc among a top page's rows.
+void AskToExitWithoutSaving();
+// The same question, whose Yes discards and shows the front page: Esc anywhere else in the window.
 void AskToLeaveToFrontPage();
 
 // An id that the table lacks does nothing.

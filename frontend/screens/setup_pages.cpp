@@ -33,6 +33,8 @@ namespace {
 
 using namespace advanced;
 
+void LeavePageArea();
+
 std::u16string TitlePath(PageId id) {
   std::u16string path;
   for (const PagePtr& page : GetPagePath(id)) {
@@ -150,6 +152,11 @@ void RebuildListRows(MenuNode& page, PageId id) {
   AddPageRows(body, *info);
 }
 
+// The title stands level with the Back button of a sub-page, on one line across the header.
+constexpr toolkit::Attribute kBesideBackButton[] = {
+    {toolkit::AttributeId::kFixedHeight, kHeaderHeight},
+    {toolkit::AttributeId::kTextVerticalAlign, toolkit::VerticalAlign::kMiddle}};
+
 MenuNode* BuildPageNode(const PagePtr& page) {
   AdvancedWindow& window = Window();
   if (!window.tree) return nullptr;
@@ -157,7 +164,7 @@ MenuNode* BuildPageNode(const PagePtr& page) {
   MenuNode& node =
       area.Add({kPageNode, kNoItem, toolkit::FactoryType::kPage, {0, 0, kPageWidth, kPageHeight}});
   const PageId id = page->page_id;
-  node.item().on_cancel = ExitCurrentForm;
+  node.item().on_cancel = LeavePageArea;
 
   const bool has_parent = HasParentPage(*page);
   const int32_t header_width =
@@ -167,13 +174,18 @@ MenuNode* BuildPageNode(const PagePtr& page) {
                 kNoItem,
                 kLabel,
                 {kPagePadding + theme::kGrid, kPagePadding, header_width, kHeaderHeight},
-                theme::kHeading});
+                theme::kHeading,
+                0,
+                nullptr,
+                kBesideBackButton});
   header.item().read_value = [id]() -> toolkit::Value { return TitlePath(id); };
   if (has_parent) {
     node.Add({kBackButton,
               kNoItem,
               kButton,
-              {kPageWidth - kPagePadding - kBackWidth, kPagePadding, kBackWidth, kHeaderHeight},
+              // Its right edge lines up with the rows' values below it.
+              {kPagePadding + kRowWidth - theme::kTextPadding - kBackWidth, kPagePadding,
+               kBackWidth, kHeaderHeight},
               theme::kButton,
               strings::kBackButton,
               nullptr,
@@ -198,6 +210,7 @@ MenuNode* FindOrBuildPage(PageId id) {
     return found->second.get();
   const PagePtr page = FindPageByPageId(id);
   if (!page || BoardFormIdOf(*page) == board_form::kNeverShown) return nullptr;
+  if (IsBootFlowOnlyPage(*page)) return nullptr;
   return BuildPageNode(page);
 }
 
@@ -483,15 +496,32 @@ void SelectMenuTab(EFI_FORM_ID form_id) {
   SelectTabPage(page->page_id);
 }
 
-void ExitCurrentForm() {
+namespace {
+
+// Back to the page above, or to the favourites tab from a page opened there. False on a top page.
+bool ShowPageAbove() {
   AdvancedWindow& window = Window();
   if (window.favourites_depth == 1) {
-    if (const PagePtr favourites = FindBoardPage(board_form::kFavorites))
-      return ShowPage(favourites->page_id, Navigation::kBack);
+    if (const PagePtr favourites = FindBoardPage(board_form::kFavorites)) {
+      ShowPage(favourites->page_id, Navigation::kBack);
+      return true;
+    }
   }
   const PagePtr page = FindPageByPageId(window.current_page);
-  if (page && HasParentPage(*page)) return ShowPage(ParentOf(*page), Navigation::kBack);
-  AskToLeaveToFrontPage();
+  if (!page || !HasParentPage(*page)) return false;
+  ShowPage(ParentOf(*page), Navigation::kBack);
+  return true;
+}
+
+// Esc among a page's rows: on a top page it offers to leave setup without saving.
+void LeavePageArea() {
+  if (!ShowPageAbove()) AskToExitWithoutSaving();
+}
+
+}  // namespace
+
+void ExitCurrentForm() {
+  if (!ShowPageAbove()) AskToLeaveToFrontPage();
 }
 
 void SetFavouritesTabControls(std::vector<ControlPtr> controls) {

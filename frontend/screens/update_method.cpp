@@ -58,6 +58,20 @@ constexpr LayoutRecord kMethodLayout[] = {
      dialog::kTakesFocus},
 };
 
+// The choice that Next, or a second press, carries out keeps the accent when the focus moves on.
+constexpr auto kChosenText =
+    theme::TextColors({theme::kBrightAccent, theme::kBrightAccent, theme::kDisabledText,
+                       theme::kBrightAccent, theme::kBrightAccent});
+
+void ShowChoice(MenuNode& tree, uint8_t pending) {
+  for (const auto& [id, choice] : {std::pair{kStorage, kByStorage}, {kInternet, kByInternet}}) {
+    MenuNode& button = tree[id];
+    button.AddAttributes(choice == pending ? toolkit::AttributeList(kChosenText)
+                                           : toolkit::AttributeList(theme::kControlText));
+  }
+  ApplyTreeChanges(&tree);
+}
+
 }  // namespace
 
 MenuTree BuildUpdateMethodPopup(UpdateMethodChoices choices) {
@@ -69,10 +83,14 @@ MenuTree BuildUpdateMethodPopup(UpdateMethodChoices choices) {
     if (*choice == kByStorage && choices.storage) choices.storage();
     if (*choice == kByInternet && choices.internet) choices.internet();
   };
-  (*tree)[kStorage].item().on_commit = [state, act](const auto&) { act(state->Press(kByStorage)); };
-  (*tree)[kInternet].item().on_commit = [state, act](const auto&) {
-    act(state->Press(kByInternet));
+  MenuNode& root = *tree;
+  const auto press = [state, act, &root](uint8_t choice) {
+    const std::optional<uint8_t> done = state->Press(choice);
+    ShowChoice(root, state->pending());
+    act(done);
   };
+  (*tree)[kStorage].item().on_commit = [press](const auto&) { press(kByStorage); };
+  (*tree)[kInternet].item().on_commit = [press](const auto&) { press(kByInternet); };
   (*tree)[kNext].item().on_commit = [state, act](const auto&) { act(state->Next()); };
   return tree;
 }

@@ -6,6 +6,8 @@
 #include "frontend/menu/layout_record.h"
 #include "frontend/menu/menu_node.h"
 #include "frontend/screens/dialog_frame.h"
+#include "resources/strings/common.h"
+#include "resources/strings/tuning_wizard.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/controls.h"
 
@@ -85,14 +87,39 @@ constexpr LayoutRecord Button(ItemId id, ItemId page, int32_t x, EFI_STRING_ID t
           kTakesFocus};
 }
 
-// One of a group of which the chosen one wears the accent (MarkChoice).
-constexpr LayoutRecord Choice(ItemId id, ItemId page, Place place, EFI_STRING_ID text) {
-  return {id, page, kButton, place, theme::kButton, text, nullptr, kTakesFocus};
+// A page's way back, on, and out, along its foot.
+constexpr LayoutRecord BackButton(ItemId id, ItemId page) {
+  return Button(id, page, kBackX, strings::kWizardBack);
+}
+constexpr LayoutRecord NextButton(ItemId id, ItemId page) {
+  return Button(id, page, kNextX, strings::kWizardNext, true);
+}
+constexpr LayoutRecord CancelButton(ItemId id, ItemId page) {
+  return Button(id, page, kCancelX, strings::kCancel);
+}
+
+// A page's column: things that are offered side by side stand in the two halves.
+enum class Half : uint8_t { kLeft, kRight };
+constexpr Place HalfOfPage(Half half, int32_t top, int32_t height) {
+  return {half == Half::kLeft ? 0 : kRightHalf, top, kHalfWidth, height};
+}
+
+// One of a group of which the chosen one wears the accent (MarkChoice). Without a row, it is one of
+// the two large choices below the page's question.
+constexpr LayoutRecord Choice(ItemId id, ItemId page, Half half, EFI_STRING_ID text,
+                              int32_t top = kChoiceTop, int32_t height = kLargeChoiceHeight) {
+  return {id,   page,    kButton,    HalfOfPage(half, top, height), theme::kButton,
+          text, nullptr, kTakesFocus};
 }
 
 constexpr LayoutRecord Text(ItemId id, ItemId page, Place place, toolkit::AttributeList style,
                             EFI_STRING_ID text = 0) {
   return {id, page, kLabel, place, style, text};
+}
+
+// What a page asks, in two lines across its top.
+constexpr LayoutRecord Question(ItemId id, ItemId page, EFI_STRING_ID text) {
+  return Text(id, page, {0, 0, kPageWidth, 2 * kLineHeight}, theme::kLabel, text);
 }
 
 // The pop-up's tree, made at its first opening and kept for the rest of the run.

@@ -16,10 +16,17 @@ inline constexpr size_t kFastBoot = 4;
 inline constexpr size_t kFastBootMode = 5;
 inline constexpr size_t kPostNotice = 366;
 inline constexpr size_t kPostNoticePending = 367;
+inline constexpr size_t kCsmSelection = 438;
+inline constexpr size_t kCsmLaunch = 439;  // A CsmLaunch.
+inline constexpr size_t kCsmPolicy = 444;
+inline constexpr size_t kNetworkRoms = 445;
 inline constexpr size_t kStartInEasyMode = 452;
 inline constexpr size_t kTuningChoice = 453;
 inline constexpr size_t kNoPageSlides = 454;
 }  // namespace setup_offset
+
+// Whether the compatibility module starts, for legacy systems and option ROMs.
+enum class CsmLaunch : uint8_t { kOn = 1, kOff = 2 };
 
 // Which of the optional items this board has.
 struct SIBoardItemControl {

@@ -2,7 +2,12 @@
 // them, its message and edit boxes, and the optimized defaults.
 #pragma once
 
+#include <string>
+
+#include "platform/base/bytes.h"
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
+#include "platform/uefi/variable.h"
 
 struct SetupVariableTables {
   const void* cache;          // The engine's own, valid while setup runs.
@@ -31,6 +36,20 @@ struct SetupServicesProtocol {
   void (*LoadOptimizedDefaultsNow)();
 };
 static_assert(sizeof(SetupServicesProtocol) == 10 * sizeof(void*));
+
+namespace vorn {
+
+// Setup's cached value of a variable, as the protocol lends it: empty when setup holds no bytes.
+inline Result<MutableByteSpan> CachedVariable(SetupServicesProtocol& services,
+                                              const uefi::VariableKey& key) {
+  const std::u16string name(key.name);
+  uint8_t* buffer = nullptr;
+  size_t size = 0;
+  TRY(services.FindCachedVariable(name.c_str(), &key.vendor, &buffer, &size));
+  return buffer ? MutableByteSpan(buffer, size) : MutableByteSpan();
+}
+
+}  // namespace vorn
 
 // A message box's strings as a caller hands them over.
 #pragma pack(push, 1)

@@ -19,5 +19,12 @@ inline constexpr uefi::VariableKey kDynamicPageCountVariable{
     u"DynamicPageCount", "B63BF800-F267-4F55-9217-E97FB3B69846"_guid};
 inline constexpr uefi::VariableKey kHealthDriverCountVariable{
     u"DrvHealthCount", "E27C5A94-3B60-4D1F-A8C5-71F09D42B6E3"_guid};
+// The count of the controllers that the health drivers report on.
+inline constexpr uefi::VariableKey kHealthControllerCountVariable{
+    u"DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25"_guid};
+
+// 1 when the user password, not the administrator's, opened setup; the forms read it.
+inline constexpr uefi::VariableKey kSystemAccessVariable{
+    u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid};
 
 }  // namespace vorn

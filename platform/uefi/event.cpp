@@ -23,7 +23,7 @@ void Event::Dispatch(EFI_EVENT, void* context) {
 
 Result<Event> Event::Make(uint32_t type, Notify notify, EFI_TPL level, const EFI_GUID* group) {
   const EFI_EVENT_NOTIFY function = notify ? Dispatch : nullptr;
-  if (notify && type != EVT_NOTIFY_WAIT) type |= EVT_NOTIFY_SIGNAL;
+  if (notify) type |= EVT_NOTIFY_SIGNAL;
 
   Event event;
   event.state_.reset(new State{std::make_shared<const Notify>(std::move(notify))});
@@ -34,10 +34,6 @@ Result<Event> Event::Make(uint32_t type, Notify notify, EFI_TPL level, const EFI
 
 Result<Event> Event::Create(Notify notify, EFI_TPL level) {
   return Make(EVT_TIMER, std::move(notify), level, nullptr);
-}
-
-Result<Event> Event::CreatePolled(Notify poll, EFI_TPL level) {
-  return Make(EVT_NOTIFY_WAIT, std::move(poll), level, nullptr);
 }
 
 Result<Event> Event::InGroup(const EFI_GUID& group, Notify notify, EFI_TPL level) {

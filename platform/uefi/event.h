@@ -20,8 +20,6 @@ class Event {
 
   // Runs `notify` when signalled. Without one it is an event to wait for or to check.
   static Result<Event> Create(Notify notify = {}, EFI_TPL level = TPL_CALLBACK);
-  // Runs `poll` each time somebody waits for it or checks it.
-  static Result<Event> CreatePolled(Notify poll, EFI_TPL level = TPL_NOTIFY);
   static Result<Event> InGroup(const EFI_GUID& group, Notify notify, EFI_TPL level = TPL_CALLBACK);
   static Result<Event> After(Duration delay, Notify notify = {}, EFI_TPL level = TPL_CALLBACK);
   static Result<Event> Every(Duration period, Notify notify = {}, EFI_TPL level = TPL_CALLBACK);

@@ -12,6 +12,7 @@
 #include "platform/base/port.h"
 #include "platform/base/text.h"
 #include "platform/protocols/post_flow.h"
+#include "platform/protocols/setup_variables.h"
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
@@ -24,8 +25,6 @@ namespace {
 
 using Status = EFI_DRIVER_HEALTH_STATUS;
 
-constexpr uefi::VariableKey kControllerCountVariable{u"DrvHealthCtrlCnt",
-                                                     "58279C2D-FB19-466E-B42E-CD437016DC25"_guid};
 constexpr size_t kMaxMessages = 15;
 constexpr size_t kMaxDriverTextLength = 60;
 constexpr char16_t kNameAndStatus[] = u"%s     %s";
@@ -229,7 +228,7 @@ EFI_STATUS CountDriverHealthControllers(size_t n) {
     }
   }
   const uint64_t count = state.nodes.size();
-  return uefi::SetVariable(kControllerCountVariable, uefi::kVolatileBootTime, AsBytes(count));
+  return uefi::SetVariable(kHealthControllerCountVariable, uefi::kVolatileBootTime, AsBytes(count));
 }
 
 std::optional<std::u16string> GetControllerHealthText(DriverHealthNode& node) {

@@ -18,14 +18,6 @@
 namespace vorn::post {
 namespace {
 
-namespace offset {
-constexpr size_t kCsmSelection = 438;
-constexpr size_t kCsmLaunch = 439;
-constexpr size_t kCsmPolicy = 444;
-}  // namespace offset
-
-enum class CsmLaunch : uint8_t { kOn = 1, kOff = 2 };
-
 // The policy bytes that go with legacy support chosen by Secure Boot's setting.
 constexpr std::array<uint8_t, 5> kAutomaticCsmPolicy{0, 5, 5, 2, 5};
 constexpr uint8_t kSecureBootEnabled = 1;
@@ -96,19 +88,19 @@ void CsmSettingsOnSave() {
   const auto secure_boot_setup = FindSetupVariable(kSecureBootSetupVariable);
   const uint8_t secure_boot = secure_boot_setup ? CachedByte(*secure_boot_setup, 0).value_or(0) : 0;
 
-  const uint8_t selection = *CachedByte(VariableIndex::kSetup, offset::kCsmSelection);
+  const uint8_t selection = *CachedByte(VariableIndex::kSetup, setup_offset::kCsmSelection);
   if (selection != 0) {
-    SetCachedByte(VariableIndex::kSetup, offset::kCsmLaunch, selection);
+    SetCachedByte(VariableIndex::kSetup, setup_offset::kCsmLaunch, selection);
   } else {
     const CsmLaunch launch = secure_boot == kSecureBootEnabled && !state.force_csm_enable
                                  ? CsmLaunch::kOff
                                  : CsmLaunch::kOn;
-    SetCachedByte(VariableIndex::kSetup, offset::kCsmLaunch, ToUnderlying(launch));
+    SetCachedByte(VariableIndex::kSetup, setup_offset::kCsmLaunch, ToUnderlying(launch));
     for (size_t i = 0; i < kAutomaticCsmPolicy.size(); ++i)
-      SetCachedByte(VariableIndex::kSetup, offset::kCsmPolicy + i, kAutomaticCsmPolicy[i]);
+      SetCachedByte(VariableIndex::kSetup, setup_offset::kCsmPolicy + i, kAutomaticCsmPolicy[i]);
   }
   if (state.launch_at_start == ToUnderlying(CsmLaunch::kOff) &&
-      CachedByte(VariableIndex::kSetup, offset::kCsmLaunch) == ToUnderlying(CsmLaunch::kOn)) {
+      CachedByte(VariableIndex::kSetup, setup_offset::kCsmLaunch) == ToUnderlying(CsmLaunch::kOn)) {
     // Legacy support comes back: the orders saved without it no longer describe the machine.
     IgnoreError(uefi::DeleteVariable(kDefaultBootOrderVariable));
     IgnoreError(uefi::DeleteVariable(kDefaultLegacyDevOrderVariable));
@@ -132,7 +124,7 @@ void WatchCsmSettingsSave() {
   LegacySupportState& state = State();
   IgnoreError(uefi::DeleteVariable(kVgaNotFoundVariable));
   state.launch_at_start =
-      StoredSetupByte(offset::kCsmLaunch).value_or(ToUnderlying(CsmLaunch::kOn));
+      StoredSetupByte(setup_offset::kCsmLaunch).value_or(ToUnderlying(CsmLaunch::kOn));
   state.force_csm_enable = uefi::VariableExists(kForceCsmEnableVariable);
   state.save_watch =
       uefi::Event::OnProtocol(kSaveChangesEventGuid, CsmSettingsOnSave).ValueOr(uefi::Event());
@@ -161,7 +153,7 @@ EFI_STATUS CopyLegacyRegionTables() {
 
 void ClearLegacyRegionTables() {
   const std::optional<Region>& region = State().copied_tables;
-  if (!region || StoredSetupByte(offset::kCsmLaunch) != ToUnderlying(CsmLaunch::kOn)) return;
+  if (!region || StoredSetupByte(setup_offset::kCsmLaunch) != ToUnderlying(CsmLaunch::kOn)) return;
   const WritableLegacyRegion writable;
   for (uint64_t i = 0; i < region->size; ++i)
     hardware::WriteMemory<uint8_t>(region->address + i, 0);

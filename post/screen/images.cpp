@@ -24,12 +24,21 @@ bool FitsInto(ScreenSize size, ScreenSize room) {
   return size.width <= room.width && size.height <= room.height;
 }
 
-// The room that operating systems expect a boot logo to keep to.
-ScreenSize LogoBox(ScreenSize screen) { return {screen.width * 4 / 10, screen.height * 4 / 10}; }
+// The room that operating systems expect a boot logo to keep to: four tenths of either side.
+constexpr int64_t kLogoBoxTenths = 4;
+constexpr int64_t kTenths = 10;
+constexpr int64_t InLogoBox(int64_t side) { return side * kLogoBoxTenths / kTenths; }
+
+ScreenSize LogoBox(ScreenSize screen) {
+  return {InLogoBox(screen.width), InLogoBox(screen.height)};
+}
 
 // They also expect its middle at the golden section of the screen's height.
+constexpr int64_t kGoldenSectionPerMille = 382;
+constexpr int64_t kPerMille = 1000;
+
 int64_t GoldenTop(ScreenSize image, ScreenSize screen) {
-  return screen.height * 382 / 1000 - image.height / 2;
+  return screen.height * kGoldenSectionPerMille / kPerMille - image.height / 2;
 }
 
 // May reach beyond the screen on every side.
@@ -73,9 +82,9 @@ Result<BltImage> ScaleIntoLogoBox(BltImage& image, ScreenSize screen) {
   const auto [width, height] = SizeOf(image);
   ScreenSize size = LogoBox(screen);
   if (width * size.height >= height * size.width) {
-    size.height = height * screen.width * 4 / 10 / width;
+    size.height = InLogoBox(height * screen.width) / width;
   } else {
-    size.width = width * screen.height * 4 / 10 / height;
+    size.width = InLogoBox(width * screen.height) / height;
   }
   auto scaled = TRY(
       BltImage::Allocate(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height)));

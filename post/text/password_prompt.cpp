@@ -8,6 +8,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"
+#include "platform/protocols/setup_variables.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -29,8 +30,6 @@ constexpr EFI_GUID kUserAccessGuid = "AB1404CA-4801-4208-98BF-30D521DAD4D3"_guid
 constexpr EFI_GUID kAdministratorAccessGuid = "541D5A75-95EE-43C7-9E5D-2394DC486249"_guid;
 constexpr EFI_GUID kPromptFailedGuid = "D69240C0-DD40-4F2D-9863-4848DA6E615F"_guid;
 constexpr EFI_GUID kPromptEndGuid = "B9B038B0-E2B6-4AAB-9435-4165ECFED032"_guid;
-constexpr EFI_GUID kSystemAccessGuid = "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid;
-constexpr std::u16string_view kSystemAccessName = u"SystemAccess";
 
 constexpr uint32_t kPromptStartCode = 0x03051006;
 constexpr uint32_t kPromptFailedCode = 0x03051001;
@@ -202,8 +201,8 @@ void SetSystemAccess(AccessLevel level) {
   engine::Flow().access_level = level;
   if (level == AccessLevel::kNone) return;
   const uint8_t user_only = level == AccessLevel::kUser ? 1 : 0;
-  IgnoreError(uefi::SetVariable({kSystemAccessName, kSystemAccessGuid},
-                                EFI_VARIABLE_BOOTSERVICE_ACCESS, AsBytes(user_only)));
+  IgnoreError(uefi::SetVariable(kSystemAccessVariable, EFI_VARIABLE_BOOTSERVICE_ACCESS,
+                                AsBytes(user_only)));
 }
 
 AccessLevel PromptSystemPassword(uint32_t& attempts) {

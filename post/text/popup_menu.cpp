@@ -6,22 +6,13 @@
 
 #include "engine/strings/hii_strings.h"
 #include "post/screen/key_actions.h"
-#include "post/text/popup.h"
+#include "post/text/list_box.h"
 #include "post/text/text_input.h"
 
 namespace vorn::post {
 namespace {
 
 using Kind = PopupMenuItemKind;
-
-constexpr size_t kSideRoom = 6;  // Screen columns that a menu leaves free.
-constexpr size_t kTitleRoom = 9;
-constexpr size_t kTitleMargin = 7;
-constexpr size_t kLegendMargin = 4;
-constexpr size_t kLabelMargin = 4;   // Frame, and a blank on each side of a label.
-constexpr size_t kScrollLimit = 12;  // Screen rows that a list without a scroll bar leaves.
-constexpr size_t kHeightLimit = 10;  // Screen rows that every list leaves.
-constexpr uint8_t kSelectedAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
 
 bool IsVisible(Kind kind) { return kind == Kind::kNormal || kind == Kind::kGreyed; }
 
@@ -47,7 +38,7 @@ struct Entry {
 
 enum class Outcome { kOpen, kChosen, kClosed, kCancelled };
 
-class PopupMenu : public Popup {
+class PopupMenu : public ListBox {
  public:
   PopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID legend_id,
             std::span<PopupMenuItem> caller)
@@ -88,7 +79,6 @@ class PopupMenu : public Popup {
  private:
   void Rebuild();
   void Layout();
-  void DrawScrollBar();
   void DrawEntry(size_t index);
   void Step(bool down);
   Outcome Choose(size_t index);
@@ -104,9 +94,6 @@ class PopupMenu : public Popup {
   std::vector<Entry> entries_;  // The visible ones first.
   size_t invisible_ = 0;
   size_t selected_ = 0;
-  size_t first_visible_ = 0;
-  size_t last_visible_ = 0;
-  bool scroll_bar_ = false;
   uint16_t chosen_ = 0;
   SavedScreen saved_;
 };
@@ -129,31 +116,16 @@ void PopupMenu::Rebuild() {
 }
 
 void PopupMenu::Layout() {
-  const size_t columns = ScreenColumns();
-  const size_t rows = ScreenRows();
-  size_t width = 0;
+  size_t widest = 0;
   for (size_t i = 0; i < VisibleCount(); ++i) {
-    width = std::max(width, TextCells(engine::HiiText(handle_, entries_[i].item.string_id)));
+    widest = std::max(widest, TextCells(engine::HiiText(handle_, entries_[i].item.string_id)));
   }
-  width = std::min(width, columns - kSideRoom);
   title =
       title_id_ == 0 || title_id_ == engine::kNoString ? u"" : engine::HiiText(handle_, title_id_);
-  if (TextCells(title) + 3 > columns - kTitleRoom) title = CutWithDots(title, columns - kTitleRoom);
-  if (!title.empty()) width = std::max(width, TextCells(title) + kTitleMargin);
   legend = legend_id_ == 0 || legend_id_ == engine::kNoString
                ? u""
                : engine::HiiText(handle_, legend_id_);
-  for (const auto line : LegendLines(legend))
-    width = std::max(width, TextCells(line) + kLegendMargin);
-
-  area.width = width + kLabelMargin;
-  area.height = VisibleCount() + 2;
-  if (area.height > rows - kHeightLimit) {
-    area.height = rows - kHeightLimit;
-    area.width += 1;
-  }
-  first_visible_ = 0;
-  last_visible_ = area.height - 3;
+  Fit(VisibleCount(), widest);
   if (saved_) TextScreen().active = *saved_;  // A smaller menu leaves no remains.
 }
 
@@ -170,54 +142,27 @@ bool PopupMenu::HasClosingKeys() const {
 }
 
 void PopupMenu::DrawMenu() {
-  Draw();
-  scroll_bar_ = VisibleCount() > ScreenRows() - kScrollLimit;
-  const size_t shown = area.height - 3;
-  if (scroll_bar_) {
-    // The range follows the selection.
-    if (selected_ < first_visible_) {
-      first_visible_ = selected_;
-    } else if (selected_ > last_visible_) {
-      const bool ends_here = selected_ == last_visible_ + 1 || selected_ + shown >= VisibleCount();
-      first_visible_ = ends_here ? selected_ - shown : selected_;
-    }
-    last_visible_ = first_visible_ + shown;
-  }
-  for (size_t i = first_visible_; i <= std::min(last_visible_, VisibleCount() - 1); ++i)
-    DrawEntry(i);
-  if (scroll_bar_) DrawScrollBar();
+  DrawBox(selected_);
+  for (size_t i = first_shown(); i < shown_end(); ++i) DrawEntry(i);
   MarkRowsDirty(area.row >= 2 ? area.row - 2 : 0, area.row + area.height + 3);
   FlushScreen();
 }
 
-void PopupMenu::DrawScrollBar() {
-  const size_t column = area.column + area.width - 2;
-  const size_t count = VisibleCount();
-  const size_t track = area.height - 2;
-  const size_t thumb_top = track * first_visible_ / count + area.row + 2;
-  const size_t thumb_bottom = track * last_visible_ / count + area.row + 2;
-  DrawStringAt(column, area.row + 1, u"\u25B2", attribute);
-  DrawStringAt(column, area.row + area.height - 2, u"\u25BC", attribute);
-  for (size_t row = area.row + 2; row + 2 < area.row + area.height; ++row) {
-    const bool thumb = row >= thumb_top && row <= thumb_bottom;
-    DrawStringAt(column, row, thumb ? u"\u2588" : u"\u2591", attribute);
-  }
-}
-
 void PopupMenu::DrawEntry(size_t index) {
   const PopupMenuItem& item = entries_[index].item;
-  const size_t row = area.row + 1 + index - first_visible_;
+  const size_t row = RowOf(index);
   if (item.string_id == PopupMenuItem::kSeparator) {
     // The scroll bar keeps its column.
-    std::u16string line = u'\u251C' + std::u16string(area.width - (scroll_bar_ ? 3 : 2), u'\u2500');
-    if (!scroll_bar_) line += u'\u2524';
+    std::u16string line =
+        u'\u251C' + std::u16string(area.width - (has_scroll_bar() ? 3 : 2), u'\u2500');
+    if (!has_scroll_bar()) line += u'\u2524';
     DrawStringAt(area.column, row, line, kKeepAttribute);
     return;
   }
-  const size_t room = area.width - (scroll_bar_ ? 5 : 4);
+  const size_t room = LabelRoom();
   const uint8_t greyed = (attribute & 0xF0) | EFI_LIGHTGRAY;
   uint8_t shown = item.kind == Kind::kGreyed ? greyed : attribute;
-  if (index == selected_) shown = item.kind == Kind::kGreyed ? greyed : kSelectedAttribute;
+  if (index == selected_) shown = item.kind == Kind::kGreyed ? greyed : kListSelectedAttribute;
   std::u16string label = CutWithDots(engine::HiiText(handle_, item.string_id), room);
   label.resize(room, u' ');
   DrawStringAt(area.column + 2, row, label, shown);

@@ -18,7 +18,9 @@ inline constexpr uint16_t kChartFill = 1838;
 // 32x32. The frames of a turning fan count down from these.
 inline constexpr uint16_t kFanStill = 1837;
 inline constexpr uint16_t kFastFanFirstFrame = 1844;
+inline constexpr int32_t kFastFanFrames = 6;
 inline constexpr uint16_t kSlowFanFirstFrame = 1854;
+inline constexpr int32_t kSlowFanFrames = 10;
 inline constexpr uint16_t kBusyRing = 2323;  // 48x48, made to be rotated.
 
 // 112x30

@@ -8,12 +8,17 @@
 #include <optional>
 #include <string>
 
+#include <netinet/in.h>
+
 #include "platform/base/bytes.h"
 #include "platform/uefi/abi/network.h"
 #include "tests/firmware/firmware.h"
 #include "update/net/addresses.h"
 
 namespace vorn::test {
+
+// A port of this machine's loopback interface, where the tests' real servers listen.
+sockaddr_in Loopback(uint16_t port);
 
 struct TcpAnswer {
   std::string bytes;
@@ -77,6 +82,10 @@ class ScriptedNetwork : Pinned {
   struct Binding;
 
   static ScriptedNetwork& Current();
+  EFI_HANDLE AddMnpChild(Firmware& firmware);
+  EFI_HANDLE AddDhcpChild(Firmware& firmware);
+  EFI_HANDLE AddTcpChild(Firmware& firmware);
+  EFI_HANDLE AddUdpChild(Firmware& firmware);
   void Deliver(UdpChild& child);
   void Deliver(TcpChild& child);
 

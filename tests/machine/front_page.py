@@ -1,10 +1,11 @@
-"""Setup's start page on the machine: reached by Esc and Yes on a top page, left by its Exit tile.
+"""Setup's start page on the machine: reached by Esc and Yes in the top bar, left by its Exit tile.
 Its tiles and the boot order page's entries are read where they stand, since the recogniser cannot
 read the whole dark screen at once."""
 
 import time
 
 from machine import SLIDE_SECONDS
+from top_bar import focus_top_bar
 
 TILES = (80, 100, 900, 230)
 TILE_NAMES = ("Setup", "Exit", "Shell", "Boot Order", "Boot Menu")
@@ -21,7 +22,8 @@ def enter_setup(machine):
 
 
 def open_front_page(machine):
-    """Esc on a top page asks, and Yes discards and shows the tiles."""
+    """Esc in the top bar asks, and Yes discards and shows the tiles. On a page, Esc would leave."""
+    focus_top_bar(machine)
     machine.press_until("esc", "Quit without saving?", "the exit question")
     machine.press("left", "ret")
     machine.wait_for_text("Boot Menu", TILES)

@@ -2,12 +2,13 @@
 
 import struct
 
+from boot_marks import give_both_loaders
 from common import BUILD
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "easy-mode"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
-SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 PINLIST = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 START_IN_EASY_MODE = 452
 PINLIST_ENTRY_SIZE = 6
@@ -129,8 +130,7 @@ def boot_list_in_easy_mode(machine):
 
 
 def test_a_dragged_boot_entry_is_saved_and_the_hidden_entries_keep_their_places(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     machine.variables.set(f"Boot{HIDDEN_OPTION:04X}", hidden_option())
     machine.variables.set("BootOrder", struct.pack("<H", HIDDEN_OPTION))
     disk, stick = boot_list_in_easy_mode(machine)

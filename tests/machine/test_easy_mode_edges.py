@@ -2,6 +2,7 @@
 case: real drives on the board's SATA ports, a French setup, F10 hit together with a drag's release,
 and a pin list emptied for good."""
 
+from boot_marks import give_both_loaders
 from common import BUILD
 from test_easy_mode import (PINLIST, boot_list_in_easy_mode, boot_order, enter_setup,
                             is_shown_in_easy_mode, press_until, save_and_reset)
@@ -69,8 +70,7 @@ def test_in_french_the_search_matches_english_prompts_and_shows_french_rows(mach
 
 
 def test_f10_together_with_a_drags_release_saves_the_dragged_order(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     disk, stick = boot_list_in_easy_mode(machine)
     before = boot_order(machine)
     resets = machine.resets()

@@ -1,8 +1,9 @@
 """Leaving setup and booting by the pointer alone: Discard Changes and Exit, the legend's F5, and the
 boot tab's order."""
 
+from boot_marks import DISK_MARK, assert_the_stick_booted_first, give_both_loaders
 from common import BUILD
-from test_exit_and_boot_menus import DISK_MARK, STICK_MARK, stored_setup
+from test_exit_and_boot_menus import stored_setup
 from test_setup_by_mouse import (PAGE, QUESTION, SWITCH_OFF_X, YES, click_value, open_setup, open_tab,
                                  save_and_reset, value_area, value_of)
 
@@ -58,8 +59,7 @@ def test_the_legends_f5_loads_the_defaults_and_they_are_saved(machine):
 
 
 def test_the_first_option_chosen_on_the_boot_tab_is_booted_first(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     machine.power_on()
     open_setup(machine)
     open_tab(machine, "Boot")
@@ -72,6 +72,4 @@ def test_the_first_option_chosen_on_the_boot_tab_is_booted_first(machine):
     machine.screenshot().save(SHOTS / "boot_tab.png")
     # The change list leaves the boot order out.
     save_and_reset(machine)
-    machine.wait_for_serial(DISK_MARK)
-    serial = machine.serial()
-    assert serial.index(STICK_MARK) < serial.index(DISK_MARK), "the stick was not booted first"
+    assert_the_stick_booted_first(machine)

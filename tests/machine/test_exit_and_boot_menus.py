@@ -1,15 +1,14 @@
 """Leaving setup and booting from its menus: F8's list, Exit Without Saving through the front page,
 F5's defaults, the boot tab's order, and setup entered again in the same boot."""
 
+from boot_marks import DISK_MARK, STICK_MARK, assert_the_stick_booted_first, give_both_loaders
 from common import BUILD
 from front_page import WINDOW, enter_setup, leave_setup
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "exit-and-boot-menus"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
-DISK_MARK = "boot mark: loader started"  # It switches the machine off.
-STICK_MARK = "stick mark: loader started"  # It returns, and the boot goes on.
-SETUP = "Setup"
 
 
 # Where the boot menu's list stands. Read alone, as the black around it puts the reader off.
@@ -30,16 +29,12 @@ def flip_a_switch(machine):
 
 
 def stored_setup(machine):
-    return machine.variables.get("Setup", vendor=SETUP_GUID)
-
-
-SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+    return machine.variables.get("Setup", vendor=SETUP)
 
 
 def test_f8_lists_the_entries_then_enter_setup_and_boots_the_choice_first(machine):
     SHOTS.mkdir(parents=True, exist_ok=True)
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     machine.power_on()
     press_until(machine, "f8", "Enter Setup", "the boot menu", BOOT_MENU_AREA)
     listed = machine.text(BOOT_MENU_AREA)
@@ -48,9 +43,7 @@ def test_f8_lists_the_entries_then_enter_setup_and_boots_the_choice_first(machin
         assert listed.find(entry), f"{entry} is not listed"
     assert listed.find("Enter Setup")[1] > listed.find("USB STICK")[1], "Enter Setup is not last"
     machine.click_text("USB STICK", BOOT_MENU_AREA)
-    machine.wait_for_serial(DISK_MARK)
-    serial = machine.serial()
-    assert serial.index(STICK_MARK) < serial.index(DISK_MARK), "the choice was not booted first"
+    assert_the_stick_booted_first(machine, "the choice")
 
 
 def test_exit_without_saving_stores_nothing_and_boots_on(machine):
@@ -93,8 +86,7 @@ def test_f5_loads_the_defaults_and_they_are_saved(machine):
 
 
 def test_the_boot_tabs_first_option_is_booted_first(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     machine.power_on()
     enter_setup(machine)
     press_until(machine, "right", "Setup Prompt Timeout", "the boot tab")
@@ -107,9 +99,7 @@ def test_the_boot_tabs_first_option_is_booted_first(machine):
     # The change list leaves the boot order out.
     press_until(machine, "f10", "Save configuration and reset?", "the save question")
     machine.press("ret")
-    machine.wait_for_serial(DISK_MARK)
-    serial = machine.serial()
-    assert serial.index(STICK_MARK) < serial.index(DISK_MARK), "the stick was not booted first"
+    assert_the_stick_booted_first(machine)
 
 
 def test_setup_is_left_and_entered_again_in_one_boot(machine):

@@ -5,9 +5,9 @@ import re
 
 from common import BUILD
 from test_setup_window import press_until
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "fan-page"
-SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 
 CHART = (304, 233, 850, 522)  # Where the chart lies on the screen.
 GRAPH_X = 325  # The left edge of the graph, whose points are 21 pixels across.
@@ -77,7 +77,7 @@ def save_and_reset(machine):
     machine.press("ret")
     machine.wait_until(lambda: machine.resets() >= 1, "the reset after the save")
     machine.power_off()
-    return machine.variables.get("Aerix", vendor=SETUP_GUID)
+    return machine.variables.get("Aerix", vendor=SETUP)
 
 
 def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine):

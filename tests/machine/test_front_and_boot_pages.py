@@ -6,6 +6,7 @@ import struct
 import time
 
 import qemu
+from boot_marks import DISK_MARK, STICK_MARK, assert_the_stick_booted_first, give_both_loaders
 from common import BUILD
 from machine import SLIDE_SECONDS
 from front_page import (OUT_OF_THE_WAY, TILE_NAMES, TILES, click, enter_setup, focus_tile, leave_setup,
@@ -14,8 +15,6 @@ from front_page import (OUT_OF_THE_WAY, TILE_NAMES, TILES, click, enter_setup, f
 SHOTS = BUILD / "machine-tests" / "front-and-boot-pages"
 SHOTS.mkdir(parents=True, exist_ok=True)  # Each test may be the first to run in its worker.
 
-DISK_MARK = "boot mark: loader started"  # It switches the machine off.
-STICK_MARK = "stick mark: loader started"  # It returns, and the boot goes on.
 SHELL_MARK = "shell mark: started"
 
 FRONT_PAGE_ORDER = ("FPLayoutOrder", "4DB88A62-6721-47A0-9082-280B00323594")
@@ -103,8 +102,7 @@ def entry_middle(place):
 
 
 def test_the_boot_order_page_moves_entries_by_key_and_by_drag_and_back_stores_them(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     add_own_option(machine)
     machine.power_on()
     enter_setup(machine)
@@ -135,9 +133,7 @@ def test_the_boot_order_page_moves_entries_by_key_and_by_drag_and_back_stores_th
     assert boot_order(machine) == [numbers[2], numbers[1], numbers[0]]
 
     click(machine, "Exit", TILES)
-    machine.wait_for_serial(DISK_MARK)
-    serial = machine.serial()
-    assert serial.index(STICK_MARK) < serial.index(DISK_MARK), "the stick was not booted first"
+    assert_the_stick_booted_first(machine)
 
 
 def test_the_shell_tile_starts_shell_efi_from_a_stick_and_comes_back(machine):
@@ -154,8 +150,7 @@ def test_the_shell_tile_starts_shell_efi_from_a_stick_and_comes_back(machine):
 
 
 def test_the_boot_menu_tile_boots_the_pick_and_its_menu_is_back_afterwards(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     machine.power_on()
     enter_setup(machine)
     open_front_page(machine)
@@ -205,8 +200,7 @@ def delete_own_option(machine):
 
 
 def test_a_deleted_option_comes_back_on_discard_and_is_gone_after_the_save(machine):
-    machine.boot_into("boot_mark")
-    machine.boot_into("stick_mark", machine.stick)
+    give_both_loaders(machine)
     add_own_option(machine)
     machine.power_on()
     enter_setup(machine)

@@ -6,6 +6,7 @@ import datetime
 import time
 
 from common import BUILD
+from top_bar import focus_tool
 from test_setup_by_mouse import CHANGE_LIST, DIALOG, PAGE, TABS, VALUES, ROW_HALF_HEIGHT
 from variable_store import SETUP
 
@@ -17,7 +18,6 @@ SLIDE_SECONDS = 2  # Longer than the focus takes to move and the help line to fo
 TAB_ORDER = list(TABS)
 START_TAB = "Main"
 LAST_MODIFIED = (136, 200, 888, 596)  # The list of the "Last modified" dialog.
-TOP_BAR = (160, 0, 800, 56)
 HELP = {"Virtualization": "Lets an operating system run virtual machines",
         "SATA Mode": "AHCI suits one drive on each port",
         "Resizable BAR": "Lets the processor reach all of the graphics card",
@@ -109,44 +109,8 @@ def edit_the_advanced_page(machine):
     machine.press_until("esc", "Board Settings", "the advanced page again", PAGE)
 
 
-def accent_frame(machine):
-    """The box of the accent's frame around the top bar's focused tool, or None."""
-    screen = machine.screenshot().convert("RGB")
-    left, top, right, bottom = TOP_BAR
-    found = [(x, y) for x in range(left, right) for y in range(top, bottom)
-             if _is_accent(screen.getpixel((x, y)))]
-    if not found:
-        return None
-    xs, ys = [x for x, _ in found], [y for _, y in found]
-    return min(xs), min(ys), max(xs), max(ys)
-
-
-def _is_accent(pixel):
-    red, _, blue = pixel
-    return red > 0xC0 and blue < 0x80
-
-
-def _around(frame, place):
-    return frame is not None and frame[0] <= place[0] <= frame[2] and frame[1] <= place[1] <= frame[3]
-
-
 def open_last_modified(machine):
-    """Tab takes the focus into the top bar, and Right walks along it to the button. A key that
-    comes while setup is busy is lost, so each is pressed again until it has moved the focus."""
-    place = machine.wait_for_text("Last Modified", TOP_BAR)
-
-    def pressed(key, moved):
-        before = accent_frame(machine)
-        machine.press(key)
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while (now := accent_frame(machine)) == before and time.monotonic() < deadline:
-            pass
-        return moved(now)
-
-    machine.wait_until(lambda: pressed("tab", lambda frame: frame is not None), "the focus in the top bar")
-    machine.wait_until(lambda: _around(accent_frame(machine), place)
-                       or pressed("right", lambda frame: _around(frame, place)),
-                       "the focus on Last Modified")
+    focus_tool(machine, "Last Modified")
     machine.press_until("ret", "Show the items that you last modified", "the Last modified dialog", DIALOG)
 
 

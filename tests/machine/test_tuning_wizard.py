@@ -1,9 +1,9 @@
 """The tuning wizard on the machine: F11, two answers, the board's estimate, and the profile."""
 
 from common import BUILD
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "tuning-wizard"
-SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 SCENARIO, COOLER = 456, 457
 GAMING, WATER = 2, 2
 AWAY = (8, 760)
@@ -52,5 +52,5 @@ def test_the_wizard_shows_the_boards_estimate_and_yes_applies_it_and_resets(mach
     machine.wait_until(lambda: machine.resets() >= 1, "the reset after the profile")
     machine.power_off()
 
-    setup = machine.variables.get("Setup", SETUP_GUID)
+    setup = machine.variables.get("Setup", SETUP)
     assert setup[SCENARIO] == GAMING and setup[COOLER] == WATER

@@ -7,9 +7,9 @@ import re
 from common import BUILD
 from test_setup_passwords import save_and_reset
 from test_setup_window import press_until
+from variable_store import SETUP
 
 SHOTS = BUILD / "machine-tests" / "user-profile"
-SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 TEXT_CONTRAST = 219  # A byte of `Setup` that changes only how setup draws its texts.
 DAMAGED_BYTE = 40  # In the stored settings, past the profile's header.
 ROOM_LEFT = 512  # Less than a cluster stays free on the filled stick.
@@ -71,10 +71,10 @@ def test_a_profile_saved_with_f2_brings_a_changed_setting_back(machine):
     assert all(line.endswith("]") for line in text.split("\r\n")[:-1])
 
     # The setting changes; a damaged copy and a full stick wait for the next start.
-    setup = bytearray(machine.variables.get("Setup", SETUP_GUID))
+    setup = bytearray(machine.variables.get("Setup", SETUP))
     original = setup[TEXT_CONTRAST]
     setup[TEXT_CONTRAST] ^= 1
-    machine.variables.set("Setup", bytes(setup), vendor=SETUP_GUID)
+    machine.variables.set("Setup", bytes(setup), vendor=SETUP)
     damaged = bytearray(profile)
     damaged[-DAMAGED_BYTE] ^= 1
     machine.stick.write("BAD.CMO", bytes(damaged))
@@ -95,5 +95,5 @@ def test_a_profile_saved_with_f2_brings_a_changed_setting_back(machine):
     save_and_reset(machine)
     machine.power_off()
 
-    assert machine.variables.get("Setup", SETUP_GUID)[TEXT_CONTRAST] == original
+    assert machine.variables.get("Setup", SETUP)[TEXT_CONTRAST] == original
     assert machine.stick.read("ONE.CMO") == profile

@@ -20,6 +20,7 @@ using Notice = FlashScreen::Notice;
 using testing::ElementsAre;
 using testing::Pair;
 
+using test::CurrentScriptedFlash;
 using test::ScriptedFlash;
 
 class RecordingScreen : public FlashScreen {
@@ -39,11 +40,7 @@ class RecordingScreen : public FlashScreen {
 
 class Flashing : public test::FirmwareTest {
  protected:
-  Flashing() {
-    ScriptedFlash::Current() = &flash;
-    test::InstallDecompressService(firmware);
-  }
-  ~Flashing() override { ScriptedFlash::Current() = nullptr; }
+  Flashing() { test::InstallDecompressService(firmware); }
 
   // An image whose flash driver, once started, installs `driver`'s protocol.
   Bytes ImageWith(ScriptedFlash& driver, EFI_STATUS load_status = EFI_SUCCESS,
@@ -58,7 +55,7 @@ class Flashing : public test::FirmwareTest {
     return tools::MakeCapsule(test::kSampleIdentity, tools::MakeFirmwareVolume(program, placement));
   }
 
-  ScriptedFlash flash;
+  CurrentScriptedFlash flash;
   int started = 0;
   RecordingScreen screen;
   bool& input_locked = firmware.console().input_locked;

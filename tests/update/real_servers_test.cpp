@@ -26,17 +26,10 @@ namespace vorn::net {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Loopback;
 
 constexpr std::string_view kHost = "update.example.org";
 constexpr auto kServerStart = std::chrono::seconds(10);
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
 
 // A port that nothing listens on just now.
 uint16_t FreePort(int type) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/variables/variable_cache.h"
+#include "platform/base/build_settings.h"
+#include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "tests/utilities/board_fakes.h"
 #include "utilities/board_sensors.h"
@@ -27,6 +29,11 @@ class BoardInfo : public test::FirmwareTest {
     firmware.Install(setup().table);
     firmware.Install(monitor().sensors);
     firmware.Install(clocks);
+    // The firmware's identity, as the driver's build settings give it.
+    BuildSettings& build = Global<BuildSettings>();
+    build.board_model = u"ZELTA Q9-ULTRA";
+    build.major_version = u"42";
+    build.minor_version = u"07";
   }
 
   static FakeSetupServices& setup() { return FakeSetupServices::Current(); }

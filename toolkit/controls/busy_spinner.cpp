@@ -23,8 +23,9 @@ struct FrameRun {
 };
 
 constexpr FrameRun FramesOf(bool ten_frames) {
-  return ten_frames ? FrameRun{theme::art::kSlowFanFirstFrame, 10}
-                    : FrameRun{theme::art::kFastFanFirstFrame, 6};
+  using namespace theme::art;
+  return ten_frames ? FrameRun{kSlowFanFirstFrame, kSlowFanFrames}
+                    : FrameRun{kFastFanFirstFrame, kFastFanFrames};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ class CCurveChart : public CControl {
 
   // In the chart's pixels. The curve of the set's own profile is drawn.
   void SetFanCurves(const FanCurveSet& curves);
+  const FanCurveSet& fan_curves() const { return curves_; }
 
   // One for each pixel of the width. Whoever changes them marks the view dirty.
   std::span<uint16_t> samples() { return samples_; }

@@ -20,6 +20,8 @@ inline constexpr auto kCard = Extend(
     kFrameShape, {{kCornerRadius, kPanelRadius}, {kFrameColor, kLine}, {kFillColor, kPanel}});
 
 inline constexpr auto kDialogCard = Extend(kCard, {{kFrameColor, kStrongLine}});
+// A dialog's band from one side of the screen to the other: square, as its ends are the screen's.
+inline constexpr auto kDialogBand = Extend(kDialogCard, {{kCornerRadius, 0}});
 
 // Lists. The rows of a vertical one leave this much free on its right, for the scroll bar.
 

@@ -26,6 +26,10 @@ inline constexpr auto kOptionRows = Attributes({
 inline constexpr auto kOptionList =
     Extend(kFrameShape, kOptionRows,
            Attributes({{kListFillColor, kWell}, {kGreyedTextColor, kDisabledText}}));
+// One that fills the place it is given, however few its options: a panel's list of files. It pads
+// its rows by this much, above and below together, beyond that place.
+inline constexpr auto kPanelOptionList = Extend(kOptionList, {{kListAutoHeight, false}});
+inline constexpr int32_t kPanelOptionListPadding = 8;
 
 inline constexpr auto kDropDown =
     Extend(Size(kValueWidth, kValueHeight), kControlText, kRaisedFrame, kOptionRows,

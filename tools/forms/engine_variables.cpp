@@ -1,6 +1,7 @@
 #include "tools/forms/engine_variables.h"
 
 #include "platform/protocols/board_variables.h"
+#include "platform/protocols/hdd_password.h"
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
@@ -12,14 +13,6 @@ namespace {
 constexpr EFI_VARSTORE_ID kFirstVarStoreId = 0xF100;  // Plus the index.
 constexpr EFI_VARSTORE_ID kDefaultsLoadedVarStoreId = 0xF017;
 constexpr uint16_t kWord = sizeof(uint16_t);
-constexpr uint16_t kDriveSecuritySize = 146;
-
-constexpr uefi::VariableKey kDriveSecurityKey{u"IDESecDev",
-                                              "3DD0DE67-02D7-4129-914A-9F377CC34B0D"_guid};
-constexpr uefi::VariableKey kSystemAccess{u"SystemAccess",
-                                          "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid};
-constexpr uefi::VariableKey kHealthControllerCount{u"DrvHealthCtrlCnt",
-                                                   "58279C2D-FB19-466E-B42E-CD437016DC25"_guid};
 constexpr uefi::VariableKey kExitAction{u"ExitAction", "71B3E0C8-6A2D-4F94-B517-8E4C92D0A36F"_guid};
 
 VarStore Stored(VariableIndex index, const uefi::VariableKey& key, uint16_t size,
@@ -73,8 +66,9 @@ std::vector<VarStore> EngineVariables() {
       Stored(kUserDefaults, kUserDefaultsVariable, sizeof(uint32_t), uefi::kPersistentBootTime),
       Stored(kPasswords, kPasswordVariable, sizeof(PasswordVariable), uefi::kPersistentBootTime),
       Commanding(SpecialKind::kDriverCallback, ReadOnly(kCallbackList, kCallbackListVariable)),
-      Commanding(SpecialKind::kDriveSecurity, Stored(kDriveSecurity, kDriveSecurityKey,
-                                                     kDriveSecuritySize, uefi::kVolatileBootTime)),
+      Commanding(SpecialKind::kDriveSecurity,
+                 Stored(kDriveSecurity, kIdeSecDevVariable, sizeof(IdeSecDevData),
+                        uefi::kVolatileBootTime)),
       Stored(kBootOrder, kBootOrderVariable, kWord),
       Stored(kLegacyDevOrder, kLegacyDevOrderVariable, kWord),
       EngineHeld(kDeleteBootOption, {u"DeleteBootOption", kSetupEngineGuid}),
@@ -85,15 +79,16 @@ std::vector<VarStore> EngineVariables() {
       ReadOnly(kLegacyDeviceCount, kLegacyDevVariable),
       Listing(SpecialKind::kDriverForms,
               ReadOnly(kDynamicPageCount, kDynamicPageCountVariable, sizeof(uint64_t))),
-      ReadOnly(kSystemAccessIndex, kSystemAccess, sizeof(uint8_t)),
+      ReadOnly(kSystemAccessIndex, kSystemAccessVariable, sizeof(uint8_t)),
       Listing(SpecialKind::kDriverEntry, ReadOnly(kDriverManager, kDriverManagerVariable)),
       Stored(kDriverOrder, kDriverOrderVariable, kWord),
       EngineHeld(kDeleteDriverOption, {u"DeleteDriverOption", kSetupEngineGuid}),
       Commanding(SpecialKind::kExitAction, EngineHeld(kExitActionIndex, kExitAction)),
       Commanding(SpecialKind::kDriverHealth,
                  ReadOnly(kHealthDriverCountIndex, kHealthDriverCountVariable, sizeof(uint64_t))),
-      Commanding(SpecialKind::kDriverHealthController,
-                 ReadOnly(kHealthControllerCountIndex, kHealthControllerCount, sizeof(uint64_t))),
+      Commanding(
+          SpecialKind::kDriverHealthController,
+          ReadOnly(kHealthControllerCountIndex, kHealthControllerCountVariable, sizeof(uint64_t))),
       defaults_loaded,
   };
 }

@@ -10,6 +10,7 @@
 #include "post/text/app/line_controls.h"
 #include "post/text/app/page_host.h"
 #include "post/text/app/refresh_handlers.h"
+#include "post/text/popup.h"
 #include "resources/strings/text_setup.h"
 
 namespace vorn::post {
@@ -194,7 +195,7 @@ EFI_STATUS DateControl::Draw() {
   const std::u16string weekday =
       engine::OwnText(strings::kSunday + GetDayOfWeek(time.Year, time.Month, time.Day));
   const size_t column = ValueColumn();
-  const size_t name_cells = weekday.size();
+  const size_t name_cells = TextCells(weekday);
   DrawStringAt(column, area().row, u"[" + weekday + u" XX/XX/XXXX]", look->prompt);
   const uint8_t focused_field = look->greyed ? look->prompt : kFocusedFieldAttribute;
   const size_t month_column = column + name_cells + 2;

@@ -154,6 +154,7 @@ void OneOfControl::DrawList() {
 
 EFI_STATUS OneOfControl::OpenList() {
   highlighted_ = selected_;
+  list_popup_ = {};  // Each opening shows the list from its top.
   DrawList();
   return EFI_SUCCESS;
 }
@@ -165,6 +166,8 @@ EFI_STATUS OneOfControl::HandleListKey(KeyAction code) {
     case KeyAction::kMinus: highlighted_ = (*highlighted_ + count - 1) % count; break;
     case KeyAction::kDown:
     case KeyAction::kPlus: highlighted_ = (*highlighted_ + 1) % count; break;
+    case KeyAction::kPageUp: highlighted_ = list_popup_.PageUp(*highlighted_); break;
+    case KeyAction::kPageDown: highlighted_ = list_popup_.PageDown(*highlighted_, count); break;
     case KeyAction::kEnter: {
       const size_t chosen = *highlighted_;
       highlighted_.reset();

@@ -131,12 +131,10 @@ EFI_STATUS OrderedListControl::Commit() {
 
 EFI_STATUS OrderedListControl::HandlePopupKey(KeyAction code) {
   switch (code) {
-    case KeyAction::kUp:
-      if (selected_ > 0) --selected_;
-      break;
-    case KeyAction::kDown:
-      if (selected_ + 1 < options_.size()) ++selected_;
-      break;
+    case KeyAction::kUp: selected_ = (selected_ + options_.size() - 1) % options_.size(); break;
+    case KeyAction::kDown: selected_ = (selected_ + 1) % options_.size(); break;
+    case KeyAction::kPageUp: selected_ = popup_.PageUp(selected_); break;
+    case KeyAction::kPageDown: selected_ = popup_.PageDown(selected_, options_.size()); break;
     case KeyAction::kPlus: (void)Move(true); break;
     case KeyAction::kMinus: (void)Move(false); break;
     case KeyAction::kEnter:
@@ -186,6 +184,7 @@ EFI_STATUS OrderedListControl::HandleAction(const TextAction& action) {
   // A list whose options are all suppressed has nothing to order.
   if (code != KeyAction::kEnter || options_.empty()) return EFI_UNSUPPORTED;
   popup_open_ = true;
+  popup_ = {};  // Each opening shows the list from its top.
   DrawPopup();
   return EFI_SUCCESS;
 }

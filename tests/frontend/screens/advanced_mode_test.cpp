@@ -54,19 +54,6 @@ class AdvancedMode : public SetupOnBoard {
     return page ? frontend::GetPageTitle(*page) : u"";
   }
 
-  // The engine control whose value widget has the focus, or null.
-  static frontend::ControlPtr FocusedControl() {
-    const toolkit::CView* focused = toolkit::App().GetFocusedView();
-    MenuNode* tree = AdvancedModeTree();
-    if (!focused || !tree) return nullptr;
-    frontend::ControlPtr found;
-    tree->ForEachNode([&](MenuNode& node) {
-      if (node.view() != focused) return;
-      if (EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
-    });
-    return found;
-  }
-
   // Down from the page's first row until a control of that type has the focus.
   frontend::ControlPtr FocusControlOfType(ControlType type) {
     for (int step = 0; step < 60; ++step) {
@@ -139,8 +126,8 @@ TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCa
   }
 }
 
-// Yes discards on the way to the front page, whose Exit tile leaves setup.
-TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesThroughTheFrontPageWithoutSaving) {
+// Among a top page's rows Esc offers to leave setup, and Yes leaves it with nothing stored.
+TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
   EnterSetup();
   frontend::SelectMenuTab(board_form::kAdvanced);
   Settle();
@@ -156,15 +143,33 @@ TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesThroughTheFrontPageWithoutSavi
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
   SaveScreenshot(firmware.display(), "setup_exit_yes");
   Press(kEnterKey);
-  EXPECT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
-  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup), stored);
-  EXPECT_EQ(AdvancedModeTree(), window);
+  EXPECT_FALSE(frontend::IsShown(frontend::FrontPageTree()));
 
   // Setup is left; a board that cannot boot enters it again, with a window of its own.
-  constexpr frontend::ItemId kExitTile = 46;
-  frontend::FocusNode(*frontend::FrontPageTree()->FindNodeById(kExitTile));
-  Press(kEnterKey);
   EXPECT_TRUE(firmware.processor().RunUntil([&] { return AdvancedModeTree() != window; }));
+  EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
+}
+
+// In the top bar Esc asks the same, and Yes discards on the way to the front page.
+TEST_F(AdvancedMode, EscInTheTopBarAsksAndYesShowsTheFrontPageWithoutSaving) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(control);
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  Press(kEnterKey);
+  ASSERT_NE(engine::GetCachedVariable(VariableIndex::kSetup), stored);
+
+  MenuNode& bar = (*AdvancedModeTree())[frontend::advanced::kTopBar];
+  Press(KeyRecord{.character = CHAR_TAB});
+  const toolkit::CView* focused = toolkit::App().GetFocusedView();
+  ASSERT_TRUE(bar.view() && focused && focused->IsInside(*bar.view()));
+  Press(kEscapeKey);
+  Press(ScanKey(SCAN_LEFT));  // From No to Yes.
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
+  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup), stored);
   EXPECT_EQ(firmware.variables().Get(kSetupVariable), stored);
 }
 
@@ -407,6 +412,30 @@ TEST_F(AdvancedMode, APageWhoseDriverWentAwayGivesWayToTheDriversFormsPage) {
   EXPECT_EQ(engine::Flow().shown_page_index, engine::Tables().driver_forms_page_id);
 }
 
+// The platform's boot-flow form is a page only for a start that the boot flow sent to a page.
+TEST_F(AdvancedMode, TheBootFlowsOwnFormIsShownOnlyWhenTheBootFlowChoseAPage) {
+  using namespace tools::forms;
+  TestDriver driver(FormSet{.guid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid,
+                            .title = "Boot flow",
+                            .forms = {Form{1, "Boot flow", {Action{.prompt = "Go", .id = 1}}}}});
+  EnterSetup();
+  frontend::PagePtr page;
+  for (const frontend::PagePtr& each : engine::LivePages()) {
+    if (each->handle == driver.handle()) page = each;
+  }
+  ASSERT_TRUE(page);
+  MenuNode* before = CurrentPage();
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_EQ(CurrentPage(), before);
+
+  engine::Flow().start_page_id = page->page_id;
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  ASSERT_NE(CurrentPage(), before);
+  EXPECT_EQ(CurrentPage(), frontend::Window().pages[page->page_id].get());
+}
+
 // The key legend's buttons do what their keys do, and leave the focus where the keyboard has it.
 TEST_F(AdvancedMode, EachKeyOfTheLegendIsClickedAsThatKey) {
   EnterSetup();
@@ -504,9 +533,15 @@ namespace vorn::test {
 namespace {
 
 TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
+  // While the pointer is held the readings wait for it.
+  firmware.pointer().busy = true;
   EnterSetup();
   const std::vector<frontend::MonitorReading>& values = frontend::Window().monitor_values;
   ASSERT_EQ(values.size(), 11u);
+  firmware.processor().RunFor(11 * 200ms + 300ms);
+  for (const frontend::MonitorReading& value : values)
+    EXPECT_EQ(engine::OwnText(value.string_id), u"N/A") << value.string_id;
+  firmware.pointer().busy = false;
   // Each value is read in its own 200 ms tick, so all of them within eleven of those.
   firmware.processor().RunFor(11 * 200ms + 300ms);
   std::u16string rail_12v;
@@ -524,6 +559,40 @@ TEST_F(AdvancedMode, TheHardwareMonitorShowsTheBoardsReadingsOneATick) {
 
 namespace vorn::test {
 namespace {
+
+// The tuning page's readouts are read again on the page's tick, but not while the pointer is
+// held, and not where they are out of sight.
+TEST_F(AdvancedMode, ReadoutsWaitForThePointerAndForTheScreen) {
+  EnterSetup();
+  frontend::SelectPageById(frontend::FindBoardPage(board_form::kTuning)->page_id);
+  Settle();
+  MenuNode* page = CurrentPage();
+  ASSERT_TRUE(page);
+  std::vector<MenuNode*> readouts;
+  page->ForEachNode([&](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && item->role() == EngineItem::Role::kReadout && node.view())
+      readouts.push_back(&node);
+  });
+  ASSERT_FALSE(readouts.empty());
+  // The readouts that the page's ticks mark to be drawn again.
+  const auto refreshed = [&] {
+    std::set<MenuNode*> marked;
+    for (int tick = 0; tick < 4; ++tick) {
+      frontend::RefreshTimedQuestions(*page);
+      for (MenuNode* readout : readouts)
+        if (readout->pending_refresh() != frontend::Refresh::kNothing) marked.insert(readout);
+      frontend::ApplyTreeChanges(page);
+    }
+    return marked;
+  };
+  firmware.pointer().busy = true;
+  EXPECT_THAT(refreshed(), testing::IsEmpty());
+  firmware.pointer().busy = false;
+  const std::set<MenuNode*> marked = refreshed();
+  EXPECT_THAT(marked, testing::Not(testing::IsEmpty()));
+  for (MenuNode* readout : marked) EXPECT_FALSE(readout->view()->IsOffScreen());
+}
 
 // The tab bar walks on from the tab that is shown, whichever row of its page has the focus.
 TEST_F(AdvancedMode, RightAndLeftMoveToTheNeighbouringTabsOfTheOneShown) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "frontend/menu/menu_tree.h"
+#include "frontend/screens/graphical_setup.h"
 #include "platform/protocols/console_redirect.h"
 #include "platform/uefi/protocol.h"
 #include "tests/firmware/firmware_test.h"
@@ -165,6 +166,19 @@ TEST_F(ConsoleWindow, APadThatAFieldBroughtUpStaysAwayOnceTheFieldIsGone) {
   Settle();
   Press(kEscapeKey);
   ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_FALSE(Pad().active);
+}
+
+// Leaving a form without saving puts the entry language back and stops what the driver shows; the
+// next page does not bring it back.
+TEST_F(ConsoleWindow, LeavingWithoutSavingStopsThePad) {
+  EnterSetup();
+  ASSERT_OK(frontend::OpenRedirectWindow());
+  ASSERT_TRUE(Pad().active);
+  frontend::RestoreSetupLanguage();
+  EXPECT_FALSE(Pad().active);
+  frontend::ShowMenuTree(frontend::AdvancedModeTree());
+  Settle();
   EXPECT_FALSE(Pad().active);
 }
 

@@ -30,8 +30,10 @@
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
+#include "toolkit/containers/scrolling_container.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/controls/busy_spinner.h"
+#include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/text/tooltip.h"
@@ -235,6 +237,54 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
 }
 
+// More entries than one row holds: "Switch all" gives the boot list the room of the columns, which
+// are put away meanwhile, and a second press gives the room back.
+TEST_F(EasyMode, SwitchAllShowsEveryBootEntryAndGivesTheRoomBack) {
+  using namespace frontend::easy;
+  constexpr uint16_t kEntries = 12;
+  std::vector<uint16_t> order;
+  for (uint16_t number = 1; number <= kEntries; ++number) {
+    const uefi::DevicePath path = SataDevicePath(0).WithFile(WideSPrint(u"\\l%d.efi", number));
+    ByteWriter value;
+    value.Write(uint32_t{1}).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(WideSPrint(u"Loader %d", number)).Write(path.bytes());
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+    order.push_back(number);
+  }
+  firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  // Wholly within the panel.
+  const auto inside_panel = [] {
+    const toolkit::CView& panel = *Node(kBootCard).view();
+    const auto within = [](int32_t start, int32_t length, int32_t outer, int32_t outer_length) {
+      return start >= outer && start + length <= outer + outer_length;
+    };
+    size_t inside = 0;
+    for (const auto& entry : Node(kBootList).children()) {
+      const toolkit::CView& view = *entry->view();
+      if (within(view.GetAbsX(), view.GetWidth(), panel.GetAbsX(), panel.GetWidth()) &&
+          within(view.GetAbsY(), view.GetHeight(), panel.GetAbsY(), panel.GetHeight()))
+        ++inside;
+    }
+    return inside;
+  };
+  ASSERT_EQ(Node(kBootList).children().size(), kEntries);
+  const graphics::IntRect normal = Node(kBootCard).view()->GetBounds();
+  EXPECT_LT(inside_panel(), kEntries);
+
+  Click(kBootSwitchButton);
+  EXPECT_LT(Node(kBootCard).view()->GetBounds().top, normal.top);
+  EXPECT_EQ(inside_panel(), kEntries);
+  EXPECT_FALSE(Node(kInfoCard).view()->IsVisible());
+  SaveScreenshot(firmware.display(), "easy_mode_boot_panel");
+
+  Click(kBootSwitchButton);
+  EXPECT_EQ(Node(kBootCard).view()->GetBounds(), normal);
+  EXPECT_TRUE(Node(kInfoCard).view()->IsVisible());
+}
+
 TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPointToTheFaq) {
   using namespace frontend::easy;
   PutBootOptions();
@@ -258,6 +308,10 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   firmware.pointer().MoveTo(faq.left + faq.width() / 2, faq.top - 4 * faq.height());
   Settle();
   EXPECT_EQ(tooltip(), u"");
+  const graphics::IntRect fans = Node(kFanControlButton).view()->GetBounds();
+  firmware.pointer().MoveTo(fans.left + fans.width() / 2, fans.top + fans.height() / 2);
+  Settle();
+  EXPECT_EQ(tooltip(), u"Adjust your CPU & chassis fan");
 
   // Each opens over easy mode, and Esc comes back to it.
   for (const frontend::ItemId button : {kTuningWizardButton, kFanControlButton, kBootMenuButton}) {
@@ -274,6 +328,40 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   std::vector<std::u16string> names;
   ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
   EXPECT_THAT(names, ElementsAreArray({u"Loader 1", u"Loader 3"}));
+}
+
+// The chart draws the processor fan's profile as the fan page left it, whether F6 or the panel's
+// button opened that page.
+TEST_F(EasyMode, TheFanChartFollowsAProfileChosenOnTheFanPage) {
+  using namespace frontend::easy;
+  constexpr frontend::ItemId kTurboButton = 0xA813;
+  constexpr frontend::ItemId kSilentButton = 0xA812;
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  const auto charted = [this] {
+    firmware.processor().RunFor(std::chrono::seconds(2));
+    const auto* chart = Node(kFanChart).WidgetAs<toolkit::CCurveChart>();
+    return chart ? chart->fan_curves().profile : FanProfile::kManual;
+  };
+  ASSERT_EQ(charted(), FanProfile::kStandard);
+  for (const auto& [open, button, profile] :
+       {std::tuple{true, kTurboButton, FanProfile::kTurbo},
+        std::tuple{false, kSilentButton, FanProfile::kSilent}}) {
+    if (open) {
+      Press(ScanKey(SCAN_F6));
+    } else {
+      Click(kFanControlButton);
+    }
+    ASSERT_FALSE(frontend::IsShown(EasyModeTree()));
+    const MenuNode& chosen = (*frontend::Menus().shown_tree.get())[button];
+    const graphics::IntRect bounds = chosen.view()->GetBounds();
+    firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
+    Settle();
+    Press(kEscapeKey);
+    ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+    EXPECT_EQ(charted(), profile) << (open ? "F6" : "the panel's button");
+  }
 }
 
 // Each tells what it does while the pointer is over it, and opens what it leads to over the
@@ -410,6 +498,14 @@ TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
   EXPECT_EQ(TextOf(Node(frontend::easy::kProfileValue)), u"DDR4-3600 18-22-22-42");
   Settle();
   SaveScreenshot(firmware.display(), "easy_mode_memory_profile");
+
+  // The defaults turn the profile off: the drop-down says so at once.
+  Press(ScanKey(SCAN_F5));
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  ASSERT_TRUE(engine::Variables().defaults_loaded_flag);
+  constexpr uint64_t kDisabled = 2;
+  EXPECT_EQ(std::get<uint64_t>(profiles.descriptor().GetDescriptorValue()), kDisabled);
 }
 
 TEST_F(EasyMode, TheTuningChoiceReachesSetupWhenEasyModeIsLeft) {
@@ -568,7 +664,7 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
   Press(ScanKey(SCAN_F3));
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page);
-  ChooseTab(*page, *frontend::FindBoardPage(board_form::kAdvanced));
+  ChooseTab(*page, *frontend::FindBoardPage(board_form::kTuning));
   const auto branches = [&] {
     std::vector<bool> expanded;
     page->ForEachNode([&](MenuNode& node) {
@@ -580,10 +676,35 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
   };
   ASSERT_THAT(branches(), Not(IsEmpty()));
   constexpr frontend::ItemId kToggle = 38930;
+  constexpr frontend::ItemId kMap = 38922;
+  // The map in sight, and where its content stands in it.
+  const auto map_top = [&] {
+    std::optional<int32_t> top;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() != kMap || !node.view() || !node.view()->IsVisible()) return;
+      top = node.WidgetAs<toolkit::CScrollingContainer>()->content().GetY();
+    });
+    return top;
+  };
+  // Read down to its last line.
+  const auto read_to_the_end = [&] {
+    MenuNode* last = nullptr;
+    page->ForEachNode([&](MenuNode& node) {
+      if ((node.id() == 38942 || node.id() == 38943) && node.view() && node.view()->IsVisible())
+        last = &node;
+    });
+    ASSERT_TRUE(last);
+    frontend::FocusNode(*last);
+    Settle();
+    ASSERT_NE(map_top(), 0);
+  };
   for (const bool expanded : {true, false}) {
+    if (expanded) read_to_the_end();
     (*page)[kToggle].item().on_commit({toolkit::EventCode::kCommitted});
     Settle();
     EXPECT_THAT(branches(), testing::Each(expanded));
+    // Whatever was in sight, the map is read from its top after each press.
+    EXPECT_EQ(map_top(), 0);
     if (expanded) SaveScreenshot(firmware.display(), "setup_pinlist_expanded");
   }
 }

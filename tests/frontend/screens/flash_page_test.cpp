@@ -9,13 +9,13 @@
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/abi/hob.h"
+#include "resources/theme/palette.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"
 #include "tests/system/support/board_system.h"
 #include "tests/update/support/scripted_flash.h"
 #include "toolkit/core/application.h"
-#include "tools/capsule/capsule_writer.h"
 
 namespace vorn::test {
 namespace {
@@ -26,11 +26,13 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kFolderFrame = 0xAB014;
+constexpr frontend::ItemId kDriveList = 0xAB015;
 constexpr frontend::ItemId kFolderList = 0xAB016;
 constexpr frontend::ItemId kRunningModel = 0xAB007;
 constexpr frontend::ItemId kRunningVersion = 0xAB008;
 constexpr frontend::ItemId kRunningDate = 0xAB009;
-constexpr frontend::ItemId kInternetButton = 0xAB00E;
+constexpr frontend::ItemId kStickArt = 0xAB002;
 
 class FlashPage : public FlashUtilityTest {
  protected:
@@ -68,6 +70,11 @@ TEST_F(FlashPage, OpensOnceWhenAskedForAndWalksTheSticksFolders) {
   const std::vector<std::string> root = FolderItems();
   ASSERT_EQ(root.size(), 1u);  // The text file is not an image.
   EXPECT_THAT(root[0], HasSubstr("<DIR>        BIOS"));
+  // However few its rows, the list fills its panel.
+  const toolkit::CView* list = Node(kFolderList).view();
+  const toolkit::CView* panel = Node(kFolderFrame).view();
+  ASSERT_TRUE(list && panel);
+  EXPECT_GT(list->GetHeight(), panel->GetHeight() * 3 / 4);
 
   Press(kEnterKey);
   EXPECT_THAT(PathLine(), HasSubstr("\\BIOS\\"));
@@ -87,11 +94,35 @@ TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
   EXPECT_EQ(NodeText(kRunningVersion), "Version:  4207");
   EXPECT_EQ(NodeText(kRunningDate), "Date: 12/07/2018");
   EXPECT_THAT(ShownTexts(), Contains("Internet (Offline)"));
+  EXPECT_TRUE(Node(kStickArt).view()->IsVisible());
 }
 
+// One press only chooses a method; the choice must still show once the focus has gone to Next.
+TEST_F(FlashPage, TheMethodChosenByOnePressKeepsTheAccentWhenTheFocusMovesOn) {
+  constexpr frontend::ItemId kStorageChoice = 0xAB029;
+  constexpr frontend::ItemId kInternetChoice = 0xAB02A;
+  const auto text_color = [](frontend::ItemId id) {
+    const toolkit::CControl* button = (*frontend::Menus().shown_tree.get())[id].widget();
+    return button ? button->style().text.normal : 0;
+  };
+  OpenUnderTheMethodPopup();
+  EXPECT_EQ(text_color(kStorageChoice), text_color(kInternetChoice));
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_RIGHT));
+  ASSERT_EQ(ShownRoot(), kMethodPopup);
+  EXPECT_EQ(text_color(kStorageChoice), theme::kBrightAccent);
+  EXPECT_NE(text_color(kInternetChoice), theme::kBrightAccent);
+  Press(kEnterKey);  // The other method, chosen in its place.
+  ASSERT_EQ(ShownRoot(), kMethodPopup);
+  EXPECT_EQ(text_color(kInternetChoice), theme::kBrightAccent);
+  EXPECT_NE(text_color(kStorageChoice), theme::kBrightAccent);
+}
+
+// The same board takes the stick's picture off the page.
 TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   SIBoardItemControl items{};
   items.internet_update = 0;
+  items.board_item = 1;
   firmware.variables().Put(kBoardItemControlVariable, AsBytes(items));
   firmware.variables().Put(kEnterQvUpdate, Bytes{1});
   BootBoard();
@@ -99,6 +130,10 @@ TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   Settle();
   EXPECT_EQ(ShownRoot(), kFlashRoot);
   EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
+  EXPECT_FALSE(Node(kStickArt).view()->IsVisible());
+  // Nothing lies in the first volume's root, so the focus waits on the drives, where it shows.
+  ASSERT_TRUE(FolderItems().empty());
+  EXPECT_EQ(toolkit::App().GetFocusedView(), Node(kDriveList).view());
 }
 
 TEST_F(FlashPage, LeavingAsksAndBringsBackSetup) {
@@ -203,19 +238,7 @@ TEST_F(FlashPage, F12WithoutAStickSaysSo) {
 
 class FlashingFromThePage : public FlashPage {
  protected:
-  FlashingFromThePage() { ScriptedFlash::Current() = &flash; }
-  ~FlashingFromThePage() override { ScriptedFlash::Current() = nullptr; }
-
-  void PutImage() {
-    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
-      firmware.Install(flash.protocol);
-      return EFI_SUCCESS;
-    });
-    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "03/04/2019"};
-    stick.Put(u"\\Q9.CAP",
-              tools::MakeCapsule(
-                  identity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain)));
-  }
+  void PutImage() { stick.Put(u"\\Q9.CAP", ImageWith(flash, "03/04/2019")); }
 
   // From the folder list through both questions, answering Yes.
   void ChooseAndConfirm() {
@@ -227,7 +250,7 @@ class FlashingFromThePage : public FlashPage {
     Press(kEnterKey);
   }
 
-  ScriptedFlash flash;
+  CurrentScriptedFlash flash;
 };
 
 TEST_F(FlashingFromThePage, AFailedWriteShowsTheDriversTextAndTheKeysStillWork) {
@@ -263,10 +286,7 @@ TEST_F(FlashingFromThePage, ASuccessfulWriteTellsAndResets) {
 class RefusingFromThePage : public FlashPage {
  protected:
   Bytes ImageFor(std::string_view model) {
-    const Bytes program = firmware.programs().Define(board::StartFlashDriver);
-    const tools::ImageIdentity identity{std::string(model), "43", "01", "03/04/2019"};
-    return tools::MakeCapsule(identity,
-                              tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+    return BoardImage(firmware.programs().Define(board::StartFlashDriver), model, "03/04/2019");
   }
   // Through the question to read the file, answering Yes.
   void Choose() {
@@ -278,7 +298,7 @@ class RefusingFromThePage : public FlashPage {
 
 // A cut file no longer says where its volume starts, so no driver is found in it.
 TEST_F(RefusingFromThePage, ACutFileAndAnotherBoardsImageAreEachRefusedWithTheirText) {
-  Bytes cut = ImageFor("ZELTA Q9-ULTRA");
+  Bytes cut = ImageFor(kBoardModel);
   cut.resize(cut.size() - 4096);
   stick.Put(u"\\A_CUT.CAP", cut);
   stick.Put(u"\\B_OTHER.CAP", ImageFor("OTHER BOARD"));
@@ -296,7 +316,7 @@ TEST_F(RefusingFromThePage, ACutFileAndAnotherBoardsImageAreEachRefusedWithTheir
 }
 
 TEST_F(RefusingFromThePage, AStickPulledWhileTheFileIsReadIsAFailedRead) {
-  stick.Put(u"\\Q9.CAP", ImageFor("ZELTA Q9-ULTRA"));
+  stick.Put(u"\\Q9.CAP", ImageFor(kBoardModel));
   OpenFromTheLastStart();
   Press(kEnterKey);
   ASSERT_THAT(ShownTexts(), Contains("Do you want to read this file?"));

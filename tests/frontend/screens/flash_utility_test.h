@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/menu/menu_tree.h"
@@ -10,6 +11,8 @@
 #include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/system/support/board_system.h"
+#include "tests/update/support/scripted_flash.h"
+#include "tools/capsule/capsule_writer.h"
 
 namespace vorn::test {
 
@@ -17,6 +20,9 @@ inline constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
                                                   "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
 inline constexpr frontend::ItemId kFlashRoot = 0xAB000;
 inline constexpr frontend::ItemId kMethodPopup = 0xAB025;
+inline constexpr frontend::ItemId kInternetButton = 0xAB00E;
+
+inline constexpr std::string_view kBoardModel = "ZELTA Q9-ULTRA";
 
 class FlashUtilityTest : public FirmwareTest {
  protected:
@@ -57,6 +63,21 @@ class FlashUtilityTest : public FirmwareTest {
       if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(Narrow(*text));
     });
     return texts;
+  }
+
+  // An image for `model` made on `date`, whose one driver is `program`.
+  static Bytes BoardImage(const Bytes& program, std::string_view model, std::string_view date) {
+    const tools::ImageIdentity identity{std::string(model), "43", "01", std::string(date)};
+    return tools::MakeCapsule(identity,
+                              tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+  }
+  // An image for this board whose driver, once started, puts up `driver`'s protocol.
+  Bytes ImageWith(ScriptedFlash& driver, std::string_view date) {
+    const Bytes program = firmware.programs().Define([this, &driver](EFI_HANDLE) {
+      firmware.Install(driver.protocol);
+      return EFI_SUCCESS;
+    });
+    return BoardImage(program, kBoardModel, date);
   }
 
   MemoryVolume& stick = firmware.AttachVolume(UsbDevicePath(1));

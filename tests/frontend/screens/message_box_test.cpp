@@ -10,6 +10,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
 #include "platform/protocols/setup_services.h"
+#include "platform/protocols/user_profile.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "resources/strings/common.h"
@@ -157,13 +158,9 @@ TEST_F(GuiBoxes, ADriversMessageBoxIsDrawnInSetupAndTheTextOnesAreBackAfterwards
     EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
   }
 
-  // Out through the front page, whose Exit tile ends setup.
+  // Out of setup without saving: Esc and Yes on the top page.
   Press(kEscapeKey);
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
-  Press(kEnterKey);
-  ASSERT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
-  constexpr frontend::ItemId kExitTile = 46;
-  frontend::FocusNode(*frontend::FrontPageTree()->FindNodeById(kExitTile));
   Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil([this] { return after_.has_value(); }));
   const PostFlowProtocol& flow_after = *after_;
@@ -302,21 +299,31 @@ TEST_F(GuiBoxes, AnEditBoxStoresItsTextOnlyWhenCommittedAndKeepsToTheLimit) {
   }
 }
 
-// Board code asks for a text through the setup services and gets the same box.
-TEST_F(GuiBoxes, TheSetupServicesEditBoxIsSetupsOwn) {
+// A board module that asks through the setup services gets the same box and its typed text; the
+// profile page, asked for with no stick, says so and fails as a load does.
+TEST_F(GuiBoxes, TheSetupServicesEditBoxIsSetupsOwnAndTheProfilePageNeedsAStick) {
   EnterSetup();
   auto* services = uefi::Locate<SetupServicesProtocol>();
   ASSERT_NE(services, nullptr);
-  std::array<char16_t, 4> buffer{u'a', 0, 0, 0};
+  std::array<char16_t, 4> buffer{};
   EFI_STATUS status = EFI_NOT_STARTED;
-  CallFromSetup(
-      [&] { status = services->ShowEditBox(nullptr, 0, 0, buffer.data(), buffer.size() - 1); });
+  CallFromSetup([&] { status = services->ShowEditBox(nullptr, 0, 0, buffer.data(), 3); });
   ASSERT_TRUE(BoxIsShown());
-  Press(CharacterKey(u'b'));
+  firmware.keyboard().Type(u"abcd");
   Press(kEnterKey);
   ASSERT_TRUE(CallReturned());
-  EXPECT_OK(status);
-  EXPECT_EQ(std::u16string_view(buffer.data()), u"b");
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_EQ(std::u16string_view(buffer.data()), u"abc");
+
+  const ProfileCallback never = [](ProfileOperation, size_t*, void**) {
+    ADD_FAILURE() << "no profile is made or read without a stick";
+    return ProfileResult::kUnknownError;
+  };
+  CallFromSetup([&] { status = services->ShowUsbProfilePage(reinterpret_cast<void*>(never)); });
+  ASSERT_TRUE(BoxIsShown());
+  Press(kEnterKey);
+  ASSERT_TRUE(CallReturned());
+  EXPECT_EQ(status, EFI_LOAD_ERROR);
 }
 
 }  // namespace

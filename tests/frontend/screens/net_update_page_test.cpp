@@ -15,18 +15,15 @@
 #include "tests/update/support/net_samples.h"
 #include "tests/update/support/pppoe_concentrator.h"
 #include "tests/update/support/scripted_flash.h"
-#include "tools/capsule/capsule_writer.h"
 #include "update/net/ip_config.h"
 
 namespace vorn::test {
 namespace {
 
-using frontend::MenuNode;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr frontend::ItemId kInternetButton = 0xAB00E;
 constexpr frontend::ItemId kLiveUpdate = 0xAB032;
 constexpr frontend::ItemId kPppoeButton = 0xAB039;
 constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
@@ -44,7 +41,6 @@ std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA
 class InternetUpdate : public FlashUtilityTest {
  protected:
   InternetUpdate() {
-    ScriptedFlash::Current() = &flash;
     firmware.variables().Put(kNetworkStackVariable, Bytes{1, 0, 0, 0, 0, 0, 0, 0});
     network.dhcp_lease = DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
     network.udp_peer = [this](ByteSpan query) -> std::optional<Bytes> {
@@ -65,7 +61,6 @@ class InternetUpdate : public FlashUtilityTest {
     firmware.processor().Stop();
     firmware.events().Silence();
     ReleaseGlobals();
-    ScriptedFlash::Current() = nullptr;
   }
 
   static std::string Answer(uint32_t status, std::string_view body) {
@@ -90,18 +85,12 @@ class InternetUpdate : public FlashUtilityTest {
 
   // An image that the counting driver's program carries, zipped as the server keeps it.
   void ServeAnImage() {
-    const Bytes program = firmware.programs().Define([this](EFI_HANDLE) {
-      firmware.Install(flash.protocol);
-      return EFI_SUCCESS;
-    });
-    const tools::ImageIdentity identity{"ZELTA Q9-ULTRA", "43", "01", "07/12/2019"};
-    image = tools::MakeCapsule(identity,
-                               tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPlain));
+    image = ImageWith(flash, "07/12/2019");
     zip = ZipOf("Q9ULTRA.CAP", image);
   }
 
   ScriptedNetwork network{firmware};
-  ScriptedFlash flash;
+  CurrentScriptedFlash flash;
   std::string index = IndexWith(4301);
   uint32_t index_status = 200;
   Bytes image;
@@ -128,6 +117,8 @@ TEST_F(InternetUpdate, ANewerImageIsDownloadedCopiedToTheStickAndFlashed) {
   Press(ScanKey(SCAN_LEFT));
   Press(kEnterKey);
   EXPECT_EQ(flash.Writes(), 1u);
+  // The image came from the network, not from the folder last browsed.
+  EXPECT_THAT(ShownTexts(), Contains("File Path: ZELTA Q9-ULTRA-VORN-4301.CAP"));
   ASSERT_TRUE(firmware.processor().RunUntil([] {
     return testing::Value(ShownTexts(), Contains("Update successfully! System will be reset!"));
   }));

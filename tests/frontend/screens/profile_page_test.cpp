@@ -6,7 +6,6 @@
 
 #include "board/forms/question_callbacks.h"
 #include "board/forms/user_profile.h"
-#include "frontend/menu/engine_item.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
 #include "platform/base/text.h"
@@ -41,16 +40,8 @@ class ProfilePage : public SetupOnBoard {
   }
 
   static EFI_QUESTION_ID FocusedQuestion() {
-    const toolkit::CView* focused = toolkit::App().GetFocusedView();
-    MenuNode* tree = frontend::AdvancedModeTree();
-    EFI_QUESTION_ID found = 0;
-    if (!focused || !tree) return found;
-    tree->ForEachNode([&](MenuNode& node) {
-      if (node.view() != focused) return;
-      if (frontend::EngineItem* item = node.descriptor().AsEngineItem())
-        found = item->control() ? item->control()->question_id : 0;
-    });
-    return found;
+    const frontend::ControlPtr control = FocusedControl();
+    return control ? control->question_id : 0;
   }
 
   // The tools tab, down to the profiles' button, and Enter.

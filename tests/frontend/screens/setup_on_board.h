@@ -53,8 +53,10 @@ class SetupOnBoard : public FirmwareTest {
   // The engine's control whose row in the advanced window has the focus, if any.
   static frontend::ControlPtr FocusedControl() {
     const toolkit::CView* focused = toolkit::App().GetFocusedView();
+    frontend::MenuNode* tree = frontend::AdvancedModeTree();
+    if (!focused || !tree) return nullptr;
     frontend::ControlPtr found;
-    frontend::AdvancedModeTree()->ForEachNode([&](frontend::MenuNode& node) {
+    tree->ForEachNode([&](frontend::MenuNode& node) {
       if (node.view() != focused) return;
       if (frontend::EngineItem* item = node.descriptor().AsEngineItem()) found = item->control();
     });
@@ -81,16 +83,10 @@ class SetupOnBoard : public FirmwareTest {
     }
   }
 
-  // Esc and Yes on a top page discard and show the front page, whose Exit tile leaves setup.
+  // Esc and Yes on a top page discard and leave setup.
   void LeaveSetupWithoutSaving() {
     Press(kEscapeKey);
     Press(ScanKey(SCAN_LEFT));  // From No to Yes.
-    Press(kEnterKey);
-    ASSERT_TRUE(frontend::IsShown(frontend::FrontPageTree()));
-    constexpr frontend::ItemId kExitTile = 46;
-    frontend::MenuNode* exit = frontend::FrontPageTree()->FindNodeById(kExitTile);
-    ASSERT_TRUE(exit && exit->view());
-    frontend::FocusNode(*exit);
     Press(kEnterKey);
   }
 };

@@ -24,7 +24,7 @@ using frontend::AdvancedModeTree;
 
 constexpr uint32_t kSeed = 20261229;
 constexpr size_t kEventCount = 100'000;
-// A longer run than CI's, outside it: VORN_STRESS_EVENTS=1000000 ./dev test host RandomInput.
+// A longer run than CI's, outside it: see tests/fuzz/README.md.
 size_t EventCount() {
   const char* asked = std::getenv("VORN_STRESS_EVENTS");
   return asked ? std::strtoull(asked, nullptr, 10) : kEventCount;

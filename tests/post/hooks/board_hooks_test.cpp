@@ -25,9 +25,9 @@ constexpr EFI_GUID kSecureBootSetupGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"
 constexpr uefi::VariableKey kSecureBootSetup{u"SecureBootSetup", kSecureBootSetupGuid};
 constexpr uefi::VariableKey kForceCsmEnable{u"ForceCsmEnable", kSetupGuid};
 
-constexpr size_t kCsmSelection = 438;
-constexpr size_t kCsmLaunch = 439;
-constexpr size_t kCsmPolicy = 444;
+using setup_offset::kCsmLaunch;
+using setup_offset::kCsmPolicy;
+using setup_offset::kCsmSelection;
 constexpr size_t kPolicySize = 5;
 
 class BoardHooksTest : public test::EngineTest {

@@ -19,7 +19,6 @@ constexpr EFI_GUID kAcpi20Table = "8868E871-E4F1-11D3-BC22-0080C73C8881"_guid;
 constexpr EFI_GUID kSmbiosTable = "EB9D2D31-2D88-11D3-9A16-0090273FC14D"_guid;
 constexpr uint64_t kRegion = 0xF5A40;
 constexpr uint64_t kRegionSize = 48;
-constexpr size_t kCsmLaunch = 439;
 constexpr uint32_t kSystemConfiguration = 0xC0010010;
 
 struct Copy {
@@ -55,7 +54,7 @@ class LegacySupportTest : public test::FirmwareTest {
 
   void StoreLaunch(uint8_t launch) {
     Bytes setup(kSetupVariableSize, 0);
-    setup[kCsmLaunch] = launch;
+    setup[setup_offset::kCsmLaunch] = launch;
     firmware.variables().Put(kSetupVariable, setup);
   }
 

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/special_controls.h"
@@ -14,6 +15,7 @@
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/one_of_control.h"
+#include "resources/strings/text_setup.h"
 #include "tests/post/text/question_fixture.h"
 #include "tests/post/text/text_setup_host.h"
 
@@ -200,6 +202,10 @@ TEST_F(Application, TheDateShowsItsWeekdayAndStepsToADayTheMonthHas) {
   ASSERT_TRUE(OpenPageTitled(u"Main"));
   SetClock(2024, 2, 29);
   EXPECT_TRUE(Shows(u"[Thursday 02/29/2024]")) << Narrow(Screen());
+  // A weekday of wide characters puts the fields after its cells, not after its characters.
+  ASSERT_OK(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kThursday, u"木曜日"));
+  SetClock(2024, 2, 29);
+  EXPECT_TRUE(Shows(u"[木曜日 02/29/2024]")) << Narrow(Screen());
 
   SetClock(2024, 4, 30);
   ASSERT_TRUE(FocusPrompt(u"System Date"));

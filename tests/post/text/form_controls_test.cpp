@@ -71,6 +71,10 @@ TEST_F(FormControlsTest, AnOrderedListShowsTheStoredOrderAndWritesItsMovesOnEsc)
 
   ASSERT_OK(list->HandleAction(Key(0, u'\r')));
   EXPECT_TRUE(list->PopupOpen());
+  ASSERT_OK(list->HandleAction(Key(SCAN_UP)));  // The highlight goes round, as in every list.
+  EXPECT_EQ(list->selected(), 2u);
+  ASSERT_OK(list->HandleAction(Key(SCAN_DOWN)));
+  EXPECT_EQ(list->selected(), 0u);
   ASSERT_OK(list->HandleAction(Key(0, u'+')));  // The first cannot go higher.
   EXPECT_EQ(list->selected(), 0u);
   ASSERT_OK(list->HandleAction(Key(0, u'-')));

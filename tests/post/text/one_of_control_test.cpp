@@ -88,6 +88,50 @@ TEST_F(OneOfControlTest, EnterOpensTheOptionsAndOnlyAChoiceIsStored) {
   EXPECT_EQ(Value(u"Mode"), 3u);
 }
 
+// Forty options on the large screen: the list shows what fits and scrolls with the highlight.
+TEST_F(OneOfControlTest, ALongOptionListScrollsWithItsHighlightAndPages) {
+  constexpr uint32_t kRates = 40;
+  std::vector<Choice> rates;
+  for (uint32_t rate = 1; rate <= kRates; ++rate) {
+    rates.push_back(
+        {.text = (rate < 10 ? "Rate 0" : "Rate ") + std::to_string(rate), .value = rate});
+  }
+  Open({OneOf{.prompt = "Rate", .storage = kWide[&Wide::word], .options = rates}},
+       {1, 0, 0, 0, 0, 0, 0, 0});
+  auto control = Make(u"Rate");
+  const auto shown = [](std::u16string_view text) { return test::TextOnScreen(text); };
+  const auto choose = [&](std::initializer_list<uint16_t> scan_codes) {
+    EXPECT_OK(Press(*control, u'\r'));
+    for (const uint16_t scan_code : scan_codes) {
+      TextAction key;
+      key.kind = InputKind::kKey;
+      key.key.scan_code = scan_code;
+      EXPECT_OK(control->HandleAction(key));
+    }
+    const bool thumb = shown(u"\u2588");
+    EXPECT_OK(Press(*control, u'\r'));
+    return thumb;
+  };
+
+  ASSERT_OK(Press(*control, u'\r'));
+  EXPECT_TRUE(shown(u"Rate 19"));
+  EXPECT_FALSE(shown(u"Rate 20"));
+  ASSERT_OK(Press(*control, u'\r'));
+
+  EXPECT_TRUE(choose({SCAN_PAGE_DOWN, SCAN_PAGE_DOWN}));
+  EXPECT_EQ(Value(u"Rate"), 37u);
+  EXPECT_TRUE(shown(u"Rate 37")) << "the list followed its highlight";
+  EXPECT_TRUE(
+      choose({SCAN_PAGE_DOWN, SCAN_PAGE_DOWN}));  // It opens on the choice, and stops at the end.
+  EXPECT_EQ(Value(u"Rate"), 40u);
+  EXPECT_TRUE(choose({SCAN_DOWN}));  // Round from the last to the first.
+  EXPECT_EQ(Value(u"Rate"), 1u);
+  EXPECT_TRUE(choose({SCAN_UP}));
+  EXPECT_EQ(Value(u"Rate"), 40u);
+  EXPECT_TRUE(choose({SCAN_PAGE_UP, SCAN_PAGE_UP, SCAN_PAGE_UP}));
+  EXPECT_EQ(Value(u"Rate"), 1u);
+}
+
 TEST_F(OneOfControlTest, ValueThatIsNoOptionIsRepairedAtItsWholeWidth) {
   // 0x00010002: the low 16 bits alone would match option 2.
   Open(

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/flow_state.h"
+#include "engine/flow/ports.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/format.h"
+#include "platform/uefi/services.h"
 #include "post/engine_ports.h"
+#include "post/text/app/screen_layout.h"
 #include "post/text/edit_box.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
@@ -215,6 +218,17 @@ std::vector<PopupMenuItem> LongMenu() {
   }
   items[1].kind = PopupMenuItemKind::kGreyed;
   return items;
+}
+
+// The engine's boot menu and the text setup's boot-now control ask for the wide layout through
+// the port, even when the console was left in its narrow mode.
+TEST_F(PopupsTest, TheEnginesLayoutRequestTakesTheWideScreenAndItsPromptColumn) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  ASSERT_OK(out->SetMode(out, 0));
+  ASSERT_EQ(console.columns(), 80u);
+  Port<engine::TextPopupsPort>().SetupScreenLayout();
+  EXPECT_EQ(console.columns(), kMaxScreenColumns);
+  EXPECT_EQ(PromptColumnWidth(), 37u);
 }
 
 TEST_F(PopupsTest, AMenuSkipsSeparatorsAndGreyedItemsAndScrolls) {

@@ -305,5 +305,15 @@ TEST_F(Row, PlacesItemsOnTheFirstFreeSpotAndGrowsWithThem) {
   EXPECT_EQ(PositionsOf(AddItems(bar, 2, 40, 20)), (std::vector<Position>{{45, 10}, {100, 10}}));
 }
 
+TEST_F(Row, ItemsThatOnlyTouchLieSideBySideAndAHiddenFirstOneLeavesNoHeight) {
+  auto& row = Add<CComboList>(outside, Bounds(0, 0, 120, 10), {{kAutoHeight, true}});
+  const auto items = AddItems(row, 4, 40, 20);
+  EXPECT_EQ(PositionsOf(items), (std::vector<Position>{{0, 0}, {40, 0}, {80, 0}, {0, 20}}));
+  EXPECT_EQ(row.view().GetHeight(), 40);
+  items[0]->SetVisible(false);
+  row.content().Relayout();
+  EXPECT_EQ(row.view().GetHeight(), 0);
+}
+
 }  // namespace
 }  // namespace vorn::toolkit

@@ -280,6 +280,28 @@ TEST_F(OptionListTest, AFixedHeightGetsItsPaddingOnce) {
   EXPECT_EQ(list.view().GetHeight(), height);
 }
 
+// The selection pop-up runs its own loop on the list and reads the choice afterwards.
+TEST_F(OptionListTest, InTheModalPopupAChoiceEndsTheLoopInsteadOfReporting) {
+  auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
+                      Options(4), 1);
+  App().SetFocus(&list.view());
+  firmware.keyboard().Press(test::ScanKey(SCAN_DOWN));
+  firmware.keyboard().Press(test::kEnterKey);
+  {
+    const ScopedValue modal(Shared().popup_modal_active, true);
+    App().RunModal();
+  }
+  EXPECT_TRUE(Shared().popup_chosen_flag);
+  EXPECT_EQ(Shared().popup_chosen_index, 2);
+  EXPECT_TRUE(events.empty());
+
+  // Outside the pop-up the index is still noted, but the owner hears of it.
+  Shared().popup_chosen_flag = false;
+  PressKey(kEnter);
+  EXPECT_FALSE(Shared().popup_chosen_flag);
+  EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{2});
+}
+
 using TextInputTest = EditorTest;
 
 CTextInput& Field(CTextInput& field, BoundData limits, ValueKind kind, Value value) {
@@ -501,6 +523,75 @@ TEST_F(DateEditorTest, DaysFollowTheMonthAndTheLeapYears) {
   }
   std::erase_if(events, [](const Heard& event) { return event.code != EventCode::kCommitted; });
   EXPECT_EQ(events.size(), std::size(cases));
+}
+
+// A step from the top of each range wraps, and each field keeps its own width.
+TEST_F(DateEditorTest, TimeWrapsAtMidnightAndTheYearAtItsRange) {
+  auto& clock = AddIn<CTimeEditor>(desktop(), {theme::kDateTimeEditor, Bounds(20, 20, 176, 0)});
+  clock.SetValueKind(ValueKind::kTime);
+  clock.SetValue(EFI_TIME{.Hour = 23, .Minute = 59, .Second = 59});
+  App().SetFocus(&clock.view());
+  PressKey(kEnter);
+  ASSERT_TRUE(clock.IsOpen());
+  for (size_t field = 0; field < CTimeEditor::kFields; ++field) {
+    PressKey(kUp);
+    PressKey(kRight);
+  }
+  EXPECT_EQ(clock.field(0).GetText(), u" 00 ");
+  EXPECT_EQ(clock.field(1).GetText(), u" 00 ");
+  EXPECT_EQ(clock.field(2).GetText(), u"00");
+  PressKey(kEnter);
+  const auto* time = std::get_if<EFI_TIME>(&clock.GetValue());
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(std::tuple(time->Hour, time->Minute, time->Second), std::tuple(0, 0, 0));
+
+  auto& calendar = AddIn<CDateEditor>(desktop(), {theme::kDateTimeEditor, Bounds(20, 200, 176, 0)});
+  calendar.SetValueKind(ValueKind::kDate);
+  const EFI_TIME last_year = Date(2100, 6, 15);
+  EXPECT_EQ(Stepped(calendar, last_year, 2, {kUp}, *this).Year, 1990);
+  EXPECT_EQ(Stepped(calendar, Date(1990, 6, 15), 2, {kDown}, *this).Year, 2100);
+  calendar.SetValue(last_year);
+  PressKey(kEnter);
+  PressKey(kLeft);
+  PressKey(kUp);
+  EXPECT_EQ(calendar.field(2).GetText(), u"1990");
+}
+
+// Set and Cancel report before the closing; Esc and a click elsewhere only close.
+TEST_F(DateEditorTest, EachWayOfClosingSaysWhatItMeans) {
+  auto& clock = AddIn<CTimeEditor>(desktop(), {theme::kDateTimeEditor, Bounds(20, 20, 176, 0)});
+  clock.SetValueKind(ValueKind::kTime);
+  clock.SetValue(EFI_TIME{.Hour = 8, .Minute = 30, .Second = 0});
+  auto& elsewhere = AddBox(desktop(), {400, 400}, 100, 100, graphics::kBlack);
+  App().SetFocus(&clock.view());
+  const auto open_and = [&](const std::function<void()>& close) {
+    PressKey(kEnter);
+    EXPECT_TRUE(clock.IsOpen());
+    TakeAll();
+    close();
+    EXPECT_FALSE(clock.IsOpen());
+    return TakeAll();
+  };
+
+  const auto set = open_and([&] { Click(clock.set_button().view()); });
+  ASSERT_EQ(set.size(), 2U);
+  EXPECT_EQ(set[0].code, EventCode::kCommitted);
+  EXPECT_EQ(set[1].code, EventCode::kTick);
+  EXPECT_EQ(set[1].number, kPopupClosed);
+
+  const auto cancel = open_and([&] { Click(clock.cancel_button().view()); });
+  ASSERT_EQ(cancel.size(), 2U);
+  EXPECT_EQ(cancel[0].code, EventCode::kCommitted);
+  EXPECT_FALSE(cancel[0].number.has_value());
+  EXPECT_EQ(cancel[1].number, kPopupClosed);
+
+  for (const auto& close : std::initializer_list<std::function<void()>>{
+           [&] { PressKey(kEscape); }, [&] { Click(elsewhere); }}) {
+    const auto heard = open_and(close);
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0].code, EventCode::kTick);
+    EXPECT_EQ(heard[0].number, kPopupClosed);
+  }
 }
 
 using CalendarTest = EditorTest;

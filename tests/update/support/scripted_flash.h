@@ -71,4 +71,12 @@ struct ScriptedFlash {
   }
 };
 
+// The scripted flash that the protocol's functions act for, for as long as it lives.
+struct CurrentScriptedFlash : ScriptedFlash {
+  CurrentScriptedFlash() { Current() = this; }
+  ~CurrentScriptedFlash() { Current() = nullptr; }
+  CurrentScriptedFlash(const CurrentScriptedFlash&) = delete;
+  CurrentScriptedFlash& operator=(const CurrentScriptedFlash&) = delete;
+};
+
 }  // namespace vorn::test
