@@ -430,6 +430,8 @@ void ShowPage(PageId id, Navigation how) {
   HideOtherPages(page);
   page->SetShown(true);
   window.current_page = id;
+  // The page that a driver's request to apply or to discard the shown form means.
+  engine::Flow().shown_page_index = id;
   RefreshTreeValues(page);
   ApplyTreeChanges(window.tree.get());
   MarkActiveTab(id);

@@ -5,6 +5,7 @@
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
 #include "engine/flow/flow_state.h"
+#include "engine/flow/ports.h"
 #include "engine/forms/records.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
@@ -13,6 +14,7 @@
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
+#include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/abi/ifr.h"
 #include "platform/uefi/protocol.h"
@@ -247,6 +249,52 @@ TEST_F(Boot, AMissingTimeoutIsCreatedAsTenSecondsAndWaitedOut) {
   EXPECT_EQ(firmware.variables().Get(kTimeout), ToBytes(AsBytes(uint16_t{10})));
   EXPECT_GE(launches[0].at, 10s);
   EXPECT_LT(launches[0].at, 20s);
+}
+
+// A driver that setup calls may run the POST flow again: that call shows setup once more and
+// returns what setup returned, unless only the user password was given.
+class NestingSetup : public engine::FrontEndPort {
+ public:
+  static constexpr EFI_STATUS kInnerStatus = EFI_ABORTED;
+
+  // Each takes a second, in which the test can look.
+  EFI_STATUS RunGraphicalSetup() override {
+    const bool inner = ++entries > 1;
+    if (!inner) {
+      engine::Flow().access_level = level;
+      nested = uefi::Locate<PostFlowProtocol>()->RunPostFlow();
+    }
+    uefi::Stall(1s);
+    return inner ? kInnerStatus : EFI_SUCCESS;
+  }
+
+  static inline engine::AccessLevel level = engine::AccessLevel::kAdministrator;
+  static inline size_t entries = 0;
+  static inline std::optional<EFI_STATUS> nested;
+};
+
+TEST_F(Boot, APostFlowCalledFromSetupShowsSetupOnceMoreAndReturnsItsStatus) {
+  using enum engine::AccessLevel;
+  const struct {
+    engine::AccessLevel level;
+    EFI_STATUS nested;
+    size_t entries;
+  } cases[] = {{kAdministrator, NestingSetup::kInnerStatus, 2}, {kUser, EFI_UNSUPPORTED, 1}};
+  for (const auto& [level, nested, entries] : cases) {
+    NestingSetup::level = level;
+    NestingSetup::entries = 0;
+    NestingSetup::nested.reset();
+    // Nothing to boot, so the POST enters setup.
+    firmware.processor().Start([] {
+      StartBoard();
+      BindPort<engine::FrontEndPort, NestingSetup>();
+      IgnoreError(uefi::Locate<board::BootManagerProtocol>()->Run());
+    });
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return NestingSetup::nested.has_value(); }));
+    EXPECT_EQ(*NestingSetup::nested, nested) << ToUnderlying(level);
+    EXPECT_EQ(NestingSetup::entries, entries) << ToUnderlying(level);
+    Restart();
+  }
 }
 
 // All bits set: the POST waits until a key asks for something.

@@ -178,6 +178,22 @@ TEST_F(Values, NoKindOfDefaultsChangesAPassword) {
   EXPECT_FALSE(CheckPasswordMatch(Control(u"User"), u"old"));
 }
 
+// The controls' defaults over the stored values, where a driver keeps the variable; a variable of
+// NVRAM keeps what is stored.
+TEST_F(Values, ControlDefaultsFillOnlyTheVariablesThatDriversKeep) {
+  auto& kept = AddDriver(FormSetOf(
+      {Numeric{.prompt = "D", .storage = kKept[&Knobs::a], .standard = 10, .manufacturing = 20}}));
+  kept.buffers[u"Kept"] = {5, 6, 7, 8};
+  OpenKnobs();
+  const VariableIndex kept_index = Control(u"D").variable_index;
+  for (const auto& [set, a] :
+       {std::pair{DefaultSet::kStandard, 10}, std::pair{DefaultSet::kManufacturing, 20}}) {
+    const VariableCache defaults = FillDefaultsFromControls(set);
+    EXPECT_THAT(defaults[kept_index], ElementsAre(a, 6, 7, 8));
+    EXPECT_THAT(defaults[KnobsIndex()], ElementsAre(1, 2, 3, 4));
+  }
+}
+
 TEST_F(Values, UserDefaultsFindAVariableThatHasMoved) {
   firmware.variables().Put(kKnobsKey, Bytes{1, 2, 3, 4});
   auto& earlier = AddDriver(FormSetOf({Numeric{.prompt = "X", .storage = kKept[&Knobs::a]}}));

@@ -1,9 +1,12 @@
 // The graphical setup on the board, entered as a user enters it: DEL at the logo.
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "engine/flow/confirm_prompt.h"
 #include "engine/flow/flow_state.h"
 #include "engine/forms/questions.h"
+#include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/condition_question.h"
 #include "engine/variables/control_values.h"
@@ -372,6 +375,41 @@ TEST_F(AdvancedMode, AFormThatItsDriverUpdatedShowsItsNewRows) {
   Settle();
   EXPECT_THAT(prompts(), testing::Contains("Create"));
   EXPECT_THAT(prompts(), testing::Contains("Disk 1"));
+}
+
+// A driver that goes away while its page is shown takes the page with it. When forms come again,
+// setup shows, in place of the gone page, the page under which other drivers' forms hang.
+TEST_F(AdvancedMode, APageWhoseDriverWentAwayGivesWayToTheDriversFormsPage) {
+  using namespace tools::forms;
+  const FormSet leaving{.guid = "0D6E2B47-31A8-4C5F-9E07-6B1F84C2D953"_guid,
+                        .title = "Leaving",
+                        .forms = {Form{1, "Leaving", {Action{.prompt = "Go", .id = 0x1001}}}}};
+  std::optional<TestDriver> driver(std::in_place, leaving);
+  EnterSetup();
+  const auto page_of = [](EFI_HII_HANDLE handle) {
+    frontend::PagePtr found;
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == handle) found = page;
+    }
+    return found;
+  };
+  const frontend::PagePtr page = page_of(driver->handle());
+  ASSERT_TRUE(page);
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  EXPECT_EQ(engine::Flow().shown_page_index, page->page_id);
+
+  const EFI_HII_HANDLE gone = driver->handle();
+  driver.reset();
+  Settle();
+  EXPECT_FALSE(page_of(gone));
+  Press(ScanKey(SCAN_DOWN));
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+
+  driver.emplace(leaving);
+  Settle();
+  EXPECT_TRUE(page_of(driver->handle()));
+  EXPECT_EQ(engine::Flow().shown_page_index, engine::Tables().driver_forms_page_id);
 }
 
 // The platform's boot-flow form is a page only for a start that the boot flow sent to a page.
