@@ -280,6 +280,7 @@ class FanPage {
 
   void ShowFan(size_t fan);
   void ShowFanSpeed();
+  void MarkShownFan();
   void HideFanGraphs();
   void FocusProfileButton(FanProfile profile);
   void ShowFanState();
@@ -448,6 +449,7 @@ void FanPage::ShowFan(size_t fan) {
   if (!node) return;
   node->SetShown(true);
   ShowFanSpeed();
+  MarkShownFan();
   if (node->view()) node->view()->BringToFront();
   if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
   ShowDriveSwitch();
@@ -464,6 +466,16 @@ void FanPage::ShowFanSpeed() {
   Node(kFanName).SetText(engine::OwnText(kFanRows[current_].name) + u"   " +
                          StripColorEscapes(speed));
   ApplyTreeChanges(&Node(kFanName));
+}
+
+// The list's button of the fan whose curve is shown keeps the accent while the focus is elsewhere.
+void FanPage::MarkShownFan() {
+  size_t fan = 0;
+  Node(kFanList).ForEachChild([&](MenuNode& button) {
+    button.AddAttributes(fan++ == current_ ? toolkit::AttributeList(theme::kChosenText)
+                                           : toolkit::AttributeList(theme::kFlatText));
+  });
+  ApplyTreeChanges(&Node(kFanList));
 }
 
 // The controls that belong to the fan: its fan-off toggle, and Undo and Apply as its edits stand.

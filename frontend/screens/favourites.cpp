@@ -305,7 +305,8 @@ struct PinlistPage {
   std::map<PageId, MenuNode*> maps;          // Built on first use.
   std::optional<engine::ControlInfo> go_to;  // Chosen with F4 on an entry.
   PageId shown = kNoPage;
-  bool expand_next = true;  // What the toggle offers.
+  std::vector<std::pair<MenuNode*, PageId>> tabs;  // The tab bar's buttons and their pages.
+  bool expand_next = true;                         // What the toggle offers.
 };
 
 // Opens or closes every branch of the map in sight, and the toggle offers the other.
@@ -406,7 +407,13 @@ void ShowMap(PinlistPage& page, PageId id) {
     if (map) map->SetShown(other == id);
   }
   page.shown = id;
+  // The shown page's tab keeps the accent, also before any tab has had the focus.
+  for (const auto& [tab, tab_page] : page.tabs) {
+    tab->AddAttributes(tab_page == id ? toolkit::AttributeList(theme::kChosenText)
+                                      : toolkit::AttributeList(theme::kFlatText));
+  }
   ApplyTreeChanges(&maps);
+  ApplyTreeChanges(&(*page.tree)[kTabBar]);
 }
 
 void RebuildEntries(PinlistPage& page) {
@@ -453,6 +460,7 @@ void AddTabs(PinlistPage& page) {
     tab.SetText(GetPageTitle(*info));
     const PageId id = info->page_id;
     tab.item().on_commit = [&page, id](const auto&) { ShowMap(page, id); };
+    page.tabs.emplace_back(&tab, id);
     if (!first) first = id;
   }
   if (first) ShowMap(page, *first);

@@ -59,14 +59,10 @@ constexpr LayoutRecord kMethodLayout[] = {
 };
 
 // The choice that Next, or a second press, carries out keeps the accent when the focus moves on.
-constexpr auto kChosenText =
-    theme::TextColors({theme::kBrightAccent, theme::kBrightAccent, theme::kDisabledText,
-                       theme::kBrightAccent, theme::kBrightAccent});
-
 void ShowChoice(MenuNode& tree, uint8_t pending) {
   for (const auto& [id, choice] : {std::pair{kStorage, kByStorage}, {kInternet, kByInternet}}) {
     MenuNode& button = tree[id];
-    button.AddAttributes(choice == pending ? toolkit::AttributeList(kChosenText)
+    button.AddAttributes(choice == pending ? toolkit::AttributeList(theme::kChosenText)
                                            : toolkit::AttributeList(theme::kControlText));
   }
   ApplyTreeChanges(&tree);

@@ -55,9 +55,14 @@ inline constexpr auto kButtonColors = Extend(kControlText, kRaisedFrame);
 
 // Only its title until it is pointed at: tabs and tool bars. As a container's active item it keeps
 // the accent.
-inline constexpr auto kFlatButton =
-    Extend(kButton, kFlatFrame,
-           TextColors({kSecondaryText, kBrightText, kDisabledText, kText, kBrightText}));
+inline constexpr auto kFlatText =
+    TextColors({kSecondaryText, kBrightText, kDisabledText, kText, kBrightText});
+inline constexpr auto kFlatButton = Extend(kButton, kFlatFrame, kFlatText);
+
+// The title of the button that stands for the choice in force among its neighbours, wherever the
+// focus is: the method chosen, the fan or the tab shown.
+inline constexpr auto kChosenText =
+    TextColors({kBrightAccent, kBrightAccent, kDisabledText, kBrightAccent, kBrightAccent});
 
 // A whole row with its title at the left. It needs a width.
 inline constexpr auto kRowButton =

@@ -27,6 +27,7 @@
 #include "resources/strings/easy_mode.h"
 #include "resources/strings/setup.h"
 #include "resources/strings/tuning_wizard.h"
+#include "resources/theme/palette.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
@@ -707,6 +708,27 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
     EXPECT_EQ(map_top(), 0);
     if (expanded) SaveScreenshot(firmware.display(), "setup_pinlist_expanded");
   }
+}
+
+TEST_F(Pinlist, OnlyTheTabOfTheMapShownIsMarkedFromTheStart) {
+  EnterSetup();
+  Press(ScanKey(SCAN_F3));
+  MenuNode* page = frontend::Menus().shown_tree.get();
+  ASSERT_TRUE(page);
+  const auto marked_tabs = [&] {
+    constexpr frontend::ItemId kTab = 38920;
+    std::vector<std::u16string> marked;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() != kTab || !node.widget()) return;
+      if (node.widget()->style().text.normal != theme::kBrightAccent) return;
+      marked.push_back(std::get<std::u16string>(node.descriptor().GetDescriptorValue()));
+    });
+    return marked;
+  };
+  EXPECT_EQ(marked_tabs().size(), 1u);
+  const engine::PageInfo& advanced = *frontend::FindBoardPage(board_form::kAdvanced);
+  ChooseTab(*page, advanced);
+  EXPECT_THAT(marked_tabs(), testing::ElementsAre(frontend::GetPageTitle(advanced)));
 }
 
 TEST_F(Pinlist, TheFirstListHoldsTheBoardsChoiceAndADamagedOneCountsAsNone) {

@@ -10,6 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/fan_chip.h"
 #include "platform/protocols/fan_settings.h"
+#include "resources/theme/palette.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/core/render_manager.h"
@@ -188,6 +189,20 @@ TEST_F(FanPage, UndoPutsBackTheFanOffFlagWithThePoints) {
 }
 
 // The toggle, Undo and Apply follow the fan that is chosen, its unapplied edits included.
+// The focus goes on to the profiles, so the list itself must say whose curve the chart shows.
+TEST_F(FanPage, TheListMarksTheFanWhoseCurveIsShown) {
+  const auto marked = [](size_t fan) {
+    return FanButton(fan).widget()->style().text.normal == theme::kBrightAccent;
+  };
+  OpenWithF6();
+  EXPECT_TRUE(marked(0));
+  EXPECT_FALSE(marked(kCha1));
+  Click(*FanButton(kCha1).view());
+  Click(kManualButton);
+  EXPECT_FALSE(marked(0));
+  EXPECT_TRUE(marked(kCha1));
+}
+
 TEST_F(FanPage, AnotherFanShowsItsOwnFanOffFlagAndEdits) {
   constexpr size_t kCha2 = 2;
   OpenWithF6();
