@@ -28,6 +28,13 @@ AWAY = (600, 330)  # Where the pointer covers no text that a test reads.
 LOAD_OPTION_ACTIVE = 0x1
 HIDDEN_OPTION = 0x42
 END_OF_PATH = bytes([0x7F, 0xFF, 0x04, 0x00])
+INFORMATION = (16, 64, 312, 236)  # The processor and memory panel.
+TEMPERATURE_CHART = (32, 288, 296, 400)
+CPU_FAN_ICON = (728, 106, 762, 140)
+FAN_CURVE = (728, 300, 992, 404)  # The CPU fan's curve, in the accent colour.
+CURVE_STEP = 24
+ACCENT = (240, 128, 64)
+ACCENT_TOLERANCE = 48  # The line's smoothed edges.
 
 
 def press_until(machine, key, text, what):
@@ -47,6 +54,17 @@ def save_and_reset(machine):
     machine.power_off()
 
 
+def curve_heights(screen):
+    """Where the fan curve crosses each sampled column of its chart, from the chart's foot."""
+    left, top, right, bottom = FAN_CURVE
+    heights = []
+    for x in range(left + CURVE_STEP // 2, right, CURVE_STEP):
+        ys = [y for y in range(top, bottom)
+              if all(abs(a - b) <= ACCENT_TOLERANCE for a, b in zip(screen.getpixel((x, y)), ACCENT))]
+        heights.append(bottom - min(ys) if ys else None)
+    return heights
+
+
 def test_f7_switches_modes_and_easy_mode_is_live(machine):
     SHOTS.mkdir(parents=True, exist_ok=True)
     enter_setup(machine)
@@ -54,8 +72,15 @@ def test_f7_switches_modes_and_easy_mode_is_live(machine):
     machine.wait_for_text("FAN Profile")
     first = machine.screenshot()
     first.save(SHOTS / "easy_mode.png")
-    # The fans turn and the readings come in: the page does not stand still.
-    machine.wait_until(lambda: machine.screenshot().tobytes() != first.tobytes(), "easy mode to move")
+    information = machine.text(INFORMATION)
+    assert information.find("Processor") and information.find("Memory:"), str(information)
+
+    # The processor's temperature is drawn as it comes in, and the fans' icons turn.
+    for area, what in [(TEMPERATURE_CHART, "the temperature chart"), (CPU_FAN_ICON, "the CPU fan")]:
+        machine.wait_until(lambda: machine.screenshot().crop(area) != first.crop(area), f"{what} to move")
+    heights = curve_heights(first)
+    assert None not in heights, heights
+    assert heights == sorted(heights) and heights[-1] > heights[0], heights
     press_until(machine, "f7", "Hardware Monitor", "the advanced mode again")
 
 
