@@ -211,7 +211,13 @@ def test_a_pinned_question_outlasts_the_save_and_the_reset(machine):
     machine.screenshot().save(SHOTS / "favourites_tab.png")
 
 
-def test_f9_finds_questions_and_refuses_one_letter(machine):
+SEARCH_VALUES = (620, 860)  # The left and right edge of the search dialog's value column.
+SEARCH_ROW_HALF = 14
+SEARCH_EXIT = (827, 678)
+CHANGE_LIST = (136, 200, 888, 596)  # The save dialog's list of changes.
+
+
+def test_f9_finds_questions_as_rows_that_edit_them_and_refuses_one_letter(machine):
     enter_setup(machine)
     press_until(machine, "f9", "Search", "the search")
     machine.type("a")
@@ -223,6 +229,16 @@ def test_f9_finds_questions_and_refuses_one_letter(machine):
     machine.press("ret")
     machine.wait_for_text("USB Mass Storage")
     machine.screenshot().save(SHOTS / "search.png")
+
+    # A found row is the question itself: what is chosen there is what the save lists.
+    row = machine.wait_for_text("Wake on USB")[1]
+    value = (SEARCH_VALUES[0], row - SEARCH_ROW_HALF, SEARCH_VALUES[1], row + SEARCH_ROW_HALF)
+    machine.click((SEARCH_VALUES[0] + SEARCH_VALUES[1]) // 2, row)
+    machine.press("down", "ret")
+    machine.wait_until(lambda: "Enabled" in machine.text(value), "Wake on USB to read Enabled")
+    machine.click(*SEARCH_EXIT)
+    press_until(machine, "f10", "Save configuration", "the save dialog")
+    assert "Wake on USB [Disabled]->[Enabled]" in machine.text(CHANGE_LIST), str(machine.text(CHANGE_LIST))
 
 
 ACCENT = (0xF0, 0x80, 0x40)
