@@ -29,6 +29,13 @@ AWAY = (600, 330)  # Where the pointer covers no text that a test reads.
 LOAD_OPTION_ACTIVE = 0x1
 HIDDEN_OPTION = 0x42
 END_OF_PATH = bytes([0x7F, 0xFF, 0x04, 0x00])
+INFORMATION = (16, 64, 312, 236)  # The processor and memory panel.
+TEMPERATURE_CHART = (32, 288, 296, 400)
+CPU_FAN_ICON = (728, 106, 762, 140)
+FAN_CURVE = (728, 300, 992, 404)  # The CPU fan's curve, in the accent colour.
+CURVE_STEP = 24
+ACCENT = (240, 128, 64)
+ACCENT_TOLERANCE = 48  # The line's smoothed edges.
 
 
 def press_until(machine, key, text, what):
@@ -48,6 +55,17 @@ def save_and_reset(machine):
     machine.power_off()
 
 
+def curve_heights(screen):
+    """Where the fan curve crosses each sampled column of its chart, from the chart's foot."""
+    left, top, right, bottom = FAN_CURVE
+    heights = []
+    for x in range(left + CURVE_STEP // 2, right, CURVE_STEP):
+        ys = [y for y in range(top, bottom)
+              if all(abs(a - b) <= ACCENT_TOLERANCE for a, b in zip(screen.getpixel((x, y)), ACCENT))]
+        heights.append(bottom - min(ys) if ys else None)
+    return heights
+
+
 def test_f7_switches_modes_and_easy_mode_is_live(machine):
     SHOTS.mkdir(parents=True, exist_ok=True)
     enter_setup(machine)
@@ -55,8 +73,15 @@ def test_f7_switches_modes_and_easy_mode_is_live(machine):
     machine.wait_for_text("FAN Profile")
     first = machine.screenshot()
     first.save(SHOTS / "easy_mode.png")
-    # The fans turn and the readings come in: the page does not stand still.
-    machine.wait_until(lambda: machine.screenshot().tobytes() != first.tobytes(), "easy mode to move")
+    information = machine.text(INFORMATION)
+    assert information.find("Processor") and information.find("Memory:"), str(information)
+
+    # The processor's temperature is drawn as it comes in, and the fans' icons turn.
+    for area, what in [(TEMPERATURE_CHART, "the temperature chart"), (CPU_FAN_ICON, "the CPU fan")]:
+        machine.wait_until(lambda: machine.screenshot().crop(area) != first.crop(area), f"{what} to move")
+    heights = curve_heights(first)
+    assert None not in heights, heights
+    assert heights == sorted(heights) and heights[-1] > heights[0], heights
     press_until(machine, "f7", "Hardware Monitor", "the advanced mode again")
 
 
@@ -186,7 +211,13 @@ def test_a_pinned_question_outlasts_the_save_and_the_reset(machine):
     machine.screenshot().save(SHOTS / "favourites_tab.png")
 
 
-def test_f9_finds_questions_and_refuses_one_letter(machine):
+SEARCH_VALUES = (620, 860)  # The left and right edge of the search dialog's value column.
+SEARCH_ROW_HALF = 14
+SEARCH_EXIT = (827, 678)
+CHANGE_LIST = (136, 200, 888, 596)  # The save dialog's list of changes.
+
+
+def test_f9_finds_questions_as_rows_that_edit_them_and_refuses_one_letter(machine):
     enter_setup(machine)
     press_until(machine, "f9", "Search", "the search")
     machine.type("a")
@@ -198,6 +229,16 @@ def test_f9_finds_questions_and_refuses_one_letter(machine):
     machine.press("ret")
     machine.wait_for_text("USB Mass Storage")
     machine.screenshot().save(SHOTS / "search.png")
+
+    # A found row is the question itself: what is chosen there is what the save lists.
+    row = machine.wait_for_text("Wake on USB")[1]
+    value = (SEARCH_VALUES[0], row - SEARCH_ROW_HALF, SEARCH_VALUES[1], row + SEARCH_ROW_HALF)
+    machine.click((SEARCH_VALUES[0] + SEARCH_VALUES[1]) // 2, row)
+    machine.press("down", "ret")
+    machine.wait_until(lambda: "Enabled" in machine.text(value), "Wake on USB to read Enabled")
+    machine.click(*SEARCH_EXIT)
+    press_until(machine, "f10", "Save configuration", "the save dialog")
+    assert "Wake on USB [Disabled]->[Enabled]" in machine.text(CHANGE_LIST), str(machine.text(CHANGE_LIST))
 
 
 ACCENT = (0xF0, 0x80, 0x40)

@@ -19,6 +19,10 @@ AWAY = (20, 20)
 CHA1_BUTTON = (197, 327)
 MANUAL_BUTTON = (667, 593)
 APPLY_BUTTON = (692, 676)
+UNDO_AREA = (303, 659, 433, 695)
+APPLY_AREA = (627, 659, 757, 695)
+ROUNDING_PIXELS = 2
+LIT_TEXT = 200  # The least that the brightest pixel of a usable button's title reaches.
 
 # In `Aerix`: a block of 22 bytes per fan; the Manual curve's lower and middle points of PWM drive.
 BLOCK = 22
@@ -62,6 +66,17 @@ def speed(machine):
     return found and int(found[1])
 
 
+def same_curve(shown, expected):
+    """The same points, to the degree and to the pixel that the stored percentages round to."""
+    return len(shown) == len(expected) and all(
+        degrees(a) == degrees(b) and abs(a[1] - b[1]) <= ROUNDING_PIXELS for a, b in zip(shown, expected))
+
+
+def lit(screen, area):
+    """Whether the button's title is drawn bright, as where it can be used, not greyed."""
+    return max(min(pixel[:3]) for pixel in screen.crop(area).getdata()) >= LIT_TEXT
+
+
 def open_fan_page(machine):
     machine.power_on()
     press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
@@ -91,6 +106,7 @@ def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine
     machine.move(*AWAY)
     machine.wait_until(lambda: len(points(machine.screenshot())) == 3, "three Manual points")
     first, second, _ = points(machine.screenshot())
+    assert not lit(machine.screenshot(), UNDO_AREA) and not lit(machine.screenshot(), APPLY_AREA)
     before = machine.wait_until(lambda: (speed(machine) or standard) != standard and speed(machine),
                                 "the Manual curve's speed")
 
@@ -100,6 +116,7 @@ def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine
     machine.screenshot().save(SHOTS / "dragged.png")
     moved = points(machine.screenshot())
     assert degrees(moved[1]) - degrees(moved[0]) == 5
+    assert lit(machine.screenshot(), UNDO_AREA) and lit(machine.screenshot(), APPLY_AREA)
     # Nothing reaches the chip before Apply: the fan keeps its speed for a while.
     for _ in range(3):
         assert abs(speed(machine) - before) < before // 10
@@ -108,11 +125,19 @@ def test_a_dragged_point_keeps_its_gap_and_the_fan_follows_only_on_apply(machine
     machine.wait_until(lambda: abs((speed(machine) or before) - before) >= before // 10,
                        "the fan to change its speed")
     machine.screenshot().save(SHOTS / "applied.png")
+    assert not lit(machine.screenshot(), APPLY_AREA)
 
     stored = save_and_reset(machine)
     block = stored[CHA1 * BLOCK:(CHA1 + 1) * BLOCK]
     assert block[PROFILE] == MANUAL
     assert block[MIDDLE_TEMPERATURE_PWM] == block[LOWER_TEMPERATURE_PWM] + 5
+
+    # After the reset the page draws the curve as it was saved.
+    open_fan_page(machine)
+    machine.click(*CHA1_BUTTON)
+    machine.wait_for_text("CHA1 FAN", SPEED_AREA)
+    machine.move(*AWAY)
+    machine.wait_until(lambda: same_curve(points(machine.screenshot()), moved), "the saved curve")
 
 
 CPU_BUTTON = (197, 298)

@@ -2,6 +2,7 @@
 writes an image from a stick folder to the board's flash and resets."""
 
 from common import BUILD
+from qemu import FLASH_MEGABYTES
 from test_flash_image import ON_STICK, _image
 from test_setup_window import press_until
 
@@ -34,7 +35,20 @@ def test_the_tools_tab_opens_the_page_that_flashes_an_image(machine, tmp_path):
     choose_and_flash(machine, image, version="4503")
 
 
-def choose_and_flash(machine, image, version="4402"):
+def test_the_image_that_dev_run_offers_on_the_stick_is_flashed_from_the_page(machine, tmp_path):
+    # The chip starts with another version, so that the flash must write the offered image.
+    running = _image(tmp_path, "ZELTA Q9-ULTRA")
+    machine.state.flash.write_bytes(running.ljust(FLASH_MEGABYTES * 1024 * 1024, b"\xFF"))
+    machine.state.offer_sample_image()
+    offered = machine.stick.read(ON_STICK)
+    assert offered != running
+    machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
+    machine.power_on(flash=True)
+    machine.wait_for_text("QV Flash 3")
+    choose_and_flash(machine, offered, version="4301", date="03/04/2019")
+
+
+def choose_and_flash(machine, image, version="4402", date="05/06/2020"):
     SHOTS.mkdir(parents=True, exist_ok=True)
     # The board offers the internet too: two presses choose the stick.
     place = machine.wait_for_text("via Storage")
@@ -50,7 +64,7 @@ def choose_and_flash(machine, image, version="4402"):
     machine.wait_for_text("really want to update")
     machine.wait_for_text("ZELTA Q9-ULTRA")
     machine.wait_for_text(f"Ver. {version}")
-    machine.wait_for_text("05/06/2020")
+    machine.wait_for_text(date)
     machine.screenshot().save(SHOTS / "question.png")
     machine.press("left", "ret")
     machine.wait_for_text("Update successfully")

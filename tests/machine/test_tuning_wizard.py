@@ -44,6 +44,9 @@ def test_the_wizard_shows_the_boards_estimate_and_yes_applies_it_and_resets(mach
     # Cancel leaves everything as it was, and the wizard keeps the answers for the next opening.
     machine.click_text("Cancel")
     machine.wait_until(lambda: not machine.text().find("Estimation tuning result"), "the wizard to close")
+    machine.press_until("f10", "You have not made any changes", "the save dialog with no changes")
+    machine.press("esc")
+    machine.wait_until(lambda: not machine.text().find("You have not made any changes"), "the dialog to close")
     open_wizard_at_the_estimate(machine)
     click_next(machine)
     machine.wait_for_text("Do you want to continue?")

@@ -24,6 +24,13 @@ def open_profile_page(machine):
     press_until(machine, "ret", "allows you to load or save", "the profile page")
 
 
+def leave_profile_page(machine):
+    machine.press("esc")
+    machine.wait_for_text("Do you want to exit", DIALOG)
+    machine.press("left", "ret")
+    machine.wait_for_text("Hardware Monitor")
+
+
 def save_as(machine, key, prompt, name):
     machine.press(key)
     machine.wait_for_text(prompt, DIALOG)
@@ -83,15 +90,19 @@ def test_a_profile_saved_with_f2_brings_a_changed_setting_back(machine):
     machine.power_on()
     open_profile_page(machine)
     load(machine, "BAD.CMO", "(File has been damaged)")
+    leave_profile_page(machine)
+    # The damaged profile changed nothing: the save has nothing to list.
+    press_until(machine, "f10", "You have not made any changes", "the save dialog with no changes")
+    machine.press("esc")
+    machine.wait_until(lambda: not machine.text().find("You have not made any changes"), "the dialog to close")
+    # The page's row still has the focus, whose frame the text reader cannot read through.
+    press_until(machine, "ret", "allows you to load or save", "the profile page again")
     save_as(machine, "f2", "Save as a new file", "ONE")
     machine.wait_for_text("failed to save the profile", DIALOG)
     machine.screenshot().save(SHOTS / "full-stick.png")
     machine.press("ret")
     load(machine, "ONE.CMO", "BIOS settings loaded successfully!")
-    machine.press("esc")
-    machine.wait_for_text("Do you want to exit", DIALOG)
-    machine.press("left", "ret")
-    machine.wait_for_text("Hardware Monitor")
+    leave_profile_page(machine)
     save_and_reset(machine)
     machine.power_off()
 

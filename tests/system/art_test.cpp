@@ -33,7 +33,7 @@ graphics::Bitmap DrawCharacter(char16_t character) {
 TEST_F(ArtTest, TheRegularFontDrawsEveryScript) {
   ASSERT_OK(GuiFontTable().Add(kRegularFont, *uefi::ReadFvRawSection(kRegularFont)));
   const graphics::Bitmap missing = DrawCharacter(0xE123);
-  for (const char16_t character : std::u16string_view(u"ßÉłЖя简體語한")) {
+  for (const char16_t character : std::u16string_view(u"ßÉłЖя简體語のカ한")) {
     const graphics::Bitmap glyph = DrawCharacter(character);
     EXPECT_FALSE(test::InkBounds(glyph).IsEmpty()) << int{character};
     EXPECT_NE(test::PixelDifference(glyph, missing), "") << int{character};

@@ -574,6 +574,13 @@ TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
   EXPECT_TRUE(memory_after.starts_with(engine::OwnText(strings::kEasyMemoryLabel)))
       << Narrow(memory_after);
   EXPECT_NE(memory_after, memory_before);
+
+  // Left without a save and started again, setup is in the chosen language.
+  firmware.PowerCycle();
+  EnterSetup();
+  EXPECT_EQ(frontend::LanguageChoices().selected, other);
+  Press(ScanKey(SCAN_F7));
+  EXPECT_EQ(TextOf(Node(frontend::easy::kMemoryLine)), memory_after);
 }
 
 TEST_F(EasyMode, SearchFindsSettingsByTheirEnglishPromptWhateverTheCase) {

@@ -130,6 +130,16 @@ TEST_F(RaidWizard, InSataModeRaid1TakesExactlyTheTwoSataDisksShownAndResets) {
   const Volumes volumes = StoredVolumes();
   EXPECT_EQ(volumes[0].level, kMirrorLevel);
   EXPECT_EQ(volumes[0].members, kSataDisks);
+
+  // After the reset the wizard lists the new volume with its two disks.
+  firmware.PowerCycle();
+  StartWithRaidRequested(true);
+  Click(kSataMode);
+  Click(kPortNext);
+  ASSERT_TRUE(ShownNode(kVolumeInfo)->view()->IsVisible());
+  Click(kVolumeInfo);
+  EXPECT_THAT(TextOf(kPopupText), HasSubstr("Volume: Volume0\nRAID Level: RAID1(Mirror)"));
+  EXPECT_EQ(RowsOf(kPopupList).size(), 2U);
 }
 
 // Next on a level page with no level chosen there takes that page's first level, not the other

@@ -510,6 +510,7 @@ TEST_F(DateEditorTest, DaysFollowTheMonthAndTheLeapYears) {
       {Date(2100, 2, 28), kDay, {kUp}, Date(2100, 2, 1)},
       {Date(2024, 3, 1), kDay, {kDown}, Date(2024, 3, 31)},
       {Date(2023, 1, 31), kMonth, {kUp}, Date(2023, 2, 28)},
+      {Date(2024, 3, 31), kMonth, {kDown}, Date(2024, 2, 29)},
       {Date(2024, 2, 29), kYear, {kUp}, Date(2025, 2, 28)},
       {Date(2024, 4, 40), kDay, {kUp}, Date(2024, 4, 1)},
       {Date(2024, 4, 40), kDay, {kDown}, Date(2024, 4, 30)},
