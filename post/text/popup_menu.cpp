@@ -195,6 +195,13 @@ void PopupMenu::RefreshMenuItems() {
   if (same && entries_.size() == caller_.size()) return;
   const uint16_t kept = SelectedCallerIndex();
   RebuildMenu();
+  // An item that its callback greyed hands the selection on, as Down would.
+  const auto at = std::ranges::find(entries_, kept, &Entry::caller_index);
+  if (at != entries_.end() && at->item.kind == Kind::kGreyed) {
+    selected_ = static_cast<size_t>(at - entries_.begin());
+    Step(true);
+    if (IsSelectable(entries_[selected_].item)) return;
+  }
   if (!Select(kept)) selected_ = 0;
 }
 
