@@ -50,7 +50,6 @@ size_t Frame::ShownHeight(size_t begin, size_t end) const {
   return height;
 }
 
-// The last control that still fits when the range starts at `first`.
 // From `from`, the other end of the controls that fill the pane: forwards for the last, backwards
 // for the first.
 size_t Frame::FitVisibleControls(size_t from, VisibleEnd which) const {
