@@ -14,10 +14,11 @@ struct SetupVariableTables {
   const void* variable_list;  // The same.
 };
 
+// Signalled once the protocol is there.
+inline constexpr EFI_GUID SetupServicesReadyEventGuid = "56A12F31-1AE8-47E8-AB28-4AAF6BDAA834"_guid;
+
 struct SetupServicesProtocol {
   static constexpr EFI_GUID kGuid = "451175CF-377B-4BBC-B0C3-F592C4920871"_guid;
-  // Signalled once the protocol is there.
-  static constexpr EFI_GUID kReadyEvent = "56A12F31-1AE8-47E8-AB28-4AAF6BDAA834"_guid;
   static constexpr uint8_t kNoButton = 255;
 
   EFI_STATUS (*GetVariableTables)(SetupVariableTables* tables);

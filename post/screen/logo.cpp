@@ -30,25 +30,25 @@ ScreenRect Union(ScreenRect a, ScreenRect b) {
 // Draws the pictures of one logo screen and keeps track of what they cover.
 class LogoRecording {
  public:
-  explicit LogoRecording(bool scaling) : scaling_(scaling) {}
+  explicit LogoRecording(bool logo_scaling) : logo_scaling_(logo_scaling) {}
 
   // Only the first may change the mode, which would wipe out the others.
   void Draw(ByteSpan file, ImagePosition position) {
     const LogoFit unscaled =
         std::exchange(is_first_, false) ? LogoFit::kAdjustMode : LogoFit::kAsItIs;
-    const auto area = DrawLogoImage(file, position, scaling_ ? LogoFit::kScale : unscaled);
+    const auto area = DrawLogoImage(file, position, logo_scaling_ ? LogoFit::kScale : unscaled);
     failed_ |= !area;
-    if (area && *area) bounding_box_ = Union(bounding_box_.value_or(**area), **area);
+    if (area && *area) logo_bounding_box_ = Union(logo_bounding_box_.value_or(**area), **area);
   }
 
   bool failed() const { return failed_; }
-  std::optional<ScreenRect> bounding_box() const { return bounding_box_; }
+  std::optional<ScreenRect> logo_bounding_box() const { return logo_bounding_box_; }
 
  private:
-  bool scaling_;
+  bool logo_scaling_;
   bool is_first_ = true;
   bool failed_ = false;
-  std::optional<ScreenRect> bounding_box_;
+  std::optional<ScreenRect> logo_bounding_box_;
 };
 
 void DrawBadges(EFI_OEM_BADGING_PROTOCOL& badging, LogoRecording& recording) {
@@ -98,7 +98,7 @@ void DrawPromptPicture(ByteSpan file) {
 void DrawPostLogo() {
   const auto logo = uefi::ReadFvRawSection(kLogoFileGuid);
   const bool native = StoredQuietBoot() == QuietBoot::kNativeMode;
-  LogoRecording recording(/*scaling=*/native || !logo);
+  LogoRecording recording(/*logo_scaling=*/native || !logo);
   if (logo) {
     if (native) SetNativeGraphicsMode();
     recording.Draw(*logo, {native ? ImagePlacement::kCenterTop : ImagePlacement::kCenter});
@@ -108,7 +108,7 @@ void DrawPostLogo() {
   }
 
   if (!recording.failed()) {
-    if (const auto box = recording.bounding_box(); box && native)
+    if (const auto box = recording.logo_bounding_box(); box && native)
       IgnoreError(InstallBgrtTable(*box));
     DrawPromptLine(kPrompt);
   }

@@ -81,6 +81,11 @@ std::u16string DisplayName(const HddPasswordProtocol& protocol, std::optional<ui
   return name;
 }
 
+// Drive names are the driver's own strings, in every language, since the model has no other.
+EFI_STRING_ID AddHddNameString(const std::u16string& text) {
+  return AddStringToAllLanguages(engine::EngineHiiHandle(), text);
+}
+
 // Null when the drive lacks what a record needs; such drives are neither named nor prompted.
 std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_far) {
   DriveSecurityState& state = DriveSecurity();
@@ -107,9 +112,8 @@ std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_
   drive.locked = HasStatus(*status, HddSecurityStatus::kLocked);
   drive.handle = handle;
   const std::u16string model = GetHddModelName(handle).ValueOr(u"");
-  drive.model_name = AddStringToAllLanguages(drive.strings, model);
-  drive.display_name =
-      AddStringToAllLanguages(drive.strings, DisplayName(*protocol, port, drives_so_far, model));
+  drive.model_name = AddHddNameString(model);
+  drive.display_name = AddHddNameString(DisplayName(*protocol, port, drives_so_far, model));
   return drive;
 }
 
@@ -236,7 +240,7 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
 }
 
 void GetHddSecurityStatus(IdeSecDevData& data, size_t index) {
-  DriveSecurity().current = index;
+  DriveSecurity().current_hdd_index = index;
   HddSecurityDevice* drive = GetHddSecurityDevice(index);
   if (!drive) return;
   HddPasswordProtocol& protocol = *drive->protocol;
@@ -273,7 +277,7 @@ EFI_STATUS CheckHddPasswordControl(const engine::ControlInfo& control, std::span
   const bool user = engine::GetQuestionOffset(control) == kUserPasswordQuestionOffset;
   if (data->enabled == 0 || (!user && data->master_allowed == 0)) return EFI_UNSUPPORTED;
   if (!verify) return EFI_SUCCESS;
-  HddSecurityDevice* drive = GetHddSecurityDevice(DriveSecurity().current);
+  HddSecurityDevice* drive = GetHddSecurityDevice(DriveSecurity().current_hdd_index);
   if (!drive || IsError(UnlockHddWithPassword(text, *drive, user))) return EFI_UNSUPPORTED;
   return EFI_SUCCESS;
 }
@@ -281,7 +285,7 @@ EFI_STATUS CheckHddPasswordControl(const engine::ControlInfo& control, std::span
 EFI_STATUS SetHddPasswordControl(const engine::ControlInfo& control, std::span<char16_t> text) {
   if (control.variable_index != VariableIndex::kDriveSecurity) return EFI_UNSUPPORTED;
   // The caller stores the text in the variable only when the drive took it.
-  return SetHddPassword(DriveSecurity().current, text,
+  return SetHddPassword(DriveSecurity().current_hdd_index, text,
                         engine::GetQuestionOffset(control) == kUserPasswordQuestionOffset);
 }
 
@@ -289,7 +293,7 @@ void RefreshHddSecurityStatus() {
   const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
   auto data = ByteReader(cached).Read<IdeSecDevData>();
   if (!data) return;
-  GetHddSecurityStatus(*data, DriveSecurity().current);
+  GetHddSecurityStatus(*data, DriveSecurity().current_hdd_index);
   IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(*data)));
 }
 

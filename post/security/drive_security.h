@@ -43,7 +43,7 @@ struct DriveSecurityState {
   // Only filled records, in handle order.
   std::vector<HddSecurityDevice> drives;
   std::vector<EFI_HANDLE> handles;
-  size_t current = 0;
+  size_t current_hdd_index = 0;  // The drive whose page is shown.
   bool frozen = false;
   bool ahci_port_known = false;
   bool first_notification = false;

@@ -125,7 +125,7 @@ void MessageBox::Draw() {
   if (buttons_ != MessageBoxButtons::kNone) DrawButtons();
   DrawMessage();
   if (buttons_ == MessageBoxButtons::kNone && !look_.legend.empty()) {
-    DrawLine(look_.legend, area.row + area.height - 1);
+    DrawPopupLine(look_.legend, area.row + area.height - 1);
   }
   MarkRowsDirty(area.row, area.row + area.height);
   FlushScreen();

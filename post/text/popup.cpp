@@ -65,7 +65,7 @@ void Popup::Draw() {
   if (!legend_mode) {
     Centre(0, 0);
     DrawFrame(area, attribute, {.box = boxed, .shadow = true});
-    if (!title.empty()) DrawLine(title, area.row);
+    if (!title.empty()) DrawPopupLine(title, area.row);
     return;
   }
   const size_t title_rows = title.empty() ? 0 : 2;
@@ -75,7 +75,7 @@ void Popup::Draw() {
   FillRect({area.column, area.row - title_rows, area.width, title_rows + area.height + legend_rows},
            attribute);
   DrawLegendBoxes(title_rows, legend_rows);
-  if (!title.empty()) DrawLine(title, area.row - 1);
+  if (!title.empty()) DrawPopupLine(title, area.row - 1);
   const size_t inner = area.width > 2 ? area.width - 2 : 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t cells = area.width > kCutReserve ? area.width - kCutReserve + kDots.size() : 0;
@@ -101,7 +101,7 @@ void Popup::DrawLegendBoxes(size_t title_rows, size_t legend_rows) const {
   }
 }
 
-void Popup::DrawLine(std::u16string_view text, size_t row) const {
+void Popup::DrawPopupLine(std::u16string_view text, size_t row) const {
   std::u16string shown =
       line_kind == PopupLineKind::kPlain ? std::u16string(text) : StripColorEscapes(text);
   if (line_kind == PopupLineKind::kEditable) {

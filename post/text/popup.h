@@ -25,7 +25,7 @@ class Popup {
   void Draw();
 
   // One line on the given row, centred on the screen.
-  void DrawLine(std::u16string_view text, size_t row) const;
+  void DrawPopupLine(std::u16string_view text, size_t row) const;
 
   CellRect area;
   std::u16string title;

@@ -48,7 +48,7 @@ class PopupMenu : public ListBox {
         caller_(caller),
         saved_(SaveScreen()) {
     legend_mode = true;
-    Rebuild();
+    RebuildMenu();
   }
 
   ~PopupMenu() {
@@ -77,12 +77,12 @@ class PopupMenu : public ListBox {
   Outcome HandleKey(const KeyRecord& key);
 
  private:
-  void Rebuild();
+  void RebuildMenu();
   void Layout();
   void DrawEntry(size_t index);
   void Step(bool down);
-  Outcome Choose(size_t index);
-  void Refresh();
+  Outcome MenuItemChosen(size_t index);
+  void RefreshMenuItems();
   std::optional<size_t> FirstSelectable() const;
   bool HasClosingKeys() const;
   size_t VisibleCount() const { return entries_.size() - invisible_; }
@@ -98,7 +98,7 @@ class PopupMenu : public ListBox {
   SavedScreen saved_;
 };
 
-void PopupMenu::Rebuild() {
+void PopupMenu::RebuildMenu() {
   entries_.clear();
   for (PopupMenuItem& item : caller_) {
     if (item.string_id == PopupMenuItem::kInvisible) item.kind = Kind::kShortcutOnly;
@@ -176,25 +176,32 @@ void PopupMenu::Step(bool down) {
   }
 }
 
-Outcome PopupMenu::Choose(size_t index) {
+Outcome PopupMenu::MenuItemChosen(size_t index) {
   const Entry chosen = entries_[index];
   chosen_ = chosen.caller_index;
   if (!chosen.item.callback) return Outcome::kChosen;
   uint16_t caller_index = chosen.caller_index;
   chosen.item.callback(chosen.item.context, this, &caller_index, 0);
-  Refresh();
+  RefreshMenuItems();
   return Outcome::kOpen;
 }
 
 // An item's callback may have changed the caller's items.
-void PopupMenu::Refresh() {
+void PopupMenu::RefreshMenuItems() {
   const bool same = std::ranges::all_of(entries_, [&](const Entry& entry) {
     return entry.caller_index < caller_.size() &&
            ItemsEqual(entry.item, caller_[entry.caller_index]);
   });
   if (same && entries_.size() == caller_.size()) return;
   const uint16_t kept = SelectedCallerIndex();
-  Rebuild();
+  RebuildMenu();
+  // An item that its callback greyed hands the selection on, as Down would.
+  const auto at = std::ranges::find(entries_, kept, &Entry::caller_index);
+  if (at != entries_.end() && at->item.kind == Kind::kGreyed) {
+    selected_ = static_cast<size_t>(at - entries_.begin());
+    Step(true);
+    if (IsSelectable(entries_[selected_].item)) return;
+  }
   if (!Select(kept)) selected_ = 0;
 }
 
@@ -209,7 +216,7 @@ Outcome PopupMenu::HandleKey(const KeyRecord& key) {
   switch (RunKeyActionHook(key)) {
     case KeyAction::kUp: Step(false); return Outcome::kOpen;
     case KeyAction::kDown: Step(true); return Outcome::kOpen;
-    case KeyAction::kEnter: return Choose(selected_);
+    case KeyAction::kEnter: return MenuItemChosen(selected_);
     case KeyAction::kEscape: return HasClosingKeys() ? Outcome::kOpen : Outcome::kCancelled;
     default: break;
   }
@@ -219,7 +226,7 @@ Outcome PopupMenu::HandleKey(const KeyRecord& key) {
     if (item.kind != Kind::kNormal && item.kind != Kind::kShortcutOnly) continue;
     if (!MatchesShortcut(item, key)) continue;
     if (item.kind == Kind::kNormal) selected_ = index;
-    return Choose(index);
+    return MenuItemChosen(index);
   }
   return Outcome::kOpen;
 }

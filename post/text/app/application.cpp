@@ -113,7 +113,7 @@ void Application::AddPage(std::shared_ptr<const engine::PageInfo> info) {
 // and only their bars learn of the pages there are now. A shown page that went away leaves the
 // user on the first page of the bar.
 void Application::ApplyPackageChanges() {
-  if (PagePopupActive() || !engine::ApplyHiiNotifications()) return;
+  if (IsPagePopupActive() || !engine::ApplyHiiNotifications()) return;
   const auto& table = engine::Tables().pages;
   ListPages();
   pages_.resize(table.size());
@@ -150,7 +150,7 @@ const engine::PageInfo* Application::CurrentPageInfo() const {
   return shown ? &shown->info() : nullptr;
 }
 
-bool Application::PagePopupActive() const {
+bool Application::IsPagePopupActive() const {
   const Page* shown = CurrentPage();
   return shown && shown->PopupActive();
 }
@@ -208,7 +208,7 @@ void Application::GoBack() {
 }
 
 bool Application::HandleHotKey(const TextAction& action) {
-  if (action.kind != InputKind::kKey || PagePopupActive()) return false;
+  if (action.kind != InputKind::kKey || IsPagePopupActive()) return false;
   for (const HotKey& hot : kSetupHotKeys) {
     if (action.key.scan_code != hot.scan_code || action.key.character != 0 ||
         !MatchShiftState(action.key.shift_state, 0)) {
@@ -222,10 +222,10 @@ bool Application::HandleHotKey(const TextAction& action) {
 
 bool Application::HandleHotClick(const TextAction& action) {
   if (action.kind != InputKind::kClick) return false;
-  const auto& areas =
+  const HotClickTable& areas =
       ScreenColumns() >= kMaxScreenColumns ? kLargeScreenHotClicks : kSmallScreenHotClicks;
   const engine::MouseEvent& mouse = action.mouse;
-  for (const HotClickArea& area : areas) {
+  for (const HotClickEntry& area : areas) {
     if (mouse.column < area.left || mouse.column > area.right || mouse.row < area.top ||
         mouse.row > area.bottom) {
       continue;

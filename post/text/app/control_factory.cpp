@@ -1,5 +1,8 @@
 #include "post/text/app/control_factory.h"
 
+#include <algorithm>
+#include <array>
+
 #include "post/security/password_control.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/line_controls.h"
@@ -12,23 +15,42 @@
 
 namespace vorn::post {
 
-std::unique_ptr<Control> CreateTextControl(std::shared_ptr<const engine::ControlInfo> record) {
-  switch (record->type) {
-    case ControlType::kNumeric: return std::make_unique<NumericControl>(std::move(record));
-    case ControlType::kOneOf:
-    case ControlType::kCheckbox: return std::make_unique<OneOfControl>(std::move(record));
-    case ControlType::kDate: return std::make_unique<DateControl>(std::move(record));
-    case ControlType::kTime: return std::make_unique<TimeControl>(std::move(record));
-    case ControlType::kOrderedList: return std::make_unique<OrderedListControl>(std::move(record));
-    case ControlType::kString: return std::make_unique<StringControl>(std::move(record));
-    case ControlType::kPassword: return std::make_unique<PasswordControl>(std::move(record));
-    case ControlType::kRef: return std::make_unique<SubmenuControl>(std::move(record));
-    case ControlType::kText: return std::make_unique<TextControl>(std::move(record));
-    case ControlType::kSubtitle: return std::make_unique<Memo>(std::move(record));
-    case ControlType::kAction: return std::make_unique<ActionControl>(std::move(record));
-    case ControlType::kResetButton: return std::make_unique<ResetButtonControl>(std::move(record));
-    default: return nullptr;
-  }
+namespace {
+
+using Record = std::shared_ptr<const engine::ControlInfo>;
+
+struct ControlTypeEntry {
+  ControlType type;
+  std::unique_ptr<Control> (*create)(Record record);
+};
+
+template <typename T>
+std::unique_ptr<Control> Make(Record record) {
+  return std::make_unique<T>(std::move(record));
+}
+
+// Menu bars and callback texts are made by the page itself, not from a question.
+constexpr std::array kControlTypeTable{
+    ControlTypeEntry{ControlType::kRef, Make<SubmenuControl>},
+    ControlTypeEntry{ControlType::kText, Make<TextControl>},
+    ControlTypeEntry{ControlType::kString, Make<StringControl>},
+    ControlTypeEntry{ControlType::kDate, Make<DateControl>},
+    ControlTypeEntry{ControlType::kTime, Make<TimeControl>},
+    ControlTypeEntry{ControlType::kOneOf, Make<OneOfControl>},
+    ControlTypeEntry{ControlType::kCheckbox, Make<OneOfControl>},
+    ControlTypeEntry{ControlType::kSubtitle, Make<Memo>},
+    ControlTypeEntry{ControlType::kNumeric, Make<NumericControl>},
+    ControlTypeEntry{ControlType::kOrderedList, Make<OrderedListControl>},
+    ControlTypeEntry{ControlType::kPassword, Make<PasswordControl>},
+    ControlTypeEntry{ControlType::kAction, Make<ActionControl>},
+    ControlTypeEntry{ControlType::kResetButton, Make<ResetButtonControl>},
+};
+
+}  // namespace
+
+std::unique_ptr<Control> CreateTextControl(Record record) {
+  const auto entry = std::ranges::find(kControlTypeTable, record->type, &ControlTypeEntry::type);
+  return entry == kControlTypeTable.end() ? nullptr : entry->create(std::move(record));
 }
 
 size_t AddPageControls(Frame& frame, const engine::PageInfo& page) {

@@ -96,7 +96,7 @@ void DateTimeControl::TypeDigit(char16_t digit) {
 }
 
 EFI_STATUS DateTimeControl::Tick() {
-  if (entry_ || record_->refresh_interval == 0 || PagePopupActive()) return EFI_UNSUPPORTED;
+  if (entry_ || record_->refresh_interval == 0 || IsPagePopupActive()) return EFI_UNSUPPORTED;
   if (refresh_countdown_ == 0 || --refresh_countdown_ != 0) return EFI_UNSUPPORTED;
   refresh_countdown_ = record_->refresh_interval;
   (void)engine::ReloadControlValue(*record_);

@@ -50,23 +50,19 @@ size_t Frame::ShownHeight(size_t begin, size_t end) const {
   return height;
 }
 
-// The last control that still fits when the range starts at `first`.
-size_t Frame::FitForwards(size_t first) const {
-  size_t last = first;
-  size_t height = ControlHeight(first);
-  while (last + 1 < controls_.size() && height + ControlHeight(last + 1) <= VisibleRows()) {
-    height += ControlHeight(++last);
+// From `from`, the other end of the controls that fill the pane: forwards for the last, backwards
+// for the first.
+size_t Frame::FitVisibleControls(size_t from, VisibleEnd which) const {
+  const bool forwards = which == VisibleEnd::kLast;
+  size_t end = from;
+  size_t height = ControlHeight(from);
+  while (forwards ? end + 1 < controls_.size() : end > 0) {
+    const size_t next = forwards ? end + 1 : end - 1;
+    if (height + ControlHeight(next) > VisibleRows()) break;
+    height += ControlHeight(next);
+    end = next;
   }
-  return last;
-}
-
-size_t Frame::FitBackwards(size_t last) const {
-  size_t first = last;
-  size_t height = ControlHeight(last);
-  while (first > 0 && height + ControlHeight(first - 1) <= VisibleRows()) {
-    height += ControlHeight(--first);
-  }
-  return first;
+  return end;
 }
 
 void Frame::AddControl(std::unique_ptr<Control> control) {
@@ -75,7 +71,7 @@ void Frame::AddControl(std::unique_ptr<Control> control) {
   control->SetPosition(layout_.left + kControlMargin, layout_.top + controls_.size());
   controls_.push_back(std::move(control));
   scroll_bar_shown_ = false;
-  last_visible_ = FitForwards(first_visible_);
+  last_visible_ = FitVisibleControls(first_visible_, VisibleEnd::kLast);
 }
 
 void Frame::AddTextControl(std::unique_ptr<Control> control) {
@@ -207,10 +203,10 @@ EFI_STATUS Frame::MoveFocus(bool up) {
     // Beyond the range, the range moves so that the control is at its near end.
     if (index < first_visible_) {
       first_visible_ = index;
-      last_visible_ = FitForwards(index);
+      last_visible_ = FitVisibleControls(index, VisibleEnd::kLast);
     } else if (index > last_visible_) {
       last_visible_ = index;
-      first_visible_ = FitBackwards(index);
+      first_visible_ = FitVisibleControls(index, VisibleEnd::kFirst);
     }
     return EFI_SUCCESS;
   }
@@ -224,15 +220,15 @@ EFI_STATUS Frame::MoveFocus(bool up) {
 void Frame::PageUp() {
   if (first_visible_ == 0) return;
   last_visible_ = first_visible_ - 1;
-  first_visible_ = FitBackwards(last_visible_);
-  if (first_visible_ == 0) last_visible_ = FitForwards(0);
+  first_visible_ = FitVisibleControls(last_visible_, VisibleEnd::kFirst);
+  if (first_visible_ == 0) last_visible_ = FitVisibleControls(0, VisibleEnd::kLast);
   FocusFirstIn(first_visible_, last_visible_, false);
 }
 
 void Frame::PageDown() {
   if (last_visible_ + 1 >= controls_.size()) return;
   first_visible_ = last_visible_ + 1;
-  last_visible_ = FitForwards(first_visible_);
+  last_visible_ = FitVisibleControls(first_visible_, VisibleEnd::kLast);
   FocusFirstIn(first_visible_, last_visible_, true);
 }
 

@@ -62,8 +62,8 @@ class Frame {
   size_t ControlWidth() const;
   size_t ControlHeight(size_t index) const;
   size_t ShownHeight(size_t begin, size_t end) const;
-  size_t FitForwards(size_t first) const;
-  size_t FitBackwards(size_t last) const;
+  enum class VisibleEnd : uint8_t { kFirst, kLast };
+  size_t FitVisibleControls(size_t from, VisibleEnd which) const;
   bool FocusFirstIn(size_t first, size_t last, bool from_end);
   void DropFocus();
   void PlaceVisibleControls();

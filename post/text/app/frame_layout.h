@@ -84,20 +84,21 @@ inline const FrameLayoutTable& FrameLayoutsForScreen() {
 // The pointer's panes, inclusive cells.
 enum class HotClickPane : uint8_t { kQuestions, kHelp, kLegend };
 
-struct HotClickArea {
+struct HotClickEntry {
   uint32_t left;
   uint32_t top;
   uint32_t right;
   uint32_t bottom;
   HotClickPane pane;
 };
+using HotClickTable = std::array<HotClickEntry, 3>;
 
-inline constexpr std::array<HotClickArea, 3> kLargeScreenHotClicks{{
+inline constexpr HotClickTable kLargeScreenHotClicks{{
     {1, 3, 65, 29, HotClickPane::kQuestions},
     {67, 3, 99, 14, HotClickPane::kHelp},
     {67, 16, 99, 29, HotClickPane::kLegend},
 }};
-inline constexpr std::array<HotClickArea, 3> kSmallScreenHotClicks{{
+inline constexpr HotClickTable kSmallScreenHotClicks{{
     {1, 3, 52, 21, HotClickPane::kQuestions},
     {54, 3, 78, 11, HotClickPane::kHelp},
     {54, 13, 78, 21, HotClickPane::kLegend},

@@ -101,7 +101,7 @@ size_t MenuBarControl::BarWidth() const {
   return std::max(area().width, kBarMargin + kTitlePadding) - kBarMargin;
 }
 
-size_t MenuBarControl::ItemCells(const Item& item) const {
+size_t MenuBarControl::ItemCells(const MenuBarItem& item) const {
   return std::min(TextCells(engine::HiiText(item.handle, item.title_id)) + kTitlePadding,
                   BarWidth() - kBarMargin);
 }

@@ -18,14 +18,15 @@ std::optional<PageId> TabsPage(std::span<const engine::PageInfo* const> pages);
 // Whether the bar lists the page: a top-level page, or one that the tabs page leads to.
 bool IsBarPage(const engine::PageInfo& page, std::span<const engine::PageInfo* const> pages);
 
+// One listed page of the bar.
+struct MenuBarItem {
+  EFI_HII_HANDLE handle;
+  PageId page_id;
+  EFI_STRING_ID title_id;
+};
+
 class MenuBarControl : public Control {
  public:
-  struct Item {
-    EFI_HII_HANDLE handle;
-    PageId page_id;
-    EFI_STRING_ID title_id;
-  };
-
   // The bar of the page `own_page`, listing the top-level pages that there are now.
   explicit MenuBarControl(PageId own_page);
 
@@ -37,7 +38,7 @@ class MenuBarControl : public Control {
   // Takes the list of pages again, as they come and go.
   void Rebuild();
 
-  const std::vector<Item>& items() const { return items_; }
+  const std::vector<MenuBarItem>& items() const { return items_; }
   size_t current_item() const { return current_item_; }
   bool sub_page_mode() const { return sub_page_mode_; }
 
@@ -49,11 +50,11 @@ class MenuBarControl : public Control {
     size_t breaks = 0;
   };
   size_t BarWidth() const;
-  size_t ItemCells(const Item& item) const;
+  size_t ItemCells(const MenuBarItem& item) const;
   BarPage LayOut() const;
 
   PageId own_page_;
-  std::vector<Item> items_;
+  std::vector<MenuBarItem> items_;
   size_t current_item_ = 0;
   bool sub_page_mode_ = false;
 };

@@ -49,7 +49,7 @@ void NumericControl::ReadValue() {
                                AsWritableBytes(value).first(width)) != EFI_SUCCESS) {
     return;
   }
-  if (!IsNumericInRange(value, format_) && width != 0) {
+  if (IsNumericOutOfRange(value, format_) && width != 0) {
     uint64_t fallback = 0;
     if (engine::GetVariableValue(record_->variable_index, offset,
                                  AsWritableBytes(fallback).first(width),
@@ -85,7 +85,7 @@ EFI_STATUS NumericControl::Store(uint64_t value) const {
 }
 
 EFI_STATUS NumericControl::Tick() {
-  if (editor_.editing() || refresh_countdown_ == 0 || PagePopupActive()) return EFI_UNSUPPORTED;
+  if (editor_.editing() || refresh_countdown_ == 0 || IsPagePopupActive()) return EFI_UNSUPPORTED;
   if (--refresh_countdown_ != 0) return EFI_UNSUPPORTED;
   refresh_countdown_ = record_->refresh_interval;
   return engine::ReloadControlValue(*record_);
@@ -93,6 +93,10 @@ EFI_STATUS NumericControl::Tick() {
 
 EFI_STATUS NumericControl::HandleAction(const TextAction& action) {
   if (action.kind == InputKind::kTimer) return Tick();
+  return NumericHandleInput(action);
+}
+
+EFI_STATUS NumericControl::NumericHandleInput(const TextAction& action) {
   if (TextControlsRefreshOnly()) return EFI_UNSUPPORTED;
   if (record_->flags.Has(ControlFlag::kReadOnly) || !Focusable()) return EFI_UNSUPPORTED;
   KeyAction code = KeyAction::kNone;

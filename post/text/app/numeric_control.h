@@ -27,6 +27,8 @@ class NumericControl : public QuestionControl {
   void ReadValue();
   EFI_STATUS Store(uint64_t value) const;
   EFI_STATUS Tick();
+  // Keys and the pointer.
+  EFI_STATUS NumericHandleInput(const TextAction& action);
 
   NumericFormat format_;
   NumericEditor editor_;

@@ -69,6 +69,11 @@ bool IsNumericInRange(uint64_t value, const NumericFormat& format) {
          signed_value <= SignExtend(format.maximum, format.width);
 }
 
+bool IsNumericOutOfRange(uint64_t value, const NumericFormat& format) {
+  if (format.base == NumberBase::kSignedDecimal && !IsStorageWidth(format.width)) return false;
+  return !IsNumericInRange(value, format);
+}
+
 std::optional<uint64_t> ParseTypedNumber(std::u16string_view text, const NumericFormat& format) {
   if (!IsStorageWidth(format.width)) return std::nullopt;
   const bool signed_base = format.base == NumberBase::kSignedDecimal;

@@ -24,6 +24,9 @@ std::u16string FormatNumericText(uint64_t value, const NumericFormat& format);
 // Whether a stored value lies in the question's range, compared at its width for signed decimal.
 // A width other than 1, 2, 4 or 8 is never in range.
 bool IsNumericInRange(uint64_t value, const NumericFormat& format);
+// Its complement, except that a signed value of a width that cannot be stored is neither: such a
+// question is left to show what it holds.
+bool IsNumericOutOfRange(uint64_t value, const NumericFormat& format);
 
 // The value that a typed text stands for, as it is stored, when the whole number lies in range. A
 // number too long for 64 bits is out of range, not wrapped; a leading '+' is allowed. It is read

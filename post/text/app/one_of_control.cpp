@@ -64,7 +64,7 @@ size_t OneOfControl::StorageWidth() const {
   return std::min(engine::GetQuestionWidth(engine::Opcode(record_->opcode)), sizeof(uint64_t));
 }
 
-void OneOfControl::SyncSelection() {
+void OneOfControl::SyncOneOfSelection() {
   list_ = engine::GetOptionList(*record_);
   selected_.reset();
   if (list_.options.empty()) return;
@@ -111,7 +111,7 @@ EFI_STATUS OneOfControl::Draw() {
   }
   const auto look = Prepare();
   if (!look) return EFI_UNSUPPORTED;
-  SyncSelection();
+  SyncOneOfSelection();
   DrawPrompt(look->prompt);
   const size_t cells = ValueCells();
   FillRect({ValueColumn(), area().row, cells, 1}, look->prompt);
@@ -126,13 +126,13 @@ EFI_STATUS OneOfControl::Draw() {
   return DrawResult(*look);
 }
 
-EFI_STATUS OneOfControl::Commit() const {
+EFI_STATUS OneOfControl::CommitOneOfSelection() const {
   const size_t width = StorageWidth();
   return StoreValue(AsBytes(list_.options[*selected_].value).first(width));
 }
 
 EFI_STATUS OneOfControl::Tick() {
-  if (highlighted_ || refresh_countdown_ == 0 || PagePopupActive()) return EFI_UNSUPPORTED;
+  if (highlighted_ || refresh_countdown_ == 0 || IsPagePopupActive()) return EFI_UNSUPPORTED;
   if (--refresh_countdown_ != 0) return EFI_UNSUPPORTED;
   refresh_countdown_ = record_->refresh_interval;
   return engine::ReloadControlValue(*record_);
@@ -142,7 +142,7 @@ EFI_STATUS OneOfControl::Step(KeyAction code) {
   const size_t count = list_.options.size();
   selected_ =
       code == KeyAction::kPlus ? (*selected_ + 1) % count : (*selected_ + count - 1) % count;
-  (void)Commit();
+  (void)CommitOneOfSelection();
   (void)Draw();
   return EFI_SUCCESS;
 }
@@ -173,7 +173,7 @@ EFI_STATUS OneOfControl::HandleListKey(KeyAction code) {
       highlighted_.reset();
       if (chosen != selected_) {
         selected_ = chosen;
-        (void)Commit();
+        (void)CommitOneOfSelection();
       }
       return EFI_SUCCESS;
     }
@@ -203,10 +203,13 @@ EFI_STATUS OneOfControl::HandleAction(const TextAction& action) {
   } else {
     return EFI_UNSUPPORTED;
   }
-  if (highlighted_) return HandleListKey(code);
+  return highlighted_ ? HandleListKey(code) : OneOfHandleInput(code);
+}
+
+EFI_STATUS OneOfControl::OneOfHandleInput(KeyAction code) {
   if (code != KeyAction::kPlus && code != KeyAction::kMinus && code != KeyAction::kEnter)
     return EFI_UNSUPPORTED;
-  SyncSelection();
+  SyncOneOfSelection();
   if (!selected_) return EFI_UNSUPPORTED;
   if (code == KeyAction::kEnter) return OpenList();
   // In an order the entry moves; its list still chooses which option takes the place.

@@ -24,15 +24,17 @@ class OneOfControl : public QuestionControl {
  private:
   // Takes the options as they are now and finds the value among them. A value that is no option is
   // repaired in the cache, except in the orders, whose entries are not the question's to choose.
-  void SyncSelection();
+  void SyncOneOfSelection();
   bool IsOrderQuestion() const;
   size_t StorageWidth() const;
-  EFI_STATUS Commit() const;
+  EFI_STATUS CommitOneOfSelection() const;
   EFI_STATUS Tick();
   EFI_STATUS Step(KeyAction code);
   // '+' moves the order's entry a place up, '-' a place down, past no disabled entry.
   EFI_STATUS MoveOrderEntry(bool up);
   // Enter opens the list of options; in it Up and Down move, Enter chooses and Esc leaves it.
+  // With the list closed.
+  EFI_STATUS OneOfHandleInput(KeyAction code);
   EFI_STATUS OpenList();
   EFI_STATUS HandleListKey(KeyAction code);
   void DrawList();

@@ -28,7 +28,7 @@ bool IsLoadOptionOrder(VariableIndex index) {
 
 OrderedListControl::OrderedListControl(std::shared_ptr<const engine::ControlInfo> record)
     : QuestionControl(std::move(record)) {
-  SyncOrder();
+  SyncOrderedListOrder();
 }
 
 size_t OrderedListControl::ElementSize() const {
@@ -40,7 +40,7 @@ size_t OrderedListControl::MaxContainers() const {
   return opcode.Is(EFI_IFR_ORDERED_LIST_OP) ? opcode.As<EFI_IFR_ORDERED_LIST>().MaxContainers : 0;
 }
 
-void OrderedListControl::SyncOrder() {
+void OrderedListControl::SyncOrderedListOrder() {
   list_ = engine::GetOptionList(*record_);
   options_ = list_.options;
   const size_t width = ElementSize();
@@ -76,7 +76,7 @@ EFI_STATUS OrderedListControl::Draw() {
   }
   const auto look = Prepare();
   if (!look) return EFI_UNSUPPORTED;
-  SyncOrder();
+  SyncOrderedListOrder();
   DrawPrompt(look->prompt);
   const size_t cells = ValueCells();
   for (size_t i = 0; i < options_.size(); ++i) {
@@ -94,7 +94,7 @@ void OrderedListControl::DrawPopup() {
               selected_);
 }
 
-EFI_STATUS OrderedListControl::Move(bool up) {
+EFI_STATUS OrderedListControl::MoveOrderedOption(bool up) {
   if (options_.empty() || (up && selected_ == 0) || (!up && selected_ + 1 >= options_.size()))
     return EFI_NOT_FOUND;
   const size_t other = up ? selected_ - 1 : selected_ + 1;
@@ -103,7 +103,7 @@ EFI_STATUS OrderedListControl::Move(bool up) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS OrderedListControl::Commit() {
+EFI_STATUS OrderedListControl::CommitOrderedList() {
   const size_t offset = engine::GetQuestionOffset(*record_);
   const VariableIndex index = record_->variable_index;
   engine::OrderedListEntryCount() = static_cast<uint16_t>(options_.size());
@@ -135,13 +135,13 @@ EFI_STATUS OrderedListControl::HandlePopupKey(KeyAction code) {
     case KeyAction::kDown: selected_ = (selected_ + 1) % options_.size(); break;
     case KeyAction::kPageUp: selected_ = popup_.PageUp(selected_); break;
     case KeyAction::kPageDown: selected_ = popup_.PageDown(selected_, options_.size()); break;
-    case KeyAction::kPlus: (void)Move(true); break;
-    case KeyAction::kMinus: (void)Move(false); break;
+    case KeyAction::kPlus: (void)MoveOrderedOption(true); break;
+    case KeyAction::kMinus: (void)MoveOrderedOption(false); break;
     case KeyAction::kEnter:
     case KeyAction::kEscape:
       popup_open_ = false;
       dragging_ = false;
-      (void)Commit();
+      (void)CommitOrderedList();
       return EFI_SUCCESS;
     default: return EFI_SUCCESS;  // The list holds every key while it is open.
   }
@@ -163,7 +163,7 @@ EFI_STATUS OrderedListControl::HandlePopupPointer(const engine::MouseEvent& mous
   if (!dragging_) {
     dragging_ = mouse.row == highlighted;
   } else if (mouse.row != highlighted) {
-    (void)Move(mouse.row < highlighted);
+    (void)MoveOrderedOption(mouse.row < highlighted);
     DrawPopup();
   }
   return EFI_SUCCESS;
@@ -171,7 +171,7 @@ EFI_STATUS OrderedListControl::HandlePopupPointer(const engine::MouseEvent& mous
 
 EFI_STATUS OrderedListControl::HandleAction(const TextAction& action) {
   if (action.kind == InputKind::kTimer) {
-    if (popup_open_ || refresh_countdown_ == 0 || PagePopupActive()) return EFI_UNSUPPORTED;
+    if (popup_open_ || refresh_countdown_ == 0 || IsPagePopupActive()) return EFI_UNSUPPORTED;
     if (--refresh_countdown_ != 0) return EFI_UNSUPPORTED;
     refresh_countdown_ = record_->refresh_interval;
     return engine::ReloadControlValue(*record_);

@@ -28,9 +28,9 @@ class OrderedListControl : public QuestionControl {
   size_t ElementSize() const;
   size_t MaxContainers() const;
   // Takes the options again, and puts those that the stored value lists in its order.
-  void SyncOrder();
-  EFI_STATUS Move(bool up);
-  EFI_STATUS Commit();
+  void SyncOrderedListOrder();
+  EFI_STATUS MoveOrderedOption(bool up);
+  EFI_STATUS CommitOrderedList();
   EFI_STATUS HandlePopupKey(KeyAction code);
   // Holding the button on the highlighted option and moving it up or down moves the option.
   EFI_STATUS HandlePopupPointer(const engine::MouseEvent& mouse);

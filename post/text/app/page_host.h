@@ -14,7 +14,7 @@ class PageHost {
   // A link's target, with the question that is to have the focus there, or 0.
   virtual void OpenPage(PageId page, EFI_QUESTION_ID focus_question) = 0;
   // Whether a control of the shown page has its pop-up or edit open.
-  virtual bool PagePopupActive() const = 0;
+  virtual bool IsPagePopupActive() const = 0;
   // The page that is shown, when there is one.
   virtual const engine::PageInfo* CurrentPageInfo() const = 0;
   // The page is drawn anew before the next action, as when the engine changed a value on it.
@@ -30,9 +30,9 @@ PageHost* CurrentPageHost();
 void BindTextApplicationPort();
 
 // Whether a pop-up on the shown page holds the refresh back.
-inline bool PagePopupActive() {
+inline bool IsPagePopupActive() {
   const PageHost* host = CurrentPageHost();
-  return host && host->PagePopupActive();
+  return host && host->IsPagePopupActive();
 }
 
 }  // namespace vorn::post

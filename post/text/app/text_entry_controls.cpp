@@ -102,7 +102,7 @@ EFI_STATUS StringControl::Store(std::u16string_view text) const {
 
 EFI_STATUS StringControl::HandleAction(const TextAction& action) {
   if (action.kind == InputKind::kTimer) {
-    if (refresh_countdown_ == 0 || PagePopupActive() || --refresh_countdown_ != 0)
+    if (refresh_countdown_ == 0 || IsPagePopupActive() || --refresh_countdown_ != 0)
       return EFI_UNSUPPORTED;
     refresh_countdown_ = record_->refresh_interval;
     return engine::ReloadControlValue(*record_);

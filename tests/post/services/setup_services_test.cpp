@@ -55,9 +55,9 @@ TEST_F(SetupServices, LendTheEnginesOwnCacheSoThatAChangeIsSavedWithTheRest) {
 }
 
 TEST_F(SetupServices, AreInstalledAndAnnouncedOnlyAtTheFirstStart) {
-  EXPECT_EQ(TimesSignalled(SetupServicesProtocol::kReadyEvent), 1);
+  EXPECT_EQ(TimesSignalled(SetupServicesReadyEventGuid), 1);
   InstallSetupServices();
-  EXPECT_EQ(TimesSignalled(SetupServicesProtocol::kReadyEvent), 1);
+  EXPECT_EQ(TimesSignalled(SetupServicesReadyEventGuid), 1);
   EXPECT_EQ(uefi::HandlesWith<SetupServicesProtocol>().size(), 1);
 }
 

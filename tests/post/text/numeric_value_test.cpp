@@ -62,5 +62,13 @@ TEST(NumericValueTest, RangeComparesAtTheStorageWidth) {
   EXPECT_FALSE(IsNumericInRange(101, kPercent));
 }
 
+TEST(NumericValueTest, OutOfRangeIsTheComplementOnlyAtAStorableWidth) {
+  EXPECT_FALSE(IsNumericOutOfRange(0xFE, kSignedByte));
+  EXPECT_TRUE(IsNumericOutOfRange(101, kPercent));
+  constexpr NumericFormat kOddWidth{NumberBase::kSignedDecimal, 3, 0, 0x10};
+  EXPECT_FALSE(IsNumericInRange(1, kOddWidth));
+  EXPECT_FALSE(IsNumericOutOfRange(1, kOddWidth));
+}
+
 }  // namespace
 }  // namespace vorn::post

@@ -324,6 +324,31 @@ TEST_F(PopupsTest, MenuItemsAreChosenByTheirOwnIndexAndShortcut) {
   EXPECT_EQ(post.DisplayPostPopupMenu(nullptr, 0, 0, nullptr, 2, &selected), EFI_INVALID_PARAMETER);
 }
 
+TEST_F(PopupsTest, AnItemThatItsCallbackGreysPassesTheSelectionDown) {
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  const auto grey_itself = [](void* context, void*, uint16_t* index, uint64_t) {
+    static_cast<PopupMenuItem*>(context)[*index].kind = PopupMenuItemKind::kGreyed;
+  };
+  const struct {
+    uint16_t start;
+    uint16_t chosen;
+  } cases[] = {{1, 2}, {3, 0}};  // The last one goes round to the first.
+  for (const auto& c : cases) {
+    std::vector<PopupMenuItem> items(4);
+    for (PopupMenuItem& item : items) {
+      item.string_id = strings::kProgressTitle;
+      item.callback = grey_itself;
+      item.context = items.data();
+    }
+    items[c.chosen].callback = nullptr;
+    Press({kEnterKey, kEnterKey});
+    uint16_t selected = c.start;
+    ASSERT_OK(post.DisplayPostPopupMenu(nullptr, 0, 0, items.data(), 4, &selected));
+    EXPECT_EQ(selected, c.chosen) << c.start;
+  }
+}
+
 class EditPopupTest : public PopupsTest {
  protected:
   EditPopupTest() { Global<test::TextConsole*>() = &console; }
