@@ -1,5 +1,6 @@
 #include "utilities/gpu_slots.h"
 
+#include "platform/base/bytes.h"
 #include "platform/base/global.h"
 #include "platform/hardware/registers.h"
 #include "utilities/processor_id.h"
@@ -57,7 +58,6 @@ constexpr uint16_t kNvidiaVendor = 0x10DE;
 uint32_t ReadUnaligned(GpuSlotHardware& hardware, PciFunction function, uint16_t offset,
                        unsigned bytes) {
   constexpr uint16_t kDwordMask = 3;
-  constexpr unsigned kBitsPerByte = 8;
   const uint16_t aligned = offset & ~kDwordMask;
   uint64_t both = hardware.ReadConfig(function, aligned);
   if ((offset & kDwordMask) + bytes > sizeof(uint32_t))

@@ -1,12 +1,12 @@
 #include "utilities/pci_window.h"
 
+#include "platform/base/bytes.h"
 #include "platform/hardware/registers.h"
 
 namespace vorn::utilities {
 namespace {
 
 constexpr uint16_t kWordAlignment = ~uint16_t{3};
-constexpr unsigned kBitsPerByte = 8;
 
 uint32_t WordAround(PciFunction where, uint16_t offset) {
   return ReadPciWord(where, offset & kWordAlignment) >> (offset & ~kWordAlignment) * kBitsPerByte;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/base/bytes.h"
 #include "platform/protocols/pci_window.h"
 
 namespace vorn::board {
@@ -28,7 +29,6 @@ constexpr size_t WordIndexOf(uint64_t offset) {
 
 // The `width` bytes at the offset, taken out of the word that holds them.
 constexpr uint64_t BytesOfWord(uint32_t word, uint64_t offset, uint32_t width) {
-  constexpr unsigned kBitsPerByte = 8;
   const uint64_t bytes = word >> (offset % sizeof(uint32_t)) * kBitsPerByte;
   if (width >= sizeof(uint32_t)) return bytes;
   return bytes & ((uint64_t{1} << width * kBitsPerByte) - 1);

@@ -5,13 +5,12 @@
 
 #include "board/common/config_space.h"
 #include "board/common/register_device.h"
+#include "platform/base/bytes.h"
 #include "platform/base/global.h"
 #include "platform/protocols/pci_window.h"
 
 namespace vorn::board {
 namespace {
-
-constexpr unsigned kBitsPerByte = 8;
 
 constexpr uint16_t kIdWord = 0x00;
 constexpr unsigned kDeviceIdShift = 16;

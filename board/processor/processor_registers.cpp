@@ -1,10 +1,11 @@
 #include "board/processor/processor_registers.h"
 
+#include "platform/base/bytes.h"
+
 namespace vorn::board {
 namespace {
 
 constexpr uint32_t kAbsent = 0xFFFFFFFF;
-constexpr unsigned kBitsPerByte = 8;
 
 constexpr uint16_t kIdWord = 0x00;
 constexpr uint16_t kClassWord = 0x08;

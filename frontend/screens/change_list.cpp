@@ -11,6 +11,7 @@
 #include "engine/variables/conditions.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/page_lookup.h"
+#include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
@@ -30,7 +31,6 @@ constexpr std::array<EFI_FORM_ID, 11> kUnlistedForms{10076, 10005, 10075, 10355,
 constexpr EFI_FORM_ID kListedDriverForm = 0x7000;
 constexpr uint16_t kNotSpecial = 0xFFFE;
 constexpr size_t kNumberBlock = sizeof(uint64_t);
-constexpr unsigned kBitsPerByte = 8;
 
 struct EntrySnapshot {
   engine::VariableCache values;

@@ -12,6 +12,7 @@
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/stick_art.h"
 #include "platform/base/build_settings.h"
+#include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
@@ -63,7 +64,6 @@ constexpr std::array<EFI_FORM_ID, 14> kUnlistedForms{0x275C, 0x2715, 0x275B, 0x2
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr std::u16string_view kLineEnd = u"\r\n";
-constexpr unsigned kBitsPerByte = 8;
 
 enum : ItemId {
   kRoot = 0xAB000,

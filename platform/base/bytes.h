@@ -13,6 +13,8 @@ using Bytes = std::vector<uint8_t>;
 using ByteSpan = std::span<const uint8_t>;
 using MutableByteSpan = std::span<uint8_t>;
 
+inline constexpr unsigned kBitsPerByte = 8;
+
 // A type whose bytes are its whole value: a number, an enum or a record of such.
 template <typename T>
 concept PlainData = std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/base/byte_reader.h"
+#include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 
@@ -115,7 +116,7 @@ Value ValueFromBytes(ByteSpan bytes, ValueKind kind) {
 
 std::optional<uint64_t> ReadNumberValue(const Value& value, ValueKind kind) {
   if (!IsNumberKind(kind)) return std::nullopt;
-  const size_t unused_bits = 8 * (sizeof(uint64_t) - NumberWidth(kind));
+  const size_t unused_bits = kBitsPerByte * (sizeof(uint64_t) - NumberWidth(kind));
   const uint64_t at_top = NumberOf(value) << unused_bits;
   if (IsSignedKind(kind)) return static_cast<uint64_t>(static_cast<int64_t>(at_top) >> unused_bits);
   return at_top >> unused_bits;

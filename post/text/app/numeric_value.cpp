@@ -3,12 +3,11 @@
 #include <bit>
 #include <limits>
 
+#include "platform/base/bytes.h"
 #include "platform/base/format.h"
 
 namespace vorn::post {
 namespace {
-
-constexpr unsigned kBitsPerByte = 8;
 constexpr uint64_t kDecimalRadix = 10;
 constexpr uint64_t kHexadecimalRadix = 16;
 
