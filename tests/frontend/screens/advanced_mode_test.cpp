@@ -54,6 +54,14 @@ class AdvancedMode : public SetupOnBoard {
     return page ? frontend::GetPageTitle(*page) : u"";
   }
 
+  // The page of one of a test driver's forms.
+  static frontend::PagePtr PageOfForm(const TestDriver& driver, EFI_FORM_ID form) {
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == driver.handle() && page->form_id == form) return page;
+    }
+    return nullptr;
+  }
+
   // Down from the page's first row until a control of that type has the focus.
   frontend::ControlPtr FocusControlOfType(ControlType type) {
     for (int step = 0; step < 60; ++step) {
@@ -709,10 +717,7 @@ TEST_F(AdvancedMode, ASubPagesTitleStartsBesideItsBackButtonAndWrapsBeforeIt) {
           Form{2, "A Form Whose Title Runs On Past The Width Of Any Page Header", {}}}};
   TestDriver driver(nested);
   EnterSetup();
-  frontend::PagePtr deeper;
-  for (const frontend::PagePtr& page : engine::LivePages()) {
-    if (page->handle == driver.handle() && page->form_id == 2) deeper = page;
-  }
+  const frontend::PagePtr deeper = PageOfForm(driver, 2);
   ASSERT_TRUE(deeper);
   frontend::SelectPageById(deeper->page_id);
   Settle();
@@ -751,10 +756,7 @@ TEST_F(AdvancedMode, EscClimbsBackThroughAFormSetThatItsDriverRewroteOnTheWayDow
     return EFI_SUCCESS;
   };
   EnterSetup();
-  frontend::PagePtr top;
-  for (const frontend::PagePtr& page : engine::LivePages()) {
-    if (page->handle == driver.handle() && page->form_id == 1) top = page;
-  }
+  const frontend::PagePtr top = PageOfForm(driver, 1);
   ASSERT_TRUE(top);
   frontend::SelectPageById(top->page_id);
   Settle();
