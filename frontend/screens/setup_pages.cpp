@@ -167,25 +167,25 @@ MenuNode* BuildPageNode(const PagePtr& page) {
   node.item().on_cancel = LeavePageArea;
 
   const bool has_parent = HasParentPage(*page);
-  const int32_t header_width =
-      kBodyWidth - (has_parent ? kBackWidth + theme::kGrid : 0) - 2 * theme::kGrid;
-  MenuNode& header =
-      node.Add({kPageHeader,
-                kNoItem,
-                kLabel,
-                {kPagePadding + theme::kGrid, kPagePadding, header_width, kHeaderHeight},
-                theme::kHeading,
-                0,
-                nullptr,
-                kBesideBackButton});
+  // The Back button's right edge lines up with the rows' values below it; a title beside it ends a
+  // grid step short of it, so that a long path wraps before the button instead of running under it.
+  constexpr int32_t kBackLeft = kPagePadding + kRowWidth - theme::kTextPadding - kBackWidth;
+  constexpr int32_t kTitleLeft = kPagePadding + theme::kGrid;
+  const int32_t title_right = (has_parent ? kBackLeft : kPagePadding + kBodyWidth) - theme::kGrid;
+  MenuNode& header = node.Add({kPageHeader,
+                               kNoItem,
+                               kLabel,
+                               {kTitleLeft, kPagePadding, title_right - kTitleLeft, kHeaderHeight},
+                               theme::kHeading,
+                               0,
+                               nullptr,
+                               kBesideBackButton});
   header.item().read_value = [id]() -> toolkit::Value { return TitlePath(id); };
   if (has_parent) {
     node.Add({kBackButton,
               kNoItem,
               kButton,
-              // Its right edge lines up with the rows' values below it.
-              {kPagePadding + kRowWidth - theme::kTextPadding - kBackWidth, kPagePadding,
-               kBackWidth, kHeaderHeight},
+              {kBackLeft, kPagePadding, kBackWidth, kHeaderHeight},
               theme::kButton,
               strings::kBackButton,
               nullptr,

@@ -17,6 +17,11 @@ def _folded(text):
     return re.sub(r"[^\w+%|!]", "", text.lower()).translate(LOOK_ALIKES)
 
 
+def reads_alike(one, other):
+    """Whether two readings are the same text but for case, spacing and look-alike characters."""
+    return _folded(one) == _folded(other)
+
+
 class ScreenText:
     def __init__(self, image, area=None):
         """`area` is (left, top, right, bottom). A small one is read faster and better."""

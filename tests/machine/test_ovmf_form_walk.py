@@ -5,6 +5,7 @@ import re
 import time
 
 from common import BUILD
+from screen_text import reads_alike
 from test_ovmf_forms_in_setup import FORM_SETS, PAGE_TITLE, find_on_page
 from test_setup_by_mouse import open_setup, open_tab
 
@@ -104,6 +105,10 @@ def title(machine):
     return str(machine.text(PAGE_TITLE)).rsplit(PATH_SEPARATOR, 1)[-1].strip()
 
 
+def among(title, titles):
+    return any(reads_alike(title, known) for known in titles)
+
+
 def go_back(machine, there, here):
     """Esc from the page titled `there` until the page titled `here` shows."""
 
@@ -111,7 +116,7 @@ def go_back(machine, there, here):
         machine.press("esc")
         deadline = time.monotonic() + SLIDE_SECONDS
         while time.monotonic() < deadline:
-            if title(machine) == here:
+            if reads_alike(title(machine), here):
                 return True
         return False
 
@@ -132,12 +137,12 @@ def walk(machine, path, reached):
         while machine.screenshot().crop(PAGE_TITLE).tobytes() == shown and time.monotonic() < deadline:
             pass
         there = title(machine)
-        if there == here:
+        if reads_alike(there, here):
             continue  # A greyed reference, or one that only asks its driver to do something.
-        if there not in reached:
+        if not among(there, reached):
             reached.append(there)
             machine.screenshot().save(SHOTS / (NOT_IN_FILE_NAMES.sub("_", there) + ".png"))
-            if there not in path:
+            if not among(there, path):
                 walk(machine, path + [there], reached)
         go_back(machine, there, here)
         turn_wheel(machine, "wheel-up", WHEEL_TURNS if turns else 0)
@@ -156,4 +161,4 @@ def test_every_form_of_each_form_set_is_reached_and_left_from_the_advanced_tab(m
         walk(machine, [top], reached[form_set])
         go_back(machine, top, ADVANCED)
     for form_set, forms in FORMS.items():
-        assert all(form in reached[form_set] for form in forms), f"{form_set}: {reached[form_set]}"
+        assert all(among(form, reached[form_set]) for form in forms), f"{form_set}: {reached[form_set]}"

@@ -11,7 +11,9 @@ FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Con
              "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration",
              "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration",
              "VLAN Configuration"]
-PAGE_TITLE = (16, 112, 680, 150)
+# The page's header above its rows, left of a sub-page's Back button: the title, descenders and all,
+# and the second line of one that wraps.
+PAGE_TITLE = (16, 120, 652, 168)
 TURNS_TO_THE_END = 12  # Of the wheel, from one end of the advanced page to the other.
 ROW_PITCH = 48  # From one row of a page to the next.
 SWITCH_ON_X = 672  # The "On" half of a switch.

@@ -54,6 +54,14 @@ class AdvancedMode : public SetupOnBoard {
     return page ? frontend::GetPageTitle(*page) : u"";
   }
 
+  // The page of one of a test driver's forms.
+  static frontend::PagePtr PageOfForm(const TestDriver& driver, EFI_FORM_ID form) {
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == driver.handle() && page->form_id == form) return page;
+    }
+    return nullptr;
+  }
+
   // Down from the page's first row until a control of that type has the focus.
   frontend::ControlPtr FocusControlOfType(ControlType type) {
     for (int step = 0; step < 60; ++step) {
@@ -696,6 +704,76 @@ TEST_F(AdvancedMode, EachToolOfTheTopBarIsReachedByTheKeyboardAndByThePointer) {
 
 namespace vorn::test {
 namespace {
+
+// A sub-page's title starts level with its Back button, and a long one wraps before the button
+// instead of running under it.
+TEST_F(AdvancedMode, ASubPagesTitleStartsBesideItsBackButtonAndWrapsBeforeIt) {
+  using namespace tools::forms;
+  const FormSet nested{
+      .guid = "6A1D4F83-2C97-4B5E-8D30-F47E19A2C6B8"_guid,
+      .title = "A Form Set Whose Title Is Long Enough",
+      .forms = {
+          Form{1, "A Form Set Whose Title Is Long Enough", {Ref{.prompt = "Deeper", .form = 2}}},
+          Form{2, "A Form Whose Title Runs On Past The Width Of Any Page Header", {}}}};
+  TestDriver driver(nested);
+  EnterSetup();
+  const frontend::PagePtr deeper = PageOfForm(driver, 2);
+  ASSERT_TRUE(deeper);
+  frontend::SelectPageById(deeper->page_id);
+  Settle();
+  SaveScreenshot(firmware.display(), "setup_long_page_title");
+  MenuNode* header = CurrentPage()->FindNodeById(frontend::advanced::kPageHeader);
+  MenuNode* back = CurrentPage()->FindNodeById(frontend::advanced::kBackButton);
+  ASSERT_TRUE(header && header->view() && back && back->view());
+  const graphics::IntRect title = header->view()->GetBounds();
+  const graphics::IntRect button = back->view()->GetBounds();
+  EXPECT_LT(title.right, button.left);
+  EXPECT_EQ(title.top, button.top);
+}
+
+// A driver that rewrites its forms as the user opens one of them, as one does to list what that
+// form deletes, leaves the way back: Esc climbs through the pages of the new forms to the first.
+TEST_F(AdvancedMode, EscClimbsBackThroughAFormSetThatItsDriverRewroteOnTheWayDown) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kToList = 0x1001;
+  const auto certificates = [](Text listed) {
+    return FormSet{
+        .guid = "3F7A9C12-6B4E-4D81-A05C-8E29D16B7F40"_guid,
+        .title = "Certificates",
+        .forms = {Form{1, "Certificates", {Ref{.prompt = "Servers", .form = 2}}},
+                  Form{2,
+                       "Servers",
+                       {Ref{.prompt = "Remove", .id = kToList, .form = 3, .flags = kInteractive}}},
+                  Form{3, "Remove", {Action{.prompt = std::move(listed), .id = 0x1002}}}}};
+  };
+  TestDriver driver(certificates("None"));
+  bool rewritten = false;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING && call.question_id == kToList && !rewritten) {
+      rewritten = true;
+      driver.UpdateForms(certificates("Server 1"));
+    }
+    return EFI_SUCCESS;
+  };
+  EnterSetup();
+  const frontend::PagePtr top = PageOfForm(driver, 1);
+  ASSERT_TRUE(top);
+  frontend::SelectPageById(top->page_id);
+  Settle();
+  const std::vector<std::u16string> down{u"Servers", u"Remove"};
+  for (const std::u16string& title : down) {
+    Press(kEnterKey);
+    Settle();
+    ASSERT_EQ(CurrentTitle(), title);
+  }
+  ASSERT_TRUE(rewritten);
+  for (const std::u16string& title : {u"Servers", u"Certificates"}) {
+    Press(kEscapeKey);
+    Settle();
+    EXPECT_EQ(CurrentTitle(), title);
+  }
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+}
 
 // A page opened from the favourites leads back to them, also after a visit to another tab; the
 // same page opened from its own tab leads back to that tab's page.
