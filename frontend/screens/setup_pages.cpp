@@ -422,6 +422,7 @@ namespace {
 void ShowPage(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   StopPageTransitions();
+  window.replace_removed_page = {};
   const bool built = window.pages.contains(id) && window.pages[id];
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
@@ -430,6 +431,8 @@ void ShowPage(PageId id, Navigation how) {
   HideOtherPages(page);
   page->SetShown(true);
   window.current_page = id;
+  // The engine submits or discards this page at a driver's request, and knows it when it goes.
+  engine::Flow().shown_page_index = id;
   RefreshTreeValues(page);
   ApplyTreeChanges(window.tree.get());
   MarkActiveTab(id);
@@ -520,6 +523,44 @@ void LeavePageArea() {
 
 void ExitCurrentForm() {
   if (!ShowPageAbove()) AskToLeaveToFrontPage();
+}
+
+namespace {
+
+// Where other drivers' forms hang, or else the first tab's page.
+void ShowPageInPlaceOfRemoved() {
+  AdvancedWindow& window = Window();
+  window.replace_removed_page = {};
+  if (window.current_page != kNoPage) return;
+  ShowPage(engine::Tables().driver_forms_page_id, Navigation::kJump);
+  if (window.current_page == kNoPage && !window.tabs.empty())
+    SelectTabPage(window.tabs.front().page);
+}
+
+}  // namespace
+
+void ReleaseRemovedPage(const engine::PageInfo& page) {
+  AdvancedWindow& window = Window();
+  const PageId id = page.page_id;
+  const auto found = window.pages.find(id);
+  if (found == window.pages.end()) return;
+  // A node made anew from forms that came back under this id stays.
+  const std::shared_ptr<const engine::PageInfo> built_from = window.page_forms[id].lock();
+  if (built_from && (built_from->handle != page.handle || built_from->form_id != page.form_id))
+    return;
+  const toolkit::Weak<MenuNode> node = found->second;
+  window.pages.erase(found);
+  window.page_forms.erase(id);
+  if (node && node->parent()) node->parent()->RemoveChildNode(*node);
+  if (id != window.current_page) return;
+
+  // The engine shows the page again if its forms come back before the pass ends.
+  window.current_page = kNoPage;
+  toolkit::CView* owner = window.tree ? window.tree->view() : nullptr;
+  if (!owner) return ShowPageInPlaceOfRemoved();
+  window.replace_removed_page =
+      toolkit::MakeRef<toolkit::CDeferredCall>(*owner, [] { ShowPageInPlaceOfRemoved(); });
+  window.replace_removed_page->Post();
 }
 
 void SetFavouritesTabControls(std::vector<ControlPtr> controls) {
