@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/flow/flow_state.h"
+#include "engine/forms/dynamic_pages.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/condition_question.h"
@@ -532,6 +533,8 @@ void ShowPageInPlaceOfRemoved() {
   AdvancedWindow& window = Window();
   window.replace_removed_page = {};
   if (window.current_page != kNoPage) return;
+  // Taken care of here, so that the next driver whose forms come does not move the window again.
+  engine::TakeRemovedCurrentPage();
   ShowPage(engine::Tables().driver_forms_page_id, Navigation::kJump);
   if (window.current_page == kNoPage && !window.tabs.empty())
     SelectTabPage(window.tabs.front().page);

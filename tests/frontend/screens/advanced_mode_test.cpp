@@ -426,6 +426,14 @@ TEST_F(DriverFormsGo, APageWhoseFormsAreRemovedGivesWayToTheDriversPage) {
   Settle();
   EXPECT_EQ(frontend::Window().current_page, drivers);
   EXPECT_FALSE(frontend::Window().pages.contains(removed));
+
+  // Forms that another driver brings later leave the window where the user has gone since.
+  const PageId main = frontend::FindBoardPage(board_form::kMain)->page_id;
+  frontend::SelectPageById(main);
+  Settle();
+  const TestDriver other(Disks("Spin Down"));
+  Settle();
+  EXPECT_EQ(frontend::Window().current_page, main);
 }
 
 // Forms that a driver replaces while their page is shown are shown at once, made from the new
