@@ -34,13 +34,10 @@ enum : ItemId {
   kFirstSeparator = kFirstLabel + kFieldCount,
 };
 
-// What a field may be typed to hold. The year takes more than the clock keeps; the dialog then
-// holds it to the clock's years, and the day to what the month has.
+// The years that the year field takes. That is more than the clock keeps; the dialog then holds
+// the year to the clock's years, and the day to what the month has.
 constexpr uint16_t kFirstTypedYear = 1970;
 constexpr uint16_t kLastTypedYear = 2999;
-constexpr uint8_t kLastMonth = 12;
-constexpr uint8_t kLastHour = 23;
-constexpr uint8_t kLastMinute = 59;
 
 struct ClockField {
   ClockPart part;

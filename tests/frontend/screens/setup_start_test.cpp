@@ -130,7 +130,7 @@ TEST_F(SetupStart, ThePointerReportsOnlyChangesAndOneFlagForEachButton) {
 
   const struct {
     PointerButtonCode code;
-    bool toolkit::PointerState::*flag;
+    bool toolkit::PointerState::* flag;
   } buttons[] = {{kLeft, &toolkit::PointerState::left},
                  {kRight, &toolkit::PointerState::right},
                  {kMiddle, &toolkit::PointerState::middle},
