@@ -555,6 +555,10 @@ void ReleaseRemovedPage(const engine::PageInfo& page) {
   window.pages.erase(found);
   window.page_forms.erase(id);
   if (node && node->parent()) node->parent()->RemoveChildNode(*node);
+  // A tab that showed it last opens on its own page again.
+  for (MenuTab& tab : window.tabs) {
+    if (tab.last_shown == id) tab.last_shown = tab.page;
+  }
   if (id != window.current_page) return;
 
   // The engine shows the page again if its forms come back before the pass ends.

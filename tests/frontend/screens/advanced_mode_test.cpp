@@ -436,6 +436,25 @@ TEST_F(DriverFormsGo, APageWhoseFormsAreRemovedGivesWayToTheDriversPage) {
   EXPECT_EQ(frontend::Window().current_page, main);
 }
 
+// Forms that come while setup runs hang below a tab. The tab that last showed their page, while
+// another tab was in front, opens on its own page once they go.
+TEST_F(DriverFormsGo, ATabWhoseLastPageWentOpensOnItsOwnPage) {
+  EnterSetup();
+  driver.emplace(Disks("Write Cache"));
+  Settle();
+  ASSERT_TRUE(ShowDriverPage());
+  const frontend::MenuTab* tab = frontend::FindTabOfPage(frontend::Window().current_page);
+  ASSERT_TRUE(tab);
+  const PageId tab_page = tab->page;
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  driver.reset();
+  Settle();
+  frontend::SelectTabPage(tab_page);
+  Settle();
+  EXPECT_EQ(frontend::Window().current_page, tab_page);
+}
+
 // Forms that a driver replaces while their page is shown are shown at once, made from the new
 // records, and the page that is not shown is made anew when it is next opened.
 TEST_F(DriverFormsGo, FormsReplacedWhileShownAreShownAnew) {
