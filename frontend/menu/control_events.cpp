@@ -14,11 +14,6 @@ namespace {
 
 using toolkit::EventCode;
 
-// The rest of what the clock keeps, whatever the editors let one pick.
-constexpr uint8_t kLastMonth = 12;
-constexpr uint8_t kLastHour = 23;
-constexpr uint8_t kLastMinute = 59;
-
 // A key climbs from page to page until one takes it. The root takes whatever is left.
 bool HandleUnusedKey(MenuItemDescriptor& descriptor, KeyAction action) {
   const KeyRecord key = toolkit::App().GetCurrentKey();

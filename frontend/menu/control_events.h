@@ -16,6 +16,10 @@ bool AdoptCachedLanguage();
 // The years that the board's clock keeps.
 inline constexpr uint16_t kFirstClockYear = 1998;
 inline constexpr uint16_t kLastClockYear = 2097;
+// The rest of what the clock keeps, whatever the fields let one type.
+inline constexpr uint8_t kLastMonth = 12;
+inline constexpr uint8_t kLastHour = 23;
+inline constexpr uint8_t kLastMinute = 59;
 
 // The clock that the setup sets: the year stays within what the board's clock keeps, and a day
 // that the month or year no longer has becomes the month's last.

@@ -15,6 +15,7 @@
 #include "platform/protocols/board_forms.h"
 #include "resources/strings/common.h"
 #include "resources/strings/easy_mode.h"
+#include "resources/theme/art.h"
 #include "toolkit/containers/list_containers.h"
 #include "toolkit/containers/tree_node.h"
 #include "toolkit/theme/containers.h"
@@ -207,6 +208,8 @@ enum : ItemId {
   kReference = 38942,
   kQuestion = 38943,
   kCard = 38944,
+  kScrollUp = 38928,
+  kScrollDown = 38929,
   kExpandToggle = 38930,
 };
 
@@ -231,7 +234,20 @@ constexpr int32_t kEntryWidth = kListWidth - theme::kScrollBarRoom;
 constexpr int32_t kTabWidth = 15 * kGrid;
 constexpr int32_t kWideButton = 20 * kGrid;
 constexpr int32_t kToggleWidth = 16 * kGrid;
+constexpr int32_t kToggleX = kInset + kMapWidth - kToggleWidth;
+constexpr int32_t kScrollButtonWidth = 6 * kGrid;
+constexpr int32_t kScrollDownX = kToggleX - kGrid - kScrollButtonWidth;
+constexpr int32_t kScrollUpX = kScrollDownX - kGrid / 2 - kScrollButtonWidth;
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
+// The map's own buttons page through it, as Page Up and Page Down do.
+constexpr toolkit::Attribute kScrollUpFaces[] = {
+    {toolkit::AttributeId::kFocusable, true},
+    {toolkit::AttributeId::kNormalImage, theme::art::kSpinUp},
+    {toolkit::AttributeId::kFocusedImage, theme::art::kSpinUpFocused}};
+constexpr toolkit::Attribute kScrollDownFaces[] = {
+    {toolkit::AttributeId::kFocusable, true},
+    {toolkit::AttributeId::kNormalImage, theme::art::kSpinDown},
+    {toolkit::AttributeId::kFocusedImage, theme::art::kSpinDownFocused}};
 constexpr toolkit::Attribute kAreaTitle[] = {{toolkit::AttributeId::kTextColor, theme::kAccent}};
 
 constexpr LayoutRecord kPageLayout[] = {
@@ -258,10 +274,26 @@ constexpr LayoutRecord kPageLayout[] = {
      strings::kPinlistTitle,
      nullptr,
      kAreaTitle},
+    {kScrollUp,
+     kCard,
+     kImageButton,
+     {kScrollUpX, kTitleTop, kScrollButtonWidth, kTitleHeight},
+     theme::kImageButton,
+     0,
+     nullptr,
+     kScrollUpFaces},
+    {kScrollDown,
+     kCard,
+     kImageButton,
+     {kScrollDownX, kTitleTop, kScrollButtonWidth, kTitleHeight},
+     theme::kImageButton,
+     0,
+     nullptr,
+     kScrollDownFaces},
     {kExpandToggle,
      kCard,
      kButton,
-     {kInset + kMapWidth - kToggleWidth, kTitleTop - kGrid / 2, kToggleWidth, kTitleHeight + kGrid},
+     {kToggleX, kTitleTop - kGrid / 2, kToggleWidth, kTitleHeight + kGrid},
      theme::kFlatButton,
      strings::kPinlistExpandAll,
      nullptr,
@@ -309,11 +341,22 @@ struct PinlistPage {
   bool expand_next = true;                         // What the toggle offers.
 };
 
+MenuNode* ShownMap(const PinlistPage& page) {
+  const auto map = page.maps.find(page.shown);
+  return map == page.maps.end() ? nullptr : map->second;
+}
+
+void ScrollShownMap(const PinlistPage& page, KeyAction action) {
+  MenuNode* map = ShownMap(page);
+  if (auto* list = map ? map->WidgetAs<toolkit::CVerticalListContainer>() : nullptr)
+    list->OnKey(action);
+}
+
 // Opens or closes every branch of the map in sight, and the toggle offers the other.
 void ToggleExpandAll(PinlistPage& page) {
-  const auto map = page.maps.find(page.shown);
-  if (map == page.maps.end() || !map->second) return;
-  map->second->ForEachNode([&](MenuNode& node) {
+  MenuNode* map = ShownMap(page);
+  if (!map) return;
+  map->ForEachNode([&](MenuNode& node) {
     auto* branch =
         node.factory_type() == kTreeNode ? node.WidgetAs<toolkit::CTreeNodeContainer>() : nullptr;
     if (!branch) return;
@@ -324,7 +367,7 @@ void ToggleExpandAll(PinlistPage& page) {
     }
   });
   // The map is read again from its top, whatever was in sight before.
-  if (auto* list = map->second->WidgetAs<toolkit::CVerticalListContainer>()) list->ScrollToOrigin();
+  if (auto* list = map->WidgetAs<toolkit::CVerticalListContainer>()) list->ScrollToOrigin();
   page.expand_next = !page.expand_next;
   MenuNode& toggle = (*page.tree)[kExpandToggle];
   toggle.SetStringId(page.expand_next ? strings::kPinlistExpandAll : strings::kPinlistCollapseAll);
@@ -483,6 +526,12 @@ void OpenPinlistPage() {
   };
   (*tree)[kExit].item().on_commit = [](const auto&) { EndModal(); };
   (*tree)[kExpandToggle].item().on_commit = [&](const auto&) { ToggleExpandAll(page); };
+  (*tree)[kScrollUp].item().on_commit = [&](const auto&) {
+    ScrollShownMap(page, KeyAction::kPageUp);
+  };
+  (*tree)[kScrollDown].item().on_commit = [&](const auto&) {
+    ScrollShownMap(page, KeyAction::kPageDown);
+  };
   tree->is_popup = true;
   AddTabs(page);
   RebuildEntries(page);

@@ -53,6 +53,8 @@ class PageRebinding final : public engine::PageObserver {
     // The entries of lists are copies, which no successor replaces.
     Window().lists_changed = true;
   }
+
+  void PageRemoved(const engine::PageInfo& page) override { ReleaseRemovedPage(page); }
 };
 
 // A new language: every tree reads its texts again.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/flow/flow_state.h"
+#include "engine/forms/dynamic_pages.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/condition_question.h"
@@ -422,6 +423,7 @@ namespace {
 void ShowPage(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   StopPageTransitions();
+  window.replace_removed_page = {};
   const bool built = window.pages.contains(id) && window.pages[id];
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
@@ -522,6 +524,50 @@ void LeavePageArea() {
 
 void ExitCurrentForm() {
   if (!ShowPageAbove()) AskToLeaveToFrontPage();
+}
+
+namespace {
+
+// Where other drivers' forms hang, or else the first tab's page.
+void ShowPageInPlaceOfRemoved() {
+  AdvancedWindow& window = Window();
+  window.replace_removed_page = {};
+  if (window.current_page != kNoPage) return;
+  // Taken care of here, so that the next driver whose forms come does not move the window again.
+  engine::TakeRemovedCurrentPage();
+  ShowPage(engine::Tables().driver_forms_page_id, Navigation::kJump);
+  if (window.current_page == kNoPage && !window.tabs.empty())
+    SelectTabPage(window.tabs.front().page);
+}
+
+}  // namespace
+
+void ReleaseRemovedPage(const engine::PageInfo& page) {
+  AdvancedWindow& window = Window();
+  const PageId id = page.page_id;
+  const auto found = window.pages.find(id);
+  if (found == window.pages.end()) return;
+  // A node made anew from forms that came back under this id stays.
+  const std::shared_ptr<const engine::PageInfo> built_from = window.page_forms[id].lock();
+  if (built_from && (built_from->handle != page.handle || built_from->form_id != page.form_id))
+    return;
+  const toolkit::Weak<MenuNode> node = found->second;
+  window.pages.erase(found);
+  window.page_forms.erase(id);
+  if (node && node->parent()) node->parent()->RemoveChildNode(*node);
+  // A tab that showed it last opens on its own page again.
+  for (MenuTab& tab : window.tabs) {
+    if (tab.last_shown == id) tab.last_shown = tab.page;
+  }
+  if (id != window.current_page) return;
+
+  // The engine shows the page again if its forms come back before the pass ends.
+  window.current_page = kNoPage;
+  toolkit::CView* owner = window.tree ? window.tree->view() : nullptr;
+  if (!owner) return ShowPageInPlaceOfRemoved();
+  window.replace_removed_page =
+      toolkit::MakeRef<toolkit::CDeferredCall>(*owner, [] { ShowPageInPlaceOfRemoved(); });
+  window.replace_removed_page->Post();
 }
 
 void SetFavouritesTabControls(std::vector<ControlPtr> controls) {

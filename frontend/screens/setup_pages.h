@@ -35,6 +35,10 @@ void ExitCurrentForm();
 // row's own event, whose widget it destroys.
 void RebuildShownLists();
 
+// The engine took the page away with its driver's forms: the node made from it goes, and a page
+// that is shown gives way to the page under which other drivers' forms hang.
+void ReleaseRemovedPage(const engine::PageInfo& page);
+
 // Gives the favourites tab these rows.
 void SetFavouritesTabControls(std::vector<ControlPtr> controls);
 

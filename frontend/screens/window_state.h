@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
+#include "toolkit/core/deferred_call.h"
 #include "utilities/board_info.h"
 
 namespace vorn::frontend {
@@ -49,6 +50,9 @@ struct AdvancedWindow {
   std::string laid_out_language;  // The top bar's tools and the key legend were measured in it.
   // The machine's lists changed while a row was busy: the shown page makes its rows anew later.
   bool lists_changed = false;
+  // The shown page went with its driver's forms: at the end of the pass another takes its place,
+  // unless the forms came back at once.
+  toolkit::Ref<toolkit::CDeferredCall> replace_removed_page;
   // While the favourites tab leads: how many pages deep below it the user went, so that the way
   // back ends on the favourites.
   std::optional<size_t> favourites_depth;

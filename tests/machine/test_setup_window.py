@@ -1,8 +1,11 @@
 """The graphical setup on the machine: DEL at the logo, its tabs, an edit, and the way out."""
 
+import datetime
+
 from common import BUILD
 
 SHOTS = BUILD / "machine-tests" / "setup-window"
+CLOCK_AREA = (780, 0, 1024, 60)
 
 
 def press_until(machine, key, text, what):
@@ -40,3 +43,19 @@ def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
     machine.screenshot().save(SHOTS / "exit_question.png")
     machine.press("left", "ret")
     machine.wait_until(lambda: not machine.text().find("Quit without saving?"), "the question to go")
+
+
+def test_the_top_bar_clock_opens_six_fields_that_follow_the_clock(machine):
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    machine.power_on()
+    press_until(machine, "delete", "Hardware Monitor", "the advanced-mode window")
+    # The clock in the top bar's corner names the day of the week under its date.
+    weekday = datetime.datetime.now(datetime.timezone.utc).strftime("%A")
+    machine.click_text(weekday, area=CLOCK_AREA)
+    machine.wait_for_text("System Date & Time setting")
+    for label in ("Month", "Year", "Hour", "Minute", "Second"):
+        machine.wait_for_text(label)
+    shown = machine.screenshot()
+    machine.wait_until(lambda: machine.screenshot().tobytes() != shown.tobytes(), "the seconds to tick")
+    machine.screenshot().save(SHOTS / "clock_dialog.png")
+    press_until(machine, "esc", "Hardware Monitor", "the window again")

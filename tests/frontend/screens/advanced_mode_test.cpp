@@ -420,6 +420,108 @@ TEST_F(AdvancedMode, APageWhoseDriverWentAwayGivesWayToTheDriversFormsPage) {
   EXPECT_EQ(engine::Flow().shown_page_index, engine::Tables().driver_forms_page_id);
 }
 
+// Another driver's form set of one page, which it may take away again while setup runs.
+class DriverFormsGo : public AdvancedMode {
+ protected:
+  static tools::forms::FormSet Disks(const char* question) {
+    using namespace tools::forms;
+    return FormSet{.guid = "5B0C7E21-9A44-4D3E-8F61-2C7D90E4A1B3"_guid,
+                   .title = "Disks",
+                   .forms = {Form{1, "Disks", {Action{.prompt = question, .id = 0x1001}}}}};
+  }
+
+  // Its page, shown.
+  frontend::PagePtr ShowDriverPage() {
+    frontend::PagePtr page;
+    for (const frontend::PagePtr& each : engine::LivePages()) {
+      if (each->handle == driver->handle()) page = each;
+    }
+    if (!page) return nullptr;
+    frontend::SelectPageById(page->page_id);
+    Settle();
+    return page;
+  }
+
+  std::optional<TestDriver> driver;
+};
+
+// The page goes with the forms: the window shows where other drivers' forms hang, and the page
+// cannot be opened again.
+TEST_F(DriverFormsGo, APageWhoseFormsAreRemovedGivesWayToTheDriversPage) {
+  driver.emplace(Disks("Write Cache"));
+  EnterSetup();
+  const frontend::PagePtr page = ShowDriverPage();
+  ASSERT_TRUE(page);
+  const PageId removed = page->page_id;
+  const toolkit::Weak<MenuNode> node = CurrentPage();
+  ASSERT_EQ(frontend::Window().current_page, removed);
+  EXPECT_EQ(engine::Flow().shown_page_index, removed);
+
+  driver.reset();
+  Settle();
+  EXPECT_FALSE(node);
+  const PageId drivers = engine::Tables().driver_forms_page_id;
+  EXPECT_EQ(frontend::Window().current_page, drivers);
+  EXPECT_EQ(engine::Flow().shown_page_index, drivers);
+  ASSERT_TRUE(CurrentPage() && CurrentPage()->view() && CurrentPage()->view()->IsVisible());
+  EXPECT_TRUE(toolkit::App().GetFocusedView());
+  SaveScreenshot(firmware.display(), "setup_driver_page_removed");
+
+  frontend::SelectPageById(removed);
+  Settle();
+  EXPECT_EQ(frontend::Window().current_page, drivers);
+  EXPECT_FALSE(frontend::Window().pages.contains(removed));
+
+  // Forms that another driver brings later leave the window where the user has gone since.
+  const PageId main = frontend::FindBoardPage(board_form::kMain)->page_id;
+  frontend::SelectPageById(main);
+  Settle();
+  const TestDriver other(Disks("Spin Down"));
+  Settle();
+  EXPECT_EQ(frontend::Window().current_page, main);
+}
+
+// Forms that come while setup runs hang below a tab. The tab that last showed their page, while
+// another tab was in front, opens on its own page once they go.
+TEST_F(DriverFormsGo, ATabWhoseLastPageWentOpensOnItsOwnPage) {
+  EnterSetup();
+  driver.emplace(Disks("Write Cache"));
+  Settle();
+  ASSERT_TRUE(ShowDriverPage());
+  const frontend::MenuTab* tab = frontend::FindTabOfPage(frontend::Window().current_page);
+  ASSERT_TRUE(tab);
+  const PageId tab_page = tab->page;
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  driver.reset();
+  Settle();
+  frontend::SelectTabPage(tab_page);
+  Settle();
+  EXPECT_EQ(frontend::Window().current_page, tab_page);
+}
+
+// Forms that a driver replaces while their page is shown are shown at once, made from the new
+// records, and the page that is not shown is made anew when it is next opened.
+TEST_F(DriverFormsGo, FormsReplacedWhileShownAreShownAnew) {
+  driver.emplace(Disks("Write Cache"));
+  EnterSetup();
+  ASSERT_TRUE(ShowDriverPage());
+  const toolkit::Weak<MenuNode> node = CurrentPage();
+  driver->UpdateForms(Disks("Read Ahead"));
+  Settle();
+  EXPECT_FALSE(node);
+  ASSERT_TRUE(CurrentPage());
+  std::set<std::string> prompts;
+  CurrentPage()->ForEachNode([&](MenuNode& each) {
+    if (EngineItem* item = each.descriptor().AsEngineItem())
+      prompts.insert(Narrow(frontend::GetControlPrompt(*item->control())));
+  });
+  EXPECT_THAT(prompts, testing::ElementsAre("Read Ahead"));
+  const frontend::ControlPtr question = FocusedControl();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->handle, driver->handle());
+}
+
 // The platform's boot-flow form is a page only for a start that the boot flow sent to a page.
 TEST_F(AdvancedMode, TheBootFlowsOwnFormIsShownOnlyWhenTheBootFlowChoseAPage) {
   using namespace tools::forms;

@@ -664,7 +664,19 @@ class Pinlist : public EasyMode {
     Settle();
   }
 
+  // Where the content of the map in sight stands in it.
+  static std::optional<int32_t> MapTop(MenuNode& page) {
+    constexpr frontend::ItemId kMap = 38922;
+    std::optional<int32_t> top;
+    page.ForEachNode([&](MenuNode& node) {
+      if (node.id() != kMap || !node.view() || !node.view()->IsVisible()) return;
+      top = node.WidgetAs<toolkit::CScrollingContainer>()->content().GetY();
+    });
+    return top;
+  }
+
   static constexpr EFI_STRING_ID kDramFrequencyPrompt = 2016;
+  static constexpr frontend::ItemId kToggle = 38930;
 };
 
 TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
@@ -683,17 +695,7 @@ TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
     return expanded;
   };
   ASSERT_THAT(branches(), Not(IsEmpty()));
-  constexpr frontend::ItemId kToggle = 38930;
-  constexpr frontend::ItemId kMap = 38922;
-  // The map in sight, and where its content stands in it.
-  const auto map_top = [&] {
-    std::optional<int32_t> top;
-    page->ForEachNode([&](MenuNode& node) {
-      if (node.id() != kMap || !node.view() || !node.view()->IsVisible()) return;
-      top = node.WidgetAs<toolkit::CScrollingContainer>()->content().GetY();
-    });
-    return top;
-  };
+  const auto map_top = [&] { return MapTop(*page); };
   // Read down to its last line.
   const auto read_to_the_end = [&] {
     MenuNode* last = nullptr;
@@ -736,6 +738,32 @@ TEST_F(Pinlist, OnlyTheTabOfTheMapShownIsMarkedFromTheStart) {
   const engine::PageInfo& advanced = *frontend::FindBoardPage(board_form::kAdvanced);
   ChooseTab(*page, advanced);
   EXPECT_THAT(marked_tabs(), testing::ElementsAre(frontend::GetPageTitle(advanced)));
+}
+
+// The buttons beside the toggle page through a map longer than its area, and stop at its top.
+TEST_F(Pinlist, TheScrollButtonsPageThroughTheMap) {
+  constexpr frontend::ItemId kScrollUp = 38928;
+  constexpr frontend::ItemId kScrollDown = 38929;
+  EnterSetup();
+  Press(ScanKey(SCAN_F3));
+  MenuNode* page = frontend::Menus().shown_tree.get();
+  ASSERT_TRUE(page);
+  ChooseTab(*page, *frontend::FindBoardPage(board_form::kTuning));
+  (*page)[kToggle].item().on_commit({toolkit::EventCode::kCommitted});
+  Settle();
+  ASSERT_EQ(MapTop(*page), 0);
+
+  ASSERT_NO_FATAL_FAILURE(Click(kScrollDown));
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return MapTop(*page) < 0; }));
+  Settle();
+  const std::optional<int32_t> one_page = MapTop(*page);
+  ASSERT_NO_FATAL_FAILURE(Click(kScrollDown));
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return MapTop(*page) < one_page; }));
+  Settle();
+  SaveScreenshot(firmware.display(), "setup_pinlist_scrolled");
+
+  for (int press = 0; press < 3; ++press) ASSERT_NO_FATAL_FAILURE(Click(kScrollUp));
+  EXPECT_TRUE(firmware.processor().RunUntil([&] { return MapTop(*page) == 0; }));
 }
 
 TEST_F(Pinlist, TheFirstListHoldsTheBoardsChoiceAndADamagedOneCountsAsNone) {

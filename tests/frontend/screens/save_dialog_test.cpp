@@ -18,7 +18,6 @@
 #include "tests/frontend/screens/setup_on_board.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
-#include "toolkit/editors/date_time_editor.h"
 #include "toolkit/editors/option_list.h"
 
 namespace vorn::test {
@@ -143,66 +142,133 @@ TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
   EXPECT_FALSE(firmware.variables().Find(frontend::kBiosEventLog));
 }
 
-TEST_F(SaveDialog, TheClockDialogFollowsTheClockUntilAFieldIsEdited) {
-  EnterSetup();
-  MenuNode& clock = (*AdvancedModeTree())[frontend::advanced::kClock];
-  ASSERT_TRUE(clock.view());
-  const graphics::IntRect bounds = clock.view()->GetBounds();
-  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
-  Settle();
-  ASSERT_FALSE(frontend::IsShown(AdvancedModeTree()));
-  ASSERT_TRUE(frontend::ClockDialog().live);
+// The dialog's six fields, as the user sees them.
+class ClockDialog : public SaveDialog {
+ protected:
+  void OpenClockDialog() {
+    EnterSetup();
+    ASSERT_NO_FATAL_FAILURE(Click(frontend::advanced::kClock));
+    ASSERT_FALSE(frontend::IsShown(AdvancedModeTree()));
+    ASSERT_TRUE(frontend::ClockDialog().live);
+  }
 
-  const EFI_TIME first = frontend::ClockDialog().time;
+  static MenuNode* Field(frontend::ClockPart part) {
+    return ShownNode(frontend::ClockFieldItem(part));
+  }
+
+  // What a field's widget shows, or nothing when it has no widget or no number.
+  static std::optional<uint64_t> Shown(frontend::ClockPart part) {
+    const MenuNode* field = Field(part);
+    if (!field || !field->widget()) return std::nullopt;
+    const auto* number = std::get_if<uint64_t>(&field->widget()->GetValue());
+    return number ? std::optional(*number) : std::nullopt;
+  }
+
+  // Types into a field as a user does: a click on it, the digits, and Tab on to the next.
+  void TypeInto(frontend::ClockPart part, std::u16string_view digits) {
+    ASSERT_NO_FATAL_FAILURE(Click(frontend::ClockFieldItem(part)));
+    firmware.keyboard().Type(digits);
+    Press(CharacterKey(CHAR_TAB));
+  }
+};
+
+TEST_F(ClockDialog, FollowsTheClockUntilAFieldIsEdited) {
+  using enum frontend::ClockPart;
+  ASSERT_NO_FATAL_FAILURE(OpenClockDialog());
+  const std::optional<uint64_t> first = Shown(kSecond);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Shown(kYear), frontend::ClockDialog().time.Year);
   firmware.processor().RunFor(2500ms);
-  EXPECT_NE(frontend::ClockDialog().time.Second, first.Second);
+  EXPECT_NE(Shown(kSecond), first);
+  EXPECT_EQ(Shown(kSecond), frontend::ClockDialog().time.Second);
   SaveScreenshot(firmware.display(), "setup_clock_dialog");
 
-  // Opening the date for editing stops the fields where they are.
-  MenuNode* date = nullptr;
-  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
-    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
-  });
-  ASSERT_TRUE(date && date->view());
-  auto* editor = date->WidgetAs<toolkit::CDateTimeEditor>();
-  ASSERT_TRUE(editor->OnKey(KeyAction::kEnter));
-  ASSERT_TRUE(editor->IsOpen());
+  // The first key in a field stops all six where they are.
+  ASSERT_NO_FATAL_FAILURE(Click(frontend::ClockFieldItem(kMinute)));
+  firmware.keyboard().Press(CharacterKey(u'4'));
   firmware.processor().RunFor(1200ms);
   EXPECT_FALSE(frontend::ClockDialog().live);
   SaveScreenshot(firmware.display(), "setup_clock_editing");
-  const EFI_TIME frozen = frontend::ClockDialog().time;
+  const std::optional<uint64_t> frozen = Shown(kSecond);
   firmware.processor().RunFor(2000ms);
-  EXPECT_EQ(frontend::ClockDialog().time.Second, frozen.Second);
+  EXPECT_EQ(Shown(kSecond), frozen);
 }
 
-// A date that the clock cannot keep is taken into its years, shown so, and written so on Save.
-TEST_F(SaveDialog, TheClockDialogSavesTheDateItShowsWithinTheClocksYears) {
-  EnterSetup();
-  ASSERT_NO_FATAL_FAILURE(Click(frontend::advanced::kClock));
-  MenuNode* date = nullptr;
+// Save writes exactly what the fields show, once they no longer follow the clock.
+TEST_F(ClockDialog, SavesTheFieldsAsShown) {
+  using enum frontend::ClockPart;
+  ASSERT_NO_FATAL_FAILURE(OpenClockDialog());
+  const struct {
+    frontend::ClockPart part;
+    std::u16string_view typed;
+    uint64_t shown;
+  } kTyped[] = {{kMonth, u"7", 7}, {kDay, u"15", 15},    {kYear, u"2031", 2031},
+                {kHour, u"9", 9},  {kMinute, u"41", 41}, {kSecond, u"30", 30}};
+  for (const auto& typed : kTyped) {
+    ASSERT_NO_FATAL_FAILURE(TypeInto(typed.part, typed.typed));
+    EXPECT_EQ(Shown(typed.part), typed.shown) << typed.shown;
+  }
+  EXPECT_FALSE(frontend::ClockDialog().live);
+  firmware.processor().RunFor(2000ms);
+  EXPECT_EQ(Shown(kSecond), 30);
+  SaveScreenshot(firmware.display(), "setup_clock_typed");
+
   MenuNode* save = nullptr;
-  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
-    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
+  ShownTree()->ForEachNode([&](MenuNode& node) {
     const toolkit::Value text = node.item().GetDescriptorValue();
     if (node.factory_type() == toolkit::FactoryType::kButton &&
         std::get_if<std::u16string>(&text) && std::get<std::u16string>(text) == u"Save")
       save = &node;
   });
-  ASSERT_TRUE(date && save && save->view());
-  const toolkit::ControlEvent picked{toolkit::EventCode::kCommitted,
-                                     EFI_TIME{.Year = 2100, .Month = 2, .Day = 29}};
-  date->item().on_commit(picked);
-  EXPECT_EQ(frontend::ClockDialog().time.Year, frontend::kLastClockYear);
-  EXPECT_EQ(frontend::ClockDialog().time.Day, 28);
-
-  const graphics::IntRect bounds = save->view()->GetBounds();
-  firmware.pointer().Click(bounds.left + bounds.width() / 2, bounds.top + bounds.height() / 2);
-  Settle();
+  ASSERT_TRUE(save);
+  ASSERT_NO_FATAL_FAILURE(Click(save->id()));
   ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
   const EFI_TIME now = firmware.real_time_clock().Now();
-  EXPECT_EQ(now.Year, frontend::kLastClockYear);
-  EXPECT_EQ(now.Month, 2);
-  EXPECT_EQ(now.Day, 28);
+  EXPECT_EQ(now.Year, 2031);
+  EXPECT_EQ(now.Month, 7);
+  EXPECT_EQ(now.Day, 15);
+  EXPECT_EQ(now.Hour, 9);
+  EXPECT_EQ(now.Minute, 41);
+  EXPECT_THAT(now.Second, testing::AllOf(testing::Ge(30), testing::Le(31)));
+}
+
+// By keyboard alone: the focus starts on the month and the arrows walk the fields. Esc then
+// leaves the clock as it runs.
+TEST_F(ClockDialog, ArrowsWalkTheFieldsAndEscWritesNothing) {
+  using enum frontend::ClockPart;
+  ASSERT_NO_FATAL_FAILURE(OpenClockDialog());
+  ASSERT_EQ(toolkit::App().GetFocusedView(), Field(kMonth)->view());
+  Press(ScanKey(SCAN_RIGHT), 2);
+  ASSERT_EQ(toolkit::App().GetFocusedView(), Field(kYear)->view());
+  firmware.keyboard().Type(u"2040");
+  Press(kEnterKey);
+  EXPECT_EQ(Shown(kYear), 2040);
+  Press(ScanKey(SCAN_LEFT));
+  EXPECT_EQ(toolkit::App().GetFocusedView(), Field(kDay)->view());
+  Press(kEscapeKey);
+  ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_EQ(firmware.real_time_clock().Now().Year, 2024);
+}
+
+// A day that the month or the year no longer has becomes the month's last, and the day field takes
+// no more than the month has; a year beyond the clock's is held to its last.
+TEST_F(ClockDialog, CutsTheDayToTheMonthAndTheYearToTheClocks) {
+  using enum frontend::ClockPart;
+  ASSERT_NO_FATAL_FAILURE(OpenClockDialog());
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kMonth, u"1"));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kDay, u"31"));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kMonth, u"2"));
+  EXPECT_EQ(Shown(kDay), 29);  // 2024 is a leap year.
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kYear, u"2025"));
+  EXPECT_EQ(Shown(kDay), 28);
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kDay, u"30"));
+  ASSERT_EQ(Shown(kDay), std::nullopt);  // A message about the range is in front.
+  Press(kEnterKey);
+  EXPECT_EQ(Shown(kDay), 28);
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kYear, u"2100"));
+  EXPECT_EQ(Shown(kYear), frontend::kLastClockYear);
+  EXPECT_EQ(frontend::ClockDialog().time.Year, frontend::kLastClockYear);
+  EXPECT_EQ(frontend::ClockDialog().time.Day, 28);
 }
 
 }  // namespace

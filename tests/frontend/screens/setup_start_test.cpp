@@ -197,26 +197,27 @@ TEST_F(SetupStart, AClickOnAPromptFocusesItsValue) {
 // A date that the clock cannot keep is cut before it is shown or set: the year to the board's
 // range, the day to what the month then has.
 TEST_F(SetupStart, TheClockDialogCutsADateToWhatTheClockKeeps) {
+  using enum frontend::ClockPart;
   EnterSetup();
   Click(frontend::advanced::kClock);
   ASSERT_TRUE(frontend::ClockDialog().live);
-  MenuNode* date = nullptr;
-  frontend::Menus().shown_tree->ForEachNode([&](MenuNode& node) {
-    if (node.factory_type() == toolkit::FactoryType::kDateEditor) date = &node;
-  });
-  ASSERT_TRUE(date && date->widget());
-
-  toolkit::ControlEvent picked{toolkit::EventCode::kCommitted,
-                               EFI_TIME{.Year = 2100, .Month = 2, .Day = 29}};
-  frontend::HandleControlEvent(date->descriptor(), picked);
+  const auto commit = [](frontend::ClockPart part, uint64_t value) {
+    MenuNode* field = ShownNode(frontend::ClockFieldItem(part));
+    ASSERT_TRUE(field && field->widget());
+    toolkit::ControlEvent picked{toolkit::EventCode::kCommitted, value};
+    frontend::HandleControlEvent(field->descriptor(), picked);
+  };
+  ASSERT_NO_FATAL_FAILURE(commit(kMonth, 2));
+  ASSERT_NO_FATAL_FAILURE(commit(kDay, 29));
+  ASSERT_NO_FATAL_FAILURE(commit(kYear, 2100));
   Settle();
   const EFI_TIME kept = frontend::ClockDialog().time;
   EXPECT_EQ(kept.Year, 2097);
   EXPECT_EQ(kept.Day, 28);
-  const auto* shown = std::get_if<EFI_TIME>(&date->widget()->GetValue());
+  const MenuNode* day = ShownNode(frontend::ClockFieldItem(kDay));
+  const auto* shown = std::get_if<uint64_t>(&day->widget()->GetValue());
   ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->Year, 2097);
-  EXPECT_EQ(shown->Day, 28);
+  EXPECT_EQ(*shown, 28);
 }
 
 // When the engine's tables cannot be built there are no pages: setup says so, and the machine
