@@ -32,9 +32,9 @@ class NetworkTest : public test::FirmwareTest {
       kMask,
       {{kAnyAddress, kAnyAddress, {10, 0, 2, 2}}, {kAnyAddress, kAnyAddress, kAnyAddress}}};
 
-  std::unique_ptr<UdpSession> Udp() {
-    auto session = UdpSession::Open(network.controller(), kClientImage,
-                                    {kStation, kMask, kResolver, kDnsPort}, &config);
+  std::unique_ptr<Udp4pack> Udp() {
+    auto session = Udp4pack::Open(network.controller(), kClientImage,
+                                  {kStation, kMask, kResolver, kDnsPort}, &config);
     VORN_ASSERT(session);
     return *std::move(session);
   }
@@ -184,7 +184,7 @@ namespace {
 TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
   const auto kImage = reinterpret_cast<EFI_HANDLE>(0x1000);
   network.dhcp_lease = test::DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
-  const auto lease = CableInit(network.controller(), kImage);
+  const auto lease = Cable_Init(network.controller(), kImage);
   ASSERT_TRUE(lease);
   EXPECT_EQ(lease->station, (Ipv4Address{10, 0, 2, 15}));
   EXPECT_EQ(lease->mask, (Ipv4Address{255, 255, 255, 0}));
@@ -193,17 +193,17 @@ TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
   EXPECT_EQ(network.dhcp_starts, 1u);
 
   network.dhcp_bound = true;  // The stack holds a lease already: no exchange.
-  ASSERT_TRUE(CableInit(network.controller(), kImage));
+  ASSERT_TRUE(Cable_Init(network.controller(), kImage));
   EXPECT_EQ(network.dhcp_starts, 1u);
 
   network.dhcp_bound = false;
   network.dhcp_ends_unbound = true;
-  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_NO_RESPONSE);
+  EXPECT_EQ(Cable_Init(network.controller(), kImage).status(), EFI_NO_RESPONSE);
   network.dhcp_ends_unbound = false;
 
   network.dhcp_lease.reset();
   const auto before = firmware.events().now();
-  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_TIMEOUT);
+  EXPECT_EQ(Cable_Init(network.controller(), kImage).status(), EFI_TIMEOUT);
   EXPECT_GE(firmware.events().now() - before, std::chrono::seconds(10));
   EXPECT_LE(firmware.events().now() - before, std::chrono::seconds(11));
   EXPECT_EQ(network.live_children(), 0u);

@@ -55,7 +55,7 @@ TEST_F(NetworkInterfaces, CarryAnUpdateFromLookupToStick) {
   const Ip4ConfigData config = {kStation, kMask, 1, &route};
   NetworkAddresses().LocalAddress = kStation;
   NetworkAddresses().NameServerAddress = {{10, 0, 2, 3}};
-  DnsSession* lookup = nullptr;
+  DNSptr* lookup = nullptr;
   ASSERT_OK(dns.DNSInit(&dns, &lookup, kMask));
   ASSERT_OK(dns.DNSConnect(&dns, network.controller(), &config, lookup));
   EXPECT_EQ(dns.DNSConnect(&dns, nullptr, &config, lookup), EFI_ABORTED);

@@ -165,8 +165,8 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   StartServers();
 
   const Ipv4Address station = {10, 0, 2, 15}, mask = {255, 255, 255, 0};
-  auto udp = UdpSession::Open(network.controller(), agent,
-                              {station, mask, {127, 0, 0, 1}, kDnsPort}, nullptr);
+  auto udp = Udp4pack::Open(network.controller(), agent, {station, mask, {127, 0, 0, 1}, kDnsPort},
+                            nullptr);
   ASSERT_TRUE(udp);
   const auto address = ResolveHost(**udp, kHost, 0x5151);
   ASSERT_TRUE(address) << "dnsmasq gave no usable answer";

@@ -21,7 +21,7 @@ Result<std::unique_ptr<HttpConnection>> HttpConnection::Open(EFI_HANDLE controll
 EFI_STATUS HttpConnection::Reconnect() {
   session_.reset();
   auto session =
-      TRY(TcpSession::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
+      TRY(Tcp4pack::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
   TRY(session->Connect());
   session_ = std::move(session);
   return EFI_SUCCESS;
@@ -56,7 +56,7 @@ void WatchReceives(std::function<void()> watcher) { ReceiveWatcher() = std::move
 
 Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothing_came) {
   nothing_came = true;
-  if (const EFI_STATUS status = session_->Transmit(AsBytes(request)); IsError(status)) {
+  if (const EFI_STATUS status = session_->HttpTransmit(AsBytes(request)); IsError(status)) {
     DebugPrint("GET Fail");
     return status;
   }

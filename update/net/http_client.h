@@ -41,7 +41,7 @@ class HttpConnection : Pinned {
   EFI_HANDLE agent_ = nullptr;
   TcpEndpoints endpoints_{};
   std::optional<Ipv4Config> config_;
-  std::unique_ptr<TcpSession> session_;
+  std::unique_ptr<Tcp4pack> session_;
   volatile uint64_t content_length_ = 0;
   volatile uint64_t received_ = 0;
 };

@@ -91,8 +91,8 @@ class LiveConnection {
   bool connected_ = false;
   size_t interface_count_ = 0;
   Ip4RouteEntry route_{};
-  PppoeService* pppoe_ = nullptr;
-  DnsSession* dns_ = nullptr;
+  PPPOEService* pppoe_ = nullptr;
+  DNSptr* dns_ = nullptr;
   HttpSession* http_ = nullptr;
   Ipv4Address station_ = kAnyAddress;
   Ipv4Address mask_ = kAnyAddress;

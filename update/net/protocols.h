@@ -11,9 +11,9 @@
 
 namespace vorn::net {
 
-class DnsSession;
+class DNSptr;
 class HttpSession;
-class PppoeService;
+class PPPOEService;
 
 // A failed request or receive, in the HTTP members' own word for it.
 inline constexpr auto kHttpFailure = static_cast<EFI_STATUS>(~uint64_t{0});
@@ -65,12 +65,12 @@ struct VornPppoeProtocol {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE Handle;
   EFI_STATUS (*DeviceHandle)(VornPppoeProtocol* This, size_t* Count, EFI_HANDLE** Handles);
-  EFI_STATUS (*PPPOEInit)(VornPppoeProtocol* This, EFI_HANDLE Controller, PppoeService** Service,
+  EFI_STATUS (*PPPOEInit)(VornPppoeProtocol* This, EFI_HANDLE Controller, PPPOEService** Service,
                           const PppoeConfig* Config);
-  EFI_STATUS (*Discovery)(VornPppoeProtocol* This, PppoeService* Service);
-  EFI_STATUS (*Session)(VornPppoeProtocol* This, PppoeService* Service, EFI_IPv4_ADDRESS* Address,
+  EFI_STATUS (*Discovery)(VornPppoeProtocol* This, PPPOEService* Service);
+  EFI_STATUS (*Session)(VornPppoeProtocol* This, PPPOEService* Service, EFI_IPv4_ADDRESS* Address,
                         EFI_IPv4_ADDRESS* Dns);
-  EFI_STATUS (*PPPOE_Stop)(VornPppoeProtocol* This, PppoeService* Service);
+  EFI_STATUS (*PPPOE_Stop)(VornPppoeProtocol* This, PPPOEService* Service);
 };
 
 struct VornDnsProtocol {
@@ -79,11 +79,11 @@ struct VornDnsProtocol {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE Handle;
   EFI_STATUS (*DNSDeviceHandle)(VornDnsProtocol* This, size_t* Count, EFI_HANDLE** Handles);
-  EFI_STATUS (*DNSInit)(VornDnsProtocol* This, DnsSession** Session, EFI_IPv4_ADDRESS SubnetMask);
+  EFI_STATUS (*DNSInit)(VornDnsProtocol* This, DNSptr** Session, EFI_IPv4_ADDRESS SubnetMask);
   EFI_STATUS (*DNSConnect)(VornDnsProtocol* This, EFI_HANDLE Controller,
-                           const Ip4ConfigData* Config, DnsSession* Session);
-  EFI_STATUS (*GetIPbyName)(VornDnsProtocol* This, DnsSession* Session, const char* Host);
-  EFI_STATUS (*DNS_GetIdxIPbyName)(VornDnsProtocol* This, DnsSession* Session);
+                           const Ip4ConfigData* Config, DNSptr* Session);
+  EFI_STATUS (*GetIPbyName)(VornDnsProtocol* This, DNSptr* Session, const char* Host);
+  EFI_STATUS (*DNS_GetIdxIPbyName)(VornDnsProtocol* This, DNSptr* Session);
 };
 
 struct VornHttpProtocol {
@@ -127,8 +127,8 @@ const UpdateIndex* IndexOf(const HttpSession* session);
 
 // The members hand out sessions that live as long as the image. An attempt that failed gives its
 // own back, so that no child, timer or late answer of it reaches the next one.
-void CloseSession(DnsSession* session);
+void CloseSession(DNSptr* session);
 void CloseSession(HttpSession* session);
-void CloseSession(PppoeService* service);
+void CloseSession(PPPOEService* service);
 
 }  // namespace vorn::net
