@@ -301,7 +301,7 @@ std::string IndexPath() {
 // not make a sound request line.
 std::optional<std::string> ImagePath(const net::UpdateIndex& index) {
   if (index.name.empty()) return std::nullopt;
-  const std::u16string joined = index.directory + u"/" + index.name;
+  const std::u16string joined = index.rom_path + u"/" + index.name;
   if (joined.size() > kMaxImagePath) return std::nullopt;
   std::string path;
   for (const char16_t c : joined) {

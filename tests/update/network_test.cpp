@@ -99,7 +99,7 @@ TEST_F(NetworkTest, FetchesTheIndexAndTheImage) {
   EXPECT_EQ(network.tcp_config.AccessPoint.RemotePort, kHttpPort);
   EXPECT_EQ(network.tcp_config.ControlOption->ConnectionTimeout, 15u);
 
-  const auto body = connection->Get("update.example.org", "/pub/idx/Q9.idx");
+  const auto body = connection->HTTP_GET("update.example.org", "/pub/idx/Q9.idx");
   ASSERT_TRUE(body);
   const UpdateIndex parsed =
       AnalyzeIdx({reinterpret_cast<const char*>(body->bytes.data()), body->size});
@@ -119,17 +119,17 @@ TEST_F(NetworkTest, FailedAnswers) {
   const Bytes zip = test::ZipOf("A.CAP", test::ImageBytes(20'000), 1);
   Serve({{"/bad.zip", std::string(zip.begin(), zip.end())}});
   auto connection = Http();
-  EXPECT_EQ(connection->Get(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
   EXPECT_EQ(DownloadFile(*connection, kHost, "/bad.zip", true).status(), EFI_CRC_ERROR);
 
   network.tcp_peer = [](std::string_view) {
     return TcpAnswer{HttpAnswer(200, {"Content-Length: 100"}, "only a part"), true};
   };
-  EXPECT_EQ(connection->Get(kHost, "/cut").status(), EFI_CONNECTION_FIN);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/cut").status(), EFI_CONNECTION_FIN);
 
   network.silent = true;
   connection = Http();
-  EXPECT_EQ(connection->Get(kHost, "/anything").status(), EFI_TIMEOUT);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/anything").status(), EFI_TIMEOUT);
 }
 
 TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
@@ -139,8 +139,8 @@ TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
     return TcpAnswer{HttpAnswer(200, {"Content-Length: 5"}, "index"), false};
   };
   const auto connection = Http();
-  EXPECT_EQ(connection->Get(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
-  const auto body = connection->Get(kHost, "/a");
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  const auto body = connection->HTTP_GET(kHost, "/a");
   ASSERT_TRUE(body);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(body->bytes.data()), body->size), "index");
   EXPECT_EQ(network.connections, 2u);
@@ -150,8 +150,8 @@ TEST_F(NetworkTest, ReconnectsOnceWhenTheServerDroppedTheConnection) {
   Serve({{"/a", "first"}, {"/b", "second"}});
   network.close_idle_connections = true;
   const auto connection = Http();
-  ASSERT_TRUE(connection->Get(kHost, "/a"));
-  const auto again = connection->Get(kHost, "/b");
+  ASSERT_TRUE(connection->HTTP_GET(kHost, "/a"));
+  const auto again = connection->HTTP_GET(kHost, "/b");
   ASSERT_TRUE(again);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(again->bytes.data()), again->size), "second");
   EXPECT_EQ(network.connections, 2u);
@@ -168,7 +168,7 @@ TEST_F(NetworkTest, CopiesGoToDirectUsbSticksOnly) {
   test::MemoryVolume& bridged = firmware.AttachVolume(behind_bridge);
   stick.Put(u"\\Q9.CAP", Bytes(5000, 0xEE));
   const Bytes image = {1, 2, 3};
-  EXPECT_OK(CopyFileToUsb(u"\\Q9.CAP", image));
+  EXPECT_OK(CopyFileToUSB(u"\\Q9.CAP", image));
   ASSERT_TRUE(stick.Find(u"\\Q9.CAP"));
   EXPECT_EQ(*stick.Find(u"\\Q9.CAP"), image);
   EXPECT_FALSE(disk.Find(u"\\Q9.CAP"));

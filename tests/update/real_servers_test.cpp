@@ -175,12 +175,12 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   auto http = HttpConnection::Open(network.controller(), agent,
                                    {station, mask, *address, kHttpPort}, nullptr);
   ASSERT_TRUE(http);
-  const auto body = (*http)->Get(kHost, "/pub/idx/Q9.idx");
+  const auto body = (*http)->HTTP_GET(kHost, "/pub/idx/Q9.idx");
   ASSERT_TRUE(body);
   const UpdateIndex index = AnalyzeIdx(
       {reinterpret_cast<const char*>(body->bytes.data()), static_cast<size_t>(body->size)});
   EXPECT_EQ(index.version, 4301u);
-  const std::string path = "/" + Narrow(index.directory.substr(1)) + "/" + Narrow(index.name);
+  const std::string path = "/" + Narrow(index.rom_path.substr(1)) + "/" + Narrow(index.name);
 
   const auto file = DownloadFile(**http, kHost, path, true);
   ASSERT_TRUE(file);
@@ -188,7 +188,7 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   EXPECT_TRUE(std::ranges::equal(file->image->data, image));
   EXPECT_EQ(network.connections, 1u);  // nginx kept the connection.
 
-  EXPECT_EQ((*http)->Get(kHost, "/pub/img/MISSING.zip").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ((*http)->HTTP_GET(kHost, "/pub/img/MISSING.zip").status(), EFI_PROTOCOL_ERROR);
 }
 
 }  // namespace

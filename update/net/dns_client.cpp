@@ -18,7 +18,7 @@ Result<Ipv4Address> ResolveHost(Udp4pack& session, std::string_view host, uint16
     DebugPrint("DNS Receive Fail: %r", reply.status());
     return reply.status();
   }
-  if (const auto address = CheckDnsReply(query, *reply)) return *address;
+  if (const auto address = DNS_CheckReply(query, *reply)) return *address;
   return EFI_NOT_FOUND;
 }
 

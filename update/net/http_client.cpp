@@ -27,7 +27,7 @@ EFI_STATUS HttpConnection::Reconnect() {
   return EFI_SUCCESS;
 }
 
-Result<HttpBody> HttpConnection::Get(std::string_view host, std::string_view path) {
+Result<HttpBody> HttpConnection::HTTP_GET(std::string_view host, std::string_view path) {
   const std::string request = TRY(BuildGetRequest(host, path));
   DebugPrint("TransferData = %a", request);
   // An answer that was not read to its end leaves the stream somewhere inside it, so the next
@@ -60,6 +60,11 @@ Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothin
     DebugPrint("GET Fail");
     return status;
   }
+  return HTTP_RecieveFile(nothing_came);
+}
+
+// Reads the answer to the request just sent, piece by piece, keeping the progress counters.
+Result<HttpBody> HttpConnection::HTTP_RecieveFile(bool& nothing_came) {
   const ScopeExit idle([this] {
     content_length_ = 0;
     received_ = 0;

@@ -62,7 +62,7 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
   link->client_ =
       std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [self] {
         const auto time = uefi::GetTime();
-        return (time ? ClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
+        return (time ? GetClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
       });
   DebugPrint("Init Event Start");
   link->timer_ = TRY(uefi::Event::Every(kTickPeriod, [self] { self->OnTick(); }));

@@ -187,7 +187,7 @@ EFI_STATUS Resolve(DNSptr* session, std::string_view host) {
   if (!session || !session->udp) return EFI_INVALID_PARAMETER;
   const auto time = uefi::GetTime();
   const auto address =
-      ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? ClockRandom(*time) : 0));
+      ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? GetClockRandom(*time) : 0));
   if (address.status() == EFI_NOT_FOUND) return kDnsReplyRejected;
   State().addresses.RemoteIP = ToEfi(TRY(address));
   return EFI_SUCCESS;
@@ -240,7 +240,7 @@ EFI_STATUS HTTPConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4C
 
 EFI_STATUS GET_Idx(VornHttpProtocol*, HttpSession* session, const char* host, const char* path) {
   if (!session || !session->connection || !host || !path) return EFI_INVALID_PARAMETER;
-  auto body = session->connection->Get(host, path);
+  auto body = session->connection->HTTP_GET(host, path);
   DebugPrint("GET_Idx Status = %r", body.status());
   if (!body) return body.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : body.status();
   session->index = AnalyzeIdx(
@@ -281,7 +281,7 @@ EFI_STATUS Download_File(VornDownloadProtocol* self, const char* host, const cha
         downloaded.image
             ? ByteSpan(downloaded.image->data.data(), downloaded.image->data.size())
             : ByteSpan(downloaded.zip.bytes.data(), static_cast<size_t>(downloaded.zip.size));
-    IgnoreError(CopyFileToUsb(state.last_entry_name, bytes));
+    IgnoreError(CopyFileToUSB(state.last_entry_name, bytes));
   }
   return EFI_SUCCESS;
 }

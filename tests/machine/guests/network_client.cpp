@@ -37,7 +37,7 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
   const auto name = CopyNameFor(file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
-  Report(u"copy: %r", CopyFileToUsb(*name, {file.image->data.data(), file.image->data.size()}));
+  Report(u"copy: %r", CopyFileToUSB(*name, {file.image->data.data(), file.image->data.size()}));
   return http->Close();
 }
 
