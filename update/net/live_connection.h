@@ -93,7 +93,7 @@ class LiveConnection {
   Ip4RouteEntry route_{};
   PPPOEService* pppoe_ = nullptr;
   DNSptr* dns_ = nullptr;
-  HttpSession* http_ = nullptr;
+  HTTPptr* http_ = nullptr;
   Ipv4Address station_ = kAnyAddress;
   Ipv4Address mask_ = kAnyAddress;
 };

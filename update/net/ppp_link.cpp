@@ -498,21 +498,24 @@ void PppLink::PPP_PAP_Interpret(const Packet& packet) {
   }
 }
 
+// The MD5 of the identifier, our password and the challenge, then our name.
+void PppLink::CHAP_Send_Response(const Packet& challenge_packet) {
+  const ByteSpan data = challenge_packet.data;
+  if (data.empty() || data[0] > data.size() - 1) return;
+  const ByteSpan challenge = data.subspan(1, data[0]);
+  SecretBytes input = {challenge_packet.identifier};
+  input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
+  input.insert(input.end(), challenge.begin(), challenge.end());
+  const Md5Digest digest = Md5(input);
+  ByteWriter response;
+  response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
+  Send(PppProtocol::kChap, kResponse, challenge_packet.identifier, response.bytes());
+}
+
 void PppLink::ReceiveChap(const Packet& packet) {
   if (lcp_.state != CpState::kOpened || auth_ != AuthProtocol::kChap) return;
   switch (packet.code) {
-    case kChallenge: {
-      if (packet.data.empty() || packet.data[0] > packet.data.size() - 1) return;
-      const ByteSpan challenge = packet.data.subspan(1, packet.data[0]);
-      SecretBytes input = {packet.identifier};
-      input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
-      input.insert(input.end(), challenge.begin(), challenge.end());
-      const Md5Digest digest = Md5(input);
-      ByteWriter response;
-      response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
-      Send(PppProtocol::kChap, kResponse, packet.identifier, response.bytes());
-      return;
-    }
+    case kChallenge: return CHAP_Send_Response(packet);
     case kSuccess:
       if (stage_ != Stage::kAuthentication) return;  // A later challenge's verdict.
       chap_wait_.armed = false;

@@ -114,6 +114,7 @@ class PppLink {
   void PPP_NCP_IP_Interpret(const Packet& packet);
   void PPP_PAP_Interpret(const Packet& packet);
   void ReceiveChap(const Packet& packet);
+  void CHAP_Send_Response(const Packet& challenge_packet);
   void LinkOpened();
   void AuthenticationDone();
   void NetworkOpened();

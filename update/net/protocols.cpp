@@ -25,7 +25,7 @@ class DNSptr {
   std::unique_ptr<Udp4pack> udp;
 };
 
-class HttpSession {
+class HTTPptr {
  public:
   Ipv4Address station;
   Ipv4Address mask;
@@ -45,7 +45,7 @@ namespace {
 struct ClientState {
   SharedAddresses addresses{};
   std::list<std::unique_ptr<DNSptr>> dns;
-  std::list<std::unique_ptr<HttpSession>> http;
+  std::list<std::unique_ptr<HTTPptr>> http;
   std::list<std::unique_ptr<PPPOEService>> pppoe;
   std::list<std::vector<Ip4RouteEntry>> route_tables;
   std::u16string last_entry_name = std::u16string(kDownloadName);
@@ -213,11 +213,11 @@ EFI_STATUS ParseIPv4Text(const char16_t* text, EFI_IPv4_ADDRESS* address) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HTTPInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS station,
+EFI_STATUS HTTPInit(VornHttpProtocol*, HTTPptr** session, EFI_IPv4_ADDRESS station,
                     EFI_IPv4_ADDRESS mask) {
   DebugPrint("HTTP Init Start");
   if (!session) return EFI_INVALID_PARAMETER;
-  auto& made = State().http.emplace_back(std::make_unique<HttpSession>());
+  auto& made = State().http.emplace_back(std::make_unique<HTTPptr>());
   made->station = FromEfi(station);
   made->mask = FromEfi(mask);
   *session = made.get();
@@ -225,7 +225,7 @@ EFI_STATUS HTTPInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS s
 }
 
 EFI_STATUS HTTPConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
-                       HttpSession* session) {
+                       HTTPptr* session) {
   if (!controller) return EFI_ABORTED;
   if (!self || !session) return EFI_INVALID_PARAMETER;
   const auto config = ConfigOf(data);
@@ -238,7 +238,7 @@ EFI_STATUS HTTPConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4C
   return EFI_SUCCESS;
 }
 
-EFI_STATUS GET_Idx(VornHttpProtocol*, HttpSession* session, const char* host, const char* path) {
+EFI_STATUS GET_Idx(VornHttpProtocol*, HTTPptr* session, const char* host, const char* path) {
   if (!session || !session->connection || !host || !path) return EFI_INVALID_PARAMETER;
   auto body = session->connection->HTTP_GET(host, path);
   DebugPrint("GET_Idx Status = %r", body.status());
@@ -249,7 +249,7 @@ EFI_STATUS GET_Idx(VornHttpProtocol*, HttpSession* session, const char* host, co
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HTTPDisconnect(VornHttpProtocol*, HttpSession* session) {
+EFI_STATUS HTTPDisconnect(VornHttpProtocol*, HTTPptr* session) {
   if (!session || !session->connection) return EFI_INVALID_PARAMETER;
   const EFI_STATUS status = session->connection->Close();
   session->connection.reset();
@@ -262,7 +262,7 @@ EFI_STATUS Download_File(VornDownloadProtocol* self, const char* host, const cha
                          uint8_t unzip, uint8_t copy_to_usb, const uint8_t** image,
                          size_t* image_size) {
   if (!self || !path) return EFI_INVALID_PARAMETER;
-  HttpSession* session = self->HTTPptr;
+  HTTPptr* session = self->HTTPptr;
   if (!session || !session->connection) return EFI_NOT_READY;
   ClientState& state = State();
   state.downloading = session->connection.get();
@@ -319,9 +319,7 @@ VornDownloadProtocol MakeDownloadProtocol() {
   return {nullptr, Download_File, GetDownloadProgress};
 }
 
-const UpdateIndex* IndexOf(const HttpSession* session) {
-  return session ? &session->index : nullptr;
-}
+const UpdateIndex* IndexOf(const HTTPptr* session) { return session ? &session->index : nullptr; }
 
 namespace {
 
@@ -342,9 +340,9 @@ void Drop(std::list<std::unique_ptr<Session>>& sessions, const Session* session)
 
 void CloseSession(DNSptr* session) { Drop(State().dns, session); }
 
-void CloseSession(HttpSession* session) {
+void CloseSession(HTTPptr* session) {
   ClientState& state = State();
-  HttpSession* held = Held(state.http, session);
+  HTTPptr* held = Held(state.http, session);
   if (!held) return;
   if (state.downloading == held->connection.get()) state.downloading = nullptr;
   Drop(state.http, held);

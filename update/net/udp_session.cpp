@@ -55,34 +55,34 @@ Udp4pack::~Udp4pack() {
 }
 
 EFI_STATUS Udp4pack::ConfigureUdp4Instance(const UdpEndpoints& endpoints) {
-  EFI_UDP4_CONFIG_DATA config{.AcceptBroadcast = 1,
-                              .AcceptPromiscuous = 0,
-                              .AcceptAnyPort = 0,
-                              .AllowDuplicatePort = 1,
-                              .TypeOfService = 0,
-                              .TimeToLive = kTimeToLive,
-                              .DoNotFragment = 0,
-                              .ReceiveTimeout = 0,
-                              .TransmitTimeout = 0,
-                              .UseDefaultAddress = 0,
-                              .StationAddress = ToEfi(endpoints.station),
-                              .SubnetMask = ToEfi(endpoints.mask),
-                              .StationPort = 0,
-                              .RemoteAddress = ToEfi(endpoints.remote),
-                              .RemotePort = endpoints.remote_port};
+  EFI_UDP4_CONFIG_DATA udp4_cfg_data{.AcceptBroadcast = 1,
+                                     .AcceptPromiscuous = 0,
+                                     .AcceptAnyPort = 0,
+                                     .AllowDuplicatePort = 1,
+                                     .TypeOfService = 0,
+                                     .TimeToLive = kTimeToLive,
+                                     .DoNotFragment = 0,
+                                     .ReceiveTimeout = 0,
+                                     .TransmitTimeout = 0,
+                                     .UseDefaultAddress = 0,
+                                     .StationAddress = ToEfi(endpoints.station),
+                                     .SubnetMask = ToEfi(endpoints.mask),
+                                     .StationPort = 0,
+                                     .RemoteAddress = ToEfi(endpoints.remote),
+                                     .RemotePort = endpoints.remote_port};
   DebugPrint("SubnetMask = %d.%d.%d.%d ", endpoints.mask[0], endpoints.mask[1], endpoints.mask[2],
              endpoints.mask[3]);
-  if (const EFI_STATUS status = udp_->Configure(udp_, &config); IsError(status)) {
+  if (const EFI_STATUS status = udp_->Configure(udp_, &udp4_cfg_data); IsError(status)) {
     DebugPrint("UDP Configure Fail");
     return status;
   }
   EFI_UDP4_CONFIG_DATA chosen{};
   if (!IsError(udp_->GetModeData(udp_, &chosen, nullptr, nullptr, nullptr)))
     station_port_ = chosen.StationPort;
-  session_ = {.SourceAddress = config.StationAddress,
-              .SourcePort = station_port_,
-              .DestinationAddress = config.RemoteAddress,
-              .DestinationPort = endpoints.remote_port};
+  udp4_session_data_ = {.SourceAddress = udp4_cfg_data.StationAddress,
+                        .SourcePort = station_port_,
+                        .DestinationAddress = udp4_cfg_data.RemoteAddress,
+                        .DestinationPort = endpoints.remote_port};
   DebugPrint("StationPort=%d", station_port_);
   return EFI_SUCCESS;
 }
@@ -98,7 +98,7 @@ void Udp4pack::Poll() { IgnoreError(udp_->Poll(udp_)); }
 
 EFI_STATUS Udp4pack::UDPTransmit(ByteSpan datagram) {
   LogBytes("DNS TransferData", datagram);
-  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &session_,
+  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &udp4_session_data_,
                               .GatewayAddress = nullptr,
                               .DataLength = static_cast<uint32_t>(datagram.size()),
                               .FragmentCount = 1,

@@ -38,7 +38,7 @@ class Udp4pack : Pinned {
 
   ServiceChild udp_instance_handle_;
   EFI_UDP4_PROTOCOL* udp_ = nullptr;
-  EFI_UDP4_SESSION_DATA session_{};
+  EFI_UDP4_SESSION_DATA udp4_session_data_{};
   uint16_t station_port_ = 0;
   Completion tx_flag_;
   Completion rx_flag_;
