@@ -39,9 +39,8 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
   DebugPrint("PPPOE Environment Init");
   std::unique_ptr<PppoeLink> link(new PppoeLink());
   link->agent_ = agent;
-  link->child_ = TRY(ServiceChild::Make(controller, kManagedNetworkServiceBindingGuid,
-                                        EFI_MANAGED_NETWORK_PROTOCOL::kGuid, agent));
-  link->mnp_ = link->child_.As<EFI_MANAGED_NETWORK_PROTOCOL>();
+  link->mnp_ = TRY(OpenChild<EFI_MANAGED_NETWORK_PROTOCOL>(
+      link->child_, controller, kManagedNetworkServiceBindingGuid, agent));
   DebugPrint("Include Mnp Configuration Table");
   if (const EFI_STATUS status = link->PPPOE_ConfigureMnp(ToUnderlying(EtherType::kPppoeDiscovery));
       IsError(status)) {

@@ -54,9 +54,7 @@ Result<std::unique_ptr<Tcp4pack>> Tcp4pack::Open(EFI_HANDLE controller, EFI_HAND
 }
 
 EFI_STATUS Tcp4pack::OpenTcp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent) {
-  child_ =
-      TRY(ServiceChild::Make(controller, kTcp4ServiceBindingGuid, EFI_TCP4_PROTOCOL::kGuid, agent));
-  tcp_ = child_.As<EFI_TCP4_PROTOCOL>();
+  tcp_ = TRY(OpenChild<EFI_TCP4_PROTOCOL>(child_, controller, kTcp4ServiceBindingGuid, agent));
   return EFI_SUCCESS;
 }
 

@@ -38,9 +38,8 @@ Result<std::unique_ptr<Udp4pack>> Udp4pack::Open(EFI_HANDLE controller, EFI_HAND
 }
 
 EFI_STATUS Udp4pack::OpenUdp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent) {
-  udp_instance_handle_ =
-      TRY(ServiceChild::Make(controller, kUdp4ServiceBindingGuid, EFI_UDP4_PROTOCOL::kGuid, agent));
-  udp_ = udp_instance_handle_.As<EFI_UDP4_PROTOCOL>();
+  udp_ = TRY(OpenChild<EFI_UDP4_PROTOCOL>(udp_instance_handle_, controller, kUdp4ServiceBindingGuid,
+                                          agent));
   return EFI_SUCCESS;
 }
 
