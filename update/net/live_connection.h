@@ -58,9 +58,9 @@ class LiveConnection {
   LiveConnection& operator=(const LiveConnection&) = delete;
 
   // The five interfaces on a handle of their own, made anew before each attempt.
-  EFI_STATUS InstallProtocols();
+  EFI_STATUS InstallNetworkProtocols();
   // Every failure leaves no session of the attempt behind; a warning status is a success.
-  std::optional<ConnectFailure> Connect(const ConnectRequest& request);
+  std::optional<ConnectFailure> ConnectLiveUpdate(const ConnectRequest& request);
   // Ends the link and every session. Safe to call when nothing is up.
   void Stop();
 
