@@ -211,7 +211,7 @@ GpuSlotStatus DetectGpuSlots(GpuSlotHardware& hardware, uint8_t cpu_generation) 
     if (kGpuSlotWidths[i] <= kWidestNarrowSlot) status.slots[i].state = GpuSlotState::kNarrowSlot;
     const bool seated = !hardware.PresenceSignal(slot, slot.method);
     if (seated && kGpuSlotWidths[i] >= kNarrowestDisplaySlot &&
-        hardware.HasDisplayBehind(slot.root_port)) {
+        hardware.SlotHasDisplayController(slot.root_port)) {
       status.has_display[i] = true;
       ++status.display_slots;
     }
@@ -268,7 +268,7 @@ class BoardSlotHardware : public GpuSlotHardware {
     return true;
   }
 
-  bool HasDisplayBehind(PciFunction bridge) override {
+  bool SlotHasDisplayController(PciFunction bridge) override {
     return ScanBridgeForDisplay(*this, bridge).card_found;
   }
 

@@ -78,7 +78,7 @@ class GpuSlotHardware {
   // 0 means that a card is seated.
   virtual bool PresenceSignal(const GpuSlotRecord& slot, PresenceMethod method) = 0;
   // Some display controller lies on a bus behind the bridge.
-  virtual bool HasDisplayBehind(PciFunction bridge) = 0;
+  virtual bool SlotHasDisplayController(PciFunction bridge) = 0;
   // The chipset's root port that the bridge-chain slots hang off, if there is one.
   virtual bool FindChipsetRootPort(PciFunction* port) = 0;
 };

@@ -285,8 +285,8 @@ std::u16string ChannelText(uint16_t item, MemoryChannel channel) {
 }
 
 const VoltageReading* FindVoltageItem(uint16_t item) {
-  const auto match = std::ranges::find(kTuningVoltageReadings, item, &VoltageReading::item);
-  return match == std::end(kTuningVoltageReadings) ? nullptr : &*match;
+  const auto match = std::ranges::find(kHwmItemTable, item, &VoltageReading::item);
+  return match == std::end(kHwmItemTable) ? nullptr : &*match;
 }
 
 std::u16string VoltageText(uint16_t item) {

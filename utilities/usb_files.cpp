@@ -65,14 +65,14 @@ FileSystemList EnumerateFileSystems() {
   list.handles = uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
   for (EFI_HANDLE handle : list.handles) {
     const auto path = uefi::DevicePath::Of(handle);
-    list.on_usb.push_back(path && IsOnUsb(*path));
+    list.usb_flags.push_back(path && IsOnUsb(*path));
   }
   for (size_t j = 0; j < list.Count(); ++j) {
     std::u16string name = WideSNPrint(kNameBufferSize, u"fs%d:\\", j);
     const std::optional<uint64_t> megabytes = VolumeMegabytes(list.handles[j]);
     list.sized_names.push_back(
         megabytes ? WideSNPrint(kNameBufferSize, u"fs%d:\\ [%ld MB]", j, *megabytes) : name);
-    if (list.on_usb[j]) {
+    if (list.usb_flags[j]) {
       // Every counted stick gets its entry, so the k-th USB text always names the k-th stick.
       const size_t k = list.UsbCount();
       list.usb_index.push_back(j);
@@ -145,12 +145,11 @@ Result<size_t> WriteWholeFile(uefi::File& file, ByteSpan bytes) {
   return bytes.size();
 }
 
-Result<std::vector<DirectoryEntry>> ListDirectory(const FileSystemList& list,
-                                                  std::u16string_view path,
-                                                  std::u16string_view pattern,
-                                                  std::u16string_view other_pattern) {
+Result<DirectoryListing> ListDirectory(const FileSystemList& list, std::u16string_view path,
+                                       std::u16string_view pattern,
+                                       std::u16string_view other_pattern) {
   uefi::File folder = TRY(OpenFsFile(list, path, uefi::FileMode::kRead));
-  std::vector<DirectoryEntry> kept;
+  DirectoryListing kept;
   for (uefi::FileInfo& entry : TRY(folder.List())) {
     if (entry.name == u".") continue;
     const bool matches = entry.name.find(pattern) != std::u16string::npos ||

@@ -19,7 +19,7 @@ struct FileSystemList {
   size_t UsbCount() const { return usb_index.size(); }
 
   std::vector<EFI_HANDLE> handles;
-  std::vector<bool> on_usb;                     // One per handle.
+  std::vector<bool> usb_flags;                  // One per handle.
   std::vector<std::u16string> names;            // "fs%d:\" by handle index.
   std::vector<std::u16string> sized_names;      // "fs%d:\ [%d MB]", or the plain name.
   std::vector<size_t> usb_index;                // For the k-th stick, its handle index.
@@ -57,11 +57,13 @@ struct DirectoryEntry {
   EFI_TIME modified{};
 };
 
-// The folder's entries in its own order, without ".": every folder, and the files whose names
-// contain either pattern, case and all.
-Result<std::vector<DirectoryEntry>> ListDirectory(const FileSystemList& list,
-                                                  std::u16string_view path,
-                                                  std::u16string_view pattern,
-                                                  std::u16string_view other_pattern);
+// A folder's entries in its own order.
+using DirectoryListing = std::vector<DirectoryEntry>;
+
+// The folder's entries without ".": every folder, and the files whose names contain either
+// pattern, case and all.
+Result<DirectoryListing> ListDirectory(const FileSystemList& list, std::u16string_view path,
+                                       std::u16string_view pattern,
+                                       std::u16string_view other_pattern);
 
 }  // namespace vorn::utilities

@@ -48,7 +48,7 @@ EFI_STATUS GetDimmInfo(uint8_t slot, DimmInfo* info) {
 }
 
 // The rails of the tuning pages, by their place in the board's list.
-constexpr std::array<uint64_t, std::size(kTuningVoltageReadings)> kRailMillivolts{
+constexpr std::array<uint64_t, std::size(kHwmItemTable)> kRailMillivolts{
     1350, 1800, 1100, 1050, 950, 1200, 2500, 2500, 900, 1000, 1800};
 
 template <size_t Rail>
@@ -96,7 +96,7 @@ class Processor {
 
   EFI_STATUS InstallRails() {
     for (size_t rail = 0; rail < rails_.size(); ++rail) {
-      const EFI_GUID& guid = kTuningVoltageReadings[rail].protocol;
+      const EFI_GUID& guid = kHwmItemTable[rail].protocol;
       if (uefi::IsInstalled(guid)) continue;  // Two questions may share a rail.
       TRY(Keep(uefi::Installation::Make(guid, &rails_[rail])));
     }

@@ -301,7 +301,7 @@ std::string IndexPath() {
 // not make a sound request line.
 std::optional<std::string> ImagePath(const net::UpdateIndex& index) {
   if (index.name.empty()) return std::nullopt;
-  const std::u16string joined = index.directory + u"/" + index.name;
+  const std::u16string joined = index.rom_path + u"/" + index.name;
   if (joined.size() > kMaxImagePath) return std::nullopt;
   std::string path;
   for (const char16_t c : joined) {
@@ -541,7 +541,7 @@ void LiveUpdate::ConnectOk() {
 }
 
 EFI_STATUS LiveUpdate::Connect() {
-  if (const EFI_STATUS installed = connection_.InstallProtocols(); IsError(installed)) {
+  if (const EFI_STATUS installed = connection_.InstallNetworkProtocols(); IsError(installed)) {
     Stop(StopKind::kLinkNotUp);
     return installed;
   }
@@ -552,7 +552,7 @@ EFI_STATUS LiveUpdate::Connect() {
                               .password = password_,
                               .fixed = Addresses(),
                               .interface_index = interface_index_};
-  const auto failure = connection_.Connect(request);
+  const auto failure = connection_.ConnectLiveUpdate(request);
   if (!failure) return EFI_SUCCESS;
   switch (failure->kind) {
     case net::FailureKind::kLinkNotUp: Stop(StopKind::kLinkNotUp); break;

@@ -112,9 +112,7 @@ SaveOutcome SaveTo(const utilities::FileSystemList& volumes, size_t stick,
   std::u16string path = update::ScreenshotFileName(volume, now);
   Result<uefi::File> file = utilities::OpenFsFile(volumes, path, uefi::FileMode::kCreate);
   if (!file) return {kNotCreated, std::move(path)};
-  const Bytes bmp = update::EncodeScreenshotBmp(picture);
-  const Result<size_t> written = utilities::WriteWholeFile(*file, bmp);
-  const bool whole = written && *written == bmp.size();
+  const bool whole = !IsError(update::WriteScreenshotBmp(*file, picture));
   return {whole ? kSaved : kNotWritten, std::move(path)};
 }
 

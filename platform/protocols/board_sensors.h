@@ -50,7 +50,7 @@ struct VoltageReading {
   EFI_GUID protocol;
 };
 
-inline constexpr VoltageReading kTuningVoltageReadings[] = {
+inline constexpr VoltageReading kHwmItemTable[] = {
     {1880, "2AE82C66-56F0-47CC-AC88-6413DF3D2B13"_guid},
     {1906, "6AFC9097-9A43-4BDC-80BF-487167967DB8"_guid},
     {1979, "6895BF48-92A7-4AAE-BDC8-7E8B1231C4FF"_guid},

@@ -42,7 +42,7 @@ void Receive(const Download& download) {
   VORN_ASSERT(progress == net::HttpResponseReader::Progress::kComplete);
   auto body = reader.TakeBody();
   VORN_ASSERT(body);
-  const auto entry = net::UnzipFirstEntry({body->data(), static_cast<size_t>(reader.received())});
+  const auto entry = net::Unzip_ROM({body->data(), static_cast<size_t>(reader.received())});
   VORN_ASSERT(entry && entry->data.size() == download.image_size);
 }
 

@@ -20,7 +20,7 @@ std::vector<Bytes> FuzzSeeds() {
 void FuzzOne(ByteSpan input) {
   Firmware firmware;
   const Bytes query = *net::BuildDnsQuery(0x4A4A, kHost);
-  IgnoreError(net::CheckDnsReply(query, input).has_value() ? EFI_SUCCESS : EFI_NOT_FOUND);
+  IgnoreError(net::DNS_CheckReply(query, input).has_value() ? EFI_SUCCESS : EFI_NOT_FOUND);
 }
 
 }  // namespace vorn::test

@@ -30,7 +30,7 @@ void FuzzOne(ByteSpan input) {
   VORN_ASSERT(image->size() <= input.size());
   update::ImageSearch search(*image);
   for (const auto& file : {std::optional(kFlashDriverFileGuid), std::optional<EFI_GUID>()}) {
-    if (const auto found = search.FindSection(file, EFI_SECTION_PE32)) {
+    if (const auto found = search.FindFfsSection(file, EFI_SECTION_PE32)) {
       VORN_ASSERT(found->header_size <= found->whole.size());
     }
   }

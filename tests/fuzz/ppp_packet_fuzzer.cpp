@@ -55,7 +55,7 @@ void FuzzOne(ByteSpan input) {
     if (*protocol == 0)
       link.Tick();
     else
-      link.Receive(*protocol, *packet);
+      link.PPP_Frame_Interpret(*protocol, *packet);
   }
 }
 

@@ -71,7 +71,7 @@ void FuzzOne(ByteSpan input) {
     if (!frame.empty() && frame[0] == 'T')
       client.Tick();
     else
-      client.Receive(frame);
+      client.Receive_PPPOE_Frame(frame);
     if (!session_started && client.state() == net::DiscoveryState::kSession) {
       session_started = true;
       client.StartSession();

@@ -13,7 +13,7 @@ std::vector<Bytes> FuzzSeeds() {
 
 void FuzzOne(ByteSpan input) {
   Firmware firmware;
-  const auto entry = net::UnzipFirstEntry(input);
+  const auto entry = net::Unzip_ROM(input);
   if (!entry) return;
   VORN_ASSERT(!entry->name.empty() && entry->name.size() <= net::kMaxEntryNameLength);
   VORN_ASSERT(!entry->data.empty() && entry->data.size() <= net::kMaxEntrySize);

@@ -22,7 +22,7 @@ class ImageSearching : public test::FirmwareTest {
 
   static Result<Bytes> DriverOf(ByteSpan image) {
     ImageSearch search(TRY(SkipCapsuleHeader(image)));
-    return ToBytes(TRY(search.FindSection(kFlashDriverFileGuid, EFI_SECTION_PE32)).body());
+    return ToBytes(TRY(search.FindFfsSection(kFlashDriverFileGuid, EFI_SECTION_PE32)).body());
   }
 };
 

@@ -41,7 +41,7 @@ class LiveConnectionTest : public test::FirmwareTest {
       return TcpAnswer{HttpAnswer(200, {"Content-Length: " + std::to_string(index.size())}, index),
                        false};
     };
-    EXPECT_OK(connection.InstallProtocols());
+    EXPECT_OK(connection.InstallNetworkProtocols());
   }
   ~LiveConnectionTest() override { ReleaseGlobals(); }
 
@@ -58,7 +58,7 @@ class LiveConnectionTest : public test::FirmwareTest {
 };
 
 TEST_F(LiveConnectionTest, DhcpAsksTheFixedResolverAndFetchesTheIndex) {
-  ASSERT_EQ(connection.Connect(Request(ConnectionMode::kDhcp)), std::nullopt);
+  ASSERT_EQ(connection.ConnectLiveUpdate(Request(ConnectionMode::kDhcp)), std::nullopt);
   EXPECT_TRUE(connection.connected());
   EXPECT_THAT(asked, testing::ElementsAre(kFixedResolver));
   const auto index = connection.FetchIndex("update.example.com", "/pub/x.idx");
@@ -69,7 +69,7 @@ TEST_F(LiveConnectionTest, DhcpAsksTheFixedResolverAndFetchesTheIndex) {
 
 TEST_F(LiveConnectionTest, ASilentResolverIsAskedOnceAndTheFixedOneTwiceMore) {
   silent_resolvers = 3;
-  const auto failure = connection.Connect(Request(ConnectionMode::kFixed));
+  const auto failure = connection.ConnectLiveUpdate(Request(ConnectionMode::kFixed));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->status, EFI_TIMEOUT);
   EXPECT_EQ(failure->kind, FailureKind::kLookupQuiet);
@@ -78,7 +78,7 @@ TEST_F(LiveConnectionTest, ASilentResolverIsAskedOnceAndTheFixedOneTwiceMore) {
 
   silent_resolvers = 1;
   asked.clear();
-  ASSERT_EQ(connection.Connect(Request(ConnectionMode::kFixed)), std::nullopt);
+  ASSERT_EQ(connection.ConnectLiveUpdate(Request(ConnectionMode::kFixed)), std::nullopt);
   EXPECT_THAT(asked, testing::ElementsAre(kGivenResolver, kFixedResolver));
   EXPECT_EQ(FromEfi(network.tcp_config.AccessPoint.StationAddress), (Ipv4Address{10, 0, 2, 30}));
 }
@@ -86,14 +86,14 @@ TEST_F(LiveConnectionTest, ASilentResolverIsAskedOnceAndTheFixedOneTwiceMore) {
 TEST_F(LiveConnectionTest, AFailedAttemptEndsItsSessionsAndTellsHowFarItGot) {
   network.dhcp_lease.reset();
   network.dhcp_ends_unbound = true;
-  auto failure = connection.Connect(Request(ConnectionMode::kDhcp));
+  auto failure = connection.ConnectLiveUpdate(Request(ConnectionMode::kDhcp));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->kind, FailureKind::kLinkNotUp);
 
   network.dhcp_ends_unbound = false;
   network.dhcp_lease = DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
   network.refuse_connections = true;
-  failure = connection.Connect(Request(ConnectionMode::kDhcp));
+  failure = connection.ConnectLiveUpdate(Request(ConnectionMode::kDhcp));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->kind, FailureKind::kAfterLink);
   EXPECT_FALSE(connection.connected());
@@ -105,7 +105,7 @@ TEST_F(LiveConnectionTest, ARejectedNameIsAFailedLookup) {
   network.udp_peer = [](ByteSpan query) -> std::optional<Bytes> {
     return test::DnsReplyTo(query, {});
   };
-  const auto failure = connection.Connect(Request(ConnectionMode::kDhcp));
+  const auto failure = connection.ConnectLiveUpdate(Request(ConnectionMode::kDhcp));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->status, EFI_NOT_FOUND);
   EXPECT_EQ(failure->kind, FailureKind::kAfterLink);
@@ -120,7 +120,7 @@ TEST_F(LiveConnectionTest, PppoeTakesItsAddressAndResolverFromTheSession) {
   ConnectRequest request = Request(ConnectionMode::kPppoe);
   request.account = std::string(40, 'a');
   request.password = SecretBytes(test::kPassword.begin(), test::kPassword.end());
-  ASSERT_EQ(connection.Connect(request), std::nullopt);
+  ASSERT_EQ(connection.ConnectLiveUpdate(request), std::nullopt);
   EXPECT_EQ(concentrator.last_name, std::string(kMaxCredentialLength, 'a'));
   EXPECT_THAT(asked, testing::ElementsAre(Ipv4Address{10, 9, 0, 53}));
   EXPECT_EQ(FromEfi(network.tcp_config.AccessPoint.StationAddress), (Ipv4Address{10, 9, 0, 5}));
@@ -130,7 +130,7 @@ TEST_F(LiveConnectionTest, PppoeTakesItsAddressAndResolverFromTheSession) {
   test::Concentrator fresh;
   network.mnp_peer = [&fresh](ByteSpan frame) { return fresh.Answer(frame); };
   request.password = SecretBytes{'x'};
-  const auto failure = connection.Connect(request);
+  const auto failure = connection.ConnectLiveUpdate(request);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->kind, FailureKind::kLinkNotUp);
 }

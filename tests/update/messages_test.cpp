@@ -74,7 +74,7 @@ TEST_F(FirmwareTest, DnsReplyChecks) {
       {"just a header", Bytes(12), std::nullopt},
   };
   for (const Case& test : cases)
-    EXPECT_EQ(CheckDnsReply(query, test.reply), test.address) << test.what;
+    EXPECT_EQ(DNS_CheckReply(query, test.reply), test.address) << test.what;
 
   // Answer names written out in labels, or as labels that end in a pointer, are skipped whole.
   const Bytes a_record = {0, kTypeA, 0, 1, 0, 0, 1, 0x2C, 0, 4, 10, 0, 0, 11};
@@ -85,13 +85,13 @@ TEST_F(FirmwareTest, DnsReplyChecks) {
     reply[7] = 2;
     reply.insert(reply.end(), name.begin(), name.end());
     reply.insert(reply.end(), a_record.begin(), a_record.end());
-    EXPECT_EQ(CheckDnsReply(query, reply), (Ipv4Address{10, 0, 0, 11})) << name.size();
+    EXPECT_EQ(DNS_CheckReply(query, reply), (Ipv4Address{10, 0, 0, 11})) << name.size();
   }
 
   // An answer that claims more data than the datagram holds, cut at every length.
   const Bytes whole = DnsReplyTo(query, {{kTypeCname, cname}, {kTypeA, Bytes4(1, 2, 3, 4)}});
   for (size_t size = 0; size < whole.size(); ++size) {
-    EXPECT_EQ(CheckDnsReply(query, ByteSpan(whole).first(size)), std::nullopt) << size;
+    EXPECT_EQ(DNS_CheckReply(query, ByteSpan(whole).first(size)), std::nullopt) << size;
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(FirmwareTest, UpdateIndexOffersTheNewestCompleteRecord) {
       IndexRecord("350", "/pub/x/A350.zip") + "<version> 9999\r\n<release-date> 1/1/2030\r\n");
   ASSERT_EQ(index.records.size(), 3u);
   EXPECT_EQ(index.version, 4400u);
-  EXPECT_EQ(index.directory, u"/pub/x/y");
+  EXPECT_EQ(index.rom_path, u"/pub/x/y");
   EXPECT_EQ(index.name, u"A400.zip");
   EXPECT_EQ(index.records[0].day, 7);
   EXPECT_EQ(index.records[0].month, 12);
@@ -221,7 +221,7 @@ TEST_F(FirmwareTest, UpdateIndexOffersTheNewestCompleteRecord) {
 TEST_F(FirmwareTest, UpdateIndexPathsAndEmptyIndexes) {
   EXPECT_EQ(AnalyzeIdx(IndexRecord("4301", "/pub/x/y/IMAGE.zip", "\n")).name, u"IMAGE.zip");
   const UpdateIndex backslashes = AnalyzeIdx(IndexRecord("4301", "\\pub\\x\\IMAGE.zip"));
-  EXPECT_EQ(backslashes.directory, u"\\pub\\x");
+  EXPECT_EQ(backslashes.rom_path, u"\\pub\\x");
   EXPECT_EQ(backslashes.name, u"IMAGE.zip");
 
   for (const std::string& text :
@@ -250,7 +250,7 @@ TEST_F(FirmwareTest, UpdateIndexTakesTwentyRecords) {
 
 TEST_F(FirmwareTest, ZipEntries) {
   const Bytes image = test::ImageBytes(100'000);
-  const auto entry = UnzipFirstEntry(test::ZipOf("BIOS/Q9ULTRA.CAP", image));
+  const auto entry = Unzip_ROM(test::ZipOf("BIOS/Q9ULTRA.CAP", image));
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->name, u"BIOS/Q9ULTRA.CAP");
   EXPECT_TRUE(std::ranges::equal(entry->data, image));
@@ -272,14 +272,14 @@ TEST_F(FirmwareTest, ZipEntries) {
       {"a cut header", ToBytes(ByteSpan(test::ZipOf("A.CAP", image)).first(29))},
   };
   for (const auto& [what, archive] : bad)
-    EXPECT_EQ(UnzipFirstEntry(archive).status(), EFI_CRC_ERROR) << what;
+    EXPECT_EQ(Unzip_ROM(archive).status(), EFI_CRC_ERROR) << what;
 
   // A few bytes that claim the largest entry are refused before its buffer is made.
   Bytes boast = test::ZipOf("A.CAP", Bytes{1});
   const uint32_t claimed = kMaxEntrySize;
   std::memcpy(&boast[22], &claimed, sizeof(claimed));
   const size_t allocations = firmware.pool().allocations_made();
-  EXPECT_EQ(UnzipFirstEntry(boast).status(), EFI_CRC_ERROR);
+  EXPECT_EQ(Unzip_ROM(boast).status(), EFI_CRC_ERROR);
   EXPECT_EQ(firmware.pool().allocations_made(), allocations);
 }
 

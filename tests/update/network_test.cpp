@@ -32,9 +32,9 @@ class NetworkTest : public test::FirmwareTest {
       kMask,
       {{kAnyAddress, kAnyAddress, {10, 0, 2, 2}}, {kAnyAddress, kAnyAddress, kAnyAddress}}};
 
-  std::unique_ptr<UdpSession> Udp() {
-    auto session = UdpSession::Open(network.controller(), kClientImage,
-                                    {kStation, kMask, kResolver, kDnsPort}, &config);
+  std::unique_ptr<Udp4pack> Udp() {
+    auto session = Udp4pack::Open(network.controller(), kClientImage,
+                                  {kStation, kMask, kResolver, kDnsPort}, &config);
     VORN_ASSERT(session);
     return *std::move(session);
   }
@@ -99,7 +99,7 @@ TEST_F(NetworkTest, FetchesTheIndexAndTheImage) {
   EXPECT_EQ(network.tcp_config.AccessPoint.RemotePort, kHttpPort);
   EXPECT_EQ(network.tcp_config.ControlOption->ConnectionTimeout, 15u);
 
-  const auto body = connection->Get("update.example.org", "/pub/idx/Q9.idx");
+  const auto body = connection->HTTP_GET("update.example.org", "/pub/idx/Q9.idx");
   ASSERT_TRUE(body);
   const UpdateIndex parsed =
       AnalyzeIdx({reinterpret_cast<const char*>(body->bytes.data()), body->size});
@@ -119,17 +119,17 @@ TEST_F(NetworkTest, FailedAnswers) {
   const Bytes zip = test::ZipOf("A.CAP", test::ImageBytes(20'000), 1);
   Serve({{"/bad.zip", std::string(zip.begin(), zip.end())}});
   auto connection = Http();
-  EXPECT_EQ(connection->Get(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
   EXPECT_EQ(DownloadFile(*connection, kHost, "/bad.zip", true).status(), EFI_CRC_ERROR);
 
   network.tcp_peer = [](std::string_view) {
     return TcpAnswer{HttpAnswer(200, {"Content-Length: 100"}, "only a part"), true};
   };
-  EXPECT_EQ(connection->Get(kHost, "/cut").status(), EFI_CONNECTION_FIN);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/cut").status(), EFI_CONNECTION_FIN);
 
   network.silent = true;
   connection = Http();
-  EXPECT_EQ(connection->Get(kHost, "/anything").status(), EFI_TIMEOUT);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/anything").status(), EFI_TIMEOUT);
 }
 
 TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
@@ -139,8 +139,8 @@ TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
     return TcpAnswer{HttpAnswer(200, {"Content-Length: 5"}, "index"), false};
   };
   const auto connection = Http();
-  EXPECT_EQ(connection->Get(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
-  const auto body = connection->Get(kHost, "/a");
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  const auto body = connection->HTTP_GET(kHost, "/a");
   ASSERT_TRUE(body);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(body->bytes.data()), body->size), "index");
   EXPECT_EQ(network.connections, 2u);
@@ -150,8 +150,8 @@ TEST_F(NetworkTest, ReconnectsOnceWhenTheServerDroppedTheConnection) {
   Serve({{"/a", "first"}, {"/b", "second"}});
   network.close_idle_connections = true;
   const auto connection = Http();
-  ASSERT_TRUE(connection->Get(kHost, "/a"));
-  const auto again = connection->Get(kHost, "/b");
+  ASSERT_TRUE(connection->HTTP_GET(kHost, "/a"));
+  const auto again = connection->HTTP_GET(kHost, "/b");
   ASSERT_TRUE(again);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(again->bytes.data()), again->size), "second");
   EXPECT_EQ(network.connections, 2u);
@@ -168,7 +168,7 @@ TEST_F(NetworkTest, CopiesGoToDirectUsbSticksOnly) {
   test::MemoryVolume& bridged = firmware.AttachVolume(behind_bridge);
   stick.Put(u"\\Q9.CAP", Bytes(5000, 0xEE));
   const Bytes image = {1, 2, 3};
-  EXPECT_OK(CopyFileToUsb(u"\\Q9.CAP", image));
+  EXPECT_OK(CopyFileToUSB(u"\\Q9.CAP", image));
   ASSERT_TRUE(stick.Find(u"\\Q9.CAP"));
   EXPECT_EQ(*stick.Find(u"\\Q9.CAP"), image);
   EXPECT_FALSE(disk.Find(u"\\Q9.CAP"));
@@ -184,7 +184,7 @@ namespace {
 TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
   const auto kImage = reinterpret_cast<EFI_HANDLE>(0x1000);
   network.dhcp_lease = test::DhcpLease{{10, 0, 2, 15}, {255, 255, 255, 0}, {10, 0, 2, 2}};
-  const auto lease = CableInit(network.controller(), kImage);
+  const auto lease = Cable_Init(network.controller(), kImage);
   ASSERT_TRUE(lease);
   EXPECT_EQ(lease->station, (Ipv4Address{10, 0, 2, 15}));
   EXPECT_EQ(lease->mask, (Ipv4Address{255, 255, 255, 0}));
@@ -193,17 +193,17 @@ TEST_F(NetworkTest, CableLinkTakesOnlyABoundLease) {
   EXPECT_EQ(network.dhcp_starts, 1u);
 
   network.dhcp_bound = true;  // The stack holds a lease already: no exchange.
-  ASSERT_TRUE(CableInit(network.controller(), kImage));
+  ASSERT_TRUE(Cable_Init(network.controller(), kImage));
   EXPECT_EQ(network.dhcp_starts, 1u);
 
   network.dhcp_bound = false;
   network.dhcp_ends_unbound = true;
-  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_NO_RESPONSE);
+  EXPECT_EQ(Cable_Init(network.controller(), kImage).status(), EFI_NO_RESPONSE);
   network.dhcp_ends_unbound = false;
 
   network.dhcp_lease.reset();
   const auto before = firmware.events().now();
-  EXPECT_EQ(CableInit(network.controller(), kImage).status(), EFI_TIMEOUT);
+  EXPECT_EQ(Cable_Init(network.controller(), kImage).status(), EFI_TIMEOUT);
   EXPECT_GE(firmware.events().now() - before, std::chrono::seconds(10));
   EXPECT_LE(firmware.events().now() - before, std::chrono::seconds(11));
   EXPECT_EQ(network.live_children(), 0u);

@@ -83,18 +83,18 @@ class PppoeTest : public test::FirmwareTest {
     std::vector<test::PppoeTag> tags = {
         {kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac1")}, {kHostUniqTag, HostUniq()}};
     tags.insert(tags.end(), extra.begin(), extra.end());
-    client.Receive(PppoeFrame(kOurs, from, kDiscovery, kPado, 0, PppoeTags(tags)));
+    client.Receive_PPPOE_Frame(PppoeFrame(kOurs, from, kDiscovery, kPado, 0, PppoeTags(tags)));
   }
 
   void Confirm(const MacAddress& from = kServer) {
-    client.Receive(
+    client.Receive_PPPOE_Frame(
         PppoeFrame(kOurs, from, kDiscovery, kPads, kSessionId,
                    PppoeTags({{kServiceNameTag, Text("BIOS")}, {kHostUniqTag, HostUniq()}})));
   }
 
   void ToPpp(uint16_t protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
-    client.Receive(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId,
-                              PppPayload(protocol, code, identifier, data)));
+    client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId,
+                                          PppPayload(protocol, code, identifier, data)));
   }
 
   void Discover() {
@@ -116,7 +116,7 @@ class PppoeTest : public test::FirmwareTest {
     ToPpp(kLcp, kConfReq, 0x40, options);
     EXPECT_EQ(Only(kLcp).ppp_code(), kConfAck);
     ToPpp(kLcp, kConfAck, ours.identifier(), ours.ppp_data());
-    EXPECT_EQ(client.link()->lcp_state(), CpState::kOpened);
+    EXPECT_EQ(client.link()->lcp_current_state(), CpState::kOpened);
   }
 
   // Our IPCP request is Nak'd with an address and servers, then acknowledged.
@@ -161,9 +161,9 @@ TEST_F(PppoeTest, DiscoveryFindsTheConcentrator) {
   EXPECT_EQ(client.session_id(), kSessionId);
 
   // A PADT from anyone else ends nothing; the concentrator's does.
-  client.Receive(PppoeFrame(kOurs, kStranger, kDiscovery, kPadt, kSessionId, {}));
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kStranger, kDiscovery, kPadt, kSessionId, {}));
   EXPECT_EQ(client.state(), DiscoveryState::kSession);
-  client.Receive(PppoeFrame(kOurs, kServer, kDiscovery, kPadt, kSessionId, {}));
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kDiscovery, kPadt, kSessionId, {}));
   EXPECT_EQ(client.state(), DiscoveryState::kTerminated);
   EXPECT_EQ(client.failure(), PppoeFailure::kDiscovery);
 }
@@ -180,11 +180,12 @@ TEST_F(PppoeTest, DiscoveryGivesUpAfterSixPadis) {
     for (int tick = 0; tick < 20 && fresh.failure() == PppoeFailure::kNone; ++tick) {
       while (fresh.NextOutgoing()) ++padis;
       if (refusing) {  // A concentrator that answers every PADI with an error.
-        fresh.Receive(PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0,
-                                 PppoeTags({{kServiceNameTag, Text("BIOS")},
-                                            {kAcNameTag, Text("ac")},
-                                            {kHostUniqTag, ToBytes(AsBytes(fresh.host_uniq()))},
-                                            {kErrorTag, Text("busy")}})));
+        fresh.Receive_PPPOE_Frame(
+            PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0,
+                       PppoeTags({{kServiceNameTag, Text("BIOS")},
+                                  {kAcNameTag, Text("ac")},
+                                  {kHostUniqTag, ToBytes(AsBytes(fresh.host_uniq()))},
+                                  {kErrorTag, Text("busy")}})));
       }
       fresh.Tick();
     }
@@ -203,10 +204,10 @@ TEST_F(PppoeTest, OffersThatDoNotFitAreRefused) {
   // A second discovery keeps to the first concentrator's name.
   client.StartDiscovery();
   Drain();
-  client.Receive(PppoeFrame(kOurs, kStranger, kDiscovery, kPado, 0,
-                            PppoeTags({{kServiceNameTag, Text("BIOS")},
-                                       {kAcNameTag, Text("other")},
-                                       {kHostUniqTag, HostUniq()}})));
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kStranger, kDiscovery, kPado, 0,
+                                        PppoeTags({{kServiceNameTag, Text("BIOS")},
+                                                   {kAcNameTag, Text("other")},
+                                                   {kHostUniqTag, HostUniq()}})));
   EXPECT_EQ(client.state(), DiscoveryState::kPadiSent);
 
   const std::vector<std::vector<test::PppoeTag>> bad = {
@@ -218,16 +219,16 @@ TEST_F(PppoeTest, OffersThatDoNotFitAreRefused) {
       {{kServiceNameTag, Text("BIOS")}, {kAcNameTag, Text("ac1")}, {kHostUniqTag, Bytes{1, 0}}},
   };
   for (const auto& tags : bad) {
-    client.Receive(PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0, PppoeTags(tags)));
+    client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0, PppoeTags(tags)));
     EXPECT_EQ(client.state(), DiscoveryState::kPadiSent);
   }
   // Tags that run past the frame, and a LENGTH beyond it.
   Bytes cut = PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0, PppoeTags(bad[0]));
   cut[25] = 0xFF;
-  client.Receive(cut);
+  client.Receive_PPPOE_Frame(cut);
   Bytes longer = PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0, {});
   longer[19] = 40;
-  client.Receive(longer);
+  client.Receive_PPPOE_Frame(longer);
   EXPECT_EQ(client.state(), DiscoveryState::kPadiSent);
 }
 
@@ -312,7 +313,7 @@ TEST_F(PppoeTest, LcpRequestsAreCheckedOptionByOption) {
     ToPpp(kLcp, kConfReq, 9, broken);
     EXPECT_TRUE(Drain().empty());
   }
-  EXPECT_EQ(client.link()->lcp_state(), CpState::kReqSent);
+  EXPECT_EQ(client.link()->lcp_current_state(), CpState::kReqSent);
 }
 
 TEST_F(PppoeTest, NaksAndRejectsChangeOurRequest) {
@@ -341,9 +342,9 @@ TEST_F(PppoeTest, ALostFirstRequestIsSentAgain) {
   const Sent again = Only(kLcp);
   EXPECT_NE(again.identifier(), lost.identifier());
   ToPpp(kLcp, kConfAck, lost.identifier(), lost.ppp_data());  // The late answer to the lost one.
-  EXPECT_EQ(client.link()->lcp_state(), CpState::kReqSent);
+  EXPECT_EQ(client.link()->lcp_current_state(), CpState::kReqSent);
   ToPpp(kLcp, kConfAck, again.identifier(), again.ppp_data());
-  EXPECT_EQ(client.link()->lcp_state(), CpState::kAckRcvd);
+  EXPECT_EQ(client.link()->lcp_current_state(), CpState::kAckRcvd);
 }
 
 TEST_F(PppoeTest, ASilentPeerEndsTheSession) {
@@ -393,7 +394,7 @@ TEST_F(PppoeTest, RequestsThatDoNotFitLeaveAnOpenLinkAsItIs) {
     ToPpp(protocol, kConfReq, 0x60, options);
     EXPECT_TRUE(Drain().empty()) << protocol;
   }
-  EXPECT_EQ(client.link()->lcp_state(), CpState::kOpened);
+  EXPECT_EQ(client.link()->lcp_current_state(), CpState::kOpened);
   EXPECT_TRUE(client.session_opened());
 }
 
@@ -402,12 +403,12 @@ TEST_F(PppoeTest, SessionFramesFromElsewhereAreNotCounted) {
   client.StartSession();
   Drain();
   const Bytes echo = PppPayload(kLcp, kEchoReq, 1, Bytes{0, 0, 0, 0});
-  client.Receive(PppoeFrame(kOurs, kStranger, kSession, 0, kSessionId, echo));
-  client.Receive(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId + 1, echo));
-  client.Receive(PppoeFrame(kStranger, kServer, kSession, 0, kSessionId, echo));
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kStranger, kSession, 0, kSessionId, echo));
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId + 1, echo));
+  client.Receive_PPPOE_Frame(PppoeFrame(kStranger, kServer, kSession, 0, kSessionId, echo));
   EXPECT_EQ(client.session_frames(), 0u);
   EXPECT_TRUE(Drain().empty());
-  client.Receive(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, echo));
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, echo));
   EXPECT_EQ(client.session_frames(), 1u);
   EXPECT_EQ(Only(kLcp).ppp_code(), kEchoReply);
 }

@@ -55,7 +55,7 @@ TEST_F(NetworkInterfaces, CarryAnUpdateFromLookupToStick) {
   const Ip4ConfigData config = {kStation, kMask, 1, &route};
   NetworkAddresses().LocalAddress = kStation;
   NetworkAddresses().NameServerAddress = {{10, 0, 2, 3}};
-  DnsSession* lookup = nullptr;
+  DNSptr* lookup = nullptr;
   ASSERT_OK(dns.DNSInit(&dns, &lookup, kMask));
   ASSERT_OK(dns.DNSConnect(&dns, network.controller(), &config, lookup));
   EXPECT_EQ(dns.DNSConnect(&dns, nullptr, &config, lookup), EFI_ABORTED);
@@ -69,7 +69,7 @@ TEST_F(NetworkInterfaces, CarryAnUpdateFromLookupToStick) {
   ASSERT_OK(http.ParseIPv4Text(u"255.255.255.255", &parsed));
   EXPECT_THAT(parsed.Addr, testing::ElementsAre(255, 255, 255, 255));
 
-  HttpSession* session = nullptr;
+  HTTPptr* session = nullptr;
   ASSERT_OK(http.HTTPInit(&http, &session, kStation, kMask));
   ASSERT_OK(http.HTTPConnect(&http, network.controller(), &config, session));
   ASSERT_OK(http.GET_Idx(&http, session, "update.example.org", "/pub/idx/Q9.idx"));

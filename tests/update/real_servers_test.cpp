@@ -165,8 +165,8 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   StartServers();
 
   const Ipv4Address station = {10, 0, 2, 15}, mask = {255, 255, 255, 0};
-  auto udp = UdpSession::Open(network.controller(), agent,
-                              {station, mask, {127, 0, 0, 1}, kDnsPort}, nullptr);
+  auto udp = Udp4pack::Open(network.controller(), agent, {station, mask, {127, 0, 0, 1}, kDnsPort},
+                            nullptr);
   ASSERT_TRUE(udp);
   const auto address = ResolveHost(**udp, kHost, 0x5151);
   ASSERT_TRUE(address) << "dnsmasq gave no usable answer";
@@ -175,12 +175,12 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   auto http = HttpConnection::Open(network.controller(), agent,
                                    {station, mask, *address, kHttpPort}, nullptr);
   ASSERT_TRUE(http);
-  const auto body = (*http)->Get(kHost, "/pub/idx/Q9.idx");
+  const auto body = (*http)->HTTP_GET(kHost, "/pub/idx/Q9.idx");
   ASSERT_TRUE(body);
   const UpdateIndex index = AnalyzeIdx(
       {reinterpret_cast<const char*>(body->bytes.data()), static_cast<size_t>(body->size)});
   EXPECT_EQ(index.version, 4301u);
-  const std::string path = "/" + Narrow(index.directory.substr(1)) + "/" + Narrow(index.name);
+  const std::string path = "/" + Narrow(index.rom_path.substr(1)) + "/" + Narrow(index.name);
 
   const auto file = DownloadFile(**http, kHost, path, true);
   ASSERT_TRUE(file);
@@ -188,7 +188,7 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   EXPECT_TRUE(std::ranges::equal(file->image->data, image));
   EXPECT_EQ(network.connections, 1u);  // nginx kept the connection.
 
-  EXPECT_EQ((*http)->Get(kHost, "/pub/img/MISSING.zip").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ((*http)->HTTP_GET(kHost, "/pub/img/MISSING.zip").status(), EFI_PROTOCOL_ERROR);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class FakeSlots : public GpuSlotHardware {
     return !seated.contains(slot.pin);
   }
 
-  bool HasDisplayBehind(PciFunction bridge) override {
+  bool SlotHasDisplayController(PciFunction bridge) override {
     const uint32_t buses = ReadConfig(bridge, 0x18);
     const unsigned secondary = buses >> 8 & 0xFF;
     const unsigned subordinate = buses >> 16 & 0xFF;

@@ -144,7 +144,7 @@ TEST_F(MemoryReadouts, VoltagesComeFromEachRailsOwnDriver) {
     *millivolts = Global<uint64_t>();
     return EFI_SUCCESS;
   };
-  auto installed = uefi::Installation::Make(kTuningVoltageReadings[0].protocol, &rail);
+  auto installed = uefi::Installation::Make(kHwmItemTable[0].protocol, &rail);
   ASSERT_OK(installed);
   for (const auto& [millivolts, text] :
        {std::pair{1050, "1.050V"}, {1235, "1.235V"}, {1005, "1.005V"}, {0, "0.000V"}}) {

@@ -36,7 +36,7 @@ struct FlashProgress {
   uint32_t total = 0;
 };
 
-void ReportProgress() {
+void FlashProgressCallback() {
   const FlashProgress& progress = Global<FlashProgress>();
   if (!progress.screen || !progress.remaining) return;
   const uint32_t remaining = *progress.remaining;
@@ -45,6 +45,9 @@ void ReportProgress() {
 }
 
 void IgnoreProgress() {}
+
+// Resets the machine once the update is done, whatever the screen is still doing.
+void ResetTimerCallback() { uefi::ResetSystem(EfiResetCold); }
 
 // Its first call locks console input and a second one with the same password unlocks it, so a
 // lock that was taken must be given back exactly once.
@@ -104,7 +107,7 @@ bool ClaimsMoreThanGiven(ByteSpan image) {
 
 EFI_STATUS LoadFlashDriver(ByteSpan image) {
   ImageSearch search(TRY(SkipCapsuleHeader(image)));
-  const FoundItem section = TRY(search.FindSection(kFlashDriverFileGuid, EFI_SECTION_PE32));
+  const FoundItem section = TRY(search.FindFfsSection(kFlashDriverFileGuid, EFI_SECTION_PE32));
   RemoveFlashProtocols();
   const ByteSpan driver = section.body();
   EFI_HANDLE handle = nullptr;
@@ -139,7 +142,7 @@ FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen) {
   progress = {&screen, info ? info->remaining : nullptr, 0};
   if (progress.remaining) progress.total = *progress.remaining;
   if (info && info->control) *info->control = FlashProtocol::kControl;
-  const int32_t answer = flash->Flash(image.data(), ReportProgress, FlashProtocol::kMode);
+  const int32_t answer = flash->Flash(image.data(), FlashProgressCallback, FlashProtocol::kMode);
   progress = {};
   if (answer != 0) return {EFI_UNSUPPORTED, DriverError(info)};
   lock.Keep();
@@ -148,7 +151,7 @@ FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen) {
 }
 
 void FinishUpdate(FlashScreen& screen) {
-  auto timer = uefi::Event::After(kResetDelay, [] { uefi::ResetSystem(EfiResetCold); }, TPL_NOTIFY);
+  auto timer = uefi::Event::After(kResetDelay, ResetTimerCallback, TPL_NOTIFY);
   ConsoleInputLock::Toggle();
   ConsoleInputLock::ResetInput(/*thorough=*/true);
   screen.ShowNotice(FlashScreen::Notice::kUpdated);

@@ -56,10 +56,10 @@ Result<ByteSpan> SkipCapsuleHeader(ByteSpan image) {
   return *proper;
 }
 
-Result<FoundItem> ImageSearch::FindSection(const std::optional<EFI_GUID>& file,
-                                           EFI_SECTION_TYPE type) {
+Result<FoundItem> ImageSearch::FindFfsSection(const std::optional<EFI_GUID>& file,
+                                              EFI_SECTION_TYPE type) {
   if (!file) return FindSectionIn(image_, type, 0);
-  const FoundItem found = TRY(FindFile(*file));
+  const FoundItem found = TRY(FindFfsFile(*file));
   const auto file_type = TRY(ByteReader(found.whole).Read<EFI_FFS_FILE_HEADER>()).Type;
   if (file_type == EFI_FV_FILETYPE_RAW || file_type == EFI_FV_FILETYPE_FFS_PAD)
     return EFI_NOT_FOUND;
@@ -138,7 +138,7 @@ Result<FoundItem> ImageSearch::FindSectionIn(ByteSpan stream, EFI_SECTION_TYPE t
     if (header->Type == EFI_SECTION_GUID_DEFINED) {
       if (auto found = Extract(section, type, depth + 1)) return found;
     } else if (header->Type == EFI_SECTION_COMPRESSION) {
-      if (auto found = Decompress(section, type, depth + 1)) return found;
+      if (auto found = DecompressSection(section, type, depth + 1)) return found;
     }
     offset += AlignUp(size, EFI_COMMON_SECTION_HEADER::kAlignment);
   }
@@ -160,8 +160,8 @@ Result<FoundItem> ImageSearch::Extract(const FoundItem& section, EFI_SECTION_TYP
   return FindSectionIn(stream, type, depth);
 }
 
-Result<FoundItem> ImageSearch::Decompress(const FoundItem& section, EFI_SECTION_TYPE type,
-                                          size_t depth) {
+Result<FoundItem> ImageSearch::DecompressSection(const FoundItem& section, EFI_SECTION_TYPE type,
+                                                 size_t depth) {
   auto* decompress = TRY(uefi::Require<EFI_DECOMPRESS_PROTOCOL>());
   ByteReader in(section.body());
   const auto header = TRY(in.Read<CompressionHeader>());

@@ -31,11 +31,11 @@ class ImageSearch {
 
   explicit ImageSearch(ByteSpan image) : image_(image) {}
 
-  Result<FoundItem> FindFile(const EFI_GUID& name) { return FindFileIn(image_, name, 0); }
+  Result<FoundItem> FindFfsFile(const EFI_GUID& name) { return FindFileIn(image_, name, 0); }
   // The first section of that type in the named file, or in the image taken as a stream of
   // sections when no file is named. The answer may lie in what this search unpacked, so it lives
   // as long as the search.
-  Result<FoundItem> FindSection(const std::optional<EFI_GUID>& file, EFI_SECTION_TYPE type);
+  Result<FoundItem> FindFfsSection(const std::optional<EFI_GUID>& file, EFI_SECTION_TYPE type);
 
  private:
   Result<FoundItem> FindFileIn(ByteSpan buffer, const EFI_GUID& name, size_t depth);
@@ -43,7 +43,8 @@ class ImageSearch {
   Result<FoundItem> FindInVolumeFile(const FoundItem& file, const EFI_GUID& name, size_t depth);
   Result<FoundItem> FindSectionIn(ByteSpan stream, EFI_SECTION_TYPE type, size_t depth);
   Result<FoundItem> Extract(const FoundItem& section, EFI_SECTION_TYPE type, size_t depth);
-  Result<FoundItem> Decompress(const FoundItem& section, EFI_SECTION_TYPE type, size_t depth);
+  Result<FoundItem> DecompressSection(const FoundItem& section, EFI_SECTION_TYPE type,
+                                      size_t depth);
   Result<ByteSpan> Keep(uefi::Buffer unpacked);
 
   ByteSpan image_;

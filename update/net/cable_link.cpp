@@ -27,7 +27,7 @@ Ipv4Config LeaseOf(const EFI_DHCP4_MODE_DATA& mode) {
 
 }  // namespace
 
-Result<Ipv4Config> CableInit(EFI_HANDLE controller, EFI_HANDLE agent) {
+Result<Ipv4Config> Cable_Init(EFI_HANDLE controller, EFI_HANDLE agent) {
   if (!controller || !agent) {
     DebugPrint("Cable_Init invalid parameters!");
     return EFI_INVALID_PARAMETER;

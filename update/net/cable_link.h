@@ -13,6 +13,6 @@ inline constexpr Duration kDhcpLimit{10'500};
 
 // The lease as the station, its mask and one default route through the router. Without a lease,
 // bound by the end of the wait, there is no link (EFI_NO_RESPONSE or EFI_TIMEOUT).
-Result<Ipv4Config> CableInit(EFI_HANDLE controller, EFI_HANDLE agent);
+Result<Ipv4Config> Cable_Init(EFI_HANDLE controller, EFI_HANDLE agent);
 
 }  // namespace vorn::net

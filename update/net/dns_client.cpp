@@ -5,21 +5,20 @@
 
 namespace vorn::net {
 
-Result<Ipv4Address> ResolveHost(UdpSession& session, std::string_view host,
-                                uint16_t transaction_id) {
+Result<Ipv4Address> ResolveHost(Udp4pack& session, std::string_view host, uint16_t transaction_id) {
   DebugPrint("DNS_GetIPbyName TransactionID = %X", transaction_id);
   const Bytes query = TRY(BuildDnsQuery(transaction_id, host));
-  if (const EFI_STATUS status = session.Transmit(query); IsError(status)) {
+  if (const EFI_STATUS status = session.UDPTransmit(query); IsError(status)) {
     DebugPrint("DNSTransmit Fail");
     return status;
   }
   DebugPrint("DNS Receive");
-  const auto reply = session.Receive();
+  const auto reply = session.UDPReceive();
   if (!reply) {
     DebugPrint("DNS Receive Fail: %r", reply.status());
     return reply.status();
   }
-  if (const auto address = CheckDnsReply(query, *reply)) return *address;
+  if (const auto address = DNS_CheckReply(query, *reply)) return *address;
   return EFI_NOT_FOUND;
 }
 

@@ -10,7 +10,6 @@ namespace vorn::net {
 inline constexpr uint16_t kDnsPort = 53;
 
 // EFI_NOT_FOUND when a reply came but answered nothing; EFI_TIMEOUT when none came.
-Result<Ipv4Address> ResolveHost(UdpSession& session, std::string_view host,
-                                uint16_t transaction_id);
+Result<Ipv4Address> ResolveHost(Udp4pack& session, std::string_view host, uint16_t transaction_id);
 
 }  // namespace vorn::net

@@ -63,7 +63,7 @@ Result<Bytes> BuildDnsQuery(uint16_t transaction_id, std::string_view host) {
   return query.Take();
 }
 
-std::optional<Ipv4Address> CheckDnsReply(ByteSpan query, ByteSpan reply) {
+std::optional<Ipv4Address> DNS_CheckReply(ByteSpan query, ByteSpan reply) {
   VORN_ASSERT(query.size() > kHeaderSize + kQuestionTailSize);
   const size_t question_length = query.size() - kHeaderSize - kQuestionTailSize;  // With its zero.
   const ByteReader in(reply);
@@ -112,7 +112,7 @@ std::optional<Ipv4Address> CheckDnsReply(ByteSpan query, ByteSpan reply) {
   return Reject("no IP answer!");
 }
 
-uint32_t ClockRandom(const EFI_TIME& time) {
+uint32_t GetClockRandom(const EFI_TIME& time) {
   constexpr uint32_t kByte = 0xFF;
   const uint32_t fields = (~uint32_t{time.Hour} & kByte) << 24 | uint32_t{time.Day} << 16 |
                           uint32_t{time.Minute} << 8 | time.Second;

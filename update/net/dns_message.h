@@ -19,9 +19,9 @@ Result<Bytes> BuildDnsQuery(uint16_t transaction_id, std::string_view host);
 
 // The first A record of the class IN that answers the query, or nothing when the reply is not an
 // answer to it. Every field is read within the datagram; the rejection is logged.
-std::optional<Ipv4Address> CheckDnsReply(ByteSpan query, ByteSpan reply);
+std::optional<Ipv4Address> DNS_CheckReply(ByteSpan query, ByteSpan reply);
 
 // The query's identifier from the real-time clock, as the client has always drawn it.
-uint32_t ClockRandom(const EFI_TIME& time);
+uint32_t GetClockRandom(const EFI_TIME& time);
 
 }  // namespace vorn::net

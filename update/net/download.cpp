@@ -36,7 +36,7 @@ Result<DownloadedFile> DownloadFile(HttpConnection& connection, std::string_view
                                     std::string_view path, bool unzip) {
   DebugPrint("Download_File");
   DownloadedFile file{.zip = {}, .image = std::nullopt};
-  auto zip = connection.Get(host, path);
+  auto zip = connection.HTTP_GET(host, path);
   if (!zip) {
     DebugPrint("HTTP_RecieveFile Fail");
     return zip.status();
@@ -44,7 +44,7 @@ Result<DownloadedFile> DownloadFile(HttpConnection& connection, std::string_view
   file.zip = *std::move(zip);
   DebugPrint("HTTPptr->zipRomSize = %ld", file.zip.size);
   if (!unzip) return file;
-  auto entry = UnzipFirstEntry({file.zip.bytes.data(), static_cast<size_t>(file.zip.size)});
+  auto entry = Unzip_ROM({file.zip.bytes.data(), static_cast<size_t>(file.zip.size)});
   if (!entry) {
     DebugPrint("File Unzip fail, Status = %r", entry.status());
     return entry.status();
@@ -53,7 +53,7 @@ Result<DownloadedFile> DownloadFile(HttpConnection& connection, std::string_view
   return file;
 }
 
-EFI_STATUS CopyFileToUsb(std::u16string_view name, ByteSpan data) {
+EFI_STATUS CopyFileToUSB(std::u16string_view name, ByteSpan data) {
   DebugPrint("CopyFileToUSB");
   EFI_STATUS last = EFI_NOT_FOUND;
   for (const EFI_HANDLE volume : uefi::HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {

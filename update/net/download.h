@@ -20,6 +20,6 @@ Result<DownloadedFile> DownloadFile(HttpConnection& connection, std::string_view
 
 // Writes the file under that root name to each USB volume, replacing what was there; the status
 // of the last volume is returned, EFI_NOT_FOUND when there was none.
-EFI_STATUS CopyFileToUsb(std::u16string_view name, ByteSpan data);
+EFI_STATUS CopyFileToUSB(std::u16string_view name, ByteSpan data);
 
 }  // namespace vorn::net

@@ -21,13 +21,13 @@ Result<std::unique_ptr<HttpConnection>> HttpConnection::Open(EFI_HANDLE controll
 EFI_STATUS HttpConnection::Reconnect() {
   session_.reset();
   auto session =
-      TRY(TcpSession::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
+      TRY(Tcp4pack::Open(controller_, agent_, endpoints_, config_ ? &*config_ : nullptr));
   TRY(session->Connect());
   session_ = std::move(session);
   return EFI_SUCCESS;
 }
 
-Result<HttpBody> HttpConnection::Get(std::string_view host, std::string_view path) {
+Result<HttpBody> HttpConnection::HTTP_GET(std::string_view host, std::string_view path) {
   const std::string request = TRY(BuildGetRequest(host, path));
   DebugPrint("TransferData = %a", request);
   // An answer that was not read to its end leaves the stream somewhere inside it, so the next
@@ -56,10 +56,15 @@ void WatchReceives(std::function<void()> watcher) { ReceiveWatcher() = std::move
 
 Result<HttpBody> HttpConnection::Exchange(std::string_view request, bool& nothing_came) {
   nothing_came = true;
-  if (const EFI_STATUS status = session_->Transmit(AsBytes(request)); IsError(status)) {
+  if (const EFI_STATUS status = session_->HttpTransmit(AsBytes(request)); IsError(status)) {
     DebugPrint("GET Fail");
     return status;
   }
+  return HTTP_RecieveFile(nothing_came);
+}
+
+// Reads the answer to the request just sent, piece by piece, keeping the progress counters.
+Result<HttpBody> HttpConnection::HTTP_RecieveFile(bool& nothing_came) {
   const ScopeExit idle([this] {
     content_length_ = 0;
     received_ = 0;

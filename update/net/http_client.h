@@ -25,7 +25,7 @@ class HttpConnection : Pinned {
   // The body of a 200 answer. A connection that the server closed while we waited is opened
   // again once, and the request sent again. EFI_PROTOCOL_ERROR for an answer we do not take,
   // EFI_CONNECTION_FIN for one that was cut, EFI_TIMEOUT for a server gone silent.
-  Result<HttpBody> Get(std::string_view host, std::string_view path);
+  Result<HttpBody> HTTP_GET(std::string_view host, std::string_view path);
   EFI_STATUS Close();
 
   // The announced length and the bytes received, both 0 outside a receive.
@@ -36,12 +36,13 @@ class HttpConnection : Pinned {
   HttpConnection() = default;
   EFI_STATUS Reconnect();
   Result<HttpBody> Exchange(std::string_view request, bool& nothing_came);
+  Result<HttpBody> HTTP_RecieveFile(bool& nothing_came);
 
   EFI_HANDLE controller_ = nullptr;
   EFI_HANDLE agent_ = nullptr;
   TcpEndpoints endpoints_{};
   std::optional<Ipv4Config> config_;
-  std::unique_ptr<TcpSession> session_;
+  std::unique_ptr<Tcp4pack> session_;
   volatile uint64_t content_length_ = 0;
   volatile uint64_t received_ = 0;
 };

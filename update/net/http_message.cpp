@@ -56,7 +56,7 @@ Result<std::string> BuildGetRequest(std::string_view host, std::string_view path
   return request;
 }
 
-uint32_t ResponseCode(std::string_view status_line) {
+uint32_t GetResponseCode(std::string_view status_line) {
   if (!status_line.starts_with(kVersionPrefix)) return 0;
   const size_t blank = status_line.find(' ');
   if (blank == std::string_view::npos) return 0;
@@ -97,7 +97,7 @@ HttpResponseReader::Progress HttpResponseReader::ParseHeader() {
   DebugPrint("%a", std::string_view(header_).substr(0, header_.size() - kHeaderEnd.size()));
   const std::string_view header = header_;
   const size_t status_end = header.find(kLineEnd);
-  const uint32_t code = ResponseCode(header.substr(0, status_end));
+  const uint32_t code = GetResponseCode(header.substr(0, status_end));
   DebugPrint("GetResponseCode 2 code = %d", code);
   if (code != kStatusOk) return Progress::kFailed;
 

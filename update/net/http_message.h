@@ -23,7 +23,7 @@ inline constexpr uint64_t kMaxResponseBodySize = 64 * kMiB;
 Result<std::string> BuildGetRequest(std::string_view host, std::string_view path);
 
 // The code of a status line "HTTP/x.y nnn ...", or 0.
-uint32_t ResponseCode(std::string_view status_line);
+uint32_t GetResponseCode(std::string_view status_line);
 
 class HttpResponseReader {
  public:

@@ -64,7 +64,7 @@ LiveConnection::LiveConnection(EFI_HANDLE image) : image_(image) {}
 // The client ends its own sessions when the image goes; only the interfaces are withdrawn here.
 LiveConnection::~LiveConnection() = default;
 
-EFI_STATUS LiveConnection::InstallProtocols() {
+EFI_STATUS LiveConnection::InstallNetworkProtocols() {
   // A new set replaces the old one, whose records the client may still point at: the old ones
   // go first.
   if (!connected_) interfaces_.reset();
@@ -84,7 +84,7 @@ EFI_STATUS LiveConnection::InstallProtocols() {
   return EFI_SUCCESS;
 }
 
-std::optional<ConnectFailure> LiveConnection::Connect(const ConnectRequest& request) {
+std::optional<ConnectFailure> LiveConnection::ConnectLiveUpdate(const ConnectRequest& request) {
   if (!interfaces_) return LinkNotUp(EFI_NOT_READY);
   if (connected_) return std::nullopt;
   size_t index = request.interface_index;

@@ -58,9 +58,9 @@ class LiveConnection {
   LiveConnection& operator=(const LiveConnection&) = delete;
 
   // The five interfaces on a handle of their own, made anew before each attempt.
-  EFI_STATUS InstallProtocols();
+  EFI_STATUS InstallNetworkProtocols();
   // Every failure leaves no session of the attempt behind; a warning status is a success.
-  std::optional<ConnectFailure> Connect(const ConnectRequest& request);
+  std::optional<ConnectFailure> ConnectLiveUpdate(const ConnectRequest& request);
   // Ends the link and every session. Safe to call when nothing is up.
   void Stop();
 
@@ -91,9 +91,9 @@ class LiveConnection {
   bool connected_ = false;
   size_t interface_count_ = 0;
   Ip4RouteEntry route_{};
-  PppoeService* pppoe_ = nullptr;
-  DnsSession* dns_ = nullptr;
-  HttpSession* http_ = nullptr;
+  PPPOEService* pppoe_ = nullptr;
+  DNSptr* dns_ = nullptr;
+  HTTPptr* http_ = nullptr;
   Ipv4Address station_ = kAnyAddress;
   Ipv4Address mask_ = kAnyAddress;
 };

@@ -89,7 +89,7 @@ PppLink::PppLink(PppCredentials credentials, Sender send, Random random)
 
 void PppLink::Open() {
   DebugPrint("!!PPP LCP Configure Request!!");
-  SendLcpRequest();
+  LCP_Send_Config_Req();
 }
 
 std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
@@ -148,47 +148,47 @@ void PppLink::Tick() {
       ++retry.sent;
   };
   // A request that timed out is sent again, and an Ack of the old one no longer counts.
-  retry(lcp_.retry, PppFailure::kLcp, &PppLink::SendLcpRequest);
+  retry(lcp_.retry, PppFailure::kLcp, &PppLink::LCP_Send_Config_Req);
   if (lcp_.state == CpState::kAckRcvd && lcp_.retry.ticks == 0) lcp_.state = CpState::kReqSent;
-  retry(pap_, PppFailure::kPap, &PppLink::SendPapRequest);
+  retry(pap_, PppFailure::kPap, &PppLink::PAP_Send_Authentication);
   retry(chap_wait_, PppFailure::kChap, nullptr);
-  retry(ipcp_.retry, PppFailure::kIpcp, &PppLink::SendIpcpRequest);
+  retry(ipcp_.retry, PppFailure::kIpcp, &PppLink::NCP_IP_Send_Config_Req);
   if (ipcp_.state == CpState::kAckRcvd && ipcp_.retry.ticks == 0) ipcp_.state = CpState::kReqSent;
 }
 
-void PppLink::Receive(uint16_t protocol, ByteSpan bytes) {
+void PppLink::PPP_Frame_Interpret(uint16_t protocol, ByteSpan bytes) {
   if (failure_ != PppFailure::kNone) return;
   const auto packet = ParsePacket(bytes);
   switch (static_cast<PppProtocol>(protocol)) {
     case PppProtocol::kIpv4: return;  // The platform's driver carries IPv4, not the client.
     case PppProtocol::kLcp:
-      if (packet) ReceiveLcp(*packet);
+      if (packet) PPP_LCP_Interpret(*packet);
       return;
     case PppProtocol::kIpcp:
-      if (packet) ReceiveIpcp(*packet);
+      if (packet) PPP_NCP_IP_Interpret(*packet);
       return;
     case PppProtocol::kPap:
-      if (packet) ReceivePap(*packet);
+      if (packet) PPP_PAP_Interpret(*packet);
       return;
     case PppProtocol::kChap:
       if (packet) ReceiveChap(*packet);
       return;
   }
-  if (lcp_.state == CpState::kOpened) RejectProtocol(protocol, bytes);
+  if (lcp_.state == CpState::kOpened) LCP_Send_Protocol_Reject(protocol, bytes);
 }
 
 // Our Configure-Request: the MRU while the peer takes it, and the magic number.
-void PppLink::SendLcpRequest() {
+void PppLink::LCP_Send_Config_Req() {
   DebugPrint("LCP Send Config Req");
   ByteWriter options;
   if (send_mru_) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(mru_);
   if (magic_ != 0) options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(magic_);
-  const uint8_t identifier = ++next_identifier_;
+  const uint8_t identifier = ++ppp_identifier_;
   Arm(lcp_.retry, identifier);
   Send(PppProtocol::kLcp, kConfigureRequest, identifier, options.bytes());
 }
 
-void PppLink::SendIpcpRequest() {
+void PppLink::NCP_IP_Send_Config_Req() {
   DebugPrint("NCP_IP_Send_Config_Req");
   ByteWriter options;
   const auto add = [&options](uint8_t type, const Ipv4Address& address) {
@@ -197,19 +197,19 @@ void PppLink::SendIpcpRequest() {
   add(kIpAddress, address_);
   if (ask_primary_dns_) add(kPrimaryDns, primary_dns_);
   if (ask_secondary_dns_) add(kSecondaryDns, secondary_dns_);
-  const uint8_t identifier = ++next_identifier_;
+  const uint8_t identifier = ++ppp_identifier_;
   Arm(ipcp_.retry, identifier);
   Send(PppProtocol::kIpcp, kConfigureRequest, identifier, options.bytes());
 }
 
-void PppLink::SendPapRequest() {
+void PppLink::PAP_Send_Authentication() {
   DebugPrint("PAP Send Authentication");
   SecretBytes data;
   data.push_back(static_cast<uint8_t>(credentials_.name.size()));
   data.insert(data.end(), credentials_.name.begin(), credentials_.name.end());
   data.push_back(static_cast<uint8_t>(credentials_.password.size()));
   data.insert(data.end(), credentials_.password.begin(), credentials_.password.end());
-  const uint8_t identifier = ++next_identifier_;
+  const uint8_t identifier = ++ppp_identifier_;
   Arm(pap_, identifier);
   Send(PppProtocol::kPap, kAuthenticateRequest, identifier, data);
 }
@@ -218,7 +218,7 @@ bool PppLink::IsAnswerToUs(const Automaton& automaton, const Packet& packet) con
   return automaton.retry.armed && packet.identifier == automaton.retry.identifier;
 }
 
-void PppLink::ReceiveLcp(const Packet& packet) {
+void PppLink::PPP_LCP_Interpret(const Packet& packet) {
   DebugPrint("LCPCurrentState = %x, received LCP code is %d", ToUnderlying(lcp_.state),
              packet.code);
   const CpState state = lcp_.state;
@@ -228,17 +228,17 @@ void PppLink::ReceiveLcp(const Packet& packet) {
 
   switch (packet.code) {
     case kConfigureRequest: return OnLcpRequest(packet);
-    case kConfigureAck: return OnConfigureAck(lcp_, packet, &PppLink::SendLcpRequest);
+    case kConfigureAck: return OnConfigureAck(lcp_, packet, &PppLink::LCP_Send_Config_Req);
     case kConfigureNak:
     case kConfigureReject: return OnLcpNakOrReject(packet);
     case kTerminateRequest: return OnLcpTerminateRequest(packet);
-    case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::SendLcpRequest);
+    case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::LCP_Send_Config_Req);
     case kCodeReject: return OnLcpCodeReject();
     case kProtocolReject: ++discarded_; return;  // Nothing we speak is optional.
-    case kEchoRequest: return ReplyToEcho(packet);
+    case kEchoRequest: return LCP_Send_Echo_Reply(packet);
     case kEchoReply: return OnLcpEchoReply(packet);
     case kDiscardRequest: ++discarded_; return;
-    default: return RejectCode(PppProtocol::kLcp, packet);
+    default: return LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
   }
 }
 
@@ -248,7 +248,7 @@ void PppLink::ReceiveLcpWhileEnding(const Packet& packet) {
   const bool closing = state == CpState::kClosing;
   switch (packet.code) {
     case kTerminateRequest:
-      AnswerTerminate(PppProtocol::kLcp, packet);
+      LCP_Send_Terminate_Ack(PppProtocol::kLcp, packet);
       if (!closing) state = CpState::kStarting;
       return;
     case kTerminateAck:
@@ -259,32 +259,32 @@ void PppLink::ReceiveLcpWhileEnding(const Packet& packet) {
     case kConfigureReject:
     case kEchoRequest:
     case kDiscardRequest: ++discarded_; return;
-    default: return RejectCode(PppProtocol::kLcp, packet);
+    default: return LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
   }
 }
 
 void PppLink::OnLcpRequest(const Packet& packet) {
   // A request whose options do not fit is discarded before it can move the automaton.
   if (!ParseOptions(packet.data)) return;
-  if (lcp_.state == CpState::kOpened) SendLcpRequest();
-  AfterPeerRequest(lcp_, AnswerLcpRequest(packet), &PppLink::LinkOpened);
+  if (lcp_.state == CpState::kOpened) LCP_Send_Config_Req();
+  AfterPeerRequest(lcp_, LCP_Configure_Req_Check(packet), &PppLink::LinkOpened);
 }
 
 // The peer's word on our request: take its value or drop the option, and ask again.
 void PppLink::OnLcpNakOrReject(const Packet& packet) {
   if (!IsAnswerToUs(lcp_, packet)) return;
   if (packet.code == kConfigureNak)
-    AdoptLcpNak(packet);
+    LCP_Configure_Nak_Check(packet);
   else
-    DropLcpRejected(packet);
-  SendLcpRequest();
+    LCP_Configure_Reject_Check(packet);
+  LCP_Send_Config_Req();
   CpState& state = lcp_.state;
   if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
 }
 
 void PppLink::OnLcpTerminateRequest(const Packet& packet) {
   DebugPrint("LCP Terminate-Request received");
-  AnswerTerminate(PppProtocol::kLcp, packet);
+  LCP_Send_Terminate_Ack(PppProtocol::kLcp, packet);
   CpState& state = lcp_.state;
   state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
   Fail(PppFailure::kLcp);
@@ -297,15 +297,19 @@ void PppLink::OnLcpCodeReject() {
     state = CpState::kStopped;
     return;
   }
-  Send(PppProtocol::kLcp, kTerminateRequest, ++next_identifier_, {});
+  LCP_Send_Terminate_Req();
   state = CpState::kStopping;
+}
+
+void PppLink::LCP_Send_Terminate_Req() {
+  Send(PppProtocol::kLcp, kTerminateRequest, ++ppp_identifier_, {});
 }
 
 void PppLink::OnLcpEchoReply(const Packet& packet) {
   if (lcp_.state == CpState::kOpened)
     echo_count_ = 0;
   else
-    RejectCode(PppProtocol::kLcp, packet);
+    LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
 }
 
 void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,
@@ -345,7 +349,7 @@ void PppLink::OnTerminateAck(Automaton& automaton, void (PppLink::*resend)()) {
   automaton.state = CpState::kReqSent;
 }
 
-bool PppLink::AnswerLcpRequest(const Packet& packet) {
+bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
   DebugPrint("LCP_Configure_Req_Check");
   const auto options = ParseOptions(packet.data);
   VORN_ASSERT(options);  // The caller discarded a request that does not parse.
@@ -392,20 +396,33 @@ bool PppLink::AnswerLcpRequest(const Packet& packet) {
   }
   // A Nak goes first; the peer hears of the rejected options once it sends them again.
   if (naks.size() > 0) {
-    Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, naks.bytes());
-    DebugPrint("LCP Send NACK Message");
+    LCP_Send_Nak(packet, naks.bytes());
     return false;
   }
   if (rejects.size() > 0) {
-    Send(PppProtocol::kLcp, kConfigureReject, packet.identifier, rejects.bytes());
+    LCP_Send_Reject(PppProtocol::kLcp, packet, rejects.bytes());
     return false;
   }
-  DebugPrint("LCP Send ACK Message");
-  Send(PppProtocol::kLcp, kConfigureAck, packet.identifier, packet.data);
+  LCP_Send_Ack(PppProtocol::kLcp, packet);
   return true;
 }
 
-void PppLink::AdoptLcpNak(const Packet& packet) {
+// The answers go out under the protocol of the request they answer, LCP's or IPCP's.
+void PppLink::LCP_Send_Ack(PppProtocol protocol, const Packet& packet) {
+  DebugPrint("LCP Send ACK Message");
+  Send(protocol, kConfigureAck, packet.identifier, packet.data);
+}
+
+void PppLink::LCP_Send_Nak(const Packet& packet, ByteSpan options) {
+  DebugPrint("LCP Send NACK Message");
+  Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, options);
+}
+
+void PppLink::LCP_Send_Reject(PppProtocol protocol, const Packet& packet, ByteSpan options) {
+  Send(protocol, kConfigureReject, packet.identifier, options);
+}
+
+void PppLink::LCP_Configure_Nak_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   if (!options) return;
   for (const Option& option : *options) {
@@ -419,7 +436,7 @@ void PppLink::AdoptLcpNak(const Packet& packet) {
   }
 }
 
-void PppLink::DropLcpRejected(const Packet& packet) {
+void PppLink::LCP_Configure_Reject_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   if (!options) return;
   for (const Option& option : *options) {
@@ -428,7 +445,7 @@ void PppLink::DropLcpRejected(const Packet& packet) {
   }
 }
 
-void PppLink::ReplyToEcho(const Packet& packet) {
+void PppLink::LCP_Send_Echo_Reply(const Packet& packet) {
   if (packet.data.size() < kMagicSize) return;
   DebugPrint("LCP Send Echo Reply");
   ByteWriter data;
@@ -436,17 +453,17 @@ void PppLink::ReplyToEcho(const Packet& packet) {
   Send(PppProtocol::kLcp, kEchoReply, packet.identifier, data.bytes());
 }
 
-void PppLink::RejectCode(PppProtocol protocol, const Packet& packet) {
+void PppLink::LCP_Send_Code_Reject(PppProtocol protocol, const Packet& packet) {
   Send(protocol, kCodeReject, packet.identifier, packet.whole);
 }
 
-void PppLink::RejectProtocol(uint16_t protocol, ByteSpan packet) {
+void PppLink::LCP_Send_Protocol_Reject(uint16_t protocol, ByteSpan packet) {
   ByteWriter data;
   data.WriteBigEndian(protocol).Write(packet);
-  Send(PppProtocol::kLcp, kProtocolReject, ++next_identifier_, data.bytes());
+  Send(PppProtocol::kLcp, kProtocolReject, ++ppp_identifier_, data.bytes());
 }
 
-void PppLink::AnswerTerminate(PppProtocol protocol, const Packet& packet) {
+void PppLink::LCP_Send_Terminate_Ack(PppProtocol protocol, const Packet& packet) {
   Send(protocol, kTerminateAck, packet.identifier, packet.data);
 }
 
@@ -458,7 +475,9 @@ void PppLink::LinkOpened() {
   if (stage_ != Stage::kLink) return;
   stage_ = Stage::kAuthentication;
   switch (auth_) {
-    case AuthProtocol::kPap: DebugPrint("!!PPP PAP Configure Request!!"); return SendPapRequest();
+    case AuthProtocol::kPap:
+      DebugPrint("!!PPP PAP Configure Request!!");
+      return PAP_Send_Authentication();
     case AuthProtocol::kChap:
       DebugPrint("!!PPP CHAP Configure Request!!");
       Arm(chap_wait_, 0);
@@ -467,7 +486,7 @@ void PppLink::LinkOpened() {
   }
 }
 
-void PppLink::ReceivePap(const Packet& packet) {
+void PppLink::PPP_PAP_Interpret(const Packet& packet) {
   if (!pap_.armed || packet.identifier != pap_.identifier) return;
   if (packet.code == kAuthenticateAck) {
     DebugPrint("Authentication Success");
@@ -479,21 +498,24 @@ void PppLink::ReceivePap(const Packet& packet) {
   }
 }
 
+// The MD5 of the identifier, our password and the challenge, then our name.
+void PppLink::CHAP_Send_Response(const Packet& challenge_packet) {
+  const ByteSpan data = challenge_packet.data;
+  if (data.empty() || data[0] > data.size() - 1) return;
+  const ByteSpan challenge = data.subspan(1, data[0]);
+  SecretBytes input = {challenge_packet.identifier};
+  input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
+  input.insert(input.end(), challenge.begin(), challenge.end());
+  const Md5Digest digest = Md5(input);
+  ByteWriter response;
+  response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
+  Send(PppProtocol::kChap, kResponse, challenge_packet.identifier, response.bytes());
+}
+
 void PppLink::ReceiveChap(const Packet& packet) {
   if (lcp_.state != CpState::kOpened || auth_ != AuthProtocol::kChap) return;
   switch (packet.code) {
-    case kChallenge: {
-      if (packet.data.empty() || packet.data[0] > packet.data.size() - 1) return;
-      const ByteSpan challenge = packet.data.subspan(1, packet.data[0]);
-      SecretBytes input = {packet.identifier};
-      input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
-      input.insert(input.end(), challenge.begin(), challenge.end());
-      const Md5Digest digest = Md5(input);
-      ByteWriter response;
-      response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
-      Send(PppProtocol::kChap, kResponse, packet.identifier, response.bytes());
-      return;
-    }
+    case kChallenge: return CHAP_Send_Response(packet);
     case kSuccess:
       if (stage_ != Stage::kAuthentication) return;  // A later challenge's verdict.
       chap_wait_.armed = false;
@@ -507,7 +529,7 @@ void PppLink::AuthenticationDone() {
   stage_ = Stage::kNetwork;
   DebugPrint("!!PPP IPCP Configure Request!!");
   ipcp_.state = CpState::kReqSent;
-  SendIpcpRequest();
+  NCP_IP_Send_Config_Req();
 }
 
 void PppLink::NetworkOpened() {
@@ -517,24 +539,24 @@ void PppLink::NetworkOpened() {
   stage_ = Stage::kDone;
 }
 
-void PppLink::ReceiveIpcp(const Packet& packet) {
+void PppLink::PPP_NCP_IP_Interpret(const Packet& packet) {
   DebugPrint("PPP NCP IP Interpret");
   CpState& state = ipcp_.state;
   if (state == CpState::kStopping) {
     switch (packet.code) {
       case kTerminateRequest:
-        AnswerTerminate(PppProtocol::kIpcp, packet);
+        LCP_Send_Terminate_Ack(PppProtocol::kIpcp, packet);
         state = lcp_.state = CpState::kStarting;
         return;
       case kTerminateAck: state = lcp_.state = CpState::kStopped; return;
       case kConfigureReject:
-        if (!DropIpcpRejected(packet)) state = lcp_.state = CpState::kStopped;
+        if (!NCP_IP_Configure_Reject_Check(packet)) state = lcp_.state = CpState::kStopped;
         return;
       case kConfigureRequest:
       case kConfigureAck:
       case kConfigureNak:
       case kEchoReply: ++discarded_; return;
-      default: return RejectCode(PppProtocol::kIpcp, packet);
+      default: return LCP_Send_Code_Reject(PppProtocol::kIpcp, packet);
     }
   }
   if (state < CpState::kReqSent) return;
@@ -542,42 +564,42 @@ void PppLink::ReceiveIpcp(const Packet& packet) {
   switch (packet.code) {
     case kConfigureRequest: {
       if (!ParseOptions(packet.data)) return;
-      if (state == CpState::kOpened) SendIpcpRequest();
-      return AfterPeerRequest(ipcp_, AnswerIpcpRequest(packet), &PppLink::NetworkOpened);
+      if (state == CpState::kOpened) NCP_IP_Send_Config_Req();
+      return AfterPeerRequest(ipcp_, NCP_Configure_Req_Check(packet), &PppLink::NetworkOpened);
     }
-    case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::SendIpcpRequest);
+    case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::NCP_IP_Send_Config_Req);
     case kConfigureNak:
       if (!IsAnswerToUs(ipcp_, packet)) return;
-      AdoptIpcpNak(packet);
-      SendIpcpRequest();
+      NCP_Configure_Nak_Check(packet);
+      NCP_IP_Send_Config_Req();
       if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
       return;
     case kConfigureReject:
       if (!IsAnswerToUs(ipcp_, packet)) return;
-      if (!DropIpcpRejected(packet)) {
+      if (!NCP_IP_Configure_Reject_Check(packet)) {
         // Without an address there is no network.
         if (state == CpState::kOpened) {
-          Send(PppProtocol::kIpcp, kTerminateRequest, ++next_identifier_, {});
+          Send(PppProtocol::kIpcp, kTerminateRequest, ++ppp_identifier_, {});
           state = CpState::kStopping;
         } else {
           state = lcp_.state = CpState::kStopped;
         }
         return Fail(PppFailure::kIpcp);
       }
-      SendIpcpRequest();
+      NCP_IP_Send_Config_Req();
       if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
       return;
     case kTerminateRequest:
-      AnswerTerminate(PppProtocol::kIpcp, packet);
+      LCP_Send_Terminate_Ack(PppProtocol::kIpcp, packet);
       state = state == CpState::kOpened ? CpState::kStopping : CpState::kReqSent;
       return Fail(PppFailure::kIpcp);
-    case kTerminateAck: return OnTerminateAck(ipcp_, &PppLink::SendIpcpRequest);
-    default: return RejectCode(PppProtocol::kIpcp, packet);
+    case kTerminateAck: return OnTerminateAck(ipcp_, &PppLink::NCP_IP_Send_Config_Req);
+    default: return LCP_Send_Code_Reject(PppProtocol::kIpcp, packet);
   }
 }
 
 // The concentrator's own address is its business: it is acknowledged and not copied into ours.
-bool PppLink::AnswerIpcpRequest(const Packet& packet) {
+bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
   DebugPrint("NCP_Configure_Req_Check");
   const auto options = ParseOptions(packet.data);
   VORN_ASSERT(options);  // The caller discarded a request that does not parse.
@@ -601,14 +623,14 @@ bool PppLink::AnswerIpcpRequest(const Packet& packet) {
     }
   }
   if (rejects.size() > 0) {
-    Send(PppProtocol::kIpcp, kConfigureReject, packet.identifier, rejects.bytes());
+    LCP_Send_Reject(PppProtocol::kIpcp, packet, rejects.bytes());
     return false;
   }
-  Send(PppProtocol::kIpcp, kConfigureAck, packet.identifier, packet.data);
+  LCP_Send_Ack(PppProtocol::kIpcp, packet);
   return true;
 }
 
-void PppLink::AdoptIpcpNak(const Packet& packet) {
+void PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   if (!options) return;
   ByteWriter rejects;
@@ -623,12 +645,11 @@ void PppLink::AdoptIpcpNak(const Packet& packet) {
     else
       rejects.Write(option.whole);
   }
-  if (rejects.size() > 0)
-    Send(PppProtocol::kIpcp, kConfigureReject, packet.identifier, rejects.bytes());
+  if (rejects.size() > 0) LCP_Send_Reject(PppProtocol::kIpcp, packet, rejects.bytes());
 }
 
 // False when our address itself was rejected.
-bool PppLink::DropIpcpRejected(const Packet& packet) {
+bool PppLink::NCP_IP_Configure_Reject_Check(const Packet& packet) {
   DebugPrint("NCP_IP_Configure_Reject_Check");
   const auto options = ParseOptions(packet.data);
   if (!options) return true;

@@ -56,13 +56,13 @@ class PppLink {
 
   // LCP is in Req-Sent once the PPPoE session exists; this sends our first request.
   void Open();
-  void Receive(uint16_t protocol, ByteSpan packet);
+  void PPP_Frame_Interpret(uint16_t protocol, ByteSpan packet);
   void Tick();
 
   bool opened() const { return ipcp_.state == CpState::kOpened && failure_ == PppFailure::kNone; }
   PppFailure failure() const { return failure_; }
-  CpState lcp_state() const { return lcp_.state; }
-  CpState ipcp_state() const { return ipcp_.state; }
+  CpState lcp_current_state() const { return lcp_.state; }
+  CpState ipcp_current_state() const { return ipcp_.state; }
   AuthProtocol auth_protocol() const { return auth_; }
   Ipv4Address address() const { return address_; }
   Ipv4Address primary_dns() const { return primary_dns_; }
@@ -97,38 +97,43 @@ class PppLink {
   static std::optional<Packet> ParsePacket(ByteSpan bytes);
 
   void Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data);
-  void SendLcpRequest();
-  void SendIpcpRequest();
-  void SendPapRequest();
+  void LCP_Send_Config_Req();
+  void NCP_IP_Send_Config_Req();
+  void PAP_Send_Authentication();
   void Arm(Retry& retry, uint8_t identifier);
   bool TickRetry(Retry& retry);
   void Fail(PppFailure failure);
 
-  void ReceiveLcp(const Packet& packet);
+  void PPP_LCP_Interpret(const Packet& packet);
   void ReceiveLcpWhileEnding(const Packet& packet);
   void OnLcpRequest(const Packet& packet);
   void OnLcpNakOrReject(const Packet& packet);
   void OnLcpTerminateRequest(const Packet& packet);
   void OnLcpCodeReject();
   void OnLcpEchoReply(const Packet& packet);
-  void ReceiveIpcp(const Packet& packet);
-  void ReceivePap(const Packet& packet);
+  void PPP_NCP_IP_Interpret(const Packet& packet);
+  void PPP_PAP_Interpret(const Packet& packet);
   void ReceiveChap(const Packet& packet);
+  void CHAP_Send_Response(const Packet& challenge_packet);
   void LinkOpened();
   void AuthenticationDone();
   void NetworkOpened();
 
   // Answers the peer's Configure-Request; true when it was acknowledged.
-  bool AnswerLcpRequest(const Packet& packet);
-  bool AnswerIpcpRequest(const Packet& packet);
-  void AdoptLcpNak(const Packet& packet);
-  void DropLcpRejected(const Packet& packet);
-  void AdoptIpcpNak(const Packet& packet);
-  bool DropIpcpRejected(const Packet& packet);
-  void ReplyToEcho(const Packet& packet);
-  void RejectCode(PppProtocol protocol, const Packet& packet);
-  void RejectProtocol(uint16_t protocol, ByteSpan packet);
-  void AnswerTerminate(PppProtocol protocol, const Packet& packet);
+  bool LCP_Configure_Req_Check(const Packet& packet);
+  bool NCP_Configure_Req_Check(const Packet& packet);
+  void LCP_Configure_Nak_Check(const Packet& packet);
+  void LCP_Configure_Reject_Check(const Packet& packet);
+  void NCP_Configure_Nak_Check(const Packet& packet);
+  bool NCP_IP_Configure_Reject_Check(const Packet& packet);
+  void LCP_Send_Ack(PppProtocol protocol, const Packet& packet);
+  void LCP_Send_Nak(const Packet& packet, ByteSpan options);
+  void LCP_Send_Reject(PppProtocol protocol, const Packet& packet, ByteSpan options);
+  void LCP_Send_Terminate_Req();
+  void LCP_Send_Echo_Reply(const Packet& packet);
+  void LCP_Send_Code_Reject(PppProtocol protocol, const Packet& packet);
+  void LCP_Send_Protocol_Reject(uint16_t protocol, ByteSpan packet);
+  void LCP_Send_Terminate_Ack(PppProtocol protocol, const Packet& packet);
   // The common moves of a control protocol's automaton that LCP and IPCP share.
   void OnConfigureAck(Automaton& automaton, const Packet& packet, void (PppLink::*resend)());
   void AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)());
@@ -140,7 +145,7 @@ class PppLink {
   Random random_;
   Stage stage_ = Stage::kLink;
   PppFailure failure_ = PppFailure::kNone;
-  uint8_t next_identifier_ = 0;
+  uint8_t ppp_identifier_ = 0;
 
   Automaton lcp_{.state = CpState::kReqSent, .retry = {}};
   uint16_t mru_ = kPppoeMru;

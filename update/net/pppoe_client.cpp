@@ -29,7 +29,6 @@ enum TagType : uint16_t {
 
 constexpr uint8_t kVersionType = 0x11;
 constexpr size_t kTagHeaderSize = 4;
-constexpr size_t kHostUniqSize = 4;
 constexpr size_t kProtocolSize = 2;
 
 struct [[gnu::packed]] PppoeHeader {
@@ -63,7 +62,7 @@ const char* ProtocolName(uint16_t protocol) {
 }
 
 // The header and payload of a frame whose LENGTH fits it; any Ethernet padding is cut off.
-std::optional<std::pair<PppoeHeader, ByteSpan>> SplitFrame(ByteSpan frame) {
+std::optional<std::pair<PppoeHeader, ByteSpan>> PPPOE_CheckHeader(ByteSpan frame) {
   ByteReader in(frame);
   const auto header = in.Read<PppoeHeader>();
   if (!header) {
@@ -80,6 +79,13 @@ std::optional<std::pair<PppoeHeader, ByteSpan>> SplitFrame(ByteSpan frame) {
     return std::nullopt;
   }
   return std::pair{*header, *payload};
+}
+
+// A tag that would carry the payload beyond what one frame holds is left out (EFI_ABORTED).
+EFI_STATUS PPPOE_AddTag(ByteWriter& tags, uint16_t type, ByteSpan value) {
+  if (tags.size() + kTagHeaderSize + value.size() > kMaxTagBytes) return EFI_ABORTED;
+  tags.WriteBigEndian(type).WriteBigEndian(static_cast<uint16_t>(value.size())).Write(value);
+  return EFI_SUCCESS;
 }
 
 }  // namespace
@@ -121,7 +127,7 @@ void PppoeClient::StartDiscovery() {
   discovery_failure_ = PppoeFailure::kNone;
   state_ = DiscoveryState::kPadiSent;
   resends_ = 0;
-  SendPadi();
+  PPPOE_Send_PADI();
 }
 
 void PppoeClient::StartSession() {
@@ -130,36 +136,26 @@ void PppoeClient::StartSession() {
   link_->Open();
 }
 
-void PppoeClient::SendPadi() {
+void PppoeClient::PPPOE_Send_PADI() {
   DebugPrint("PPPOE PADI");
   ByteWriter tags;
-  tags.WriteBigEndian(uint16_t{kServiceName})
-      .WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
-  tags.Write(service_name_);
-  tags.WriteBigEndian(uint16_t{kHostUniq}).WriteBigEndian(static_cast<uint16_t>(kHostUniqSize));
-  tags.Write(++host_uniq_);
+  IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
+  ++host_uniq_;
+  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
   outgoing_.push_back(NewFrame(kBroadcastMac, EtherType::kPppoeDiscovery, kPadi, 0, tags.bytes()));
 }
 
-void PppoeClient::SendPadr() {
+void PppoeClient::PPPOE_Send_PADR() {
   DebugPrint("PPPOE PADR");
   ByteWriter tags;
-  if (!service_name_.empty()) {
-    tags.WriteBigEndian(uint16_t{kServiceName})
-        .WriteBigEndian(static_cast<uint16_t>(service_name_.size()));
-    tags.Write(service_name_);
-  }
-  tags.WriteBigEndian(uint16_t{kHostUniq}).WriteBigEndian(static_cast<uint16_t>(kHostUniqSize));
-  tags.Write(++host_uniq_);
-  if (ac_cookie_ && tags.size() + kTagHeaderSize + ac_cookie_->size() <= kMaxTagBytes) {
-    tags.WriteBigEndian(uint16_t{kAcCookie})
-        .WriteBigEndian(static_cast<uint16_t>(ac_cookie_->size()));
-    tags.Write(*ac_cookie_);
-  }
+  if (!service_name_.empty()) IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
+  ++host_uniq_;
+  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
+  if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));
   outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
 }
 
-void PppoeClient::SendPadt() {
+void PppoeClient::PPPOE_Send_PADT() {
   DebugPrint("PPPOE PADT");
   outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadt, session_id_, {}));
 }
@@ -171,10 +167,10 @@ void PppoeClient::SendPpp(PppProtocol protocol, ByteSpan packet) {
       NewFrame(server_, EtherType::kPppoeSession, kSessionData, session_id_, payload.bytes()));
 }
 
-void PppoeClient::Terminate() {
+void PppoeClient::PPPOETerminate() {
   DebugPrint("PPPOETerminate");
   if (state_ == DiscoveryState::kIdle) return;
-  if (state_ == DiscoveryState::kSession) SendPadt();
+  if (state_ == DiscoveryState::kSession) PPPOE_Send_PADT();
   state_ = DiscoveryState::kIdle;
   ac_name_.reset();
   ac_cookie_.reset();
@@ -186,12 +182,12 @@ void PppoeClient::Tick() {
     case DiscoveryState::kPadrSent:
       if (resends_ + 1 < kMaxDiscoverySends) {
         ++resends_;
-        return state_ == DiscoveryState::kPadiSent ? SendPadi() : SendPadr();
+        return state_ == DiscoveryState::kPadiSent ? PPPOE_Send_PADI() : PPPOE_Send_PADR();
       }
       DebugPrint("PPPOE Debug Message:%a retries exceeded",
                  state_ == DiscoveryState::kPadiSent ? "PADI" : "PADR");
       discovery_failure_ = PppoeFailure::kDiscovery;
-      return Terminate();
+      return PPPOETerminate();
     case DiscoveryState::kSession:
       if (link_) link_->Tick();
       return;
@@ -199,16 +195,16 @@ void PppoeClient::Tick() {
   }
 }
 
-void PppoeClient::Receive(ByteSpan frame) {
-  const auto split = SplitFrame(frame);
+void PppoeClient::Receive_PPPOE_Frame(ByteSpan frame) {
+  const auto split = PPPOE_CheckHeader(frame);
   if (!split) return;
   const uint16_t type = BigEndian16(split->first.ether_type);
-  if (type == ToUnderlying(EtherType::kPppoeDiscovery)) return ReceiveDiscovery(frame);
-  if (type == ToUnderlying(EtherType::kPppoeSession)) return ReceiveSession(frame);
+  if (type == ToUnderlying(EtherType::kPppoeDiscovery)) return PPPOE_ReceiveDiscovery(frame);
+  if (type == ToUnderlying(EtherType::kPppoeSession)) return PPPOE_ReceiveSession(frame);
 }
 
 std::optional<PppoeClient::Discovery> PppoeClient::ParseDiscovery(ByteSpan frame) {
-  const auto split = SplitFrame(frame);
+  const auto split = PPPOE_CheckHeader(frame);
   if (!split) return std::nullopt;
   const auto& [header, payload] = *split;
   Discovery parsed{
@@ -238,7 +234,7 @@ bool PppoeClient::HostUniqMatches(const Discovery& frame) const {
   return tag != frame.tags.end() && std::ranges::equal(tag->value, AsBytes(host_uniq_));
 }
 
-void PppoeClient::ReceiveDiscovery(ByteSpan bytes) {
+void PppoeClient::PPPOE_ReceiveDiscovery(ByteSpan bytes) {
   DebugPrint("Receive Discovery Session");
   const auto frame = ParseDiscovery(bytes);
   if (!frame) return;
@@ -247,14 +243,14 @@ void PppoeClient::ReceiveDiscovery(ByteSpan bytes) {
     return;
   }
   switch (frame->code) {
-    case kPado: return ReceivePado(*frame);
-    case kPads: return ReceivePads(*frame);
+    case kPado: return PPPOE_Receive_PADO(*frame);
+    case kPads: return PPPOE_Receive_PADS(*frame);
     case kPadt: return ReceivePadt(*frame);
     default: DebugPrint("PPPOE Debug Message: unkown packet code 0x%x", frame->code);
   }
 }
 
-void PppoeClient::ReceivePado(const Discovery& frame) {
+void PppoeClient::PPPOE_Receive_PADO(const Discovery& frame) {
   DebugPrint("PPPOE Receive PADO");
   if (frame.session_id != 0 || state_ != DiscoveryState::kPadiSent) {
     DebugPrint("State Error: %d", ToUnderlying(state_));
@@ -286,10 +282,10 @@ void PppoeClient::ReceivePado(const Discovery& frame) {
   server_ = frame.source;
   state_ = DiscoveryState::kPadrSent;
   resends_ = 0;
-  SendPadr();
+  PPPOE_Send_PADR();
 }
 
-void PppoeClient::ReceivePads(const Discovery& frame) {
+void PppoeClient::PPPOE_Receive_PADS(const Discovery& frame) {
   DebugPrint("PPPOE Receive PADS");
   if (state_ != DiscoveryState::kPadrSent || frame.source != server_) {
     DebugPrint("State Error: %d", ToUnderlying(state_));
@@ -307,7 +303,7 @@ void PppoeClient::ReceivePads(const Discovery& frame) {
   if (!service_name_.empty() && !std::ranges::equal(service->value, AsBytes(service_name_))) {
     state_ = DiscoveryState::kSession;  // So that the PADT goes out.
     discovery_failure_ = PppoeFailure::kDiscovery;
-    return Terminate();
+    return PPPOETerminate();
   }
   state_ = DiscoveryState::kSession;
   resends_ = 0;
@@ -328,9 +324,9 @@ void PppoeClient::ReceivePadt(const Discovery& frame) {
   discovery_failure_ = PppoeFailure::kDiscovery;
 }
 
-void PppoeClient::ReceiveSession(ByteSpan bytes) {
+void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
   DebugPrint("Receive Session Phase");
-  const auto split = SplitFrame(bytes);
+  const auto split = PPPOE_CheckHeader(bytes);
   if (!split || state_ != DiscoveryState::kSession || !link_) return;
   const auto& [header, payload] = *split;
   if (header.code != kSessionData) return DebugPrint("Session stage packet with non-0 code");
@@ -343,7 +339,7 @@ void PppoeClient::ReceiveSession(ByteSpan bytes) {
   ++session_frames_;
   const uint16_t protocol = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
   DebugPrint("PPP %a packet, %d bytes", ProtocolName(protocol), payload.size() - kProtocolSize);
-  link_->Receive(protocol, payload.subspan(kProtocolSize));
+  link_->PPP_Frame_Interpret(protocol, payload.subspan(kProtocolSize));
 }
 
 }  // namespace vorn::net

@@ -47,9 +47,9 @@ class PppoeClient {
   // Sends our first LCP request once a session exists.
   void StartSession();
   // Sends a PADT for a live session and forgets the concentrator's tags.
-  void Terminate();
+  void PPPOETerminate();
 
-  void Receive(ByteSpan frame);
+  void Receive_PPPOE_Frame(ByteSpan frame);
   void Tick();
 
   // The frames to transmit, oldest first.
@@ -83,15 +83,15 @@ class PppoeClient {
   static std::optional<Discovery> ParseDiscovery(ByteSpan frame);
   Bytes NewFrame(const MacAddress& destination, EtherType type, uint8_t code, uint16_t session_id,
                  ByteSpan payload) const;
-  void SendPadi();
-  void SendPadr();
-  void SendPadt();
+  void PPPOE_Send_PADI();
+  void PPPOE_Send_PADR();
+  void PPPOE_Send_PADT();
   void SendPpp(PppProtocol protocol, ByteSpan packet);
-  void ReceiveDiscovery(ByteSpan frame);
-  void ReceivePado(const Discovery& frame);
-  void ReceivePads(const Discovery& frame);
+  void PPPOE_ReceiveDiscovery(ByteSpan frame);
+  void PPPOE_Receive_PADO(const Discovery& frame);
+  void PPPOE_Receive_PADS(const Discovery& frame);
   void ReceivePadt(const Discovery& frame);
-  void ReceiveSession(ByteSpan frame);
+  void PPPOE_ReceiveSession(ByteSpan frame);
   bool HostUniqMatches(const Discovery& frame) const;
 
   MacAddress own_;

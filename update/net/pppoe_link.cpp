@@ -39,11 +39,10 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
   DebugPrint("PPPOE Environment Init");
   std::unique_ptr<PppoeLink> link(new PppoeLink());
   link->agent_ = agent;
-  link->child_ = TRY(ServiceChild::Make(controller, kManagedNetworkServiceBindingGuid,
-                                        EFI_MANAGED_NETWORK_PROTOCOL::kGuid, agent));
-  link->mnp_ = link->child_.As<EFI_MANAGED_NETWORK_PROTOCOL>();
+  link->mnp_ = TRY(OpenChild<EFI_MANAGED_NETWORK_PROTOCOL>(
+      link->child_, controller, kManagedNetworkServiceBindingGuid, agent));
   DebugPrint("Include Mnp Configuration Table");
-  if (const EFI_STATUS status = link->Configure(ToUnderlying(EtherType::kPppoeDiscovery));
+  if (const EFI_STATUS status = link->PPPOE_ConfigureMnp(ToUnderlying(EtherType::kPppoeDiscovery));
       IsError(status)) {
     DebugPrint("Include Mnp Configuration Table Fail = %r", status);
     return status;
@@ -62,11 +61,11 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
   link->client_ =
       std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [self] {
         const auto time = uefi::GetTime();
-        return (time ? ClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
+        return (time ? GetClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
       });
   DebugPrint("Init Event Start");
-  link->timer_ = TRY(uefi::Event::Every(kTickPeriod, [self] { self->OnTick(); }));
-  link->receive_event_ = TRY(uefi::Event::Create([self] { self->OnReceived(); }));
+  link->timer_ = TRY(uefi::Event::Every(kTickPeriod, [self] { self->PPPOE_TimerCallback(); }));
+  link->receive_event_ = TRY(uefi::Event::Create([self] { self->PPPOE_ReceiveNotify(); }));
   DebugPrint("PPPOE Environment Success");
   return link;
 }
@@ -77,7 +76,7 @@ PppoeLink::~PppoeLink() {
   if (mnp_) IgnoreError(mnp_->Configure(mnp_, nullptr));
 }
 
-EFI_STATUS PppoeLink::Configure(uint16_t ether_type) {
+EFI_STATUS PppoeLink::PPPOE_ConfigureMnp(uint16_t ether_type) {
   EFI_MANAGED_NETWORK_CONFIG_DATA config{.ReceivedQueueTimeoutValue = 0,
                                          .TransmitQueueTimeoutValue = 0,
                                          .ProtocolTypeFilter = ether_type,
@@ -98,7 +97,7 @@ EFI_STATUS PppoeLink::ArmReceive() {
   return status;
 }
 
-void PppoeLink::OnReceived() {
+void PppoeLink::PPPOE_ReceiveNotify() {
   receiving_ = false;
   const EFI_MANAGED_NETWORK_RECEIVE_DATA* data = receive_token_.Packet.RxData;
   if (receive_token_.Status == EFI_ABORTED) return;  // Cancelled: it stays unarmed.
@@ -115,13 +114,13 @@ void PppoeLink::OnReceived() {
   if (header) frame.assign(header, header + data->HeaderLength);
   if (payload) frame.insert(frame.end(), payload, payload + data->DataLength);
   if (data->RecycleEvent) IgnoreError(uefi::Boot().SignalEvent(data->RecycleEvent));
-  client_->Receive(frame);
+  client_->Receive_PPPOE_Frame(frame);
   Settle();
   Flush();
   IgnoreError(ArmReceive());
 }
 
-void PppoeLink::OnTick() {
+void PppoeLink::PPPOE_TimerCallback() {
   client_->Tick();
   Settle();
   Flush();
@@ -141,7 +140,7 @@ void PppoeLink::Settle() {
     published.data.enable = 0;
   if (client_->state() == DiscoveryState::kSession && !session_filter_) {
     session_filter_ = true;
-    if (const EFI_STATUS status = Configure(kAnyEtherType); IsError(status)) {
+    if (const EFI_STATUS status = PPPOE_ConfigureMnp(kAnyEtherType); IsError(status)) {
       DebugPrint("Mnp Configuration Data Fail = %r", status);
     }
   }
@@ -149,28 +148,30 @@ void PppoeLink::Settle() {
 
 void PppoeLink::Flush() {
   std::erase_if(transmissions_, [](const auto& sent) { return sent->done.done; });
-  while (auto frame = client_->NextOutgoing()) {
-    auto sent = std::make_unique<Transmission>();
-    if (IsError(sent->done.Create())) continue;
-    sent->frame = *std::move(frame);
-    const uint32_t header =
-        std::min<uint32_t>(media_header_size_, static_cast<uint32_t>(sent->frame.size()));
-    sent->data = {
-        .DestinationAddress = nullptr,
-        .SourceAddress = nullptr,
-        .ProtocolType = 0,
-        .DataLength = static_cast<uint32_t>(sent->frame.size()) - header,
-        .HeaderLength = static_cast<uint16_t>(header),
-        .FragmentCount = 1,
-        .FragmentTable = {{static_cast<uint32_t>(sent->frame.size()), sent->frame.data()}}};
-    sent->token = {.Event = sent->done.handle(), .Status = EFI_NOT_READY, .Packet = {}};
-    sent->token.Packet.TxData = &sent->data;
-    if (const EFI_STATUS status = mnp_->Transmit(mnp_, &sent->token); IsError(status)) {
-      DebugPrint("Mnp Transmit Fail");
-      continue;
-    }
-    transmissions_.push_back(std::move(sent));
+  while (auto frame = client_->NextOutgoing()) PPPOE_Send_Frame(*std::move(frame));
+}
+
+// The transmission stays queued until the card has sent the frame; the next flush lets it go.
+void PppoeLink::PPPOE_Send_Frame(Bytes frame) {
+  auto sent = std::make_unique<Transmission>();
+  if (IsError(sent->done.Create())) return;
+  sent->frame = std::move(frame);
+  const uint32_t header =
+      std::min<uint32_t>(media_header_size_, static_cast<uint32_t>(sent->frame.size()));
+  sent->data = {.DestinationAddress = nullptr,
+                .SourceAddress = nullptr,
+                .ProtocolType = 0,
+                .DataLength = static_cast<uint32_t>(sent->frame.size()) - header,
+                .HeaderLength = static_cast<uint16_t>(header),
+                .FragmentCount = 1,
+                .FragmentTable = {{static_cast<uint32_t>(sent->frame.size()), sent->frame.data()}}};
+  sent->token = {.Event = sent->done.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+  sent->token.Packet.TxData = &sent->data;
+  if (const EFI_STATUS status = mnp_->Transmit(mnp_, &sent->token); IsError(status)) {
+    DebugPrint("Mnp Transmit Fail");
+    return;
   }
+  transmissions_.push_back(std::move(sent));
 }
 
 void PppoeLink::Poll() { IgnoreError(mnp_->Poll(mnp_)); }
@@ -211,11 +212,11 @@ Result<PppoeAddresses> PppoeLink::Session() {
   }
   if (!client_->session_opened()) return EFI_UNSUPPORTED;
   DebugPrint("!!PPP Connect IpConfig!!");
-  TRY(Publish());
+  TRY(Init_MnpConfig());
   return PppoeAddresses{client_->link()->address(), client_->link()->primary_dns()};
 }
 
-EFI_STATUS PppoeLink::Publish() {
+EFI_STATUS PppoeLink::Init_MnpConfig() {
   PublishedPppoeData& published = Global<PublishedPppoeData>();
   published_by_us_ = true;
   const uint16_t session = client_->session_id();
@@ -243,13 +244,13 @@ EFI_STATUS PppoeLink::Stop() {
   DebugPrint("PPPOE_Stop start");
   const uefi::RaisedTpl raised(TPL_CALLBACK);
   Global<PublishedPppoeData>().data.enable = 0;
-  if (const EFI_STATUS status = Configure(ToUnderlying(EtherType::kPppoeDiscovery));
+  if (const EFI_STATUS status = PPPOE_ConfigureMnp(ToUnderlying(EtherType::kPppoeDiscovery));
       IsError(status)) {
     DebugPrint("Change Discovery Mode = %r", status);
     return status;
   }
   session_filter_ = false;
-  client_->Terminate();
+  client_->PPPOETerminate();
   Flush();
   if (receiving_) IgnoreError(mnp_->Cancel(mnp_, &receive_token_));
   timer_.Close();

@@ -40,13 +40,14 @@ class PppoeLink : Pinned {
   struct Transmission;
 
   PppoeLink() = default;
-  EFI_STATUS Configure(uint16_t ether_type);
+  EFI_STATUS PPPOE_ConfigureMnp(uint16_t ether_type);
   EFI_STATUS ArmReceive();
-  void OnReceived();
-  void OnTick();
+  void PPPOE_ReceiveNotify();
+  void PPPOE_TimerCallback();
   void Flush();
+  void PPPOE_Send_Frame(Bytes frame);
   void Settle();
-  EFI_STATUS Publish();
+  EFI_STATUS Init_MnpConfig();
   void Poll();
 
   ServiceChild child_;

@@ -17,15 +17,15 @@
 
 namespace vorn::net {
 
-class DnsSession {
+class DNSptr {
  public:
   Ipv4Address station;
   Ipv4Address mask;
   Ipv4Address resolver;
-  std::unique_ptr<UdpSession> udp;
+  std::unique_ptr<Udp4pack> udp;
 };
 
-class HttpSession {
+class HTTPptr {
  public:
   Ipv4Address station;
   Ipv4Address mask;
@@ -34,7 +34,7 @@ class HttpSession {
   std::optional<DownloadedFile> download;
 };
 
-class PppoeService {
+class PPPOEService {
  public:
   std::unique_ptr<PppoeLink> link;
 };
@@ -44,9 +44,9 @@ namespace {
 // The sessions that the members handed out belong to the client, for as long as the image runs.
 struct ClientState {
   SharedAddresses addresses{};
-  std::list<std::unique_ptr<DnsSession>> dns;
-  std::list<std::unique_ptr<HttpSession>> http;
-  std::list<std::unique_ptr<PppoeService>> pppoe;
+  std::list<std::unique_ptr<DNSptr>> dns;
+  std::list<std::unique_ptr<HTTPptr>> http;
+  std::list<std::unique_ptr<PPPOEService>> pppoe;
   std::list<std::vector<Ip4RouteEntry>> route_tables;
   std::u16string last_entry_name = std::u16string(kDownloadName);
   HttpConnection* downloading = nullptr;
@@ -93,7 +93,7 @@ EFI_STATUS CableDeviceHandle(VornCableProtocol*, size_t* count, EFI_HANDLE** han
 
 EFI_STATUS CableStart(VornCableProtocol* self, EFI_HANDLE controller, Ip4ConfigData* data) {
   if (!self || !data) return EFI_INVALID_PARAMETER;
-  const Ipv4Config lease = TRY(CableInit(controller, self->ImageHandle));
+  const Ipv4Config lease = TRY(Cable_Init(controller, self->ImageHandle));
   std::vector<Ip4RouteEntry>& table = State().route_tables.emplace_back();
   for (const Ipv4Route& route : lease.routes)
     table.push_back({ToEfi(route.subnet), ToEfi(route.mask), ToEfi(route.gateway)});
@@ -111,7 +111,7 @@ EFI_STATUS PppoeDeviceHandle(VornPppoeProtocol*, size_t* count, EFI_HANDLE** han
                      "Error: Locate Handle Buffer");
 }
 
-EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeService** service,
+EFI_STATUS PPPOEInit(VornPppoeProtocol* self, EFI_HANDLE controller, PPPOEService** service,
                      const PppoeConfig* config) {
   if (!controller) return EFI_ABORTED;
   if (!self || !service || !config) return EFI_INVALID_PARAMETER;
@@ -124,18 +124,18 @@ EFI_STATUS PppoeInit(VornPppoeProtocol* self, EFI_HANDLE controller, PppoeServic
     DebugPrint("PPPOE Environment Init Fail = %r", link.status());
     return link.status();
   }
-  auto& made = State().pppoe.emplace_back(std::make_unique<PppoeService>());
+  auto& made = State().pppoe.emplace_back(std::make_unique<PPPOEService>());
   made->link = *std::move(link);
   *service = made.get();
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PppoeDiscovery(VornPppoeProtocol*, PppoeService* service) {
+EFI_STATUS PppoeDiscovery(VornPppoeProtocol*, PPPOEService* service) {
   if (!service || !service->link) return EFI_INVALID_PARAMETER;
   return service->link->Discovery();
 }
 
-EFI_STATUS PppoeSession(VornPppoeProtocol*, PppoeService* service, EFI_IPv4_ADDRESS* address,
+EFI_STATUS PppoeSession(VornPppoeProtocol*, PPPOEService* service, EFI_IPv4_ADDRESS* address,
                         EFI_IPv4_ADDRESS* dns) {
   if (!service || !service->link || !address || !dns) return EFI_INVALID_PARAMETER;
   const PppoeAddresses addresses = TRY(service->link->Session());
@@ -144,7 +144,7 @@ EFI_STATUS PppoeSession(VornPppoeProtocol*, PppoeService* service, EFI_IPv4_ADDR
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PppoeStop(VornPppoeProtocol*, PppoeService* service) {
+EFI_STATUS PPPOE_Stop(VornPppoeProtocol*, PPPOEService* service) {
   if (!service || !service->link) return EFI_INVALID_PARAMETER;
   return service->link->Stop();
 }
@@ -155,10 +155,10 @@ EFI_STATUS DnsDeviceHandle(VornDnsProtocol*, size_t* count, EFI_HANDLE** handles
   return ListHandles(kUdp4ServiceBindingGuid, count, handles, "DNS : Locate Handle Buffer");
 }
 
-EFI_STATUS DnsInit(VornDnsProtocol*, DnsSession** session, EFI_IPv4_ADDRESS mask) {
+EFI_STATUS DNSInit(VornDnsProtocol*, DNSptr** session, EFI_IPv4_ADDRESS mask) {
   DebugPrint("DNS Init Start");
   if (!session) return EFI_INVALID_PARAMETER;
-  auto& made = State().dns.emplace_back(std::make_unique<DnsSession>());
+  auto& made = State().dns.emplace_back(std::make_unique<DNSptr>());
   made->station = FromEfi(State().addresses.LocalAddress);
   made->mask = FromEfi(mask);
   made->resolver = FromEfi(State().addresses.NameServerAddress);
@@ -166,15 +166,15 @@ EFI_STATUS DnsInit(VornDnsProtocol*, DnsSession** session, EFI_IPv4_ADDRESS mask
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DnsConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
-                      DnsSession* session) {
+EFI_STATUS DNSConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
+                      DNSptr* session) {
   if (!controller) return EFI_ABORTED;
   if (!self || !session) return EFI_INVALID_PARAMETER;
   DebugPrint("DNS Connect start");
   const auto config = ConfigOf(data);
-  auto udp = UdpSession::Open(controller, self->ImageHandle,
-                              {session->station, session->mask, session->resolver, kDnsPort},
-                              config ? &*config : nullptr);
+  auto udp = Udp4pack::Open(controller, self->ImageHandle,
+                            {session->station, session->mask, session->resolver, kDnsPort},
+                            config ? &*config : nullptr);
   if (!udp) {
     DebugPrint("Open Udp4 Protocol Fail");
     return udp.status();
@@ -183,21 +183,21 @@ EFI_STATUS DnsConnect(VornDnsProtocol* self, EFI_HANDLE controller, const Ip4Con
   return EFI_SUCCESS;
 }
 
-EFI_STATUS Resolve(DnsSession* session, std::string_view host) {
+EFI_STATUS Resolve(DNSptr* session, std::string_view host) {
   if (!session || !session->udp) return EFI_INVALID_PARAMETER;
   const auto time = uefi::GetTime();
   const auto address =
-      ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? ClockRandom(*time) : 0));
+      ResolveHost(*session->udp, host, static_cast<uint16_t>(time ? GetClockRandom(*time) : 0));
   if (address.status() == EFI_NOT_FOUND) return kDnsReplyRejected;
   State().addresses.RemoteIP = ToEfi(TRY(address));
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DnsGetIpByName(VornDnsProtocol*, DnsSession* session, const char* host) {
+EFI_STATUS DNS_GetIPbyName(VornDnsProtocol*, DNSptr* session, const char* host) {
   return Resolve(session, AsciiOrEmpty(host));
 }
 
-EFI_STATUS DnsGetIndexIpByName(VornDnsProtocol*, DnsSession* session) {
+EFI_STATUS DNS_GetIdxIPbyName(VornDnsProtocol*, DNSptr* session) {
   return Resolve(session, Settings().fixed_update_host);
 }
 
@@ -207,25 +207,25 @@ EFI_STATUS HttpDeviceHandle(VornHttpProtocol*, size_t* count, EFI_HANDLE** handl
   return ListHandles(kTcp4ServiceBindingGuid, count, handles, "Locate Handle Buffer");
 }
 
-EFI_STATUS HttpParseIpv4Text(const char16_t* text, EFI_IPv4_ADDRESS* address) {
+EFI_STATUS ParseIPv4Text(const char16_t* text, EFI_IPv4_ADDRESS* address) {
   if (const auto parsed = ParseIpv4Text(vorn::TextOrEmpty(text)); parsed && address)
     *address = ToEfi(*parsed);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpInit(VornHttpProtocol*, HttpSession** session, EFI_IPv4_ADDRESS station,
+EFI_STATUS HTTPInit(VornHttpProtocol*, HTTPptr** session, EFI_IPv4_ADDRESS station,
                     EFI_IPv4_ADDRESS mask) {
   DebugPrint("HTTP Init Start");
   if (!session) return EFI_INVALID_PARAMETER;
-  auto& made = State().http.emplace_back(std::make_unique<HttpSession>());
+  auto& made = State().http.emplace_back(std::make_unique<HTTPptr>());
   made->station = FromEfi(station);
   made->mask = FromEfi(mask);
   *session = made.get();
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
-                       HttpSession* session) {
+EFI_STATUS HTTPConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4ConfigData* data,
+                       HTTPptr* session) {
   if (!controller) return EFI_ABORTED;
   if (!self || !session) return EFI_INVALID_PARAMETER;
   const auto config = ConfigOf(data);
@@ -238,10 +238,9 @@ EFI_STATUS HttpConnect(VornHttpProtocol* self, EFI_HANDLE controller, const Ip4C
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpGetIndex(VornHttpProtocol*, HttpSession* session, const char* host,
-                        const char* path) {
+EFI_STATUS GET_Idx(VornHttpProtocol*, HTTPptr* session, const char* host, const char* path) {
   if (!session || !session->connection || !host || !path) return EFI_INVALID_PARAMETER;
-  auto body = session->connection->Get(host, path);
+  auto body = session->connection->HTTP_GET(host, path);
   DebugPrint("GET_Idx Status = %r", body.status());
   if (!body) return body.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : body.status();
   session->index = AnalyzeIdx(
@@ -250,7 +249,7 @@ EFI_STATUS HttpGetIndex(VornHttpProtocol*, HttpSession* session, const char* hos
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HttpDisconnect(VornHttpProtocol*, HttpSession* session) {
+EFI_STATUS HTTPDisconnect(VornHttpProtocol*, HTTPptr* session) {
   if (!session || !session->connection) return EFI_INVALID_PARAMETER;
   const EFI_STATUS status = session->connection->Close();
   session->connection.reset();
@@ -259,11 +258,11 @@ EFI_STATUS HttpDisconnect(VornHttpProtocol*, HttpSession* session) {
 
 // Download.
 
-EFI_STATUS DownloadFileMember(VornDownloadProtocol* self, const char* host, const char* path,
-                              uint8_t unzip, uint8_t copy_to_usb, const uint8_t** image,
-                              size_t* image_size) {
+EFI_STATUS Download_File(VornDownloadProtocol* self, const char* host, const char* path,
+                         uint8_t unzip, uint8_t copy_to_usb, const uint8_t** image,
+                         size_t* image_size) {
   if (!self || !path) return EFI_INVALID_PARAMETER;
-  HttpSession* session = self->HTTPptr;
+  HTTPptr* session = self->HTTPptr;
   if (!session || !session->connection) return EFI_NOT_READY;
   ClientState& state = State();
   state.downloading = session->connection.get();
@@ -282,7 +281,7 @@ EFI_STATUS DownloadFileMember(VornDownloadProtocol* self, const char* host, cons
         downloaded.image
             ? ByteSpan(downloaded.image->data.data(), downloaded.image->data.size())
             : ByteSpan(downloaded.zip.bytes.data(), static_cast<size_t>(downloaded.zip.size));
-    IgnoreError(CopyFileToUsb(state.last_entry_name, bytes));
+    IgnoreError(CopyFileToUSB(state.last_entry_name, bytes));
   }
   return EFI_SUCCESS;
 }
@@ -303,26 +302,24 @@ VornCableProtocol MakeCableProtocol(EFI_HANDLE image) {
 }
 
 VornPppoeProtocol MakePppoeProtocol(EFI_HANDLE image) {
-  return {image, nullptr, PppoeDeviceHandle, PppoeInit, PppoeDiscovery, PppoeSession, PppoeStop};
+  return {image, nullptr, PppoeDeviceHandle, PPPOEInit, PppoeDiscovery, PppoeSession, PPPOE_Stop};
 }
 
 VornDnsProtocol MakeDnsProtocol(EFI_HANDLE image) {
-  return {image,      nullptr,        DnsDeviceHandle,    DnsInit,
-          DnsConnect, DnsGetIpByName, DnsGetIndexIpByName};
+  return {image,      nullptr,         DnsDeviceHandle,   DNSInit,
+          DNSConnect, DNS_GetIPbyName, DNS_GetIdxIPbyName};
 }
 
 VornHttpProtocol MakeHttpProtocol(EFI_HANDLE image) {
-  return {image,    nullptr,     nullptr,      HttpDeviceHandle, HttpParseIpv4Text,
-          HttpInit, HttpConnect, HttpGetIndex, nullptr,          HttpDisconnect};
+  return {image,    nullptr,     nullptr, HttpDeviceHandle, ParseIPv4Text,
+          HTTPInit, HTTPConnect, GET_Idx, nullptr,          HTTPDisconnect};
 }
 
 VornDownloadProtocol MakeDownloadProtocol() {
-  return {nullptr, DownloadFileMember, GetDownloadProgress};
+  return {nullptr, Download_File, GetDownloadProgress};
 }
 
-const UpdateIndex* IndexOf(const HttpSession* session) {
-  return session ? &session->index : nullptr;
-}
+const UpdateIndex* IndexOf(const HTTPptr* session) { return session ? &session->index : nullptr; }
 
 namespace {
 
@@ -341,18 +338,18 @@ void Drop(std::list<std::unique_ptr<Session>>& sessions, const Session* session)
 
 }  // namespace
 
-void CloseSession(DnsSession* session) { Drop(State().dns, session); }
+void CloseSession(DNSptr* session) { Drop(State().dns, session); }
 
-void CloseSession(HttpSession* session) {
+void CloseSession(HTTPptr* session) {
   ClientState& state = State();
-  HttpSession* held = Held(state.http, session);
+  HTTPptr* held = Held(state.http, session);
   if (!held) return;
   if (state.downloading == held->connection.get()) state.downloading = nullptr;
   Drop(state.http, held);
 }
 
-void CloseSession(PppoeService* service) {
-  PppoeService* held = Held(State().pppoe, service);
+void CloseSession(PPPOEService* service) {
+  PPPOEService* held = Held(State().pppoe, service);
   if (!held) return;
   if (held->link) IgnoreError(held->link->Stop());
   Drop(State().pppoe, held);

@@ -11,9 +11,9 @@
 
 namespace vorn::net {
 
-class DnsSession;
-class HttpSession;
-class PppoeService;
+class DNSptr;
+class HTTPptr;
+class PPPOEService;
 
 // A failed request or receive, in the HTTP members' own word for it.
 inline constexpr auto kHttpFailure = static_cast<EFI_STATUS>(~uint64_t{0});
@@ -65,12 +65,12 @@ struct VornPppoeProtocol {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE Handle;
   EFI_STATUS (*DeviceHandle)(VornPppoeProtocol* This, size_t* Count, EFI_HANDLE** Handles);
-  EFI_STATUS (*PPPOEInit)(VornPppoeProtocol* This, EFI_HANDLE Controller, PppoeService** Service,
+  EFI_STATUS (*PPPOEInit)(VornPppoeProtocol* This, EFI_HANDLE Controller, PPPOEService** Service,
                           const PppoeConfig* Config);
-  EFI_STATUS (*Discovery)(VornPppoeProtocol* This, PppoeService* Service);
-  EFI_STATUS (*Session)(VornPppoeProtocol* This, PppoeService* Service, EFI_IPv4_ADDRESS* Address,
+  EFI_STATUS (*Discovery)(VornPppoeProtocol* This, PPPOEService* Service);
+  EFI_STATUS (*Session)(VornPppoeProtocol* This, PPPOEService* Service, EFI_IPv4_ADDRESS* Address,
                         EFI_IPv4_ADDRESS* Dns);
-  EFI_STATUS (*PPPOE_Stop)(VornPppoeProtocol* This, PppoeService* Service);
+  EFI_STATUS (*PPPOE_Stop)(VornPppoeProtocol* This, PPPOEService* Service);
 };
 
 struct VornDnsProtocol {
@@ -79,35 +79,37 @@ struct VornDnsProtocol {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE Handle;
   EFI_STATUS (*DNSDeviceHandle)(VornDnsProtocol* This, size_t* Count, EFI_HANDLE** Handles);
-  EFI_STATUS (*DNSInit)(VornDnsProtocol* This, DnsSession** Session, EFI_IPv4_ADDRESS SubnetMask);
+  EFI_STATUS (*DNSInit)(VornDnsProtocol* This, DNSptr** Session, EFI_IPv4_ADDRESS SubnetMask);
   EFI_STATUS (*DNSConnect)(VornDnsProtocol* This, EFI_HANDLE Controller,
-                           const Ip4ConfigData* Config, DnsSession* Session);
-  EFI_STATUS (*GetIPbyName)(VornDnsProtocol* This, DnsSession* Session, const char* Host);
-  EFI_STATUS (*DNS_GetIdxIPbyName)(VornDnsProtocol* This, DnsSession* Session);
+                           const Ip4ConfigData* Config, DNSptr* Session);
+  EFI_STATUS (*GetIPbyName)(VornDnsProtocol* This, DNSptr* Session, const char* Host);
+  EFI_STATUS (*DNS_GetIdxIPbyName)(VornDnsProtocol* This, DNSptr* Session);
 };
 
+// In the HTTP and download records the field HTTPptr hides the type of that name, which is
+// therefore named in full there.
 struct VornHttpProtocol {
   static constexpr EFI_GUID kGuid = "91B026B9-6411-4E82-8426-3AB17C27FC56"_guid;
 
   EFI_HANDLE ImageHandle;
   EFI_HANDLE Handle;
-  HttpSession* HTTPptr;
+  net::HTTPptr* HTTPptr;
   EFI_STATUS (*DeviceHandle)(VornHttpProtocol* This, size_t* Count, EFI_HANDLE** Handles);
   EFI_STATUS (*ParseIPv4Text)(const char16_t* Text, EFI_IPv4_ADDRESS* Address);
-  EFI_STATUS (*HTTPInit)(VornHttpProtocol* This, HttpSession** Session,
+  EFI_STATUS (*HTTPInit)(VornHttpProtocol* This, net::HTTPptr** Session,
                          EFI_IPv4_ADDRESS StationAddress, EFI_IPv4_ADDRESS SubnetMask);
   EFI_STATUS (*HTTPConnect)(VornHttpProtocol* This, EFI_HANDLE Controller,
-                            const Ip4ConfigData* Config, HttpSession* Session);
-  EFI_STATUS (*GET_Idx)(VornHttpProtocol* This, HttpSession* Session, const char* Host,
+                            const Ip4ConfigData* Config, net::HTTPptr* Session);
+  EFI_STATUS (*GET_Idx)(VornHttpProtocol* This, net::HTTPptr* Session, const char* Host,
                         const char* Path);
   void* Reserved;
-  EFI_STATUS (*HTTPDisconnect)(VornHttpProtocol* This, HttpSession* Session);
+  EFI_STATUS (*HTTPDisconnect)(VornHttpProtocol* This, net::HTTPptr* Session);
 };
 
 struct VornDownloadProtocol {
   static constexpr EFI_GUID kGuid = "F43B7AC1-F230-4037-B208-095D64858CB6"_guid;
 
-  HttpSession* HTTPptr;
+  net::HTTPptr* HTTPptr;
   EFI_STATUS (*Download_File)(VornDownloadProtocol* This, const char* Host, const char* Path,
                               uint8_t Unzip, uint8_t CopyToUsb, const uint8_t** Image,
                               size_t* ImageSize);
@@ -123,12 +125,12 @@ VornHttpProtocol MakeHttpProtocol(EFI_HANDLE image);
 VornDownloadProtocol MakeDownloadProtocol();
 
 // What the last GET_Idx read: for the update page.
-const UpdateIndex* IndexOf(const HttpSession* session);
+const UpdateIndex* IndexOf(const HTTPptr* session);
 
 // The members hand out sessions that live as long as the image. An attempt that failed gives its
 // own back, so that no child, timer or late answer of it reaches the next one.
-void CloseSession(DnsSession* session);
-void CloseSession(HttpSession* session);
-void CloseSession(PppoeService* service);
+void CloseSession(DNSptr* session);
+void CloseSession(HTTPptr* session);
+void CloseSession(PPPOEService* service);
 
 }  // namespace vorn::net

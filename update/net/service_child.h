@@ -40,6 +40,14 @@ class ServiceChild {
   void* interface_ = nullptr;
 };
 
+// Makes the child into `child` and gives its protocol's interface.
+template <typename Protocol>
+Result<Protocol*> OpenChild(ServiceChild& child, EFI_HANDLE controller, const EFI_GUID& binding,
+                            EFI_HANDLE agent) {
+  child = TRY(ServiceChild::Make(controller, binding, Protocol::kGuid, agent));
+  return child.template As<Protocol>();
+}
+
 // A completion token's event: it only raises its flag, which the waiting code reads.
 struct Completion : Pinned {
   Completion() = default;

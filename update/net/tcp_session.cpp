@@ -28,26 +28,24 @@ constexpr EFI_TCP4_OPTION kOptions = {.ReceiveBufferSize = kBufferSize,
 
 }  // namespace
 
-Result<std::unique_ptr<TcpSession>> TcpSession::Open(EFI_HANDLE controller, EFI_HANDLE agent,
-                                                     const TcpEndpoints& endpoints,
-                                                     const Ipv4Config* config) {
+Result<std::unique_ptr<Tcp4pack>> Tcp4pack::Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                 const TcpEndpoints& endpoints,
+                                                 const Ipv4Config* config) {
   DebugPrint("HTTP Connect");
-  std::unique_ptr<TcpSession> session(new TcpSession());
-  session->child_ =
-      TRY(ServiceChild::Make(controller, kTcp4ServiceBindingGuid, EFI_TCP4_PROTOCOL::kGuid, agent));
-  session->tcp_ = session->child_.As<EFI_TCP4_PROTOCOL>();
+  std::unique_ptr<Tcp4pack> session(new Tcp4pack());
+  TRY(session->OpenTcp4Protocol(controller, agent));
   DebugPrint("Initialize Instance Data");
-  for (Completion* completion :
-       {&session->connected_, &session->transmitted_, &session->received_, &session->closed_}) {
-    TRY(completion->Create());
+  if (const EFI_STATUS status = session->InitializeTcpInstanceData(); IsError(status)) {
+    DebugPrint("Initialize Instance Data Fail");
+    return status;
   }
   DebugPrint("Configure Instance");
-  if (const EFI_STATUS status = session->Configure(endpoints); IsError(status)) {
+  if (const EFI_STATUS status = session->ConfigureTcp4Instance(endpoints); IsError(status)) {
     DebugPrint("Configure Instance Fail");
     return status;
   }
   if (config) {
-    if (const EFI_STATUS status = session->AddRoutes(*config); IsError(status)) {
+    if (const EFI_STATUS status = session->HTTP_AddRouteTable(*config); IsError(status)) {
       DebugPrint("HTTP add route table fail");
       return status;
     }
@@ -55,14 +53,27 @@ Result<std::unique_ptr<TcpSession>> TcpSession::Open(EFI_HANDLE controller, EFI_
   return session;
 }
 
-TcpSession::~TcpSession() {
+EFI_STATUS Tcp4pack::OpenTcp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent) {
+  tcp_ = TRY(OpenChild<EFI_TCP4_PROTOCOL>(child_, controller, kTcp4ServiceBindingGuid, agent));
+  return EFI_SUCCESS;
+}
+
+// The events of the connection, transmit, receive and close tokens; each only raises its flag.
+EFI_STATUS Tcp4pack::InitializeTcpInstanceData() {
+  for (Completion* completion : {&connected_, &tx_flag_, &rx_flag_, &closed_}) {
+    TRY(completion->Create());
+  }
+  return EFI_SUCCESS;
+}
+
+Tcp4pack::~Tcp4pack() {
   if (!tcp_) return;
   // Whatever is still queued refers to this object.
   IgnoreError(tcp_->Cancel(tcp_, nullptr));
   IgnoreError(tcp_->Configure(tcp_, nullptr));
 }
 
-EFI_STATUS TcpSession::Configure(const TcpEndpoints& endpoints) {
+EFI_STATUS Tcp4pack::ConfigureTcp4Instance(const TcpEndpoints& endpoints) {
   options_ = kOptions;
   EFI_TCP4_CONFIG_DATA config{.TypeOfService = 0,
                               .TimeToLive = kTimeToLive,
@@ -84,15 +95,15 @@ EFI_STATUS TcpSession::Configure(const TcpEndpoints& endpoints) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS TcpSession::AddRoutes(const Ipv4Config& config) {
+EFI_STATUS Tcp4pack::HTTP_AddRouteTable(const Ipv4Config& config) {
   DebugPrint("HTTP Route");
   const EFI_STATUS status = AddGatewayRoutes(*tcp_, config);
   if (IsError(status)) DebugPrint("TCP Add Route Fail, Status = %r", status);
   return status;
 }
 
-EFI_STATUS TcpSession::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token,
-                            Duration limit) {
+EFI_STATUS Tcp4pack::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token,
+                          Duration limit) {
   const EFI_STATUS waited =
       WaitUntil(completion.done, [this] { IgnoreError(tcp_->Poll(tcp_)); }, limit);
   completion.done = false;
@@ -103,7 +114,7 @@ EFI_STATUS TcpSession::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& t
   return token.Status;
 }
 
-EFI_STATUS TcpSession::Connect() {
+EFI_STATUS Tcp4pack::Connect() {
   DebugPrint("TCP Connect");
   EFI_TCP4_CONNECTION_TOKEN token{{connected_.handle(), EFI_NOT_READY}};
   connected_.done = false;
@@ -121,7 +132,7 @@ EFI_STATUS TcpSession::Connect() {
 }
 
 // Waits for the transmission to complete, since the request lives only as long as the call.
-EFI_STATUS TcpSession::Transmit(ByteSpan data) {
+EFI_STATUS Tcp4pack::HttpTransmit(ByteSpan data) {
   DebugPrint("Tcp4pack->TxData.DataLength = %d", data.size());
   EFI_TCP4_TRANSMIT_DATA transmit{
       .Push = 1,
@@ -129,34 +140,34 @@ EFI_STATUS TcpSession::Transmit(ByteSpan data) {
       .DataLength = static_cast<uint32_t>(data.size()),
       .FragmentCount = 1,
       .FragmentTable = {{static_cast<uint32_t>(data.size()), const_cast<uint8_t*>(data.data())}}};
-  EFI_TCP4_IO_TOKEN token{{transmitted_.handle(), EFI_NOT_READY}, {}};
+  EFI_TCP4_IO_TOKEN token{{tx_flag_.handle(), EFI_NOT_READY}, {}};
   token.Packet.TxData = &transmit;
-  transmitted_.done = false;  // Whatever an earlier request left.
+  tx_flag_.done = false;  // Whatever an earlier request left.
   const EFI_STATUS status = tcp_->Transmit(tcp_, &token);
   DebugPrint("HttpTransmit Status = %r", status);
   if (IsError(status)) return status;
-  return Wait(transmitted_, token.CompletionToken, kTransmitLimit);
+  return Wait(tx_flag_, token.CompletionToken, kTransmitLimit);
 }
 
-Result<ByteSpan> TcpSession::Receive() {
+Result<ByteSpan> Tcp4pack::Receive() {
   receive_data_ = {.UrgentFlag = 0,
                    .DataLength = kReceivePieceSize,
                    .FragmentCount = 1,
                    .FragmentTable = {{kReceivePieceSize, piece_.data()}}};
-  receive_token_ = {{received_.handle(), EFI_NOT_READY}, {}};
+  receive_token_ = {{rx_flag_.handle(), EFI_NOT_READY}, {}};
   receive_token_.Packet.RxData = &receive_data_;
-  received_.done = false;
+  rx_flag_.done = false;
   if (const EFI_STATUS status = tcp_->Receive(tcp_, &receive_token_); IsError(status)) {
     DebugPrint("HTTP Receive Fail: %r", status);
     return status;
   }
-  TRY(Wait(received_, receive_token_.CompletionToken, kIdleLimit));
+  TRY(Wait(rx_flag_, receive_token_.CompletionToken, kIdleLimit));
   const uint32_t length =
       std::min<uint32_t>(receive_data_.FragmentTable[0].FragmentLength, kReceivePieceSize);
   return ByteSpan(piece_).first(length);
 }
 
-EFI_STATUS TcpSession::Close() {
+EFI_STATUS Tcp4pack::Close() {
   DebugPrint("Dravo: HTTP Disconnect");
   EFI_TCP4_CLOSE_TOKEN token{{closed_.handle(), EFI_NOT_READY}, 0};
   closed_.done = false;

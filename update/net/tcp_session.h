@@ -20,31 +20,33 @@ inline constexpr Duration kCloseLimit{5'000};
 
 using TcpEndpoints = Endpoints;
 
-class TcpSession : Pinned {
+class Tcp4pack : Pinned {
  public:
-  static Result<std::unique_ptr<TcpSession>> Open(EFI_HANDLE controller, EFI_HANDLE agent,
-                                                  const TcpEndpoints& endpoints,
-                                                  const Ipv4Config* config);
-  ~TcpSession();
+  static Result<std::unique_ptr<Tcp4pack>> Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                const TcpEndpoints& endpoints,
+                                                const Ipv4Config* config);
+  ~Tcp4pack();
 
   EFI_STATUS Connect();
-  EFI_STATUS Transmit(ByteSpan data);
+  EFI_STATUS HttpTransmit(ByteSpan data);
   // The next piece the server sent; EFI_CONNECTION_FIN once it closed, EFI_TIMEOUT when idle.
   Result<ByteSpan> Receive();
   EFI_STATUS Close();
 
  private:
-  TcpSession() = default;
-  EFI_STATUS Configure(const TcpEndpoints& endpoints);
-  EFI_STATUS AddRoutes(const Ipv4Config& config);
+  Tcp4pack() = default;
+  EFI_STATUS OpenTcp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent);
+  EFI_STATUS InitializeTcpInstanceData();
+  EFI_STATUS ConfigureTcp4Instance(const TcpEndpoints& endpoints);
+  EFI_STATUS HTTP_AddRouteTable(const Ipv4Config& config);
   EFI_STATUS Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token, Duration limit);
 
   ServiceChild child_;
   EFI_TCP4_PROTOCOL* tcp_ = nullptr;
   EFI_TCP4_OPTION options_{};
   Completion connected_;
-  Completion transmitted_;
-  Completion received_;
+  Completion tx_flag_;
+  Completion rx_flag_;
   Completion closed_;
   std::array<uint8_t, kReceivePieceSize> piece_{};
   EFI_TCP4_RECEIVE_DATA receive_data_{};

@@ -12,24 +12,24 @@ constexpr uint8_t kTimeToLive = 64;
 
 }  // namespace
 
-Result<std::unique_ptr<UdpSession>> UdpSession::Open(EFI_HANDLE controller, EFI_HANDLE agent,
-                                                     const UdpEndpoints& endpoints,
-                                                     const Ipv4Config* config) {
+Result<std::unique_ptr<Udp4pack>> Udp4pack::Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                 const UdpEndpoints& endpoints,
+                                                 const Ipv4Config* config) {
   DebugPrint("Open UDP4 Protocol");
-  std::unique_ptr<UdpSession> session(new UdpSession());
-  session->child_ =
-      TRY(ServiceChild::Make(controller, kUdp4ServiceBindingGuid, EFI_UDP4_PROTOCOL::kGuid, agent));
-  session->udp_ = session->child_.As<EFI_UDP4_PROTOCOL>();
+  std::unique_ptr<Udp4pack> session(new Udp4pack());
+  TRY(session->OpenUdp4Protocol(controller, agent));
   DebugPrint("Initialize UDP4 Instance Data");
-  TRY(session->transmitted_.Create());
-  TRY(session->received_.Create());
+  if (const EFI_STATUS status = session->InitializeInstanceData(); IsError(status)) {
+    DebugPrint("Initialize UDP4 Instance Data Fail");
+    return status;
+  }
   DebugPrint("Configure UDP4 Instance");
-  if (const EFI_STATUS status = session->Configure(endpoints); IsError(status)) {
+  if (const EFI_STATUS status = session->ConfigureUdp4Instance(endpoints); IsError(status)) {
     DebugPrint("Configure UDP4 Instance Fail");
     return status;
   }
   if (config) {
-    if (const EFI_STATUS status = session->AddRoutes(*config); IsError(status)) {
+    if (const EFI_STATUS status = session->DNS_AddRouteTable(*config); IsError(status)) {
       DebugPrint("DNS add route table fail");
       return status;
     }
@@ -37,87 +37,99 @@ Result<std::unique_ptr<UdpSession>> UdpSession::Open(EFI_HANDLE controller, EFI_
   return session;
 }
 
-UdpSession::~UdpSession() {
+EFI_STATUS Udp4pack::OpenUdp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent) {
+  udp_ = TRY(OpenChild<EFI_UDP4_PROTOCOL>(udp_instance_handle_, controller, kUdp4ServiceBindingGuid,
+                                          agent));
+  return EFI_SUCCESS;
+}
+
+// The events of the transmit and receive tokens; each only raises its flag.
+EFI_STATUS Udp4pack::InitializeInstanceData() {
+  TRY(tx_flag_.Create());
+  return rx_flag_.Create();
+}
+
+Udp4pack::~Udp4pack() {
   if (udp_ && receive_armed_) IgnoreError(udp_->Cancel(udp_, &receive_token_));
 }
 
-EFI_STATUS UdpSession::Configure(const UdpEndpoints& endpoints) {
-  EFI_UDP4_CONFIG_DATA config{.AcceptBroadcast = 1,
-                              .AcceptPromiscuous = 0,
-                              .AcceptAnyPort = 0,
-                              .AllowDuplicatePort = 1,
-                              .TypeOfService = 0,
-                              .TimeToLive = kTimeToLive,
-                              .DoNotFragment = 0,
-                              .ReceiveTimeout = 0,
-                              .TransmitTimeout = 0,
-                              .UseDefaultAddress = 0,
-                              .StationAddress = ToEfi(endpoints.station),
-                              .SubnetMask = ToEfi(endpoints.mask),
-                              .StationPort = 0,
-                              .RemoteAddress = ToEfi(endpoints.remote),
-                              .RemotePort = endpoints.remote_port};
+EFI_STATUS Udp4pack::ConfigureUdp4Instance(const UdpEndpoints& endpoints) {
+  EFI_UDP4_CONFIG_DATA udp4_cfg_data{.AcceptBroadcast = 1,
+                                     .AcceptPromiscuous = 0,
+                                     .AcceptAnyPort = 0,
+                                     .AllowDuplicatePort = 1,
+                                     .TypeOfService = 0,
+                                     .TimeToLive = kTimeToLive,
+                                     .DoNotFragment = 0,
+                                     .ReceiveTimeout = 0,
+                                     .TransmitTimeout = 0,
+                                     .UseDefaultAddress = 0,
+                                     .StationAddress = ToEfi(endpoints.station),
+                                     .SubnetMask = ToEfi(endpoints.mask),
+                                     .StationPort = 0,
+                                     .RemoteAddress = ToEfi(endpoints.remote),
+                                     .RemotePort = endpoints.remote_port};
   DebugPrint("SubnetMask = %d.%d.%d.%d ", endpoints.mask[0], endpoints.mask[1], endpoints.mask[2],
              endpoints.mask[3]);
-  if (const EFI_STATUS status = udp_->Configure(udp_, &config); IsError(status)) {
+  if (const EFI_STATUS status = udp_->Configure(udp_, &udp4_cfg_data); IsError(status)) {
     DebugPrint("UDP Configure Fail");
     return status;
   }
   EFI_UDP4_CONFIG_DATA chosen{};
   if (!IsError(udp_->GetModeData(udp_, &chosen, nullptr, nullptr, nullptr)))
     station_port_ = chosen.StationPort;
-  session_ = {.SourceAddress = config.StationAddress,
-              .SourcePort = station_port_,
-              .DestinationAddress = config.RemoteAddress,
-              .DestinationPort = endpoints.remote_port};
+  udp4_session_data_ = {.SourceAddress = udp4_cfg_data.StationAddress,
+                        .SourcePort = station_port_,
+                        .DestinationAddress = udp4_cfg_data.RemoteAddress,
+                        .DestinationPort = endpoints.remote_port};
   DebugPrint("StationPort=%d", station_port_);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS UdpSession::AddRoutes(const Ipv4Config& config) {
+EFI_STATUS Udp4pack::DNS_AddRouteTable(const Ipv4Config& config) {
   DebugPrint("DNS Route");
   const EFI_STATUS status = AddGatewayRoutes(*udp_, config);
   if (IsError(status)) DebugPrint("Udp Add Route Fail, Status = %r", status);
   return status;
 }
 
-void UdpSession::Poll() { IgnoreError(udp_->Poll(udp_)); }
+void Udp4pack::Poll() { IgnoreError(udp_->Poll(udp_)); }
 
-EFI_STATUS UdpSession::Transmit(ByteSpan datagram) {
+EFI_STATUS Udp4pack::UDPTransmit(ByteSpan datagram) {
   LogBytes("DNS TransferData", datagram);
-  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &session_,
+  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &udp4_session_data_,
                               .GatewayAddress = nullptr,
                               .DataLength = static_cast<uint32_t>(datagram.size()),
                               .FragmentCount = 1,
                               .FragmentTable = {{static_cast<uint32_t>(datagram.size()),
                                                  const_cast<uint8_t*>(datagram.data())}}};
-  EFI_UDP4_COMPLETION_TOKEN token{
-      .Event = transmitted_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
-  token.Packet.TxData = &data;
-  transmitted_.done = false;
-  TRY(udp_->Transmit(udp_, &token));
+  EFI_UDP4_COMPLETION_TOKEN transmit_token{
+      .Event = tx_flag_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+  transmit_token.Packet.TxData = &data;
+  tx_flag_.done = false;
+  TRY(udp_->Transmit(udp_, &transmit_token));
   if (const EFI_STATUS waited = WaitUntil(
-          transmitted_.done, [this] { Poll(); }, kUdpLimit);
+          tx_flag_.done, [this] { Poll(); }, kUdpLimit);
       IsError(waited)) {
     // The token is ours and lives on the stack, so the driver must let go of it.
-    IgnoreError(udp_->Cancel(udp_, &token));
+    IgnoreError(udp_->Cancel(udp_, &transmit_token));
     return waited;
   }
-  return token.Status;
+  return transmit_token.Status;
 }
 
-Result<Bytes> UdpSession::Receive() {
+Result<Bytes> Udp4pack::UDPReceive() {
   DebugPrint("UDPReceive()");
   if (!receive_armed_) {
-    receive_token_ = {.Event = received_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
-    received_.done = false;
+    receive_token_ = {.Event = rx_flag_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
+    rx_flag_.done = false;
     if (const EFI_STATUS status = udp_->Receive(udp_, &receive_token_); IsError(status)) {
       DebugPrint("DNSReceive failed: %r", status);
       return status;
     }
     receive_armed_ = true;
   }
-  TRY(WaitUntil(received_.done, [this] { Poll(); }, kUdpLimit));
+  TRY(WaitUntil(rx_flag_.done, [this] { Poll(); }, kUdpLimit));
   receive_armed_ = false;
   if (IsError(receive_token_.Status)) return receive_token_.Status;
   const EFI_UDP4_RECEIVE_DATA* data = receive_token_.Packet.RxData;

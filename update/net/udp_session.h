@@ -14,32 +14,34 @@ inline constexpr Duration kUdpLimit{10'000};
 
 using UdpEndpoints = Endpoints;
 
-class UdpSession : Pinned {
+class Udp4pack : Pinned {
  public:
   // Opens and configures the child; the routes of a configuration with a gateway are added.
-  static Result<std::unique_ptr<UdpSession>> Open(EFI_HANDLE controller, EFI_HANDLE agent,
-                                                  const UdpEndpoints& endpoints,
-                                                  const Ipv4Config* config);
-  ~UdpSession();
+  static Result<std::unique_ptr<Udp4pack>> Open(EFI_HANDLE controller, EFI_HANDLE agent,
+                                                const UdpEndpoints& endpoints,
+                                                const Ipv4Config* config);
+  ~Udp4pack();
 
-  EFI_STATUS Transmit(ByteSpan datagram);
+  EFI_STATUS UDPTransmit(ByteSpan datagram);
   // The next datagram; EFI_TIMEOUT when none came in time.
-  Result<Bytes> Receive();
+  Result<Bytes> UDPReceive();
 
   uint16_t station_port() const { return station_port_; }
 
  private:
-  UdpSession() = default;
-  EFI_STATUS Configure(const UdpEndpoints& endpoints);
-  EFI_STATUS AddRoutes(const Ipv4Config& config);
+  Udp4pack() = default;
+  EFI_STATUS OpenUdp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent);
+  EFI_STATUS InitializeInstanceData();
+  EFI_STATUS ConfigureUdp4Instance(const UdpEndpoints& endpoints);
+  EFI_STATUS DNS_AddRouteTable(const Ipv4Config& config);
   void Poll();
 
-  ServiceChild child_;
+  ServiceChild udp_instance_handle_;
   EFI_UDP4_PROTOCOL* udp_ = nullptr;
-  EFI_UDP4_SESSION_DATA session_{};
+  EFI_UDP4_SESSION_DATA udp4_session_data_{};
   uint16_t station_port_ = 0;
-  Completion transmitted_;
-  Completion received_;
+  Completion tx_flag_;
+  Completion rx_flag_;
   EFI_UDP4_COMPLETION_TOKEN receive_token_{};
   bool receive_armed_ = false;
 };

@@ -52,6 +52,16 @@ void GetReleaseDate(std::string_view line, UpdateIndexRecord& record) {
   DebugPrint("Year=%d", record.year);
 }
 
+// Cuts "<dir><separator><name>" at its last separator; false when no name follows it.
+bool SplitPath(std::string_view path, char separator, UpdateIndexRecord& record) {
+  const size_t last = path.rfind(separator);
+  const std::string_view name = path.substr(last + 1);
+  if (name.empty()) return false;
+  record.rom_path = Widen(path.substr(0, last));
+  record.name = Widen(name);
+  return true;
+}
+
 // The directory and name of "<dir>/<name>" on the line. The index uses backslashes throughout or
 // not at all, so a backslash anywhere behind the tag picks it.
 bool GetPath(std::string_view rest_of_text, std::string_view line, UpdateIndexRecord& record) {
@@ -63,12 +73,8 @@ bool GetPath(std::string_view rest_of_text, std::string_view line, UpdateIndexRe
   }
   std::string_view path = line.substr(first);
   if (path.ends_with('\r')) path.remove_suffix(1);
-  const size_t last = path.rfind(separator);
-  const std::string_view name = path.substr(last + 1);
-  if (name.empty()) return false;
-  record.directory = Widen(path.substr(0, last));
-  record.name = Widen(name);
-  DebugPrint("Rom path is %s", record.directory);
+  if (!SplitPath(path, separator, record)) return false;
+  DebugPrint("Rom path is %s", record.rom_path);
   DebugPrint("Rom name is %s", record.name);
   return true;
 }
@@ -110,7 +116,7 @@ UpdateIndex AnalyzeIdx(std::string_view text) {
   }
   if (newest) {
     index.version = newest->version;
-    index.directory = newest->directory;
+    index.rom_path = newest->rom_path;
     index.name = newest->name;
   }
   DebugPrint("Now version is :%04ld", index.version);

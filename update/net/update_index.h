@@ -17,7 +17,7 @@ struct UpdateIndexRecord {
   uint8_t year = 0;  // Since 2000.
   uint8_t month = 0;
   uint8_t day = 0;
-  std::u16string directory;  // Without the separator before the name.
+  std::u16string rom_path;  // Without the separator before the name.
   std::u16string name;
 };
 
@@ -25,7 +25,7 @@ struct UpdateIndex {
   std::vector<UpdateIndexRecord> records;  // The complete ones, in the order of the text.
   // The newest complete record (the last of equals), or kNoIndexVersion and no name.
   uint64_t version = kNoIndexVersion;
-  std::u16string directory;
+  std::u16string rom_path;
   std::u16string name;
 };
 

@@ -54,7 +54,7 @@ class RawInflater : Pinned {
 
 }  // namespace
 
-Result<ZipEntry> UnzipFirstEntry(ByteSpan archive) {
+Result<ZipEntry> Unzip_ROM(ByteSpan archive) {
   DebugPrint("Unzip ROM ");
   ByteReader in(archive);
   const auto header = in.Read<ZipLocalHeader>();

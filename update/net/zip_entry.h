@@ -19,7 +19,7 @@ struct ZipEntry {
 
 // EFI_CRC_ERROR for anything that does not decode cleanly to the stated, non-empty size with the
 // stated CRC; sizes and the name are bounded by the archive and by kMaxEntryNameLength.
-Result<ZipEntry> UnzipFirstEntry(ByteSpan archive);
+Result<ZipEntry> Unzip_ROM(ByteSpan archive);
 
 // The name under which an unpacked entry is written to a stick: its last path component, in the
 // root. Nothing for a name that has none, or only "." or "..".

@@ -41,7 +41,7 @@ std::optional<std::u16string> FlashFolder::FilePath(std::u16string_view file) co
   return path_ + std::u16string(file);
 }
 
-Result<std::vector<utilities::DirectoryEntry>> FlashFolder::Entries(FileKind kind) const {
+Result<utilities::DirectoryListing> FlashFolder::Entries(FileKind kind) const {
   return utilities::ListDirectory(utilities::SharedFileSystemList(), path_, kind.extension,
                                   kind.extension_upper);
 }

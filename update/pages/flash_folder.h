@@ -54,7 +54,7 @@ class FlashFolder {
   FolderChoice Choose(uint64_t row, FileKind kind);
 
  private:
-  Result<std::vector<utilities::DirectoryEntry>> Entries(FileKind kind) const;
+  Result<utilities::DirectoryListing> Entries(FileKind kind) const;
 
   std::u16string path_;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/format.h"
+#include "utilities/usb_files.h"
 
 namespace vorn::update {
 namespace {
@@ -13,7 +14,7 @@ constexpr uint16_t kBitsPerPixel = 32;
 constexpr uint16_t kFirstYear = 2000;
 constexpr size_t kMaxNameLength = 99;
 
-struct [[gnu::packed]] BmpHeader {
+struct [[gnu::packed]] ScreenshotBmpHeader {
   char magic[2] = {'B', 'M'};
   uint32_t file_size = 0;
   uint16_t reserved[2] = {};
@@ -27,13 +28,13 @@ struct [[gnu::packed]] BmpHeader {
   uint32_t image_size = 0;
   uint32_t unused[4] = {};
 };
-static_assert(sizeof(BmpHeader) == kBmpHeaderSize);
+static_assert(sizeof(ScreenshotBmpHeader) == kBmpHeaderSize);
 
 }  // namespace
 
 Bytes EncodeScreenshotBmp(const graphics::Bitmap& screen) {
   const size_t image_size = screen.pixels().size_bytes();
-  BmpHeader header;
+  ScreenshotBmpHeader header;
   header.file_size = static_cast<uint32_t>(image_size + kBmpHeaderSize);
   header.width = screen.width();
   header.height = screen.height();
@@ -48,6 +49,13 @@ Bytes EncodeScreenshotBmp(const graphics::Bitmap& screen) {
     out += row.size_bytes();
   }
   return file;
+}
+
+EFI_STATUS WriteScreenshotBmp(uefi::File& file, const graphics::Bitmap& screen) {
+  const Bytes bmp = EncodeScreenshotBmp(screen);
+  const Result<size_t> written = utilities::WriteWholeFile(file, bmp);
+  if (!written) return written.status();
+  return *written == bmp.size() ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 std::u16string ScreenshotFileName(std::u16string_view volume, const EFI_TIME& time) {

@@ -186,12 +186,12 @@ EFI_STATUS LoadAerixFanSettings() {
   const auto config = CachedSettings<AerixConfig>(kAerixConfigVariable);
 
   FanTables& tables = Fans();
-  tables.active.sets[0] = {};
+  tables.active_fan_curve_sets.sets[0] = {};
   tables.fan_page_fans = kFanPageFans;
   for (size_t fan = 0; fan < kFans.size(); ++fan) {
     BuildFan(tables, fan, settings.fans[fan], config, found);
   }
-  tables.installations.push_back(TRY(uefi::Install(tables.active)));
+  tables.installations.push_back(TRY(uefi::Install(tables.active_fan_curve_sets)));
   return EFI_SUCCESS;
 }
 

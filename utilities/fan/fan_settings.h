@@ -49,12 +49,12 @@ struct FanTables {
   FanTables();
 
   FanCurveSet& Record(size_t fan, FanControlType type) {
-    return records[2 * fan + (type == FanControlType::kPwm ? 1 : 0)];
+    return fan_profile_table[2 * fan + (type == FanControlType::kPwm ? 1 : 0)];
   }
-  FanCurveSet& Active(size_t fan) { return active.sets[kFans[fan].active_slot]; }
+  FanCurveSet& Active(size_t fan) { return active_fan_curve_sets.sets[kFans[fan].active_slot]; }
 
-  std::array<FanCurveSet, 2 * kSettingsFanCount> records;  // DC, then PWM, for each fan.
-  FanProfileTableProtocol active{};
+  std::array<FanCurveSet, 2 * kSettingsFanCount> fan_profile_table;  // DC, then PWM, for each fan.
+  FanProfileTableProtocol active_fan_curve_sets{};
   uint64_t fan_page_fans = 0;  // How many fans the fan page shows.
   // The table is installed anew by every load; the board's driver may watch for it.
   std::vector<uefi::Installation> installations;

@@ -22,12 +22,12 @@ inline std::u16string Dotted(const net::Ipv4Address& address) {
 
 inline Result<net::DownloadedFile> FetchUpdate(net::HttpConnection& http, std::string_view host,
                                                std::string_view index_path) {
-  const net::HttpBody index_body = TRY(http.Get(host, index_path));
+  const net::HttpBody index_body = TRY(http.HTTP_GET(host, index_path));
   const net::UpdateIndex index =
       net::AnalyzeIdx({reinterpret_cast<const char*>(index_body.bytes.data()),
                        static_cast<size_t>(index_body.size)});
   Report(u"index: %ld %s", index.version, index.name);
-  const std::string path = Narrow(index.directory) + "/" + Narrow(index.name);
+  const std::string path = Narrow(index.rom_path) + "/" + Narrow(index.name);
   net::DownloadedFile file = TRY(net::DownloadFile(http, host, path, true));
   uint32_t crc = 0;
   TRY(uefi::Boot().CalculateCrc32(file.image->data.data(), file.image->data.size(), &crc));

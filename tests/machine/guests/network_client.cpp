@@ -22,12 +22,12 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const std::vector<EFI_HANDLE> cards = uefi::HandlesWith(kDhcp4ServiceBindingGuid);
   Report(u"cards: %d", cards.size());
   if (cards.empty()) return EFI_NOT_FOUND;
-  const Ipv4Config lease = TRY(CableInit(cards[0], image));
+  const Ipv4Config lease = TRY(Cable_Init(cards[0], image));
   Report(u"lease: %s/%s via %s", Dotted(lease.station), Dotted(lease.mask),
          Dotted(lease.routes[0].gateway));
 
-  auto udp = TRY(UdpSession::Open(cards[0], image,
-                                  {lease.station, lease.mask, kQemuResolver, kDnsPort}, &lease));
+  auto udp = TRY(Udp4pack::Open(cards[0], image,
+                                {lease.station, lease.mask, kQemuResolver, kDnsPort}, &lease));
   const auto found = ResolveHost(*udp, kHost, 0x4242);
   const Ipv4Address server = found ? *found : kForwardedServer;
   Report(u"lookup: %r %s", found.status(), Dotted(server));
@@ -37,7 +37,7 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
   const auto name = CopyNameFor(file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
-  Report(u"copy: %r", CopyFileToUsb(*name, {file.image->data.data(), file.image->data.size()}));
+  Report(u"copy: %r", CopyFileToUSB(*name, {file.image->data.data(), file.image->data.size()}));
   return http->Close();
 }
 

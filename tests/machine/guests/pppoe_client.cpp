@@ -97,8 +97,8 @@ Result<PppoeAddresses> Attempt(EFI_HANDLE card, EFI_HANDLE image, const std::str
 
 EFI_STATUS Fetch(EFI_HANDLE card, EFI_HANDLE image, const PppoeAddresses& addresses) {
   const Ipv4Address resolver = addresses.dns == kAnyAddress ? kFixedResolver : addresses.dns;
-  auto udp = TRY(
-      UdpSession::Open(card, image, {addresses.address, kHostMask, resolver, kDnsPort}, nullptr));
+  auto udp =
+      TRY(Udp4pack::Open(card, image, {addresses.address, kHostMask, resolver, kDnsPort}, nullptr));
   const Ipv4Address server = TRY(ResolveHost(*udp, kHost, kQueryId));
   Report(u"lookup: %s at %s", Dotted(server), Dotted(resolver));
   auto http = TRY(HttpConnection::Open(card, image,

@@ -132,7 +132,7 @@ TEST_F(FanSettings, TheTableIsInstalledAgainByEveryLoadWithSlotsFourAndFiveEmpty
   ASSERT_OK(LoadAerixFanSettings());
   EXPECT_EQ(uefi::HandlesWith<FanProfileTableProtocol>().size(), 2);
   const auto* table = uefi::Locate<FanProfileTableProtocol>();
-  ASSERT_EQ(table, &Fans().active);
+  ASSERT_EQ(table, &Fans().active_fan_curve_sets);
   const FanCurveSet empty{};
   for (size_t slot : {4, 5}) EXPECT_EQ(0, std::memcmp(&table->sets[slot], &empty, sizeof(empty)));
   EXPECT_EQ(table->sets[6].fan_id, kPump);
