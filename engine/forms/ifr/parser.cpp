@@ -117,10 +117,10 @@ class FormSetParser {
   void AddControl(Opcode opcode, ControlType type) {
     if (IsCheck(opcode)) {
       const Opcode condition = form_.form_set_condition ? form_.form_set_condition : opcode;
-      AppendControl(type).condition = condition.ifr();
+      AppendControlRecord(type).condition = condition.ifr();
       return;
     }
-    ControlInfo& control = AppendControl(type);
+    ControlInfo& control = AppendControlRecord(type);
     control.opcode = opcode.ifr();
     control.condition = condition_.ifr();
     if (opcode.Is(EFI_IFR_LOCKED_OP)) {
@@ -155,11 +155,11 @@ class FormSetParser {
 
   void AddChecksOf(Opcode question) {
     for (const Opcode inner : question.Scope()) {
-      if (IsCheck(inner)) AppendControl(*ControlTypeOf(inner)).condition = inner.ifr();
+      if (IsCheck(inner)) AppendControlRecord(*ControlTypeOf(inner)).condition = inner.ifr();
     }
   }
 
-  ControlInfo& AppendControl(ControlType type) {
+  ControlInfo& AppendControlRecord(ControlType type) {
     auto& controls = page().controls;
     auto control = std::make_shared<ControlInfo>(ControlInfo{
         .handle = source_.handle,
