@@ -105,7 +105,7 @@ Result<std::vector<uint32_t>> ReadPackageLengths(ByteReader section,
 
 }  // namespace
 
-Result<SetupData> ParseSetupData(ByteReader section) {
+Result<SetupData> ParseSetupDataHeader(ByteReader section) {
   const auto header = TRY(section.Peek<SetupDataHeader>());
   SetupData data{.form_set_guid = header.form_set_guid};
   data.settings = TRY(section.ReadAt<SetupSettingsRecord>(header.settings_offset));
@@ -124,7 +124,8 @@ Result<SetupData> LoadSetupData(EFI_HANDLE image) {
     const uefi::Buffer section =
         TRY(uefi::ReadSection(own_file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance));
     ByteReader in(section);
-    if (in.Read<EFI_GUID>().ValueOr({}) == kSetupDataSectionGuid) return ParseSetupData(in.Rest());
+    if (in.Read<EFI_GUID>().ValueOr({}) == kSetupDataSectionGuid)
+      return ParseSetupDataHeader(in.Rest());
   }
 }
 

@@ -204,7 +204,7 @@ EFI_STATUS ReportMapAndRefs(EFI_HII_HANDLE handle) {
 EFI_STATUS Run() {
   SampleDriver& driver = Global<SampleDriver>();
   TRY(driver.Start());
-  UseSetupData(TRY(ParseSetupData(BoardSetupData())));
+  UseSetupData(TRY(ParseSetupDataHeader(BoardSetupData())));
   TRY(OpenSetupValues());
   const ScopeExit teardown(TeardownSetup);
   const EFI_HII_HANDLE handle = driver.handle();
