@@ -105,16 +105,17 @@ Result<std::vector<uint32_t>> ReadPackageLengths(ByteReader section,
 
 }  // namespace
 
-Result<SetupData> ParseSetupDataHeader(ByteReader section) {
-  const auto header = TRY(section.Peek<SetupDataHeader>());
+Result<SetupData> ParseSetupDataHeader(ByteReader setup_data_blob) {
+  const auto header = TRY(setup_data_blob.Peek<SetupDataHeader>());
   SetupData data{.form_set_guid = header.form_set_guid};
-  data.settings = TRY(section.ReadAt<SetupSettingsRecord>(header.settings_offset));
-  data.pages = TRY(ReadPages(section, header));
-  data.variables = TRY(ReadVariables(section, header));
-  data.condition_variables =
-      TRY(ReadRecords<ConditionVariableRecord>(section, header.condition_variable_list_offset));
-  data.form_sets = TRY(ReadRecords<FormSetGuidRecord>(section, header.form_set_guid_list_offset));
-  data.package_lengths = TRY(ReadPackageLengths(section, header));
+  data.settings = TRY(setup_data_blob.ReadAt<SetupSettingsRecord>(header.settings_offset));
+  data.pages = TRY(ReadPages(setup_data_blob, header));
+  data.variables = TRY(ReadVariables(setup_data_blob, header));
+  data.condition_variables = TRY(
+      ReadRecords<ConditionVariableRecord>(setup_data_blob, header.condition_variable_list_offset));
+  data.form_sets =
+      TRY(ReadRecords<FormSetGuidRecord>(setup_data_blob, header.form_set_guid_list_offset));
+  data.package_lengths = TRY(ReadPackageLengths(setup_data_blob, header));
   return data;
 }
 
