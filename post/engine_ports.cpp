@@ -84,7 +84,7 @@ class PostScreen final : public engine::PostScreenPort {
     return {.languages = static_cast<void*>(&TheLanguageList().lent_data),
             .language_count = &TheLanguageList().lent_count,
             .graphics_output = static_cast<void*>(&Screen().graphics),
-            .quiet_boot = &Screen().quiet_boot,
+            .quiet_boot_flag = &Screen().quiet_boot_flag,
             .disabled_boot_marker = &BootOptions().disabled_marker,
             .disabled_driver_marker = &DriverOptions().disabled_marker,
             .boot_logo_table = static_cast<void*>(&TheBootLogoTable().installed),

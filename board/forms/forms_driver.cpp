@@ -87,8 +87,7 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     std::u16string blocks(TextOrEmpty(request));
     const size_t length = blocks.size();
     const Bytes value = ValueOrDefault(*TRY(VarStoreOf(blocks)));
-    if (blocks.find(u"&OFFSET=") == blocks.npos)
-      blocks += uefi::OffsetWidthElement(0, value.size());
+    if (blocks.find(u"&OFFSET=") == blocks.npos) uefi::AppendOffsetWidth(blocks, 0, value.size());
 
     auto* routing = TRY(uefi::Require<EFI_HII_CONFIG_ROUTING_PROTOCOL>());
     const char16_t* reached = nullptr;

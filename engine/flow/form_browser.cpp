@@ -73,7 +73,8 @@ Result<VariableIndex> FindBufferVariable(const EFI_GUID& guid, const char16_t* n
 // The blocks of the whole value, without the header.
 Result<std::u16string> ExportVariableConfig(const std::u16string& header, ByteSpan value) {
   auto* routing = TRY(LocateConfigRouting());
-  const std::u16string request = header + uefi::OffsetWidthElement(0, value.size());
+  std::u16string request = header;
+  uefi::AppendOffsetWidth(request, 0, value.size());
   const char16_t* progress = nullptr;
   char16_t* response = nullptr;
   TRY(routing->BlockToConfig(routing, request.c_str(), value.data(), value.size(), &response,

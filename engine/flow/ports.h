@@ -71,7 +71,7 @@ struct PostSharedData {
   void* languages = nullptr;
   void* language_count = nullptr;
   void* graphics_output = nullptr;
-  void* quiet_boot = nullptr;
+  void* quiet_boot_flag = nullptr;
   void* disabled_boot_marker = nullptr;
   void* disabled_driver_marker = nullptr;
   void* boot_logo_table = nullptr;

@@ -34,7 +34,7 @@ constexpr uint8_t kKeyboardOutputFull = 0x01;
 constexpr uint16_t kPostCodePort = 0x80;
 
 struct PostFlowRun {
-  size_t nesting_count = 0;
+  size_t post_flow_nesting_count = 0;
   uefi::Event timeout_timer;
   volatile bool wait_over = false;
 };
@@ -170,9 +170,9 @@ EFI_STATUS AlternateSetupAndBoot(EFI_STATUS result) {
 }  // namespace
 
 EFI_STATUS RunPostFlow() {
-  size_t& nesting_count = Global<PostFlowRun>().nesting_count;
-  const ScopedValue nested(nesting_count, nesting_count + 1);
-  if (nesting_count > 1) {
+  size_t& post_flow_nesting_count = Global<PostFlowRun>().post_flow_nesting_count;
+  const ScopedValue nested(post_flow_nesting_count, post_flow_nesting_count + 1);
+  if (post_flow_nesting_count > 1) {
     EFI_STATUS result = EFI_UNSUPPORTED;
     OfferSetup(true, result);
     return result;

@@ -163,7 +163,7 @@ EFI_STATUS LendData(OverrideState& state) {
       {kLanguages, data.languages, data.language_count},
       {kGraphicsOutput, data.graphics_output, nullptr},
       {kPostFlowState, nullptr, &Flow().post_flow_state},
-      {kQuietBoot, nullptr, data.quiet_boot},
+      {kQuietBoot, nullptr, data.quiet_boot_flag},
       {kOverrideWord, nullptr, &state.word},
       {kDisabledBootMarker, nullptr, data.disabled_boot_marker},
       {kDisabledDriverMarker, nullptr, data.disabled_driver_marker},

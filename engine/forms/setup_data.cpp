@@ -105,16 +105,17 @@ Result<std::vector<uint32_t>> ReadPackageLengths(ByteReader section,
 
 }  // namespace
 
-Result<SetupData> ParseSetupData(ByteReader section) {
-  const auto header = TRY(section.Peek<SetupDataHeader>());
+Result<SetupData> ParseSetupDataHeader(ByteReader setup_data_blob) {
+  const auto header = TRY(setup_data_blob.Peek<SetupDataHeader>());
   SetupData data{.form_set_guid = header.form_set_guid};
-  data.settings = TRY(section.ReadAt<SetupSettingsRecord>(header.settings_offset));
-  data.pages = TRY(ReadPages(section, header));
-  data.variables = TRY(ReadVariables(section, header));
-  data.condition_variables =
-      TRY(ReadRecords<ConditionVariableRecord>(section, header.condition_variable_list_offset));
-  data.form_sets = TRY(ReadRecords<FormSetGuidRecord>(section, header.form_set_guid_list_offset));
-  data.package_lengths = TRY(ReadPackageLengths(section, header));
+  data.settings = TRY(setup_data_blob.ReadAt<SetupSettingsRecord>(header.settings_offset));
+  data.pages = TRY(ReadPages(setup_data_blob, header));
+  data.variables = TRY(ReadVariables(setup_data_blob, header));
+  data.condition_variables = TRY(
+      ReadRecords<ConditionVariableRecord>(setup_data_blob, header.condition_variable_list_offset));
+  data.form_sets =
+      TRY(ReadRecords<FormSetGuidRecord>(setup_data_blob, header.form_set_guid_list_offset));
+  data.package_lengths = TRY(ReadPackageLengths(setup_data_blob, header));
   return data;
 }
 
@@ -124,7 +125,8 @@ Result<SetupData> LoadSetupData(EFI_HANDLE image) {
     const uefi::Buffer section =
         TRY(uefi::ReadSection(own_file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance));
     ByteReader in(section);
-    if (in.Read<EFI_GUID>().ValueOr({}) == kSetupDataSectionGuid) return ParseSetupData(in.Rest());
+    if (in.Read<EFI_GUID>().ValueOr({}) == kSetupDataSectionGuid)
+      return ParseSetupDataHeader(in.Rest());
   }
 }
 

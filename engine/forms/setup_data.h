@@ -29,7 +29,7 @@ struct SetupData {
   std::vector<uint32_t> package_lengths;  // Entry k belongs to form_sets[k + 1].
 };
 
-Result<SetupData> ParseSetupData(ByteReader section);
+Result<SetupData> ParseSetupDataHeader(ByteReader setup_data_blob);
 
 // Finds the section in the image's own firmware file.
 Result<SetupData> LoadSetupData(EFI_HANDLE image);

@@ -52,7 +52,7 @@ Result<EFI_STRING_ID> StoreString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
 }  // namespace
 
 EFI_STATUS RegisterOwnStrings(EFI_HANDLE image) {
-  const auto* list = TRY(uefi::RequireOn<EFI_HII_PACKAGE_LIST_HEADER>(image));
+  const auto* list = TRY(uefi::RequireOn<EFI_HII_PACKAGE_LIST_PROTOCOL>(image));
   State& state = Global<State>();
   state.own_strings = TRY(uefi::PackageList::Register(*list));
   state.own_handle = state.own_strings.handle();

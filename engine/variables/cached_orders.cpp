@@ -97,11 +97,16 @@ Result<uefi::DevicePath> BbsDevicePath(std::span<const EFI_HANDLE> handles, uint
   return uefi::DevicePath::Of(handles[index]);
 }
 
-bool StartsWithUsbDevice(const LegacyOrderGroup& group, std::span<const EFI_HANDLE> handles) {
-  if (group.entries.empty()) return false;
-  const auto path = BbsDevicePath(handles, group.entries.front());
+bool IsUsbDeviceHandle(EFI_HANDLE handle) {
+  const auto path = uefi::DevicePath::Of(handle);
   return path && (path->Has(DevicePathKind::kUsb) || path->Has(DevicePathKind::kUsbClass) ||
                   path->Has(DevicePathKind::kUsbWwid));
+}
+
+bool StartsWithUsbDevice(const LegacyOrderGroup& group, std::span<const EFI_HANDLE> handles) {
+  if (group.entries.empty()) return false;
+  const size_t index = LegacyOrderGroup::BbsIndex(group.entries.front());
+  return index < handles.size() && IsUsbDeviceHandle(handles[index]);
 }
 
 // Those that the order names come first. The others follow, so that no group is lost.

@@ -117,8 +117,8 @@ bool LearnAnsweredName(const VariableInfo& variable) {
 }
 
 Result<Bytes> ExtractBlock(const VariableInfo& variable, size_t offset, size_t width) {
-  const std::u16string request =
-      TRY(MakeConfigHeader(variable)) + uefi::OffsetWidthElement(offset, width);
+  std::u16string request = TRY(MakeConfigHeader(variable));
+  uefi::AppendOffsetWidth(request, offset, width);
   return uefi::ParseBlockValue(TRY(ExtractConfig(TRY(LocateConfigRouting()), request)), width);
 }
 
@@ -161,7 +161,7 @@ EFI_STATUS RouteVariableConfig(const VariableInfo& variable, ByteSpan value) {
   if (IsNameValue(variable)) {
     configuration += u'&' + variable.name + u'=' + ValueToConfigHex(value) + u'&';
   } else {
-    configuration += uefi::OffsetWidthElement(0, value.size());
+    uefi::AppendOffsetWidth(configuration, 0, value.size());
     configuration += u"&VALUE=" + BufferToHexString(value);
   }
   return RouteConfig(configuration);

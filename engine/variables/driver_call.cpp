@@ -3,9 +3,9 @@
 namespace vorn::engine {
 
 ScopedDriverCallContext::ScopedDriverCallContext(DriverCallContext context) {
-  DriverCalls().stack.push_back(context);
+  DriverCalls().driver_call_stack.push_back(context);
 }
 
-ScopedDriverCallContext::~ScopedDriverCallContext() { DriverCalls().stack.pop_back(); }
+ScopedDriverCallContext::~ScopedDriverCallContext() { DriverCalls().driver_call_stack.pop_back(); }
 
 }  // namespace vorn::engine

@@ -15,12 +15,14 @@ struct DriverCallContext {
 };
 
 struct DriverCallState {
-  DriverCallContext top() const { return stack.empty() ? DriverCallContext{} : stack.back(); }
+  DriverCallContext top() const {
+    return driver_call_stack.empty() ? DriverCallContext{} : driver_call_stack.back();
+  }
 
   bool driver_call_flag = false;
   bool in_callback_flag = false;
   bool callback_discard_flag = false;  // The driver asked for its form to be discarded.
-  std::vector<DriverCallContext> stack;
+  std::vector<DriverCallContext> driver_call_stack;
 };
 
 inline DriverCallState& DriverCalls() { return Global<DriverCallState>(); }

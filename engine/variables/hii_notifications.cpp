@@ -73,7 +73,7 @@ EFI_STATUS HiiPackageNotify(EFI_HII_PACKAGE_TYPE, const EFI_GUID*, const EFI_HII
   return EFI_SUCCESS;
 }
 
-bool HiiNotifyPending() { return !Queue().nodes.empty(); }
+bool HiiNotifyPendingFlag() { return !Queue().nodes.empty(); }
 
 EFI_STATUS ProcessHiiNotifications() {
   const uefi::RaisedTpl lock(TPL_NOTIFY);
@@ -87,7 +87,7 @@ EFI_STATUS ProcessHiiNotifications() {
 }
 
 bool ApplyHiiNotifications() {
-  if (!HiiNotifyPending() || Queue().in_use) return false;
+  if (!HiiNotifyPendingFlag() || Queue().in_use) return false;
   const RefreshHold hold;
   const ScopedValue in_use(Queue().in_use, true);
   const Nodes nodes = TakePrunedNodes();

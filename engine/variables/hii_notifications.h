@@ -20,7 +20,7 @@ EFI_STATUS HiiPackageNotify(EFI_HII_PACKAGE_TYPE package_type, const EFI_GUID* p
                             const EFI_HII_PACKAGE_HEADER* package, EFI_HII_HANDLE handle,
                             EFI_HII_DATABASE_NOTIFY_TYPE type);
 
-bool HiiNotifyPending();
+bool HiiNotifyPendingFlag();
 
 // Prunes the queue of what is repeated or cancels out, and applies nothing.
 EFI_STATUS ProcessHiiNotifications();

@@ -41,6 +41,12 @@ void RefreshSignalledControls() {
   }
 }
 
+// The notify function of a refresh group's event: the refresh waits for the holds to go.
+void RefreshGroupNotify(volatile bool& signalled) {
+  signalled = true;
+  RunWhenReleased(RefreshSignalledControls);
+}
+
 template <typename Predicate>
 void CloseMembers(Predicate matches) {
   const RefreshHold hold;
@@ -52,14 +58,12 @@ void CloseMembers(Predicate matches) {
 
 }  // namespace
 
-EFI_STATUS AddRefreshEvent(const ControlInfo& control, const EFI_GUID& group) {
+EFI_STATUS AddRefreshEvent(const ControlInfo& control, const EFI_GUID& refresh_group_guid) {
   const RefreshHold hold;
   auto member = std::make_shared<Member>();
   member->control = control;
-  auto event = uefi::Event::InGroup(group, [&signalled = member->signalled] {
-    signalled = true;
-    RunWhenReleased(RefreshSignalledControls);
-  });
+  auto event = uefi::Event::InGroup(
+      refresh_group_guid, [&signalled = member->signalled] { RefreshGroupNotify(signalled); });
   if (!event) return EFI_UNSUPPORTED;
   member->event = *std::move(event);
   Members().push_back(std::move(member));

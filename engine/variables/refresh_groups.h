@@ -8,7 +8,7 @@
 namespace vorn::engine {
 
 // Keeps a copy of the control, which must be complete by then.
-EFI_STATUS AddRefreshEvent(const ControlInfo& control, const EFI_GUID& group);
+EFI_STATUS AddRefreshEvent(const ControlInfo& control, const EFI_GUID& refresh_group_guid);
 void CloseRefreshEvents(EFI_HII_HANDLE handle);
 void CloseAllRefreshEvents();
 

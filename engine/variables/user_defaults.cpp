@@ -72,12 +72,12 @@ EFI_STATUS SaveUserDefaults() {
     ++count;
   }
   image.Patch(0, count);
-  return WriteVariableByIndex(VariableIndex::kUserDefaults, image.bytes());
+  return WriteVariableByIndex(VariableIndex::kUserDefaultsImage, image.bytes());
 }
 
 void RestoreUserDefaults() {
   const RefreshHold hold;
-  const Bytes stored = GetCachedVariable(VariableIndex::kUserDefaults);
+  const Bytes stored = GetCachedVariable(VariableIndex::kUserDefaultsImage);
   if (stored.empty()) return;
 
   ByteReader image(stored);

@@ -67,7 +67,7 @@ Result<Record> ReadRecord(ByteSpan image, size_t offset) {
 }
 
 // A chain only leads forward, so it ends.
-ByteSpan LastVersion(ByteSpan image, Record record) {
+ByteSpan GetNvarData(ByteSpan image, Record record) {
   while (record.next) {
     auto later = ReadRecord(image, *record.next);
     if (!later) break;
@@ -84,7 +84,7 @@ std::vector<NvarVariable> ListNvarVariables(ByteSpan image) {
   while (const auto header = ReadHeader(image, offset)) {
     const auto record = ReadRecord(image, offset);
     if (record && record->IsHead())
-      variables.push_back({record->name, LastVersion(image, *record)});
+      variables.push_back({record->name, GetNvarData(image, *record)});
     offset += header->size;
   }
   return variables;

@@ -24,7 +24,7 @@ enum class VariableIndex : uint32_t {
   kSetup = 0,
   kLanguage = 1,
   kTimeout = 2,
-  kUserDefaults = 3,
+  kUserDefaultsImage = 3,
   kCallbackList = 4,
   kPasswords = 5,
   kDriveSecurity = 6,

@@ -74,8 +74,8 @@ bool IsConfigFor(Text text, const EFI_GUID& guid, Text name) {
   return EqualsIgnoringCase(text.substr(0, start.size()), start);
 }
 
-std::u16string OffsetWidthElement(size_t offset, size_t width) {
-  return WideSPrint(u"&OFFSET=%x&WIDTH=%x", offset, width);
+void AppendOffsetWidth(std::u16string& request, size_t offset, size_t width) {
+  request += WideSPrint(u"&OFFSET=%x&WIDTH=%x", offset, width);
 }
 
 Result<Bytes> ParseBlockValue(Text answer, size_t width) {

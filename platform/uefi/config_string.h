@@ -12,8 +12,8 @@ std::u16string BuildConfigHeader(const EFI_GUID& guid, std::u16string_view name,
                                  const DevicePath& path);
 // Whether the header of a request or a configuration names that variable, on whatever path.
 bool IsConfigFor(std::u16string_view text, const EFI_GUID& guid, std::u16string_view name);
-// "&OFFSET=...&WIDTH=..."
-std::u16string OffsetWidthElement(size_t offset, size_t width);
+// Adds "&OFFSET=...&WIDTH=..." to the request.
+void AppendOffsetWidth(std::u16string& request, size_t offset, size_t width);
 
 // The first value of an answer, cut or padded with zeros to `width`. EFI_NOT_FOUND when the answer
 // lacks a keyword or the value.

@@ -146,7 +146,7 @@ void ClearGraphicsScreen() {
 }
 
 void FillScreenRect(ScreenRect area, BltPixel color) {
-  if (Screen().quiet_boot) IgnoreError(Blt(&color, EfiBltVideoFill, area));
+  if (Screen().quiet_boot_flag) IgnoreError(Blt(&color, EfiBltVideoFill, area));
 }
 
 Result<graphics::BltImage> CaptureScreenRect(ScreenRect area) {

@@ -30,7 +30,7 @@ struct ScreenRect {
 struct ScreenState {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = nullptr;
   EFI_CONSOLE_CONTROL_PROTOCOL* console_control = nullptr;
-  uint8_t quiet_boot = 0;  // Not 0 while the logo is to be shown.
+  uint8_t quiet_boot_flag = 0;  // Not 0 while the logo is to be shown.
 };
 
 ScreenState& Screen();

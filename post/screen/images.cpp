@@ -175,7 +175,7 @@ Result<BltImage> RenderStringImage(const std::u16string& text, BltPixel foregrou
 
 EFI_STATUS DisplayQuietBootMessage(std::u16string_view text, ImagePosition position,
                                    BltPixel foreground, BltPixel background) {
-  if (!LocateGraphicsOutput() || !engine::LocateHiiProtocols() || !Screen().quiet_boot) {
+  if (!LocateGraphicsOutput() || !engine::LocateHiiProtocols() || !Screen().quiet_boot_flag) {
     return EFI_UNSUPPORTED;
   }
   if (text.empty()) return EFI_SUCCESS;

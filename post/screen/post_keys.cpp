@@ -63,7 +63,7 @@ void AskForBootMenu() {
 }
 
 void LeaveLogo() {
-  Screen().quiet_boot = 0;
+  Screen().quiet_boot_flag = 0;
   EraseLogo();
   engine::RunHook(engine::QuietBootExitHook);
   InitPostMessageScreen();
@@ -77,7 +77,7 @@ void HandleKey(const KeyRecord& key) {
   } else if (const BootKeyOption* hot_key = FindBootKey(key)) {
     Flow().boot_flow_request = BootFlow::kHotKeyOption;
     Flow().hot_key_boot_option = hot_key->boot_option;
-  } else if (key.character == CHAR_TAB && key.scan_code == SCAN_NULL && Screen().quiet_boot) {
+  } else if (key.character == CHAR_TAB && key.scan_code == SCAN_NULL && Screen().quiet_boot_flag) {
     LeaveLogo();
   }
 }

@@ -52,7 +52,7 @@ PostScreenState& State() { return Global<PostScreenState>(); }
 
 bool IsAvailable(Console console) { return State().consoles[console].available; }
 
-bool IsShowingLogo() { return Screen().quiet_boot && Screen().graphics; }
+bool IsShowingLogo() { return Screen().quiet_boot_flag && Screen().graphics; }
 
 EFI_HANDLE NextNewConsole(Console console) {
   while (EFI_HANDLE handle = State().consoles[console].event.NextNewHandle()) {
@@ -115,11 +115,11 @@ void InitPostScreen() {
   Screen().console_control =
       uefi::ProtocolOn<EFI_CONSOLE_CONTROL_PROTOCOL>(State().consoles[kControl].handle);
   BuildLanguageList();
-  Screen().quiet_boot = ToUnderlying(StoredQuietBoot());
+  Screen().quiet_boot_flag = ToUnderlying(StoredQuietBoot());
 
   ShrinkTextScreenToConsole();
-  if (!Screen().quiet_boot) ShrinkConsoleToTextScreen();
-  if (IsAvailable(kGraphics) && Screen().quiet_boot) ShowLogoScreen();
+  if (!Screen().quiet_boot_flag) ShrinkConsoleToTextScreen();
+  if (IsAvailable(kGraphics) && Screen().quiet_boot_flag) ShowLogoScreen();
   ShowTextScreenUnlessQuiet();
   if (uefi::SystemTable().ConOut) engine::RunHook(engine::PostScreenDoneHook);
 }

@@ -88,8 +88,8 @@ void EraseLogo() {
 }
 
 EFI_STATUS SwitchToPostScreen() {
-  if (!Screen().quiet_boot || !LocateGraphicsOutput()) return EFI_UNSUPPORTED;
-  Screen().quiet_boot = 0;
+  if (!Screen().quiet_boot_flag || !LocateGraphicsOutput()) return EFI_UNSUPPORTED;
+  Screen().quiet_boot_flag = 0;
   EraseLogo();
   MarkRowsDirty(0, ScreenRows() - 1);
   FlushScreen();

@@ -26,7 +26,8 @@ bool Confirm(const engine::ConfirmPrompt& prompt) {
 }
 
 // Nothing when the box was left with Esc.
-std::optional<SecretText> AskLine(const engine::ControlInfo& control, EFI_STRING_ID prompt) {
+std::optional<SecretText> PromptPasswordLine(const engine::ControlInfo& control,
+                                             EFI_STRING_ID prompt) {
   const EditBoxSetup setup{
       .prompt_id = prompt, .max_length = MaximumPasswordLength(control), .masked = true};
   const Result<EditedText> typed = RunEditBox(setup, {});
@@ -47,7 +48,8 @@ enum class CurrentCheck : uint8_t { kNone, kGiven, kRefused };
 
 CurrentCheck CheckCurrent(const engine::ControlInfo& control) {
   if (!IsPasswordInstalled(control)) return CurrentCheck::kNone;
-  std::optional<SecretText> current = AskLine(control, strings::kEnterCurrentPasswordLabel);
+  std::optional<SecretText> current =
+      PromptPasswordLine(control, strings::kEnterCurrentPasswordLabel);
   if (!current) return CurrentCheck::kRefused;
   if (!CurrentPasswordMatches(control, *current)) {
     Tell(engine::prompts::kInvalidPassword);
@@ -59,11 +61,11 @@ CurrentCheck CheckCurrent(const engine::ControlInfo& control) {
 // The new password, after the question that clearing an installed one asks. Nothing when the user
 // gave up on it.
 std::optional<SecretText> AskNewPassword(const engine::ControlInfo& control, bool installed) {
-  std::optional<SecretText> next = AskLine(control, strings::kCreateNewPasswordLabel);
+  std::optional<SecretText> next = PromptPasswordLine(control, strings::kCreateNewPasswordLabel);
   if (!next || IsDrivePasswordControl(control)) return next;
   while (next && next->empty() && installed) {
     if (Confirm(engine::prompts::kClearOldPassword)) return next;
-    next = AskLine(control, strings::kCreateNewPasswordLabel);
+    next = PromptPasswordLine(control, strings::kCreateNewPasswordLabel);
     if (!next) Tell(engine::prompts::kInvalidPassword);
   }
   if (next && !next->empty() && !FitsQuestion(control, *next)) {
@@ -114,7 +116,7 @@ EFI_STATUS PasswordControl::ChangePassword() {
   // An agreed clearing needs no confirmation; a drive's password always does.
   std::optional<SecretText> confirmation;
   if (!next->empty() || IsDrivePasswordControl(control)) {
-    confirmation = AskLine(control, strings::kConfirmNewPasswordLabel);
+    confirmation = PromptPasswordLine(control, strings::kConfirmNewPasswordLabel);
   } else if (installed) {
     confirmation = SecretText();
   }

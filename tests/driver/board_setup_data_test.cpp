@@ -44,7 +44,7 @@ TEST_F(BoardSetupData, ListsEveryVariableWithAFixedRoleAtItsIndex) {
       {kLanguage, kPlatformLangVariable.name, {}},
       {kTimeout, kTimeoutVariable.name, {}},
       // The operating system may neither read nor delete the passwords.
-      {kUserDefaults, kUserDefaultsVariable.name, uefi::kPersistentBootTime},
+      {kUserDefaultsImage, kUserDefaultsVariable.name, uefi::kPersistentBootTime},
       {kPasswords, kPasswordVariable.name, uefi::kPersistentBootTime},
       {kDriveSecurity, kDriveSecurityName, {}},
       {kBootOrder, kBootOrderVariable.name, {}},

@@ -30,13 +30,13 @@ std::vector<Bytes> FuzzSeeds() {
   Firmware firmware;
   StartEngine(firmware, 1);
   VORN_ASSERT(SaveUserDefaults() == EFI_SUCCESS);
-  return {GetCachedVariable(VariableIndex::kUserDefaults)};
+  return {GetCachedVariable(VariableIndex::kUserDefaultsImage)};
 }
 
 void FuzzOne(ByteSpan input) {
   Firmware firmware;
   StartEngine(firmware, 0);
-  engine::Variables().cache.Replace(VariableIndex::kUserDefaults, ToBytes(input));
+  engine::Variables().cache.Replace(VariableIndex::kUserDefaultsImage, ToBytes(input));
   RestoreUserDefaults();
 
   VORN_ASSERT(firmware.variables().write_log.empty());
@@ -44,7 +44,8 @@ void FuzzOne(ByteSpan input) {
       engine::Variables().cache[VariableIndex::kPasswords].first(PasswordVariable::kPasswordsSize),
       [](uint8_t byte) { return byte == 0; }));
   for (const VariableIndex index : AllVariables()) {
-    VORN_ASSERT(index == VariableIndex::kUserDefaults || GetCachedVariable(index).size() == kSize);
+    VORN_ASSERT(index == VariableIndex::kUserDefaultsImage ||
+                GetCachedVariable(index).size() == kSize);
   }
 }
 

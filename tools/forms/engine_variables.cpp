@@ -63,7 +63,8 @@ std::vector<VarStore> EngineVariables() {
       Stored(kLanguage, kPlatformLangVariable, kWord),
       Stored(kTimeout, kTimeoutVariable, kWord),
       // These two hold the passwords, which the operating system must neither read nor delete.
-      Stored(kUserDefaults, kUserDefaultsVariable, sizeof(uint32_t), uefi::kPersistentBootTime),
+      Stored(kUserDefaultsImage, kUserDefaultsVariable, sizeof(uint32_t),
+             uefi::kPersistentBootTime),
       Stored(kPasswords, kPasswordVariable, sizeof(PasswordVariable), uefi::kPersistentBootTime),
       Commanding(SpecialKind::kDriverCallback, ReadOnly(kCallbackList, kCallbackListVariable)),
       Commanding(SpecialKind::kDriveSecurity,

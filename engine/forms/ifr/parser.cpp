@@ -56,8 +56,9 @@ class FormSetParser {
         var_stores_(source.handle, form_set_.As<EFI_IFR_FORM_SET>().Guid, variables, host) {}
 
   Result<PageList> Parse() {
-    if (form_set_.opens_scope()) scopes_.push_back(form_set_);
-    for (Opcode opcode = form_set_.Next(); opcode && !scopes_.empty();) opcode = TRY(Take(opcode));
+    if (form_set_.opens_scope()) scope_stack_.push_back(form_set_);
+    for (Opcode opcode = form_set_.Next(); opcode && !scope_stack_.empty();)
+      opcode = TRY(Take(opcode));
     LinkForms(pages_, form_set_.As<EFI_IFR_FORM_SET>().Guid);
     return std::move(pages_);
   }
@@ -82,17 +83,17 @@ class FormSetParser {
   }
 
   void OpenScope(Opcode opcode) {
-    scopes_.push_back(opcode);
+    scope_stack_.push_back(opcode);
     if (!condition_ && IsCondition(opcode)) condition_ = opcode;
   }
 
   void CloseScope() {
-    if (scopes_.back() == condition_) condition_ = {};
-    if (scopes_.back() == form_.opcode) {
+    if (scope_stack_.back() == condition_) condition_ = {};
+    if (scope_stack_.back() == form_.opcode) {
       if (page().controls.size() > kMaxControlsPerPage) host_.LimitReached(TableLimit::kControls);
       form_ = {};
     }
-    scopes_.pop_back();
+    scope_stack_.pop_back();
   }
 
   Opcode SkipScope(Opcode opcode) {
@@ -117,10 +118,10 @@ class FormSetParser {
   void AddControl(Opcode opcode, ControlType type) {
     if (IsCheck(opcode)) {
       const Opcode condition = form_.form_set_condition ? form_.form_set_condition : opcode;
-      AppendControl(type).condition = condition.ifr();
+      AppendControlRecord(type).condition = condition.ifr();
       return;
     }
-    ControlInfo& control = AppendControl(type);
+    ControlInfo& control = AppendControlRecord(type);
     control.opcode = opcode.ifr();
     control.condition = condition_.ifr();
     if (opcode.Is(EFI_IFR_LOCKED_OP)) {
@@ -155,11 +156,11 @@ class FormSetParser {
 
   void AddChecksOf(Opcode question) {
     for (const Opcode inner : question.Scope()) {
-      if (IsCheck(inner)) AppendControl(*ControlTypeOf(inner)).condition = inner.ifr();
+      if (IsCheck(inner)) AppendControlRecord(*ControlTypeOf(inner)).condition = inner.ifr();
     }
   }
 
-  ControlInfo& AppendControl(ControlType type) {
+  ControlInfo& AppendControlRecord(ControlType type) {
     auto& controls = page().controls;
     auto control = std::make_shared<ControlInfo>(ControlInfo{
         .handle = source_.handle,
@@ -188,8 +189,8 @@ class FormSetParser {
   ParserHost& host_;
   VarStores var_stores_;
   PageList pages_;
-  std::vector<Opcode> scopes_;  // The opcodes whose END is still to come.
-  Opcode condition_;            // The outermost condition among them.
+  std::vector<Opcode> scope_stack_;  // The opcodes whose END is still to come.
+  Opcode condition_;                 // The outermost condition among them.
   OpenForm form_;
 };
 

@@ -32,6 +32,9 @@ struct [[gnu::packed]] EFI_HII_PACKAGE_LIST_HEADER {
 };
 static_assert(sizeof(EFI_HII_PACKAGE_LIST_HEADER) == 20);
 
+// The interface that an image's handle carries is its package list itself.
+using EFI_HII_PACKAGE_LIST_PROTOCOL = EFI_HII_PACKAGE_LIST_HEADER;
+
 // The language code follows, then the string blocks.
 struct [[gnu::packed]] EFI_HII_STRING_PACKAGE_HDR {
   EFI_HII_PACKAGE_HEADER Header;

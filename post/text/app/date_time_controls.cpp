@@ -67,7 +67,7 @@ std::u16string DateTimeControl::FieldText(uint16_t value, size_t digits) const {
   return text;
 }
 
-EFI_STATUS DateTimeControl::Commit() {
+EFI_STATUS DateTimeControl::CommitDateTimeField() {
   if (!entry_) return EFI_SUCCESS;
   EFI_TIME time = Read();
   SetField(time, field_, ParseDecimal(*entry_));
@@ -115,16 +115,16 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
   switch (code) {
     case KeyAction::kTab:
     case KeyAction::kEnter:
-      (void)Commit();
+      (void)CommitDateTimeField();
       field_ = (field_ + 1) % kFieldCount;
       return EFI_SUCCESS;
     case KeyAction::kShiftTab:
-      (void)Commit();
+      (void)CommitDateTimeField();
       field_ = (field_ + kFieldCount - 1) % kFieldCount;
       return EFI_SUCCESS;
     case KeyAction::kPlus:
     case KeyAction::kMinus:
-      (void)Commit();
+      (void)CommitDateTimeField();
       Step(code == KeyAction::kPlus);
       return EFI_SUCCESS;
     case KeyAction::kEscape:
@@ -132,7 +132,7 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
       entry_.reset();
       return EFI_SUCCESS;
     case KeyAction::kDigit: TypeDigit(action.key.character); return Draw();
-    default: (void)Commit(); return EFI_UNSUPPORTED;
+    default: (void)CommitDateTimeField(); return EFI_UNSUPPORTED;
   }
 }
 

@@ -30,7 +30,7 @@ class DateTimeControl : public QuestionControl {
   EFI_TIME Read() const;
   EFI_STATUS Store(const EFI_TIME& time) const;
   // The commit of typed digits: parsed into the field, stored, and told to the driver.
-  EFI_STATUS Commit();
+  EFI_STATUS CommitDateTimeField();
   void DrawField(size_t column, size_t field, uint16_t value, size_t digits, uint8_t attribute,
                  uint8_t focused_attribute) const;
 

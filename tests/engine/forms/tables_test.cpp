@@ -158,7 +158,7 @@ TEST_F(Tables, OnlyFormSetsThatWereCountedLowerTheCount) {
 TEST_F(Tables, AFormSetLongerThanItsSetupDataIsParsedAndEveryPageStillLeadsRight) {
   test::TestDriver& first = AddDriver(BoardForms(kBoardGuid, kKnobs));
   test::TestDriver& second = AddDriver(BoardForms(kOtherBoardGuid, kOtherKnobs));
-  UseSetupData(*ParseSetupData(MakeSetupData({first.compiled(), second.compiled()})));
+  UseSetupData(*ParseSetupDataHeader(MakeSetupData({first.compiled(), second.compiled()})));
   first.UpdateForms(BoardForms(kBoardGuid, kKnobs, true));
   OpenSetup();
 
@@ -225,7 +225,7 @@ TEST_F(Tables, KeysAreUniqueAndTheSameOnReadyMadeAndParsedPages) {
   OpenSetup();
   ASSERT_EQ(engine::Tables().dynamic_page_count, 0U);
   const auto ready_made = keys();
-  UseSetupData(*ParseSetupData(MakeSetupData({})));
+  UseSetupData(*ParseSetupDataHeader(MakeSetupData({})));
   OpenSetup();
   ASSERT_EQ(engine::Tables().dynamic_page_count, 1U);
   EXPECT_EQ(keys(), ready_made);

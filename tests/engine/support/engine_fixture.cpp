@@ -23,7 +23,7 @@ struct ShownBoxes {
 };
 
 void UseSetupDataOf(const std::vector<tools::forms::CompiledFormSet>& form_sets) {
-  engine::UseSetupData(*engine::ParseSetupData(tools::forms::MakeSetupData(form_sets)));
+  engine::UseSetupData(*engine::ParseSetupDataHeader(tools::forms::MakeSetupData(form_sets)));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace vorn::test {
 
 SampleEngine::SampleEngine() {
-  engine::UseSetupData(*engine::ParseSetupData(tools::forms::MakeSetupData({})));
+  engine::UseSetupData(*engine::ParseSetupDataHeader(tools::forms::MakeSetupData({})));
 }
 
 std::vector<Variables::Stored> SampleEngine::NonVolatileVariables() {

@@ -63,8 +63,8 @@ EFI_STATUS TestDriver::ExtractAll(char16_t** results) {
   for (const tools::forms::VarStore& store : compiled_.var_stores) {
     const auto buffer = buffers.find(std::u16string(store.name));
     if (buffer == buffers.end()) continue;
-    const std::u16string request = uefi::BuildConfigHeader(store.guid, NameOf(store), path_) +
-                                   uefi::OffsetWidthElement(0, buffer->second.size());
+    std::u16string request = uefi::BuildConfigHeader(store.guid, NameOf(store), path_);
+    uefi::AppendOffsetWidth(request, 0, buffer->second.size());
     char16_t* answer = nullptr;
     const char16_t* progress = nullptr;
     TRY(routing->BlockToConfig(routing, request.c_str(), buffer->second.data(),

@@ -409,7 +409,7 @@ TEST_F(Notifications, PruningLeavesOneChangeOfEachKindAndDropsWhatCancelsOut) {
   Queue(never_held, kRemove);
   EXPECT_EQ(ProcessHiiNotifications(), EFI_NOT_FOUND);
   EXPECT_THAT(QueuedHiiNotifications(), ElementsAre(HiiNotifyNode{never_held, kNew}));
-  EXPECT_TRUE(HiiNotifyPending());
+  EXPECT_TRUE(HiiNotifyPendingFlag());
 }
 
 }  // namespace

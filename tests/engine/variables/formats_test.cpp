@@ -81,8 +81,10 @@ TEST(LegacyDevOrder, EndsAtTheFirstImpossibleGroup) {
 }
 
 TEST(ConfigStrings, AHeaderIsInLowerCase) {
+  std::u16string request = uefi::BuildConfigHeader(kVendor, u"Sz", {});
+  uefi::AppendOffsetWidth(request, 0, 0x1D3);
   EXPECT_EQ(
-      uefi::BuildConfigHeader(kVendor, u"Sz", {}) + uefi::OffsetWidthElement(0, 0x1D3),
+      request,
       u"GUID=4a10597b111122223333444455556666&NAME=0053007a&PATH=7fff0400&OFFSET=0&WIDTH=1d3");
 }
 

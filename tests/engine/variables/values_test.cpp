@@ -211,10 +211,10 @@ TEST_F(Values, UserDefaultsFindAVariableThatHasMoved) {
   EXPECT_TRUE(Variables().defaults_loaded_flag);
 
   // The last entry is cut short, and the count promises more still.
-  Bytes image = GetCachedVariable(kUserDefaults);
+  Bytes image = GetCachedVariable(kUserDefaultsImage);
   image.pop_back();
   image[1] = 0xFF;
-  Variables().cache.Replace(kUserDefaults, image);
+  Variables().cache.Replace(kUserDefaultsImage, image);
   EXPECT_OK(Change(u"B", 5));
   RestoreUserDefaults();
   EXPECT_EQ(Value(u"B"), 5);

@@ -50,7 +50,7 @@ size_t CountWrongRefs() {
 }
 
 EFI_STATUS Run() {
-  UseSetupData(TRY(ParseSetupData(BoardSetupData())));
+  UseSetupData(TRY(ParseSetupDataHeader(BoardSetupData())));
   TRY(OpenSetupValues());
   const ScopeExit teardown(TeardownSetup);
   for (const EFI_HII_HANDLE handle : uefi::ListPackageLists(EFI_HII_PACKAGE_FORMS)) {

@@ -85,7 +85,7 @@ EFI_STATUS ChooseResolution() {
 }
 
 EFI_STATUS Run() {
-  UseSetupData(TRY(ParseSetupData(BoardSetupData())));
+  UseSetupData(TRY(ParseSetupDataHeader(BoardSetupData())));
   UninstallOtherFormBrowser();
   const uefi::Installation browser = TRY(uefi::Install(FormBrowser()));
   TRY(OpenSetupValues());

@@ -90,8 +90,8 @@ class SampleDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     auto* routing = TRY(uefi::Require<EFI_HII_CONFIG_ROUTING_PROTOCOL>());
     std::u16string all;
     if (!request) {
-      all = uefi::BuildConfigHeader(kSampleGuid, kBufferName, path_) +
-            uefi::OffsetWidthElement(0, buffer.size());
+      all = uefi::BuildConfigHeader(kSampleGuid, kBufferName, path_);
+      uefi::AppendOffsetWidth(all, 0, buffer.size());
       request = all.c_str();
     }
     *progress = request;
@@ -204,7 +204,7 @@ EFI_STATUS ReportMapAndRefs(EFI_HII_HANDLE handle) {
 EFI_STATUS Run() {
   SampleDriver& driver = Global<SampleDriver>();
   TRY(driver.Start());
-  UseSetupData(TRY(ParseSetupData(BoardSetupData())));
+  UseSetupData(TRY(ParseSetupDataHeader(BoardSetupData())));
   TRY(OpenSetupValues());
   const ScopeExit teardown(TeardownSetup);
   const EFI_HII_HANDLE handle = driver.handle();

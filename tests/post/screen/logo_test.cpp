@@ -70,7 +70,7 @@ class LogoTest : public test::EngineTest {
     PasswordVariable passwords{};
     passwords.quiet_boot = quiet_boot;
     firmware.variables().Put(kPasswordVariable, AsBytes(passwords));
-    Screen().quiet_boot = ToUnderlying(quiet_boot);
+    Screen().quiet_boot_flag = ToUnderlying(quiet_boot);
     LocateGraphicsOutput();
     firmware.display().drawn.clear();
     DrawPostLogo();
@@ -210,7 +210,7 @@ TEST_F(LogoTest, ABadLogoIsNotDrawnAndTakesThePromptWithIt) {
 
 TEST_F(LogoTest, APictureIsCutToTheScreenOrLeftOut) {
   LocateGraphicsOutput();
-  Screen().quiet_boot = 1;
+  Screen().quiet_boot_flag = 1;
   const auto image = *graphics::DecodeBmpToBlt(Logo(2000, 10));
   const struct {
     ImagePosition position;

@@ -21,7 +21,7 @@ class PostFlowProtocolTest : public test::EngineTest {
   PostFlowProtocolTest() {
     BindEnginePorts();
     LocateGraphicsOutput();
-    Screen().quiet_boot = 1;
+    Screen().quiet_boot_flag = 1;
   }
 
   PostFlowProtocol& post = engine::PostFlowInterface();
@@ -76,7 +76,7 @@ TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
   EXPECT_EQ(firmware.display().drawn, std::vector<Area>{});
   EXPECT_OK(post.DisplayQuietBootMessage(u"Hello", 0, 0, ImagePlacement::kCenter, {}, {}));
   EXPECT_EQ(firmware.display().drawn.size(), 1U);
-  Screen().quiet_boot = 0;
+  Screen().quiet_boot_flag = 0;
   EXPECT_EQ(post.DisplayQuietBootMessage(u"Hello", 0, 0, ImagePlacement::kCenter, {}, {}),
             EFI_UNSUPPORTED);
 }

@@ -113,7 +113,7 @@ TEST_F(PostKeysTest, TabLeavesTheLogoForTheMessagesSoFar) {
   PollPostKeys();
   EXPECT_EQ(Flow().post_flow_state, PostFlowState::kTextPostScreen);
   EXPECT_TRUE(firmware.console().Shows(u"Found SATA disk"));
-  EXPECT_EQ(Screen().quiet_boot, 0);
+  EXPECT_EQ(Screen().quiet_boot_flag, 0);
   EXPECT_FALSE(Flow().enter_setup_request);
   for (const uint32_t pixel : firmware.display().pixels()) ASSERT_EQ(pixel & 0xFFFFFF, 0U);
 

@@ -13,7 +13,7 @@ EFI_HANDLE LoadSetupImage(ByteSpan volume) {
   Firmware& firmware = Firmware::Current();
   const EFI_HANDLE image = firmware.images().AddImageFromVolume(firmware.AddFirmwareVolume(volume),
                                                                 board::kSetupDriverFile);
-  return firmware.handles().Add(EFI_HII_PACKAGE_LIST_HEADER::kGuid,
+  return firmware.handles().Add(EFI_HII_PACKAGE_LIST_PROTOCOL::kGuid,
                                 const_cast<uint8_t*>(DriverStrings().data()), image);
 }
 
