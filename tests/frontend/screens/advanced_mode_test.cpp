@@ -134,15 +134,25 @@ TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCa
   }
 }
 
+// A checkbox on the advanced tab changed and not saved, and the way out by Esc.
+class LeavingByEsc : public AdvancedMode {
+ protected:
+  void ChangeACheckbox() {
+    EnterSetup();
+    frontend::SelectMenuTab(board_form::kAdvanced);
+    Settle();
+    ASSERT_TRUE(FocusControlOfType(ControlType::kCheckbox));
+    stored = firmware.variables().Get(kSetupVariable);
+    Press(kEnterKey);
+    ASSERT_NE(engine::GetCachedVariable(VariableIndex::kSetup), stored);
+  }
+
+  Bytes stored;
+};
+
 // Among a top page's rows Esc offers to leave setup, and Yes leaves it with nothing stored.
-TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
-  EnterSetup();
-  frontend::SelectMenuTab(board_form::kAdvanced);
-  Settle();
-  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
-  ASSERT_TRUE(control);
-  const Bytes stored = firmware.variables().Get(kSetupVariable);
-  Press(kEnterKey);
+TEST_F(LeavingByEsc, OnATopPageItAsksAndYesLeavesSetupWithoutSaving) {
+  ASSERT_NO_FATAL_FAILURE(ChangeACheckbox());
   const MenuNode* window = AdvancedModeTree();
 
   Press(kEscapeKey);
@@ -159,20 +169,13 @@ TEST_F(AdvancedMode, EscOnATopPageAsksAndYesLeavesSetupWithoutSaving) {
 }
 
 // In the top bar Esc asks the same, and Yes discards on the way to the front page.
-TEST_F(AdvancedMode, EscInTheTopBarAsksAndYesShowsTheFrontPageWithoutSaving) {
-  EnterSetup();
-  frontend::SelectMenuTab(board_form::kAdvanced);
-  Settle();
-  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
-  ASSERT_TRUE(control);
-  const Bytes stored = firmware.variables().Get(kSetupVariable);
-  Press(kEnterKey);
-  ASSERT_NE(engine::GetCachedVariable(VariableIndex::kSetup), stored);
-
+TEST_F(LeavingByEsc, InTheTopBarItAsksAndYesShowsTheFrontPageWithoutSaving) {
+  ASSERT_NO_FATAL_FAILURE(ChangeACheckbox());
   MenuNode& bar = (*AdvancedModeTree())[frontend::advanced::kTopBar];
   Press(KeyRecord{.character = CHAR_TAB});
   const toolkit::CView* focused = toolkit::App().GetFocusedView();
   ASSERT_TRUE(bar.view() && focused && focused->IsInside(*bar.view()));
+
   Press(kEscapeKey);
   Press(ScanKey(SCAN_LEFT));  // From No to Yes.
   Press(kEnterKey);
