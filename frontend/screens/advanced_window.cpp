@@ -166,7 +166,7 @@ void BuildMenuTabs(AdvancedWindow& window) {
       const PagePtr shown = FindPageByPageId(id);
       return shown ? GetPageTitle(*shown) : std::u16string();
     };
-    tab.item().on_commit = [id](const auto&) { SlideToTabPage(id); };
+    tab.item().on_commit = [id](const auto&) { MenuTabSelected(id); };
     window.tabs.push_back({.page = id, .last_shown = id, .node = &tab});
   }
 }
@@ -236,11 +236,11 @@ struct TopBarTool {
 
 MenuNode& ToolNode(ItemId id) { return (*Window().tree)[id]; }
 
-void OpenLanguageTool() { OpenLanguagePopup(ToolNode(kLanguageTool)); }
-void OpenLightingTool() { OpenLightingPopup(ToolNode(kLightingTool)); }
+void LanguageButton() { OpenLanguagePopup(ToolNode(kLanguageTool)); }
+void LightingButton() { OpenLightingPopup(ToolNode(kLightingTool)); }
 
 // Below the button, where the pointer leaves the button free.
-void ShowFaqBubble() {
+void FaqButton() {
   const toolkit::CView* button = ToolNode(kFaqTool).view();
   if (!button) return;
   constexpr int32_t kBubbleWidth = 30 * theme::kGrid;
@@ -248,23 +248,23 @@ void ShowFaqBubble() {
               {button->GetAbsX(), button->GetAbsY() + button->GetHeight()}, kBubbleWidth);
 }
 
-void FaqPointer(bool over) { over ? ShowFaqBubble() : HideTooltip(); }
+void FaqPointer(bool over) { over ? FaqButton() : HideTooltip(); }
 
 void OpenTuningTool() { OpenTuningWizard(); }
 
 constexpr TopBarTool kBoardTools[] = {
-    {kLanguageTool, strings::kLanguageName, OpenLanguageTool, strings::kLanguageToolTip},
-    {kPinlistTool, strings::kPinlistToolButton, OpenPinlistPage, strings::kPinlistToolTip},
+    {kLanguageTool, strings::kLanguageName, LanguageButton, strings::kLanguageToolTip},
+    {kPinlistTool, strings::kPinlistToolButton, PinlistHotKey, strings::kPinlistToolTip},
     {kFanTool, strings::kFanToolButton, OpenFanPage, strings::kFanToolTip},
     {kTuningTool, strings::kEasyTuningWizardButton, OpenTuningTool, 0, TuningWizardButtonPointer},
-    {kSearchTool, strings::kEasySearchButton, OpenSearch, strings::kSearchTitle},
+    {kSearchTool, strings::kEasySearchButton, SearchHotKey, strings::kSearchTitle},
 };
 constexpr TopBarTool kSetupTools[] = {
-    {kLightingTool, strings::kEasyLightingButton, OpenLightingTool, strings::kLightingToolTip},
-    {kEasyModeTool, strings::kEasyEasyModeButton, EnterEasyMode},
+    {kLightingTool, strings::kEasyLightingButton, LightingButton, strings::kLightingToolTip},
+    {kEasyModeTool, strings::kEasyEasyModeButton, QvModeButton},
     {kHotKeysTool, strings::kHotKeysToolButton, ShowHotKeysList, strings::kHotKeysToolTip},
-    {kLastModifiedTool, strings::kLastModifiedButton, ShowLastModifiedDialog},
-    {kFaqTool, strings::kEasyFaqButton, ShowFaqBubble, 0, FaqPointer},
+    {kLastModifiedTool, strings::kLastModifiedButton, ShowLastModified},
+    {kFaqTool, strings::kEasyFaqButton, FaqButton, 0, FaqPointer},
 };
 constexpr std::span<const TopBarTool> kToolRows[] = {kBoardTools, kSetupTools};
 
@@ -335,6 +335,18 @@ void RefreshShownPage() {
   if (RefreshTimedQuestions(*page)) ApplyTreeChanges(page);
 }
 
+// The window's fixed parts with the top bar's tools and clock; the tabs and the hardware monitor
+// are filled in from the engine's pages and the board.
+MenuTree BuildAdvancedModeTree() {
+  MenuTree tree = BuildMenuTree(kWindowLayout);
+  tree->item().on_tick = RefreshShownPage;
+  tree->item().on_cancel = ExitCurrentForm;
+  MenuNode& bar = (*tree)[kTopBar];
+  AddTopBarTools(bar);
+  bar.Add(kClockRecord).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
+  return tree;
+}
+
 }  // namespace
 
 MenuTab* FindTabOfPage(PageId page) {
@@ -360,17 +372,14 @@ void BuildAdvancedModeWindow() {
   window = {};
   TakeEntryValues();
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
-  window.tree = BuildMenuTree(kWindowLayout);
-  window.tree->item().on_tick = RefreshShownPage;
-  MenuNode& bar = (*window.tree)[kTopBar];
-  AddTopBarTools(bar);
-  bar.Add(kClockRecord).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
-  window.tree->item().on_cancel = ExitCurrentForm;
+  window.tree = BuildAdvancedModeTree();
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);
   BuildMenuTabs(window);
 }
 
 MenuNode* AdvancedModeTree() { return Window().tree.get(); }
+
+void QvModeButton() { EnterQvMode(); }
 
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();

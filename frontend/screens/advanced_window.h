@@ -14,6 +14,9 @@ MenuNode* AdvancedModeTree();
 // Makes it the current tree and shows it on the start page, with that page's tab selected.
 void OpenAdvancedModeWindow();
 
+// Easy mode in place of the window, which keeps its focus for the way back.
+void QvModeButton();
+
 // Makes it the current tree and shows it as it was left, with its values read again and the focus
 // where it was.
 void ShowAdvancedMode();

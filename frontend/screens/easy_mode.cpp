@@ -112,7 +112,7 @@ std::vector<uint16_t> ParseOrder(ByteSpan bytes) {
 }
 
 // Read from storage on first use.
-ByteSpan CachedBootOrder() { return engine::Variables().cache.Live(VariableIndex::kBootOrder); }
+ByteSpan FindCachedBootOrder() { return engine::Variables().cache.Live(VariableIndex::kBootOrder); }
 
 // What the provider says, or what the line held before when it says nothing.
 void ShowBoardText(MenuNode& node, BoardInfoItem item, std::u16string prefix = {},
@@ -159,7 +159,7 @@ void AddInformationLines() {
 
 // Fans and temperatures.
 
-void AddFanRows() {
+void BuildQvFanList() {
   EasyModeState& easy = Easy();
   MenuNode& list = Node(kFanList);
   for (size_t i = 0; i < std::size(kFanReadings); ++i) {
@@ -187,7 +187,7 @@ void AddFanRows() {
 }
 
 // The pumps keep one picture; a fan turns while it reports a speed and easy mode is live.
-void UpdateFanStates(bool live) {
+void UpdateQvFanStates(bool live) {
   for (const FanRow& fan : Easy().fans) {
     auto* spinner = fan.icon ? fan.icon->WidgetAs<toolkit::CBusySpinner>() : nullptr;
     if (!spinner) continue;
@@ -226,13 +226,13 @@ void AppendTemperatureSample() {
   chart->view().MarkDirty();
 }
 
-void RefreshFanChart();
+void RefreshQvFanChart();
 
 // Every reading once a second, with the root's tick.
-void RefreshSensors() {
+void RefreshQvSensors() {
   EasyModeState& easy = Easy();
   if (!IsShown(easy.tree.get())) return;
-  if (std::exchange(easy.fan_chart_stale, false)) RefreshFanChart();
+  if (std::exchange(easy.fan_chart_stale, false)) RefreshQvFanChart();
   for (FanRow& fan : easy.fans) {
     if (fan.speed) ShowBoardText(*fan.speed, fan.reading.item, {}, &fan.rpm);
   }
@@ -241,7 +241,7 @@ void RefreshSensors() {
   ShowBoardText(Node(kTemperatureValue), BoardInfoItem::kProcessorTemperature);
   ShowBoardText(Node(kSpeedLine), BoardInfoItem::kProcessorClock,
                 engine::OwnText(strings::kEasySpeedLabel));
-  UpdateFanStates(true);
+  UpdateQvFanStates(true);
   AppendTemperatureSample();
   ApplyTreeChanges(easy.tree.get());
 }
@@ -260,7 +260,7 @@ FanCurveSet FanCurvesToChart(FanCurveSet set, int32_t width, int32_t height) {
   return set;
 }
 
-void RefreshFanChart() {
+void RefreshQvFanChart() {
   auto* chart = Node(kFanChart).WidgetAs<toolkit::CCurveChart>();
   if (!chart) return;
   IgnoreError(utilities::LoadAerixFanSettings());
@@ -283,7 +283,7 @@ constexpr std::array<EFI_STRING_ID, utilities::kOcmrProfileChoiceCount> kTuningN
     strings::kEasyPowerSaving, strings::kEasyNormal, strings::kEasyOptimal,
     strings::kEasyCustomized};
 
-void ReadTuningChoice() {
+void ReadQvProfileChoice() {
   EasyModeState& easy = Easy();
   utilities::SyncOcmrProfileChoice();
   const auto choice = utilities::GetOcmrProfileChoice();
@@ -292,19 +292,24 @@ void ReadTuningChoice() {
   easy.tuning_choice = std::min<uint8_t>(choice->choice, easy.tuning_count - 1);
 }
 
-void ShowTuningChoice() {
+void ShowQvProfile() {
   MenuNode& name = Node(kTuningName);
   name.SetStringId(kTuningNames[Easy().tuning_choice]);
   ApplyTreeChanges(&name);
 }
 
-void StepTuning(bool forward) {
+void NextQvProfile() {
   EasyModeState& easy = Easy();
-  const bool excluded = PowerSavingExcluded();
-  easy.tuning_choice = forward
-                           ? NextTuningChoice(easy.tuning_choice, easy.tuning_count, excluded)
-                           : PreviousTuningChoice(easy.tuning_choice, easy.tuning_count, excluded);
-  ShowTuningChoice();
+  easy.tuning_choice =
+      NextTuningChoice(easy.tuning_choice, easy.tuning_count, PowerSavingExcluded());
+  ShowQvProfile();
+}
+
+void PreviousQvProfile() {
+  EasyModeState& easy = Easy();
+  easy.tuning_choice =
+      PreviousTuningChoice(easy.tuning_choice, easy.tuning_count, PowerSavingExcluded());
+  ShowQvProfile();
 }
 
 void StoreTuningChoice() {
@@ -336,7 +341,7 @@ std::u16string ProfileName(const QvProfileProtocol& profiles) {
 // Loaded defaults turn the profile off, though the board still runs the one it started with.
 enum class ProfileShown : bool { kCurrent, kOff };
 
-void ShowMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
+void ShowQvMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
   EasyModeState& easy = Easy();
   auto* profiles = uefi::Locate<QvProfileProtocol>();
   const auto support = profiles ? profiles->GetSupport() : QvProfileProtocol::kNone;
@@ -358,10 +363,10 @@ void ShowMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
   ApplyTreeChanges(&Node(kProfileCard));
 }
 
-void SelectMemoryProfile(const toolkit::ControlEvent& event) {
+void SelectQvMemoryProfile(const toolkit::ControlEvent& event) {
   if (auto* profiles = uefi::Locate<QvProfileProtocol>())
     IgnoreError(profiles->SelectProfile(static_cast<uint8_t>(NumberOf(event))));
-  ShowMemoryProfile();
+  ShowQvMemoryProfile();
 }
 
 // The boot list.
@@ -371,19 +376,19 @@ void BootListReordered(const toolkit::ControlEvent& event) {
   const auto* moved = event.As<toolkit::ItemOrder>();
   if (!moved) return;
   const std::vector<uint16_t> base =
-      easy.pending_boot_order ? *easy.pending_boot_order : ParseOrder(CachedBootOrder());
+      easy.pending_boot_order ? *easy.pending_boot_order : ParseOrder(FindCachedBootOrder());
   auto merged = MergeShownOrder(base, easy.shown_boot, *moved);
   if (!merged) return;
   easy.pending_boot_order = std::move(merged);
   easy.shown_boot = *moved;
 }
 
-void BuildBootList() {
+void BuildQvBootList() {
   EasyModeState& easy = Easy();
   MenuNode& list = Node(kBootList);
   list.RemoveChildren();
   easy.shown_boot.clear();
-  for (const uint16_t number : ParseOrder(CachedBootOrder())) {
+  for (const uint16_t number : ParseOrder(FindCachedBootOrder())) {
     if (number == kNoOption) continue;
     const post::BootOption* option = post::FindBootOption(number);
     if (!option || option->IsHidden()) continue;
@@ -418,7 +423,7 @@ void LayOutBootPanel() {
 }
 
 // "Switch all": the boot panel takes the place of the columns above it, and gives it back.
-void ToggleBootPanel() {
+void ToggleQvBootPanel() {
   Easy().boot_panel_tall = !Easy().boot_panel_tall;
   LayOutBootPanel();
   ApplyTreeChanges(Easy().tree.get());
@@ -426,39 +431,38 @@ void ToggleBootPanel() {
 
 // What easy mode reads again at every entry.
 void RefillEasyMode() {
-  BuildBootList();
+  BuildQvBootList();
   LayOutBootPanel();
   FillInformation();
-  ReadTuningChoice();
-  ShowTuningChoice();
+  ReadQvProfileChoice();
+  ShowQvProfile();
   RefreshTreeValues(Easy().tree.get());
   ApplyTreeChanges(Easy().tree.get());
-  ShowMemoryProfile();
+  ShowQvMemoryProfile();
 }
 
 // Asked before anything is dropped: a No keeps the dragged order, and a Yes shows the defaults
 // at once.
-void LoadDefaultsInEasyMode() {
+void QvDefaultsButton() {
   if (!Port<engine::PromptPort>().Confirm(engine::prompts::kLoadOptimizedDefaults)) return;
   DropPendingBootOrder();
   RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
   RefillEasyMode();
-  ShowMemoryProfile(ProfileShown::kOff);
+  ShowQvMemoryProfile(ProfileShown::kOff);
 }
 
-// F10 in either mode: an order dragged in easy mode that is still pending goes with the save.
-void SaveAndReset() {
+// F10 in either mode: an order dragged in easy mode that is still pending goes with the save, and
+// so does the tuning chosen there.
+void SaveExitHotKey() {
+  if (IsShown(EasyModeTree())) StoreTuningChoice();
   TakeOverPendingBootOrder();
   RunExitAction(ExitAction::kSaveAndReset);
 }
 
-void SaveAndExitFromEasyMode() {
-  StoreTuningChoice();
-  SaveAndReset();
-}
+void QvSaveExitButton() { SaveExitHotKey(); }
 
 // Over the button, where the pointer leaves the button free.
-void ShowFaqBubble() {
+void QvFaqButton() {
   const toolkit::CView* button = Node(kFaqButton).view();
   if (!button) return;
   constexpr int32_t kBubbleWidth = 30 * kGrid;
@@ -466,41 +470,54 @@ void ShowFaqBubble() {
               {button->GetAbsX(), button->GetAbsY() - button->GetHeight()}, kBubbleWidth);
 }
 
+void QvLanguageButton() { OpenLanguagePopup(Node(kLanguageButton)); }
+void QvLightingButton() { OpenLightingPopup(Node(kLightingButton)); }
+
 void BindHandlers() {
   Node(kClock).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
-  Node(kProfileDropDown).item().on_commit = SelectMemoryProfile;
-  Node(kTuningPrevious).item().on_commit = [](const auto&) { StepTuning(false); };
-  Node(kTuningNext).item().on_commit = [](const auto&) { StepTuning(true); };
-  Node(kTuningName).item().on_commit = [](const auto&) { StepTuning(true); };
-  Node(kDefaultsButton).item().on_commit = [](const auto&) { LoadDefaultsInEasyMode(); };
-  Node(kSaveExitButton).item().on_commit = [](const auto&) { SaveAndExitFromEasyMode(); };
-  Node(kAdvancedButton).item().on_commit = [](const auto&) { LeaveEasyMode(); };
-  Node(kLanguageButton).item().on_commit = [](const auto&) {
-    OpenLanguagePopup(Node(kLanguageButton));
-  };
-  Node(kLightingButton).item().on_commit = [](const auto&) {
-    OpenLightingPopup(Node(kLightingButton));
-  };
-  Node(kSearchButton).item().on_commit = [](const auto&) { OpenSearch(); };
+  Node(kProfileDropDown).item().on_commit = SelectQvMemoryProfile;
+  Node(kTuningPrevious).item().on_commit = [](const auto&) { PreviousQvProfile(); };
+  Node(kTuningNext).item().on_commit = [](const auto&) { NextQvProfile(); };
+  Node(kTuningName).item().on_commit = [](const auto&) { NextQvProfile(); };
+  Node(kDefaultsButton).item().on_commit = [](const auto&) { QvDefaultsButton(); };
+  Node(kSaveExitButton).item().on_commit = [](const auto&) { QvSaveExitButton(); };
+  Node(kAdvancedButton).item().on_commit = [](const auto&) { LeaveQvMode(); };
+  Node(kLanguageButton).item().on_commit = [](const auto&) { QvLanguageButton(); };
+  Node(kLightingButton).item().on_commit = [](const auto&) { QvLightingButton(); };
+  Node(kSearchButton).item().on_commit = [](const auto&) { SearchHotKey(); };
   FrontEndItem& wizard = Node(kTuningWizardButton).item();
   wizard.on_commit = [](const auto&) { OpenTuningWizard(); };
   wizard.on_pointer = TuningWizardButtonPointer;
   Node(kFanControlButton).item().on_commit = [](const auto&) { OpenFanPage(); };
   Node(kFanControlButton).item().tooltip = strings::kFanToolTip;
   Node(kBootMenuButton).item().on_commit = [](const auto&) { ShowBootOverrideMenu(); };
-  Node(kBootSwitchButton).item().on_commit = [](const auto&) { ToggleBootPanel(); };
+  Node(kBootSwitchButton).item().on_commit = [](const auto&) { ToggleQvBootPanel(); };
   FrontEndItem& faq = Node(kFaqButton).item();
-  faq.on_commit = [](const auto&) { ShowFaqBubble(); };
+  faq.on_commit = [](const auto&) { QvFaqButton(); };
   faq.on_pointer = [](bool over) {
-    if (over) return ShowFaqBubble();
+    if (over) return QvFaqButton();
     HideTooltip();
   };
-  Easy().tree->item().on_tick = RefreshSensors;
+  Easy().tree->item().on_tick = RefreshQvSensors;
   // Esc on the page asks nothing; one that a dialog over it takes closes that dialog.
   Easy().tree->item().on_cancel = [] {};
 }
 
-MenuNode& AdvancedModeLightingButton() { return (*AdvancedModeTree())[advanced::kLightingTool]; }
+// F4: the lighting list under the shown mode's button.
+void LightingHotKey() {
+  if (IsShown(EasyModeTree())) return QvLightingButton();
+  OpenLightingPopup((*AdvancedModeTree())[advanced::kLightingTool]);
+}
+
+// F7: the advanced mode keeps its focus while easy mode is shown.
+void ModeSwitchHotKey() { IsShown(EasyModeTree()) ? LeaveQvMode() : QvModeButton(); }
+
+// The page's fixed parts, the lines that the board fills and the handlers of its buttons.
+void BuildQvModeTree() {
+  Easy().tree = BuildMenuTree(kEasyLayout);
+  AddInformationLines();
+  BindHandlers();
+}
 
 class EasyModeHotKeys final : public HotKeyPort {
  public:
@@ -519,23 +536,16 @@ class EasyModeHotKeys final : public HotKeyPort {
     const bool advanced = IsShown(AdvancedModeTree());
     if (!easy && !advanced) return false;
     switch (scan_code) {
-      case SCAN_F7: easy ? LeaveEasyMode() : EnterEasyMode(); return true;
-      case SCAN_F4:
-        OpenLightingPopup(easy ? Node(kLightingButton) : AdvancedModeLightingButton());
-        return true;
-      case SCAN_F9: OpenSearch(); return true;
-      case SCAN_F3: OpenPinlistPage(); return true;
-      case SCAN_F10:
-        if (easy)
-          SaveAndExitFromEasyMode();
-        else
-          SaveAndReset();
-        return true;
+      case SCAN_F7: ModeSwitchHotKey(); return true;
+      case SCAN_F4: LightingHotKey(); return true;
+      case SCAN_F9: SearchHotKey(); return true;
+      case SCAN_F3: PinlistHotKey(); return true;
+      case SCAN_F10: SaveExitHotKey(); return true;
       default: break;
     }
     if (!easy) return false;
     switch (scan_code) {
-      case SCAN_F5: LoadDefaultsInEasyMode(); return true;
+      case SCAN_F5: QvDefaultsButton(); return true;
       default: return false;
     }
   }
@@ -576,31 +586,29 @@ uint8_t PreviousTuningChoice(uint8_t choice, uint8_t count, bool power_saving_ex
   return previous;
 }
 
-void BuildEasyModeWindow() {
+void FillQvModePage() {
   EasyModeState& easy = Easy();
   easy = {};
-  easy.tree = BuildMenuTree(kEasyLayout);
+  BuildQvModeTree();
   easy.temperature_samples.assign(kTemperatureChartWidth / kPixelsPerSample, 0);
-  AddInformationLines();
-  AddFanRows();
-  BindHandlers();
+  BuildQvFanList();
   SetEasyModeTree(easy.tree.get());
 }
 
 MenuNode* EasyModeTree() { return Easy().tree.get(); }
 
-void EnterEasyMode() {
+void EnterQvMode() {
   EasyModeState& easy = Easy();
   if (!easy.tree) return;
   RefillEasyMode();
   SwitchToTree(*easy.tree);
-  RefreshFanChart();
-  RefreshSensors();
+  RefreshQvFanChart();
+  RefreshQvSensors();
 }
 
-void LeaveEasyMode() {
+void LeaveQvMode() {
   if (!Easy().tree) return;
-  UpdateFanStates(false);
+  UpdateQvFanStates(false);
   TakeOverPendingBootOrder();
   StoreTuningChoice();
   ShowAdvancedMode();
@@ -612,7 +620,7 @@ void RefreshBothModes() {
   // Easy mode's lines are made of a label and a reading, not bound to a text of their own.
   if (EasyModeTree()) {
     FillInformation();
-    ShowMemoryProfile();
+    ShowQvMemoryProfile();
   }
   for (MenuNode* tree : {AdvancedModeTree(), EasyModeTree()}) {
     RefreshTreeValues(tree);
@@ -633,7 +641,7 @@ void TakeOverPendingBootOrder() {
   EasyModeState& easy = Easy();
   if (!easy.pending_boot_order) return;
   const std::vector<uint16_t> order = *std::exchange(easy.pending_boot_order, std::nullopt);
-  if (CachedBootOrder().size() != order.size() * sizeof(uint16_t)) return;
+  if (FindCachedBootOrder().size() != order.size() * sizeof(uint16_t)) return;
   if (IsError(engine::Variables().cache.Write(VariableIndex::kBootOrder, 0, AsBytes(order))))
     return;
   engine::Variables().values_changed_flag = true;

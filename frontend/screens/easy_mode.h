@@ -12,16 +12,16 @@
 namespace vorn::frontend {
 
 // Once in a setup run, after the advanced-mode window.
-void BuildEasyModeWindow();
+void FillQvModePage();
 
 // Null until it is built.
 MenuNode* EasyModeTree();
 
 // Reads everything it shows again and makes it the current tree.
-void EnterEasyMode();
+void EnterQvMode();
 // Back to the advanced mode, as it was left. Carries the dragged boot order and the tuning choice
 // into the engine's values.
-void LeaveEasyMode();
+void LeaveQvMode();
 
 // The fan page changed the curves: the chart draws them anew when easy mode next shows.
 void MarkEasyModeFanChartStale();

@@ -511,7 +511,7 @@ void AddTabs(PinlistPage& page) {
 
 }  // namespace
 
-void OpenPinlistPage() {
+void PinlistHotKey() {
   if (!IsShown(AdvancedModeTree()) && !IsShown(EasyModeTree())) return;
   LoadPinlist();
   const MenuTree tree = BuildMenuTree(kPageLayout);
@@ -538,7 +538,7 @@ void OpenPinlistPage() {
   RunModalTree(*tree, &(*tree)[kExit].descriptor());
   if (!page.go_to) return;
   // The question is on a page of the advanced mode: easy mode is left as F7 leaves it.
-  if (Menus().current_tree.get() == EasyModeTree()) LeaveEasyMode();
+  if (Menus().current_tree.get() == EasyModeTree()) LeaveQvMode();
   GoToQuestion(*page.go_to);
 }
 

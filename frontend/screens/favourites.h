@@ -47,6 +47,6 @@ void RecoverDefaultPinlist();
 [[nodiscard]] EFI_STATUS SavePinlist();
 
 // F3, from either mode's window.
-void OpenPinlistPage();
+void PinlistHotKey();
 
 }  // namespace vorn::frontend

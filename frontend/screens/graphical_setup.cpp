@@ -147,7 +147,7 @@ bool BuildSetupPages() {
   ClearDefaultsLoadedMark();
   utilities::InitBoardInfo();
   BuildAdvancedModeWindow();
-  BuildEasyModeWindow();
+  FillQvModePage();
   LoadPinlist();
   return AdvancedModeTree() != nullptr;
 }
@@ -217,7 +217,7 @@ void EnterAdvancedMode() {
   OpenAdvancedModeWindow();
   if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
   // Unless a tool that the start asked for is in front.
-  if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterEasyMode();
+  if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterQvMode();
 }
 
 void RememberSetupLanguage() { Global<BootState>().saved_language = engine::CurrentLanguageCode(); }

@@ -111,7 +111,7 @@ void ShowSaveExitDialog() {
   toolkit::App().Quit();
 }
 
-void ShowLastModifiedDialog() {
+void ShowLastModified() {
   const auto log = uefi::GetVariableAlloc(kBiosEventLog);
   std::vector<std::u16string> lines;
   if (log) lines = ParseEventLog(log->data);

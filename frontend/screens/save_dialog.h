@@ -12,6 +12,6 @@ namespace vorn::frontend {
 void ShowSaveExitDialog();
 // Ok's work, without the dialog: true when setup may be left.
 bool SaveAndLogChanges(const std::vector<std::u16string>& lines);
-void ShowLastModifiedDialog();
+void ShowLastModified();
 
 }  // namespace vorn::frontend

@@ -161,7 +161,7 @@ std::vector<ControlPtr> FindSettings(std::u16string_view query) {
   return found;
 }
 
-void OpenSearch() {
+void SearchHotKey() {
   if (!IsShown(AdvancedModeTree()) && !IsShown(EasyModeTree())) return;
   // Every opening starts with an empty query.
   const MenuTree dialog = BuildMenuTree(kSearchLayout);

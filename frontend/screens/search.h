@@ -10,7 +10,7 @@
 namespace vorn::frontend {
 
 // From either mode; nothing happens elsewhere.
-void OpenSearch();
+void SearchHotKey();
 
 // The settings whose prompt in en-US (or else in the current language) holds `query`, ignoring
 // the case of a to z, in the order of the pages. An empty query matches all of them.

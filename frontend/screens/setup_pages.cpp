@@ -474,7 +474,7 @@ void SelectTabPage(PageId top_page) {
   }
 }
 
-void SlideToTabPage(PageId top_page) {
+void MenuTabSelected(PageId top_page) {
   MenuNode* previous = CurrentPageNode();
   SelectTabPage(top_page);
   MenuNode* current = CurrentPageNode();

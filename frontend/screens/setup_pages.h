@@ -23,7 +23,7 @@ void GoToQuestion(const engine::ControlInfo& control);
 void SelectTabPage(PageId top_page);
 
 // The same when the user picks a tab: unless the user turned it off, the new page slides in.
-void SlideToTabPage(PageId top_page);
+void MenuTabSelected(PageId top_page);
 
 // As if the user had chosen the tab of that board form.
 void SelectMenuTab(EFI_FORM_ID form_id);

@@ -348,7 +348,7 @@ TEST_P(PageSlides, APickedTabSlidesItsPageInUnlessTheSettingSaysNo) {
   Settle();
   auto* advanced = frontend::CurrentPageNode()->WidgetAs<toolkit::CPageContainer>();
   EXPECT_FALSE(advanced->IsSliding());
-  frontend::SlideToTabPage(frontend::FindBoardPage(board_form::kBoot)->page_id);
+  frontend::MenuTabSelected(frontend::FindBoardPage(board_form::kBoot)->page_id);
   auto* boot = frontend::CurrentPageNode()->WidgetAs<toolkit::CPageContainer>();
   EXPECT_EQ(boot->IsSliding(), slides);
   EXPECT_TRUE(firmware.processor().RunUntil([&] { return !boot->IsSliding(); }));
