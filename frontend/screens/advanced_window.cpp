@@ -379,7 +379,10 @@ void BuildAdvancedModeWindow() {
 
 MenuNode* AdvancedModeTree() { return Window().tree.get(); }
 
-void QvModeButton() { EnterQvMode(); }
+void QvModeButton() {
+  Window().focus = Menus().focus_descriptor;
+  EnterQvMode();
+}
 
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();

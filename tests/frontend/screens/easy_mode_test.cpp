@@ -238,6 +238,28 @@ TEST_F(EasyMode, F7SwitchesModesAndTheReadingsMove) {
   EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
 }
 
+// The advanced mode keeps its focus while easy mode is shown, whichever way easy mode was entered
+// and left.
+TEST_F(EasyMode, TheAdvancedModeGetsItsFocusBackFromEasyMode) {
+  PutBootOptions();
+  EnterSetup();
+  Press(ScanKey(SCAN_DOWN), 2);
+  const frontend::ControlPtr focused = FocusedControl();
+  ASSERT_NE(focused, nullptr);
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  Press(ScanKey(SCAN_F7));
+  ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_EQ(FocusedControl(), focused);
+
+  frontend::QvModeButton();
+  Settle();
+  ASSERT_TRUE(frontend::IsShown(EasyModeTree()));
+  Click(frontend::easy::kAdvancedButton);
+  ASSERT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
+  EXPECT_EQ(FocusedControl(), focused);
+}
+
 // More entries than one row holds: "Switch all" gives the boot list the room of the columns, which
 // are put away meanwhile, and a second press gives the room back.
 TEST_F(EasyMode, SwitchAllShowsEveryBootEntryAndGivesTheRoomBack) {
