@@ -78,7 +78,7 @@ void WriteCleared(bool cleared) {
 bool IsCleared() { return uefi::GetVariableAs<uint8_t>(kPinlistClearedVariable).ValueOr(0) != 0; }
 
 void ShowOnFavouritesTab() {
-  if (AdvancedModeTree()) SetFavouritesTabControls(PinnedControls());
+  if (AdvancedModeTree()) BuildFavouritesTabRows(PinnedControls());
 }
 
 bool Append(const PinlistEntry& entry) {

@@ -35,6 +35,7 @@ namespace {
 using namespace advanced;
 
 void LeavePageArea();
+bool GoToParentPage();
 
 std::u16string TitlePath(PageId id) {
   std::u16string path;
@@ -142,7 +143,7 @@ bool HasMachineLists(const engine::PageInfo& page) {
 
 // A page with lists shows each entry that there is now: an option added or deleted since the page
 // was last shown has its row, or none. A form that its driver updated since has all its rows anew.
-void RebuildListRows(MenuNode& page, PageId id) {
+void BindPageControls(MenuNode& page, PageId id) {
   const PagePtr info = FindPageByPageId(id);
   if (!info) return;
   std::weak_ptr<const engine::PageInfo>& built_from = Window().page_forms[id];
@@ -192,7 +193,7 @@ MenuNode* BuildPageNode(const PagePtr& page) {
               nullptr,
               kTakesFocus})
         .item()
-        .on_commit = [](const auto&) { ExitCurrentForm(); };
+        .on_commit = [](const auto&) { GoToParentPage(); };
   }
   MenuNode& body = node.Add({kPageBody,
                              kNoItem,
@@ -205,25 +206,29 @@ MenuNode* BuildPageNode(const PagePtr& page) {
   return &node;
 }
 
-MenuNode* FindOrBuildPage(PageId id) {
+// Null for a page whose node was never built, or went with its forms.
+MenuNode* FindSetupPageNode(PageId id) {
   AdvancedWindow& window = Window();
-  if (const auto found = window.pages.find(id); found != window.pages.end() && found->second)
-    return found->second.get();
+  const auto found = window.pages.find(id);
+  return found == window.pages.end() ? nullptr : found->second.get();
+}
+
+MenuNode* FindOrBuildPage(PageId id) {
+  if (MenuNode* built = FindSetupPageNode(id)) return built;
   const PagePtr page = FindPageByPageId(id);
   if (!page || BoardFormIdOf(*page) == board_form::kNeverShown) return nullptr;
   if (IsBootFlowOnlyPage(*page)) return nullptr;
   return BuildPageNode(page);
 }
 
-void HideOtherPages(const MenuNode* shown) {
+void HideAllSetupPages() {
   for (auto& [id, node] : Window().pages) {
-    if (!node || node.get() == shown) continue;
-    node->SetShown(false);
+    if (node) node->SetShown(false);
   }
 }
 
 // The row of the question, and of its entry if it is one of a list's.
-MenuNode* FindRememberedRow(MenuNode& page, const RememberedQuestion& question) {
+MenuNode* FindRememberedQuestion(MenuNode& page, const RememberedQuestion& question) {
   MenuNode* first = nullptr;
   MenuNode* entry = nullptr;
   page[kPageBody].ForEachChild([&](MenuNode& row) {
@@ -242,7 +247,7 @@ MenuNode* FindRememberedRow(MenuNode& page, const RememberedQuestion& question) 
 void FocusPage(MenuNode& page, PageId id) {
   AdvancedWindow& window = Window();
   if (const auto remembered = window.remembered.find(id); remembered != window.remembered.end()) {
-    MenuNode* row = FindRememberedRow(page, remembered->second);
+    MenuNode* row = FindRememberedQuestion(page, remembered->second);
     if (row && FocusControlRow(*row)) return;
   }
   bool focused = false;
@@ -281,7 +286,7 @@ void FollowFavourites(PageId id, Navigation how) {
 }
 
 // Below the favourites, their tab stays the one lit, and keeps the page for its next visit.
-void MarkActiveTab(PageId id) {
+void SetTabLastPage(PageId id) {
   const std::optional<size_t> depth = Window().favourites_depth;
   const PagePtr favourites = depth ? FindBoardPage(board_form::kFavorites) : nullptr;
   MenuTab* tab = FindTabOfPage(favourites ? favourites->page_id : id);
@@ -379,7 +384,7 @@ bool LaunchFromSetup(const ConditionVariableRecord& record) {
 }
 
 // The user may turn the slides off.
-bool PagesSlide() {
+bool IsSetupFlagClear() {
   const Bytes setup = engine::GetCachedVariable(VariableIndex::kSetup);
   return setup.size() > setup_offset::kNoPageSlides && setup[setup_offset::kNoPageSlides] == 0;
 }
@@ -393,6 +398,13 @@ void StopPageTransitions() {
   for (auto& [id, node] : Window().pages) {
     if (auto* page = PageWidget(node.get())) page->EndSlide();
   }
+}
+
+// Unless the user turned it off, the page of another tab slides in over the page that was shown,
+// which is hidden already.
+void SlidePagesIn(const MenuNode* previous, MenuNode* current) {
+  if (current == previous || !IsSetupFlagClear()) return;
+  if (auto* page = PageWidget(current)) page->SlideIn();
 }
 
 class Pages final : public PagesPort {
@@ -412,11 +424,7 @@ class Pages final : public PagesPort {
 
 }  // namespace
 
-MenuNode* CurrentPageNode() {
-  AdvancedWindow& window = Window();
-  const auto found = window.pages.find(window.current_page);
-  return found == window.pages.end() ? nullptr : found->second.get();
-}
+MenuNode* CurrentPageNode() { return FindSetupPageNode(Window().current_page); }
 
 namespace {
 
@@ -424,19 +432,19 @@ void ShowPage(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   StopPageTransitions();
   window.replace_removed_page = {};
-  const bool built = window.pages.contains(id) && window.pages[id];
+  const bool built = FindSetupPageNode(id) != nullptr;
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
   FollowFavourites(id, how);
-  if (built) RebuildListRows(*page, id);
-  HideOtherPages(page);
+  if (built) BindPageControls(*page, id);
+  HideAllSetupPages();
   page->SetShown(true);
   window.current_page = id;
   // The page that a driver's request to apply or to discard the shown form means.
   engine::Flow().shown_page_index = id;
   RefreshTreeValues(page);
   ApplyTreeChanges(window.tree.get());
-  MarkActiveTab(id);
+  SetTabLastPage(id);
   if (page->view()) page->view()->BringToFront();
   ShowHelpText({});
   if (IsShown(window.tree.get())) FocusPage(*page, id);
@@ -451,7 +459,7 @@ void RebuildShownLists() {
   window.lists_changed = false;
   MenuNode* page = CurrentPageNode();
   if (!page) return;
-  RebuildListRows(*page, window.current_page);
+  BindPageControls(*page, window.current_page);
   RefreshTreeValues(page);
   ApplyTreeChanges(window.tree.get());
   if (IsShown(window.tree.get())) FocusPage(*page, window.current_page);
@@ -477,10 +485,7 @@ void SelectTabPage(PageId top_page) {
 void MenuTabSelected(PageId top_page) {
   MenuNode* previous = CurrentPageNode();
   SelectTabPage(top_page);
-  MenuNode* current = CurrentPageNode();
-  if (current == previous || !PagesSlide()) return;
-  // Over the page that was shown, which is hidden already.
-  if (auto* page = PageWidget(current)) page->SlideIn();
+  SlidePagesIn(previous, CurrentPageNode());
 }
 
 void GoToQuestion(const engine::ControlInfo& control) {
@@ -501,7 +506,7 @@ void SelectMenuTab(EFI_FORM_ID form_id) {
 namespace {
 
 // Back to the page above, or to the favourites tab from a page opened there. False on a top page.
-bool ShowPageAbove() {
+bool GoToParentPage() {
   AdvancedWindow& window = Window();
   if (window.favourites_depth == 1) {
     if (const PagePtr favourites = FindBoardPage(board_form::kFavorites)) {
@@ -517,13 +522,13 @@ bool ShowPageAbove() {
 
 // Esc among a page's rows: on a top page it offers to leave setup without saving.
 void LeavePageArea() {
-  if (!ShowPageAbove()) AskToExitWithoutSaving();
+  if (!GoToParentPage()) AskToExitWithoutSaving();
 }
 
 }  // namespace
 
 void ExitCurrentForm() {
-  if (!ShowPageAbove()) AskToLeaveToFrontPage();
+  if (!GoToParentPage()) AskToLeaveToFrontPage();
 }
 
 namespace {
@@ -570,7 +575,7 @@ void ReleaseRemovedPage(const engine::PageInfo& page) {
   window.replace_removed_page->Post();
 }
 
-void SetFavouritesTabControls(std::vector<ControlPtr> controls) {
+void BuildFavouritesTabRows(std::vector<ControlPtr> controls) {
   const PagePtr favourites = FindBoardPage(board_form::kFavorites);
   if (!favourites) return;
   MenuNode* page = FindOrBuildPage(favourites->page_id);

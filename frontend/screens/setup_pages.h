@@ -40,7 +40,7 @@ void RebuildShownLists();
 void ReleaseRemovedPage(const engine::PageInfo& page);
 
 // Gives the favourites tab these rows.
-void SetFavouritesTabControls(std::vector<ControlPtr> controls);
+void BuildFavouritesTabRows(std::vector<ControlPtr> controls);
 
 // Binds the ports through which the engine, the toolkit and the rows reach the pages.
 void BindPagePorts();

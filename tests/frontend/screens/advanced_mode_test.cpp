@@ -896,7 +896,7 @@ TEST_F(AdvancedMode, ASubPageOpenedFromTheFavouritesLeadsBackToThem) {
     }
   }
   ASSERT_TRUE(link);
-  frontend::SetFavouritesTabControls({link});
+  frontend::BuildFavouritesTabRows({link});
   frontend::SelectMenuTab(board_form::kFavorites);
   Settle();
   ASSERT_EQ(CurrentTitle(), u"Favorites");
