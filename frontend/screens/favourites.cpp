@@ -89,7 +89,7 @@ bool Append(const PinlistEntry& entry) {
   return true;
 }
 
-void AddDefaultPins() {
+void BuildDefaultPinlist() {
   for (const PagePtr& page : engine::LivePages()) {
     if (!page->handle || page->controls.empty() || BoardFormIdOf(*page) == 0) continue;
     if (page->form_id == board_form::kTop) continue;
@@ -128,7 +128,7 @@ void LoadPinlist() {
     if (stored) {
       pins.entries = *std::move(stored);
     } else if (!IsCleared()) {
-      AddDefaultPins();
+      BuildDefaultPinlist();
     }
   }
   ShowOnFavouritesTab();
@@ -173,7 +173,7 @@ void DeleteAllPinlist() {
 
 void RecoverDefaultPinlist() {
   DeleteAllPinlist();
-  AddDefaultPins();
+  BuildDefaultPinlist();
   Pins().changed = true;
   WriteCleared(false);
   ShowOnFavouritesTab();
@@ -341,20 +341,23 @@ struct PinlistPage {
   bool expand_next = true;                         // What the toggle offers.
 };
 
-MenuNode* ShownMap(const PinlistPage& page) {
+MenuNode* FindVisiblePinlistPage(const PinlistPage& page) {
   const auto map = page.maps.find(page.shown);
   return map == page.maps.end() ? nullptr : map->second;
 }
 
 void ScrollShownMap(const PinlistPage& page, KeyAction action) {
-  MenuNode* map = ShownMap(page);
+  MenuNode* map = FindVisiblePinlistPage(page);
   if (auto* list = map ? map->WidgetAs<toolkit::CVerticalListContainer>() : nullptr)
     list->OnKey(action);
 }
 
+void PinlistScrollUp(const PinlistPage& page) { ScrollShownMap(page, KeyAction::kPageUp); }
+void PinlistScrollDown(const PinlistPage& page) { ScrollShownMap(page, KeyAction::kPageDown); }
+
 // Opens or closes every branch of the map in sight, and the toggle offers the other.
 void ToggleExpandAll(PinlistPage& page) {
-  MenuNode* map = ShownMap(page);
+  MenuNode* map = FindVisiblePinlistPage(page);
   if (!map) return;
   map->ForEachNode([&](MenuNode& node) {
     auto* branch =
@@ -403,10 +406,26 @@ PagePtr OpenedDestination(const engine::ControlInfo& control, const std::vector<
   return destination;
 }
 
-void RebuildEntries(PinlistPage& page);
+void BuildPinlistEntryNodes(PinlistPage& page);
 
-void AddQuestionNodes(PinlistPage& page, MenuNode& parent, const engine::PageInfo& info,
-                      std::vector<PageId>& path) {
+enum class QuestionEvent : uint8_t { kFocused, kLeft, kChosen };
+
+// A question of the map shows its help while it has the focus, and joins the list when chosen.
+void PinlistQuestionEvent(PinlistPage& page, const engine::ControlInfo& control,
+                          QuestionEvent event) {
+  MenuNode& help = (*page.tree)[kHelp];
+  switch (event) {
+    case QuestionEvent::kFocused: help.SetText(GetControlHelp(control)); break;
+    case QuestionEvent::kLeft: break;
+    case QuestionEvent::kChosen:
+      if (AddPinlistEntry(control)) BuildPinlistEntryNodes(page);
+      return;
+  }
+  ApplyTreeChanges(&help);
+}
+
+void AddPinlistQuestionNodes(PinlistPage& page, MenuNode& parent, const engine::PageInfo& info,
+                             std::vector<PageId>& path) {
   path.push_back(info.page_id);
   for (const ControlPtr& control : info.controls) {
     if (!IsMapped(*control)) continue;
@@ -423,28 +442,33 @@ void AddQuestionNodes(PinlistPage& page, MenuNode& parent, const engine::PageInf
                                  kTakesFocus});
     node.SetText(GetControlPrompt(*control));
     node.item().on_focus = [&page, control](bool entered) {
-      if (entered) (*page.tree)[kHelp].SetText(GetControlHelp(*control));
-      ApplyTreeChanges(&(*page.tree)[kHelp]);
+      PinlistQuestionEvent(page, *control,
+                           entered ? QuestionEvent::kFocused : QuestionEvent::kLeft);
     };
     node.item().on_commit = [&page, control](const auto&) {
-      if (AddPinlistEntry(*control)) RebuildEntries(page);
+      PinlistQuestionEvent(page, *control, QuestionEvent::kChosen);
     };
-    if (destination) AddQuestionNodes(page, node, *destination, path);
+    if (destination) AddPinlistQuestionNodes(page, node, *destination, path);
   }
   path.pop_back();
 }
 
-void ShowMap(PinlistPage& page, PageId id) {
+// A form's map: its questions, with the pages that its REFs lead to opened in place.
+MenuNode& BuildPinlistPageNodes(PinlistPage& page, MenuNode& maps, const engine::PageInfo& info) {
+  MenuNode& map =
+      maps.Add({kMap, kNoItem, kVerticalList, {0, 0, kMapWidth, kAreaHeight}, theme::kTreeList});
+  std::vector<PageId> path;
+  AddPinlistQuestionNodes(page, map, info, path);
+  return map;
+}
+
+void ShowPinlistPage(PinlistPage& page, PageId id) {
   MenuNode& maps = (*page.tree)[kMaps];
   auto [found, added] = page.maps.try_emplace(id, nullptr);
   if (added) {
     const PagePtr info = FindPageByPageId(id);
     if (!info) return;
-    MenuNode& map =
-        maps.Add({kMap, kNoItem, kVerticalList, {0, 0, kMapWidth, kAreaHeight}, theme::kTreeList});
-    std::vector<PageId> path;
-    AddQuestionNodes(page, map, *info, path);
-    found->second = &map;
+    found->second = &BuildPinlistPageNodes(page, maps, *info);
   }
   for (const auto& [other, map] : page.maps) {
     if (map) map->SetShown(other == id);
@@ -459,7 +483,16 @@ void ShowMap(PinlistPage& page, PageId id) {
   ApplyTreeChanges(&(*page.tree)[kTabBar]);
 }
 
-void RebuildEntries(PinlistPage& page) {
+// F4 on an entry goes to its question, once the page has closed; anything else removes it.
+void PinlistEntryEvent(PinlistPage& page, const engine::ControlInfo& control, uint64_t action) {
+  if (action == toolkit::kValueButtonOpen) {
+    page.go_to = control;
+    return EndModal();
+  }
+  if (RemovePinlistEntry(control)) BuildPinlistEntryNodes(page);
+}
+
+void BuildPinlistEntryNodes(PinlistPage& page) {
   MenuNode& list = (*page.tree)[kEntries];
   DetachTreeWidgets(list);
   list.RemoveChildren();
@@ -474,11 +507,7 @@ void RebuildEntries(PinlistPage& page) {
                                 kTakesFocus});
     entry.SetText(GetControlPrompt(*control));
     entry.item().on_commit = [&page, control](const toolkit::ControlEvent& event) {
-      if (NumberOf(event) == toolkit::kValueButtonOpen) {
-        page.go_to = *control;
-        return EndModal();
-      }
-      if (RemovePinlistEntry(*control)) RebuildEntries(page);
+      PinlistEntryEvent(page, *control, NumberOf(event));
     };
   }
   list.RaiseRefresh(Refresh::kWidgets);
@@ -502,11 +531,32 @@ void AddTabs(PinlistPage& page) {
                              kTakesFocus});
     tab.SetText(GetPageTitle(*info));
     const PageId id = info->page_id;
-    tab.item().on_commit = [&page, id](const auto&) { ShowMap(page, id); };
+    tab.item().on_commit = [&page, id](const auto&) { ShowPinlistPage(page, id); };
     page.tabs.emplace_back(&tab, id);
     if (!first) first = id;
   }
-  if (first) ShowMap(page, *first);
+  if (first) ShowPinlistPage(page, *first);
+}
+
+// The page with its buttons and the tabs of the forms, the first form's map shown.
+MenuTree BuildPinlistTree(PinlistPage& page) {
+  MenuTree tree = BuildMenuTree(kPageLayout);
+  page.tree = tree.get();
+  (*tree)[kRecover].item().on_commit = [&page](const auto&) {
+    RecoverDefaultPinlist();
+    BuildPinlistEntryNodes(page);
+  };
+  (*tree)[kDeleteAll].item().on_commit = [&page](const auto&) {
+    DeleteAllPinlist();
+    BuildPinlistEntryNodes(page);
+  };
+  (*tree)[kExit].item().on_commit = [](const auto&) { EndModal(); };
+  (*tree)[kExpandToggle].item().on_commit = [&page](const auto&) { ToggleExpandAll(page); };
+  (*tree)[kScrollUp].item().on_commit = [&page](const auto&) { PinlistScrollUp(page); };
+  (*tree)[kScrollDown].item().on_commit = [&page](const auto&) { PinlistScrollDown(page); };
+  tree->is_popup = true;
+  AddTabs(page);
+  return tree;
 }
 
 }  // namespace
@@ -514,27 +564,9 @@ void AddTabs(PinlistPage& page) {
 void PinlistHotKey() {
   if (!IsShown(AdvancedModeTree()) && !IsShown(EasyModeTree())) return;
   LoadPinlist();
-  const MenuTree tree = BuildMenuTree(kPageLayout);
-  PinlistPage page{tree.get()};
-  (*tree)[kRecover].item().on_commit = [&](const auto&) {
-    RecoverDefaultPinlist();
-    RebuildEntries(page);
-  };
-  (*tree)[kDeleteAll].item().on_commit = [&](const auto&) {
-    DeleteAllPinlist();
-    RebuildEntries(page);
-  };
-  (*tree)[kExit].item().on_commit = [](const auto&) { EndModal(); };
-  (*tree)[kExpandToggle].item().on_commit = [&](const auto&) { ToggleExpandAll(page); };
-  (*tree)[kScrollUp].item().on_commit = [&](const auto&) {
-    ScrollShownMap(page, KeyAction::kPageUp);
-  };
-  (*tree)[kScrollDown].item().on_commit = [&](const auto&) {
-    ScrollShownMap(page, KeyAction::kPageDown);
-  };
-  tree->is_popup = true;
-  AddTabs(page);
-  RebuildEntries(page);
+  PinlistPage page;
+  const MenuTree tree = BuildPinlistTree(page);
+  BuildPinlistEntryNodes(page);
   RunModalTree(*tree, &(*tree)[kExit].descriptor());
   if (!page.go_to) return;
   // The question is on a page of the advanced mode: easy mode is left as F7 leaves it.
