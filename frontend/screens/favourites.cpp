@@ -483,13 +483,26 @@ void ShowPinlistPage(PinlistPage& page, PageId id) {
   ApplyTreeChanges(&(*page.tree)[kTabBar]);
 }
 
+// The focus stays where the entry stood: on the entry after it, or on the one before the last.
+void DeletePinlistEntryAtFocus(PinlistPage& page, const engine::ControlInfo& control) {
+  const std::vector<ControlPtr> before = PinnedControls();
+  const auto at = std::ranges::find_if(
+      before, [&](const ControlPtr& pinned) { return pinned.get() == &control; });
+  if (!RemovePinlistEntry(control)) return;
+  BuildPinlistEntryNodes(page);
+  const std::vector<std::unique_ptr<MenuNode>>& entries = (*page.tree)[kEntries].children();
+  if (entries.empty() || at == before.end()) return;
+  const auto index = std::min<size_t>(at - before.begin(), entries.size() - 1);
+  if (entries[index]->view()) FocusNode(*entries[index]);
+}
+
 // F4 on an entry goes to its question, once the page has closed; anything else removes it.
 void PinlistEntryEvent(PinlistPage& page, const engine::ControlInfo& control, uint64_t action) {
   if (action == toolkit::kValueButtonOpen) {
     page.go_to = control;
     return EndModal();
   }
-  if (RemovePinlistEntry(control)) BuildPinlistEntryNodes(page);
+  DeletePinlistEntryAtFocus(page, control);
 }
 
 void BuildPinlistEntryNodes(PinlistPage& page) {

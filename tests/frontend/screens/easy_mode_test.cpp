@@ -866,6 +866,50 @@ TEST_F(Pinlist, GoingToAPinnedQuestionFromEasyModeLeavesItAsF7Does) {
   EXPECT_NE(CachedBootOrder(), before);
 }
 
+TEST_F(Pinlist, AfterARemovalTheFocusStaysWhereTheEntryStood) {
+  constexpr frontend::ItemId kEntry = 38925;
+  EnterSetup();
+  Press(ScanKey(SCAN_F3));
+  MenuNode* page = ShownTree();
+  ASSERT_TRUE(page && page != frontend::AdvancedModeTree());
+  const auto entries = [&] {
+    std::vector<std::u16string> texts;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() == kEntry)
+        texts.push_back(std::get<std::u16string>(node.item().GetDescriptorValue()));
+    });
+    return texts;
+  };
+  const auto focused = [&] {
+    std::u16string text;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() == kEntry && node.view() == toolkit::App().GetFocusedView())
+        text = std::get<std::u16string>(node.item().GetDescriptorValue());
+    });
+    return text;
+  };
+  const auto remove = [&](size_t index) {
+    size_t seen = 0;
+    MenuNode* target = nullptr;
+    page->ForEachNode([&](MenuNode& node) {
+      if (node.id() == kEntry && seen++ == index) target = &node;
+    });
+    ASSERT_TRUE(target && target->view());
+    frontend::FocusNode(*target);
+    Press(ScanKey(SCAN_DELETE));
+  };
+  const std::vector<std::u16string> first = entries();
+  ASSERT_GE(first.size(), 3u);
+
+  remove(1);
+  EXPECT_EQ(entries().size(), first.size() - 1);
+  EXPECT_EQ(focused(), first[2]);  // The entry after it.
+
+  const std::vector<std::u16string> second = entries();
+  remove(second.size() - 1);
+  EXPECT_EQ(focused(), second[second.size() - 2]);  // The last: the one before it.
+}
+
 TEST_F(Pinlist, AfterDeleteAllTheListStaysEmptyAndRecoverBringsTheChoiceBack) {
   EnterSetup();
   ASSERT_THAT(frontend::PinlistEntries(), Not(IsEmpty()));
