@@ -112,15 +112,20 @@ std::optional<std::u16string> EnglishPrompt(const engine::ControlInfo& control) 
   return {};
 }
 
-struct SearchDialog {
-  MenuTree tree;
-};
-
-void ShowResults(MenuNode& list, const std::vector<ControlPtr>& found) {
+void ClearSearchResults(MenuNode& list) {
   DetachTreeWidgets(list);
   list.RemoveChildren();
+}
+
+// Live rows, as on the settings' own pages.
+void BuildSearchResultRows(MenuNode& list, const std::vector<ControlPtr>& found) {
   const RowOptions options{.width = kInner - theme::kScrollBarRoom};
   for (const ControlPtr& control : found) BuildControlRow(list, control, options);
+}
+
+void ShowSearchResults(MenuNode& list, const std::vector<ControlPtr>& found) {
+  ClearSearchResults(list);
+  BuildSearchResultRows(list, found);
   list.RaiseRefresh(Refresh::kWidgets);
   ApplyTreeChanges(&list);
 }
@@ -131,8 +136,8 @@ void RunSearch(MenuNode& dialog, std::u16string_view typed) {
     TellInDialog(u"", engine::OwnText(strings::kSearchTooShort));
     return;
   }
-  const std::vector<ControlPtr> found = FindSettings(query);
-  ShowResults(dialog[kResults], found);
+  const std::vector<ControlPtr> found = BuildSearchIndex(query);
+  ShowSearchResults(dialog[kResults], found);
   if (found.empty()) {
     TellInDialog(engine::OwnText(strings::kSearchNotFoundTitle),
                  WideSPrint(engine::OwnText(strings::kSearchNotFound), UpperCase(query)));
@@ -146,7 +151,7 @@ bool IsQueryLongEnough(std::u16string_view query) {
   return query.size() == 1 && query[0] >= u'0' && query[0] <= u'9';
 }
 
-std::vector<ControlPtr> FindSettings(std::u16string_view query) {
+std::vector<ControlPtr> BuildSearchIndex(std::u16string_view query) {
   const std::u16string wanted = UpperCase(query);
   std::vector<ControlPtr> found;
   for (const PagePtr& page : engine::LivePages()) {
@@ -161,33 +166,61 @@ std::vector<ControlPtr> FindSettings(std::u16string_view query) {
   return found;
 }
 
-void SearchHotKey() {
-  if (!IsShown(AdvancedModeTree()) && !IsShown(EasyModeTree())) return;
-  // Every opening starts with an empty query.
-  const MenuTree dialog = BuildMenuTree(kSearchLayout);
-  MenuNode& query = (*dialog)[kQuery];
-  query.SetData(toolkit::TextLimits{0, kQueryLength});
-  query.SetText(u"");
+namespace {
+
+// What the dialog knows while it is open.
+struct SearchDialog {
+  MenuTree tree;
   std::u16string typed;
   std::optional<std::u16string> searched;
-  const auto search = [&] {
-    searched = typed;
-    RunSearch(*dialog, typed);
+};
+
+void Search(SearchDialog& search) {
+  search.searched = search.typed;
+  RunSearch(*search.tree, search.typed);
+}
+
+void SearchInputCommitted(SearchDialog& search, const toolkit::ControlEvent& event) {
+  MenuNode& query = (*search.tree)[kQuery];
+  search.typed = TextOf(event);
+  query.SetText(search.typed);
+  ApplyTreeChanges(&query);
+  Search(search);
+}
+
+// Leaving the field for the button has committed it already, and searched.
+void SearchOk(SearchDialog& search) {
+  if (search.searched != search.typed) Search(search);
+}
+
+// The window behind reads the values again, which the rows may have changed, once the dialog is
+// closed.
+void CloseSearch() { EndModal(); }
+void CloseSearchOnEscape() { CloseSearch(); }
+
+// Every opening starts with an empty query.
+void BuildSearchTree(SearchDialog& search) {
+  search.tree = BuildMenuTree(kSearchLayout);
+  MenuNode& dialog = *search.tree;
+  MenuNode& query = dialog[kQuery];
+  query.SetData(toolkit::TextLimits{0, kQueryLength});
+  query.SetText(u"");
+  query.item().on_commit = [&search](const toolkit::ControlEvent& event) {
+    SearchInputCommitted(search, event);
   };
-  query.item().on_commit = [&](const toolkit::ControlEvent& event) {
-    typed = TextOf(event);
-    query.SetText(typed);
-    ApplyTreeChanges(&query);
-    search();
-  };
-  // Leaving the field for the button has committed it already, and searched.
-  (*dialog)[kOk].item().on_commit = [&](const auto&) {
-    if (searched != typed) search();
-  };
-  (*dialog)[kExit].item().on_commit = [](const auto&) { EndModal(); };
-  (*dialog)[kCard].item().on_cancel = [] { EndModal(); };
-  dialog->is_popup = true;
-  RunModalTree(*dialog, &query.descriptor());
+  dialog[kOk].item().on_commit = [&search](const auto&) { SearchOk(search); };
+  dialog[kExit].item().on_commit = [](const auto&) { CloseSearch(); };
+  dialog[kCard].item().on_cancel = CloseSearchOnEscape;
+  dialog.is_popup = true;
+}
+
+}  // namespace
+
+void SearchHotKey() {
+  if (!IsShown(AdvancedModeTree()) && !IsShown(EasyModeTree())) return;
+  SearchDialog search;
+  BuildSearchTree(search);
+  RunModalTree(*search.tree, &(*search.tree)[kQuery].descriptor());
   RefreshBothModes();
 }
 

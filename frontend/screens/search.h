@@ -14,7 +14,7 @@ void SearchHotKey();
 
 // The settings whose prompt in en-US (or else in the current language) holds `query`, ignoring
 // the case of a to z, in the order of the pages. An empty query matches all of them.
-std::vector<ControlPtr> FindSettings(std::u16string_view query);
+std::vector<ControlPtr> BuildSearchIndex(std::u16string_view query);
 
 // A query needs two characters, except a single digit.
 bool IsQueryLongEnough(std::u16string_view query);

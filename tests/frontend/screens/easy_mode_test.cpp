@@ -607,10 +607,10 @@ TEST_F(EasyMode, TheLanguageChosenIsStoredAtOnceAndTheOtherSettingsWait) {
 
 TEST_F(EasyMode, SearchFindsSettingsByTheirEnglishPromptWhateverTheCase) {
   EnterSetup();
-  const std::vector<frontend::ControlPtr> lower = frontend::FindSettings(u"usb");
+  const std::vector<frontend::ControlPtr> lower = frontend::BuildSearchIndex(u"usb");
   EXPECT_THAT(lower, Not(IsEmpty()));
-  EXPECT_EQ(lower, frontend::FindSettings(u"USB"));
-  EXPECT_THAT(frontend::FindSettings(u"no setting is called this"), IsEmpty());
+  EXPECT_EQ(lower, frontend::BuildSearchIndex(u"USB"));
+  EXPECT_THAT(frontend::BuildSearchIndex(u"no setting is called this"), IsEmpty());
   for (const frontend::ControlPtr& control : lower) {
     EXPECT_NE(control->type, ControlType::kSubtitle);
   }
@@ -633,7 +633,7 @@ TEST_F(EasyMode, F9ShowsTheFoundSettingsAsRowsAndRefusesOneLetter) {
   Press(kEnterKey);
   size_t rows = 0;
   dialog->ForEachNode([&](MenuNode& node) { rows += node.id() == frontend::kControlRow; });
-  EXPECT_EQ(rows, frontend::FindSettings(u"usb").size());
+  EXPECT_EQ(rows, frontend::BuildSearchIndex(u"usb").size());
   SaveScreenshot(firmware.display(), "setup_search");
   Press(kEscapeKey);
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
