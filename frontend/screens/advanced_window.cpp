@@ -236,8 +236,8 @@ struct TopBarTool {
 
 MenuNode& ToolNode(ItemId id) { return (*Window().tree)[id]; }
 
-void LanguageButton() { OpenLanguagePopup(ToolNode(kLanguageTool)); }
-void LightingButton() { OpenLightingPopup(ToolNode(kLightingTool)); }
+void LanguageButton() { ShowLanguagePopup(ToolNode(kLanguageTool)); }
+void LightingButton() { ShowLightingPopup(ToolNode(kLightingTool)); }
 
 // Below the button, where the pointer leaves the button free.
 void FaqButton() {

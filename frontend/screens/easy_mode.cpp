@@ -470,8 +470,8 @@ void QvFaqButton() {
               {button->GetAbsX(), button->GetAbsY() - button->GetHeight()}, kBubbleWidth);
 }
 
-void QvLanguageButton() { OpenLanguagePopup(Node(kLanguageButton)); }
-void QvLightingButton() { OpenLightingPopup(Node(kLightingButton)); }
+void QvLanguageButton() { ShowLanguagePopup(Node(kLanguageButton)); }
+void QvLightingButton() { ShowLightingPopup(Node(kLightingButton)); }
 
 void BindHandlers() {
   Node(kClock).item().on_commit = [](const auto&) { ShowDateTimeDialog(); };
@@ -506,7 +506,7 @@ void BindHandlers() {
 // F4: the lighting list under the shown mode's button.
 void LightingHotKey() {
   if (IsShown(EasyModeTree())) return QvLightingButton();
-  OpenLightingPopup((*AdvancedModeTree())[advanced::kLightingTool]);
+  ShowLightingPopup((*AdvancedModeTree())[advanced::kLightingTool]);
 }
 
 // F7: the advanced mode keeps its focus while easy mode is shown.

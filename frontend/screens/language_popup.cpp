@@ -105,8 +105,8 @@ void ChooseLighting(size_t index) {
   RefreshBothModes();
 }
 
-void OpenLanguagePopup(MenuNode& anchor) { RunPopup(anchor, LanguageChoices(), ChooseLanguage); }
+void ShowLanguagePopup(MenuNode& anchor) { RunPopup(anchor, LanguageChoices(), ChooseLanguage); }
 
-void OpenLightingPopup(MenuNode& anchor) { RunPopup(anchor, LightingChoices(), ChooseLighting); }
+void ShowLightingPopup(MenuNode& anchor) { RunPopup(anchor, LightingChoices(), ChooseLighting); }
 
 }  // namespace vorn::frontend

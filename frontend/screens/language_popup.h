@@ -7,8 +7,8 @@
 namespace vorn::frontend {
 
 // Each hangs just below `anchor` and closes once an entry is chosen, or on Esc.
-void OpenLanguagePopup(MenuNode& anchor);
-void OpenLightingPopup(MenuNode& anchor);
+void ShowLanguagePopup(MenuNode& anchor);
+void ShowLightingPopup(MenuNode& anchor);
 
 // The list's entries and the one chosen at the opening, for the tests.
 struct PopupChoices {
