@@ -88,10 +88,14 @@ uint64_t AsNumber(const Bytes& value) {
   return number;
 }
 
-std::u16string OptionText(const engine::OptionList& list, uint64_t value) {
+// A value that no option has counts as the first option's.
+size_t GetOneOfValueIndex(const engine::OptionList& list, uint64_t value) {
   const auto option = std::ranges::find(list.options, value, &engine::Option::value);
-  const engine::Option& chosen = option == list.options.end() ? list.options.front() : *option;
-  return engine::HiiText(list.handle, chosen.string_id);
+  return option == list.options.end() ? 0 : static_cast<size_t>(option - list.options.begin());
+}
+
+std::u16string OptionText(const engine::OptionList& list, uint64_t value) {
+  return engine::HiiText(list.handle, list.options[GetOneOfValueIndex(list, value)].string_id);
 }
 
 struct ValuePair {
@@ -121,14 +125,20 @@ ValuePair ValueTexts(engine::VariableCache& entry, const engine::ControlInfo& co
   }
 }
 
+void TrimLeadingBlanks(std::u16string& text) {
+  text.erase(0, std::min(text.find_first_not_of(u' '), text.size()));
+}
+
 std::u16string TrimmedPrompt(const engine::ControlInfo& control) {
   std::u16string prompt = GetControlPrompt(control);
   const size_t last = prompt.find_last_not_of(u' ');
   prompt.erase(last == std::u16string::npos ? 0 : last + 1);
-  prompt.erase(0, prompt.find_first_not_of(u' ') == std::u16string::npos
-                      ? prompt.size()
-                      : prompt.find_first_not_of(u' '));
+  TrimLeadingBlanks(prompt);
   return prompt;
+}
+
+bool IsLineInChangeList(const std::vector<std::u16string>& lines, const std::u16string& line) {
+  return std::ranges::find(lines, line) != lines.end();
 }
 
 }  // namespace
@@ -153,7 +163,7 @@ std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display) {
   }
 }
 
-std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry) {
+std::vector<std::u16string> BuildChangeList(engine::VariableCache& entry) {
   std::vector<std::u16string> lines;
   for (const auto& page : engine::LivePages()) {
     if (!IsListedPage(*page)) continue;
@@ -164,7 +174,7 @@ std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry) {
       std::u16string line =
           WideSPrint(u"%s [%s]->[%s]", TrimmedPrompt(*control), StripColorEscapes(values.before),
                      StripColorEscapes(values.now));
-      if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
+      if (!IsLineInChangeList(lines, line)) lines.push_back(std::move(line));
     }
   }
   return lines;

@@ -23,7 +23,7 @@ std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display);
 
 // "Prompt [before]->[now]" for each shown board setting whose value differs from `entry`, in page
 // order, each line once.
-std::vector<std::u16string> BuildChangeLines(engine::VariableCache& entry);
+std::vector<std::u16string> BuildChangeList(engine::VariableCache& entry);
 
 // For the lists of settings: whether a control is one, its prompt without the blanks at both
 // ends, and its value now as its question shows it.

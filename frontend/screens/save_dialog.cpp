@@ -97,11 +97,10 @@ bool SaveAndLogChanges(const std::vector<std::u16string>& lines) {
   return !IsError(error.status());
 }
 
-void ShowSaveExitDialog() {
-  // Built afresh at each opening, so a cancelled opening leaves nothing behind to be logged.
-  const std::vector<std::u16string> lines = BuildChangeLines(EntryValues());
-  if (!RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
-    return;
+namespace {
+
+// Ok saves and leaves setup with a reset; a save that failed keeps setup open.
+void SaveExitDialogOk(const std::vector<std::u16string>& lines) {
   if (!SaveAndLogChanges(lines)) return;
   // The pin list is kept by this save alone, however the dialog was opened.
   if (const EFI_STATUS status = SavePinlist(); IsError(status)) {
@@ -109,6 +108,15 @@ void ShowSaveExitDialog() {
     return;
   }
   toolkit::App().Quit();
+}
+
+}  // namespace
+
+void ShowSaveExitDialog() {
+  // Built afresh at each opening, so a cancelled opening leaves nothing behind to be logged.
+  const std::vector<std::u16string> lines = BuildChangeList(EntryValues());
+  if (RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
+    SaveExitDialogOk(lines);
 }
 
 void ShowLastModified() {

@@ -61,7 +61,7 @@ class ChangeList : public test::EngineTest {
     TakeEntryValues();
   }
 
-  static std::vector<std::u16string> Lines() { return BuildChangeLines(EntryValues()); }
+  static std::vector<std::u16string> Lines() { return BuildChangeList(EntryValues()); }
 };
 
 TEST_F(ChangeList, ListsEachChangedSettingOnceWithItsShownValues) {
