@@ -184,10 +184,23 @@ void ShowTime(MenuNode& dialog) {
 }
 
 // Once a second: follow the clock until a field is edited.
-void Tick(MenuNode& dialog) {
+void DateTimeTick(MenuNode& dialog) {
   ClockDialogState& state = ClockDialog();
   if (!state.live) return;
   if (const auto now = uefi::GetTime()) state.time = *now;
+  ShowTime(dialog);
+}
+
+// The first edit of a field stops the fields following the clock. What the clock cannot keep of
+// a committed value is shown as it will be written.
+void DateTimeFieldEvent(MenuNode& dialog, ClockPart part, std::optional<uint64_t> committed) {
+  if (!committed) {
+    ClockDialog().live = false;
+    return;
+  }
+  EFI_TIME& time = ClockDialog().time;
+  SetField(time, part, *committed);
+  LimitEditedTime(time);
   ShowTime(dialog);
 }
 
@@ -197,14 +210,32 @@ void BindField(MenuNode& dialog, ClockPart part) {
   node.value_kind = part == kYear ? toolkit::ValueKind::kUint16 : toolkit::ValueKind::kUint8;
   field.read_value = [part] { return toolkit::Value(FieldOf(ClockDialog().time, part)); };
   field.read_data = [part] { return toolkit::BoundData(RangeOf(ClockDialog().time, part)); };
-  field.on_editing = [] { ClockDialog().live = false; };
-  // What the clock cannot keep is shown as it will be written.
+  field.on_editing = [&dialog, part] { DateTimeFieldEvent(dialog, part, std::nullopt); };
   field.on_commit = [&dialog, part](const toolkit::ControlEvent& event) {
-    EFI_TIME& time = ClockDialog().time;
-    SetField(time, part, NumberOf(event));
-    LimitEditedTime(time);
-    ShowTime(dialog);
+    DateTimeFieldEvent(dialog, part, NumberOf(event));
   };
+}
+
+// "Save" writes what the fields show.
+void DateTimeSave() {
+  // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
+  EFI_TIME time = ClockDialog().time;
+  IgnoreError(uefi::Runtime().SetTime(&time));
+  EndModal();
+}
+
+// Afresh at each opening, on the time read last.
+MenuTree BuildDateTimeDialog() {
+  MenuTree dialog = BuildMenuTree(kClockLayout);
+  MenuNode& root = *dialog;
+  root.item().on_tick = [&root] { DateTimeTick(root); };
+  for (const ClockRow& row : {kDateRow, kTimeRow}) {
+    for (const ClockField& field : row.fields) BindField(root, field.part);
+  }
+  root[kSave].item().on_commit = [](const auto&) { DateTimeSave(); };
+  root[kCancel].item().on_commit = [](const auto&) { EndModal(); };
+  dialog->is_popup = true;
+  return dialog;
 }
 
 }  // namespace
@@ -216,20 +247,8 @@ void ShowDateTimeDialog() {
   state.live = true;
   if (const auto now = uefi::GetTime()) state.time = *now;
 
-  const MenuTree dialog = BuildMenuTree(kClockLayout);
+  const MenuTree dialog = BuildDateTimeDialog();
   MenuNode& root = *dialog;
-  root.item().on_tick = [&root] { Tick(root); };
-  for (const ClockRow& row : {kDateRow, kTimeRow}) {
-    for (const ClockField& field : row.fields) BindField(root, field.part);
-  }
-  root[kSave].item().on_commit = [](const auto&) {
-    // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
-    EFI_TIME time = ClockDialog().time;
-    IgnoreError(uefi::Runtime().SetTime(&time));
-    EndModal();
-  };
-  root[kCancel].item().on_commit = [](const auto&) { EndModal(); };
-  dialog->is_popup = true;
   // The focus starts on the first field, or the keys would still reach the window behind.
   RunModalTree(root, &root[ClockFieldItem(kDateRow.fields.front().part)].descriptor());
 }
