@@ -193,8 +193,8 @@ void SearchOk(SearchDialog& search) {
   if (search.searched != search.typed) Search(search);
 }
 
-// The window behind reads the values again, which the rows may have changed, once the dialog is
-// closed.
+// The opening that ran the dialog has the window behind read the values again, which the rows may
+// have changed.
 void CloseSearch() { EndModal(); }
 void CloseSearchOnEscape() { CloseSearch(); }
 
