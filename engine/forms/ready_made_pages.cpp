@@ -68,10 +68,13 @@ PageInfo& AppendPage(const ReadyMadePage& source, const FormSetInfo* form_set) {
 // The root page's own links take their texts from the form sets of the top pages.
 void BindRootLinks(std::span<const ReadyMadePage> sources) {
   const ReadyMadePage& root = sources.front();
-  size_t link = 0;
+  size_t next_link = 0;
   for (const ReadyMadePage& source : sources.subspan(1)) {
-    const FormSetInfo* form_set =
-        source.info.parent_page_id == kRootPage ? FindFormSetByForm(source.info) : nullptr;
+    if (source.info.parent_page_id != kRootPage) continue;
+    // Every top page has its link, so a form set that is missing takes its own with it and
+    // leaves the others' links to their own form sets.
+    const size_t link = next_link++;
+    const FormSetInfo* form_set = FindFormSetByForm(source.info);
     if (!form_set) continue;
     for (size_t i = 0; i < root.controls.size(); ++i) {
       ControlInfo& control = *GetPageInfo(kRootPage)->controls[i];
@@ -84,7 +87,6 @@ void BindRootLinks(std::span<const ReadyMadePage> sources) {
         control.handle = form_set->handle;
       }
     }
-    ++link;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/forms/dynamic_pages.h"
 #include "engine/forms/forms_package.h"
+#include "engine/forms/ifr/accessors.h"
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/setup_data.h"
 #include "engine/forms/table_builder.h"
@@ -180,6 +181,34 @@ TEST_F(Tables, AFormSetLongerThanItsSetupDataIsParsedAndEveryPageStillLeadsRight
   EXPECT_EQ(knobs.name, u"Knobs");
   EXPECT_TRUE(knobs.flags.Has(VariableFlag::kEngineHeld));
   EXPECT_EQ(knobs.handle, first.handle());
+}
+
+// A form set of the setup data that is not in the database keeps its pages, without a handle, and
+// takes its link on the root page with it; the other form sets keep theirs.
+TEST_F(Tables, AFormSetMissingFromTheDatabaseKeepsItsPagesWithoutAHandle) {
+  test::TestDriver& first = AddDriver(BoardForms(kBoardGuid, kKnobs));
+  test::TestDriver& second = AddDriver(BoardForms(kOtherBoardGuid, kOtherKnobs));
+  UseSetupData(*ParseSetupDataHeader(MakeSetupData({first.compiled(), second.compiled()})));
+  RemoveDriver(first);
+  OpenSetup();
+
+  size_t without_handle = 0;
+  for (const auto& page : engine::Tables().pages) {
+    if (page->page_id == kRootPage) continue;
+    without_handle += page->handle == nullptr;
+    EXPECT_EQ(page->handle == nullptr, FormSetGuidOf(*page) == kBoardGuid) << page->form_id;
+  }
+  EXPECT_EQ(without_handle, 3U);
+  std::vector<std::shared_ptr<ControlInfo>> links;
+  std::ranges::copy_if(GetPageInfo(kRootPage)->controls, std::back_inserter(links),
+                       [](const auto& link) { return link->handle && !link->opcode.empty(); });
+  ASSERT_EQ(links.size(), 1U);
+  EXPECT_EQ(links[0]->handle, second.handle());
+  EXPECT_EQ(HiiText(second.handle(), GetPromptToken(links[0]->opcode)), u"OtherKnobs");
+  const auto top = GetPageInfo(links[0]->destination_page_id);
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->handle, second.handle());
+  EXPECT_EQ(top->form_id, 1);
 }
 
 TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
