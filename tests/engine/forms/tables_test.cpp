@@ -228,6 +228,53 @@ TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
   EXPECT_EQ(GetPageInfo(FindControl(u"Knobs A")->page_id)->handle, board.handle());
 }
 
+// A driver rewrites its forms while setup runs. A form that stays keeps its page id, whatever it
+// holds now, so that links from other form sets still lead to it; a new form gets a page of its
+// own; the records of the old forms are released, also of one that went.
+TEST_F(Tables, FormsThatADriverRewritesKeepTheirPagesAndTheOldRecordsAreReleased) {
+  test::TestDriver& board = AddDriver(BoardForms(kBoardGuid, kKnobs));
+  AddDriver(FormSetOf({Ref{.prompt = "To Third", .form = 3, .form_set = kBoardGuid}}));
+  OpenSetup();
+  const auto page_of = [&](EFI_FORM_ID form_id) {
+    return GetPageInfo(FindPageOfFormSetForm(kBoardGuid, form_id).ValueOr(kNoPage));
+  };
+  const std::weak_ptr<PageInfo> old_third = page_of(3);
+  const std::weak_ptr<PageInfo> old_second = page_of(2);
+  const std::weak_ptr<ControlInfo> old_control = FindControl(u"Knobs B");
+  const PageId main = page_of(1)->page_id;
+  const PageId second = page_of(2)->page_id;
+  const PageId third = page_of(3)->page_id;
+  const size_t page_count = engine::Tables().pages.size();
+  const uint64_t dynamic_page_count = engine::Tables().dynamic_page_count;
+
+  FormSet rewritten = BoardForms(kBoardGuid, kKnobs, true);
+  rewritten.forms.erase(rewritten.forms.begin() + 1);
+  board.UpdateForms(rewritten);
+  EXPECT_TRUE(ApplyHiiNotifications());
+
+  ASSERT_TRUE(page_of(3));
+  EXPECT_EQ(page_of(1)->page_id, main);
+  EXPECT_EQ(page_of(3)->page_id, third);
+  EXPECT_EQ(page_of(3)->controls.size(), 2U);
+  EXPECT_TRUE(old_third.expired());
+  EXPECT_TRUE(old_control.expired());
+  EXPECT_EQ(FindControl(u"To Third")->destination_page_id, third);
+  EXPECT_EQ(FindControl(u"Knobs B")->page_id, third);
+  ASSERT_TRUE(page_of(4));
+  EXPECT_EQ(page_of(4)->page_id, page_count);
+  EXPECT_EQ(FindControl(u"Knobs to Fourth")->destination_page_id, page_of(4)->page_id);
+  EXPECT_EQ(engine::Tables().dynamic_page_count, dynamic_page_count);
+  EXPECT_EQ(std::ranges::count_if(GetPageInfo(kRootPage)->controls,
+                                  [&](const auto& link) { return link->handle == board.handle(); }),
+            1);
+
+  // The form that went leaves a page without a handle, and no record.
+  EXPECT_FALSE(page_of(2));
+  EXPECT_TRUE(old_second.expired());
+  EXPECT_FALSE(GetPageInfo(second)->handle);
+  EXPECT_EQ(engine::Tables().pages.size(), page_count + 1);
+}
+
 // Favourites and search know a control by its form and key, whichever way its page was made.
 TEST_F(Tables, KeysAreUniqueAndTheSameOnReadyMadeAndParsedPages) {
   FormSet form_set = BoardForms(kBoardGuid, kKnobs);
