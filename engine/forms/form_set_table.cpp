@@ -70,17 +70,17 @@ bool IsListedInSetupData(const EFI_GUID& guid) {
   const SetupData& data = TheSetupData();
   return std::ranges::any_of(data.pages, [&](const ReadyMadePage& page) {
     const size_t index = page.info.form_set_index;
-    return index < data.form_sets.size() && data.form_sets[index].guid == guid;
+    return index < data.form_set_guid_list.size() && data.form_set_guid_list[index].guid == guid;
   });
 }
 
 uint16_t AppendFormSetGuidRecord(const FormSetGuidRecord& identity) {
-  Tables().form_sets.push_back(identity);
-  return static_cast<uint16_t>(Tables().form_sets.size() - 1);
+  Tables().form_set_guid_list.push_back(identity);
+  return static_cast<uint16_t>(Tables().form_set_guid_list.size() - 1);
 }
 
 uint16_t FindFormSetGuidIndex(const FormSetGuidRecord& identity) {
-  const auto& records = Tables().form_sets;
+  const auto& records = Tables().form_set_guid_list;
   const auto found = std::ranges::find(records, identity);
   if (found == records.end()) return AppendFormSetGuidRecord(identity);
   return static_cast<uint16_t>(found - records.begin());

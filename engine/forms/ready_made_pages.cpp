@@ -11,7 +11,7 @@ namespace vorn::engine {
 namespace {
 
 FormSetGuidRecord IdentityOf(const PageInfo& page) {
-  const auto& records = TheSetupData().form_sets;
+  const auto& records = TheSetupData().form_set_guid_list;
   return page.form_set_index < records.size() ? records[page.form_set_index] : FormSetGuidRecord{};
 }
 
@@ -25,9 +25,10 @@ FormSetInfo* FindFormSetByForm(const PageInfo& page) {
 
 bool IsStale(const FormSetInfo& form_set) {
   const SetupData& data = TheSetupData();
-  for (size_t k = 0; k < data.package_lengths.size() && k + 1 < data.form_sets.size(); ++k) {
-    if (data.form_sets[k + 1] == form_set.header.identity &&
-        data.package_lengths[k] != form_set.package->size()) {
+  for (size_t k = 0; k < data.package_length_table.size() && k + 1 < data.form_set_guid_list.size();
+       ++k) {
+    if (data.form_set_guid_list[k + 1] == form_set.header.identity &&
+        data.package_length_table[k] != form_set.package->size()) {
       return true;
     }
   }
