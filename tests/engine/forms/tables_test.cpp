@@ -16,6 +16,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/hii_notifications.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/protocols/board_forms.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/variable.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -209,6 +210,40 @@ TEST_F(Tables, AFormSetMissingFromTheDatabaseKeepsItsPagesWithoutAHandle) {
   ASSERT_TRUE(top);
   EXPECT_EQ(top->handle, second.handle());
   EXPECT_EQ(top->form_id, 1);
+}
+
+// Each of the board's tabs gets a link on the root page after a blank; the eighth stands apart,
+// after two.
+TEST_F(Tables, TheBoardsTabsAreLinkedFromTheRootPage) {
+  FormSet board{.guid = kBoardFormSetGuid, .title = "Board"};
+  Items to_tabs;
+  for (size_t i = 0; i < std::size(board_form::kTabs); ++i) {
+    const std::string title = "Tab " + std::to_string(i + 1);
+    to_tabs.push_back(Ref{.prompt = "To " + title, .form = board_form::kTabs[i]});
+    board.forms.push_back(Form{
+        board_form::kTabs[i], title, {Numeric{.prompt = title, .storage = kKnobs[&Knobs::a]}}});
+  }
+  board.forms.insert(board.forms.begin(), Form{board_form::kTop, "Top", to_tabs});
+  const test::TestDriver& driver = AddBoardDriver(board);
+  const size_t own_controls = GetPageInfo(kRootPage)->controls.size();
+  OpenSetup();
+
+  const auto& controls = GetPageInfo(kRootPage)->controls;
+  std::vector<std::string> links;
+  for (const auto& link : std::span(controls).subspan(own_controls)) {
+    if (link == controls.front()) {
+      links.push_back("-");
+      continue;
+    }
+    EXPECT_EQ(link->handle, driver.handle());
+    const auto tab = GetPageInfo(link->destination_page_id);
+    const std::string title = Narrow(HiiText(driver.handle(), GetPromptToken(link->opcode)));
+    EXPECT_EQ(tab ? Narrow(HiiText(tab->handle, tab->title_id)) : "", title);
+    links.push_back(title);
+  }
+  EXPECT_THAT(links,
+              testing::ElementsAre("-", "Tab 1", "-", "Tab 2", "-", "Tab 3", "-", "Tab 4", "-",
+                                   "Tab 5", "-", "Tab 6", "-", "Tab 7", "-", "-", "Tab 8"));
 }
 
 TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
