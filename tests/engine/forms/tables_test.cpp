@@ -155,6 +155,19 @@ TEST_F(Tables, OnlyFormSetsThatWereCountedLowerTheCount) {
   EXPECT_EQ(engine::Tables().dynamic_page_count, before - 1);
 }
 
+TEST_F(Tables, AFormSetIsJudgedByItsFirstClassOnly) {
+  constexpr EFI_GUID kOtherClass = "A1B2C3D4-0000-4000-8000-000000000002"_guid;
+  FormSet first = FormSetOf({Numeric{.prompt = "First", .storage = kKnobs[&Knobs::a]}});
+  first.class_guids = {EFI_HII_PLATFORM_SETUP_FORMSET_GUID, kOtherClass};
+  FormSet second = FormSetOf({Numeric{.prompt = "Second", .storage = kKnobs[&Knobs::a]}});
+  second.class_guids = {kOtherClass, EFI_HII_PLATFORM_SETUP_FORMSET_GUID};
+  AddDriver(first);
+  AddDriver(second);
+  OpenSetup();
+  EXPECT_TRUE(FindControl(u"First"));
+  EXPECT_FALSE(FindControl(u"Second"));
+}
+
 // The board's first form set grew after its setup data was made; the second did not, but its
 // pages now lie elsewhere.
 TEST_F(Tables, AFormSetLongerThanItsSetupDataIsParsedAndEveryPageStillLeadsRight) {
