@@ -28,8 +28,8 @@ constexpr BoardForm kPagesWithoutTab[] = {
 void PromoteBoardPages() {
   const SetupTables& tables = Tables();
   for (const auto& page : tables.pages) {
-    if (page->form_set_index >= tables.form_sets.size()) continue;
-    const BoardForm form{tables.form_sets[page->form_set_index].guid, page->form_id};
+    if (page->form_set_index >= tables.form_set_guid_list.size()) continue;
+    const BoardForm form{tables.form_set_guid_list[page->form_set_index].guid, page->form_id};
     if (form.form_set == kBoardFormSetGuid &&
         std::ranges::count(board_form::kTabs, form.form_id) != 0) {
       page->parent_page_id = kRootPage;

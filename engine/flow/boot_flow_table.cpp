@@ -86,10 +86,11 @@ const BootFlowEntry* CurrentRow() {
 void FindBootFlowPage(const BootFlowEntry::Page& wanted) {
   const SetupTables& tables = Tables();
   for (const auto& page : tables.pages) {
-    if (page->form_id != wanted.form_id || page->form_set_index >= tables.form_sets.size()) {
+    if (page->form_id != wanted.form_id ||
+        page->form_set_index >= tables.form_set_guid_list.size()) {
       continue;
     }
-    const FormSetGuidRecord& form_set = tables.form_sets[page->form_set_index];
+    const FormSetGuidRecord& form_set = tables.form_set_guid_list[page->form_set_index];
     if (form_set.form_class != wanted.form_class || form_set.subclass != wanted.subclass) continue;
     Flow().start_page_id = page->page_id;
     Flow().enter_setup_request = true;

@@ -105,7 +105,7 @@ EFI_STATUS BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* size, char16_t* 
 
   const Bytes value = GetCachedVariable(index);
   if (value.empty()) return EFI_SUCCESS;
-  const std::u16string header = TRY(MakeConfigHeader(*variable));
+  const uefi::ConfigHeader header = TRY(MakeConfigHeader(*variable));
   if (variable->flags.Has(VariableFlag::kNameValue)) return EFI_UNSUPPORTED;
   if (retrieve) return HandOver(TRY(ExportVariableConfig(header, value)), *size, results);
 

@@ -15,18 +15,33 @@
 namespace vorn::engine {
 namespace {
 
+// A form that comes back keeps its id, whatever it holds now, so whatever leads to it stays right
+// and no link needs to be pointed elsewhere.
+std::optional<PageId> ReuseRemovedPage(EFI_HII_HANDLE handle, EFI_FORM_ID form_id) {
+  auto& removed = FormSets().removed_pages;
+  const auto earlier = removed.find({handle, form_id});
+  if (earlier == removed.end()) return std::nullopt;
+  return removed.extract(earlier).mapped();
+}
+
+// The old record goes with its last user.
+void OverwriteRemovedPage(std::shared_ptr<PageInfo> page) {
+  Tables().pages[page->page_id] = std::move(page);
+}
+
+void AppendPageRecord(std::shared_ptr<PageInfo> page) {
+  if (page->page_id < Tables().pages.size()) return OverwriteRemovedPage(std::move(page));
+  Tables().pages.push_back(std::move(page));
+}
+
 class TablesHost : public ParserHost {
  public:
   explicit TablesHost(EFI_HII_HANDLE handle) : handle_(handle) {}
 
   Result<std::u16string> Text(EFI_STRING_ID id) override { return GetHiiString(handle_, id); }
 
-  // A form that comes back keeps its id, so whatever leads to it stays right.
   Result<PageId> TakePageId(EFI_FORM_ID form_id) override {
-    auto& removed = FormSets().removed_pages;
-    if (const auto earlier = removed.find({handle_, form_id}); earlier != removed.end()) {
-      return removed.extract(earlier).mapped();
-    }
+    if (const auto earlier = ReuseRemovedPage(handle_, form_id)) return *earlier;
     if (next_page_id_ >= kNoPage) return EFI_OUT_OF_RESOURCES;
     return static_cast<PageId>(next_page_id_++);
   }
@@ -55,25 +70,29 @@ bool IsListedInSetupData(const EFI_GUID& guid) {
   const SetupData& data = TheSetupData();
   return std::ranges::any_of(data.pages, [&](const ReadyMadePage& page) {
     const size_t index = page.info.form_set_index;
-    return index < data.form_sets.size() && data.form_sets[index].guid == guid;
+    return index < data.form_set_guid_list.size() && data.form_set_guid_list[index].guid == guid;
   });
+}
+
+uint16_t AppendFormSetGuidRecord(const FormSetGuidRecord& identity) {
+  Tables().form_set_guid_list.push_back(identity);
+  return static_cast<uint16_t>(Tables().form_set_guid_list.size() - 1);
 }
 
 uint16_t FindFormSetGuidIndex(const FormSetGuidRecord& identity) {
-  auto& records = Tables().form_sets;
-  const size_t index = std::ranges::find(records, identity) - records.begin();
-  if (index == records.size()) records.push_back(identity);
-  return static_cast<uint16_t>(index);
+  const auto& records = Tables().form_set_guid_list;
+  const auto found = std::ranges::find(records, identity);
+  if (found == records.end()) return AppendFormSetGuidRecord(identity);
+  return static_cast<uint16_t>(found - records.begin());
 }
 
-void EnsureSetupNamedVariable(const EFI_GUID& guid, ParserHost& host) {
-  const bool exists = std::ranges::any_of(Tables().variables, [&](const VariableInfo& variable) {
+std::optional<VariableIndex> FindSetupNamedVariable(const EFI_GUID& guid) {
+  const auto& variables = Tables().variables;
+  const auto found = std::ranges::find_if(variables, [&](const VariableInfo& variable) {
     return variable.guid == guid && (variable.name == u"Setup" || variable.name == u"setup");
   });
-  if (exists) return;
-  AppendVariableRecord(Tables().variables,
-                       {.guid = guid, .name = u"Setup", .attributes = uefi::kPersistentRunTime},
-                       host);
+  if (found == variables.end()) return std::nullopt;
+  return static_cast<VariableIndex>(found - variables.begin());
 }
 
 // Another driver's form set hangs under the board's pages, unless SendForm asked for it.
@@ -127,7 +146,12 @@ EFI_STATUS ParseFormSet(FormSetInfo& form_set) {
     return EFI_ABORTED;
   }
   TablesHost host(form_set.handle);
-  EnsureSetupNamedVariable(header.identity.guid, host);
+  if (!FindSetupNamedVariable(header.identity.guid)) {
+    AppendVariableRecord(
+        Tables().variables,
+        {.guid = header.identity.guid, .name = u"Setup", .attributes = uefi::kPersistentRunTime},
+        host);
+  }
   const PageList pages =
       TRY(ParseForms({form_set.handle, form_set.package}, Tables().variables, host));
   if (pages.empty()) return EFI_NOT_FOUND;
@@ -135,8 +159,7 @@ EFI_STATUS ParseFormSet(FormSetInfo& form_set) {
   const uint16_t form_set_index = FindFormSetGuidIndex(header.identity);
   for (const auto& page : pages) {
     page->form_set_index = form_set_index;
-    if (page->page_id == Tables().pages.size()) Tables().pages.emplace_back();
-    Tables().pages[page->page_id] = page;
+    AppendPageRecord(page);
   }
   PageInfo& top = *pages.front();
   if (!IsListedInSetupData(header.identity.guid)) PlaceForeignTopPage(top, header);

@@ -2,7 +2,6 @@
 
 #include "engine/forms/ifr/form_set_header.h"
 #include "platform/protocols/raid_config.h"
-#include "platform/uefi/device_path.h"
 #include "platform/uefi/hii.h"
 
 namespace vorn::engine {
@@ -26,8 +25,12 @@ FormsPackage GetFormPackage(EFI_HII_HANDLE handle) {
   return std::make_shared<const Bytes>(*std::move(package));
 }
 
+Result<uefi::DevicePath> GetHandleDevicePath(EFI_HII_HANDLE handle) {
+  return uefi::DevicePath::Of(TRY(uefi::DriverOfPackageList(handle)));
+}
+
 Result<std::u16string> GetHandleDevicePathText(EFI_HII_HANDLE handle) {
-  return TRY(uefi::DevicePath::Of(TRY(uefi::DriverOfPackageList(handle)))).ToText();
+  return TRY(GetHandleDevicePath(handle)).ToText();
 }
 
 bool IsListOfDevice(EFI_HII_HANDLE handle, const std::u16string& device_path) {

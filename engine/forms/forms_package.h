@@ -7,6 +7,7 @@
 #include "platform/base/bytes.h"
 #include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
+#include "platform/uefi/device_path.h"
 
 namespace vorn::engine {
 
@@ -16,7 +17,8 @@ using FormsPackage = std::shared_ptr<const Bytes>;
 // The list's first forms package; null unless that is a well-formed form set.
 FormsPackage GetFormPackage(EFI_HII_HANDLE handle);
 
-// The device path of the driver that owns the list, as text.
+// The device path of the driver that owns the list, and that as text.
+Result<uefi::DevicePath> GetHandleDevicePath(EFI_HII_HANDLE handle);
 Result<std::u16string> GetHandleDevicePathText(EFI_HII_HANDLE handle);
 bool IsListOfDevice(EFI_HII_HANDLE handle, const std::u16string& device_path);
 

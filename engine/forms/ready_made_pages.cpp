@@ -11,7 +11,7 @@ namespace vorn::engine {
 namespace {
 
 FormSetGuidRecord IdentityOf(const PageInfo& page) {
-  const auto& records = TheSetupData().form_sets;
+  const auto& records = TheSetupData().form_set_guid_list;
   return page.form_set_index < records.size() ? records[page.form_set_index] : FormSetGuidRecord{};
 }
 
@@ -25,9 +25,10 @@ FormSetInfo* FindFormSetByForm(const PageInfo& page) {
 
 bool IsStale(const FormSetInfo& form_set) {
   const SetupData& data = TheSetupData();
-  for (size_t k = 0; k < data.package_lengths.size() && k + 1 < data.form_sets.size(); ++k) {
-    if (data.form_sets[k + 1] == form_set.header.identity &&
-        data.package_lengths[k] != form_set.package->size()) {
+  for (size_t k = 0; k < data.package_length_table.size() && k + 1 < data.form_set_guid_list.size();
+       ++k) {
+    if (data.form_set_guid_list[k + 1] == form_set.header.identity &&
+        data.package_length_table[k] != form_set.package->size()) {
       return true;
     }
   }
@@ -68,10 +69,13 @@ PageInfo& AppendPage(const ReadyMadePage& source, const FormSetInfo* form_set) {
 // The root page's own links take their texts from the form sets of the top pages.
 void BindRootLinks(std::span<const ReadyMadePage> sources) {
   const ReadyMadePage& root = sources.front();
-  size_t link = 0;
+  size_t next_link = 0;
   for (const ReadyMadePage& source : sources.subspan(1)) {
-    const FormSetInfo* form_set =
-        source.info.parent_page_id == kRootPage ? FindFormSetByForm(source.info) : nullptr;
+    if (source.info.parent_page_id != kRootPage) continue;
+    // Every top page has its link, so a form set that is missing takes its own with it and
+    // leaves the others' links to their own form sets.
+    const size_t link = next_link++;
+    const FormSetInfo* form_set = FindFormSetByForm(source.info);
     if (!form_set) continue;
     for (size_t i = 0; i < root.controls.size(); ++i) {
       ControlInfo& control = *GetPageInfo(kRootPage)->controls[i];
@@ -84,7 +88,6 @@ void BindRootLinks(std::span<const ReadyMadePage> sources) {
         control.handle = form_set->handle;
       }
     }
-    ++link;
   }
 }
 

@@ -92,8 +92,8 @@ Result<std::vector<VariableInfo>> ReadVariables(ByteReader section, const SetupD
   return variables;
 }
 
-Result<std::vector<uint32_t>> ReadPackageLengths(ByteReader section,
-                                                 const SetupDataHeader& header) {
+Result<std::vector<uint32_t>> ReadPackageLengthTable(ByteReader section,
+                                                     const SetupDataHeader& header) {
   const size_t start = header.package_length_table_offset;
   ByteReader table = TRY(section.Slice(start, header.condition_variable_list_offset - start));
   std::vector<uint32_t> lengths;
@@ -113,9 +113,9 @@ Result<SetupData> ParseSetupDataHeader(ByteReader setup_data_blob) {
   data.variables = TRY(ReadVariables(setup_data_blob, header));
   data.condition_variables = TRY(
       ReadRecords<ConditionVariableRecord>(setup_data_blob, header.condition_variable_list_offset));
-  data.form_sets =
+  data.form_set_guid_list =
       TRY(ReadRecords<FormSetGuidRecord>(setup_data_blob, header.form_set_guid_list_offset));
-  data.package_lengths = TRY(ReadPackageLengths(setup_data_blob, header));
+  data.package_length_table = TRY(ReadPackageLengthTable(setup_data_blob, header));
   return data;
 }
 

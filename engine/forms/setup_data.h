@@ -25,8 +25,8 @@ struct SetupData {
   std::vector<ReadyMadePage> pages;
   std::vector<VariableInfo> variables;
   std::vector<ConditionVariableRecord> condition_variables;
-  std::vector<FormSetGuidRecord> form_sets;
-  std::vector<uint32_t> package_lengths;  // Entry k belongs to form_sets[k + 1].
+  std::vector<FormSetGuidRecord> form_set_guid_list;
+  std::vector<uint32_t> package_length_table;  // Entry k belongs to form_set_guid_list[k + 1].
 };
 
 Result<SetupData> ParseSetupDataHeader(ByteReader setup_data_blob);

@@ -61,7 +61,8 @@ EFI_STATUS BuildSetupTables() {
   for (const EFI_HII_HANDLE handle : ListFormHandles()) {
     IgnoreError(form_sets.Enter(handle, GetFormPackage(handle)));
   }
-  Tables() = {.variables = TheSetupData().variables, .form_sets = TheSetupData().form_sets};
+  Tables() = {.variables = TheSetupData().variables,
+              .form_set_guid_list = TheSetupData().form_set_guid_list};
   AddReadyMadePages();
   for (FormSetInfo& form_set : form_sets.entries) {
     if (!form_set.built) IgnoreError(ParseAndCountFormSet(form_set));

@@ -40,7 +40,7 @@ EFI_STATUS ApplyDefaultIdToPage(const ControlInfo& control, uint16_t default_id)
 }
 
 EFI_GUID FormSetGuidOf(const PageInfo& page) {
-  const auto& records = Tables().form_sets;
+  const auto& records = Tables().form_set_guid_list;
   return page.form_set_index < records.size() ? records[page.form_set_index].guid : EFI_GUID{};
 }
 

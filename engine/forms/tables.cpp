@@ -15,7 +15,7 @@ void UseSetupData(SetupData data) {
 
 void RestoreSetupDataTables() {
   const SetupData& data = TheSetupData();
-  Tables() = {.variables = data.variables, .form_sets = data.form_sets};
+  Tables() = {.variables = data.variables, .form_set_guid_list = data.form_set_guid_list};
   for (const ReadyMadePage& ready_made : data.pages) {
     PageInfo& page = *Tables().pages.emplace_back(std::make_shared<PageInfo>(ready_made.info));
     for (const ReadyMadeControl& control : ready_made.controls) {

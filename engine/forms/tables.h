@@ -7,9 +7,9 @@
 namespace vorn::engine {
 
 struct SetupTables {
-  std::vector<std::shared_ptr<PageInfo>> pages;  // By PageId.
-  std::vector<VariableInfo> variables;           // By VariableIndex.
-  std::vector<FormSetGuidRecord> form_sets;      // By a page's form_set_index.
+  std::vector<std::shared_ptr<PageInfo>> pages;       // By PageId.
+  std::vector<VariableInfo> variables;                // By VariableIndex.
+  std::vector<FormSetGuidRecord> form_set_guid_list;  // By a page's form_set_index.
 
   // The page whose rows lead to other drivers' form sets. The front end sets it.
   PageId driver_forms_page_id = kRootPage;

@@ -1,5 +1,6 @@
 #include "engine/variables/config_routing.h"
 
+#include "engine/forms/forms_package.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/variables/driver_call.h"
@@ -63,7 +64,7 @@ std::u16string_view NameToAsk(const VariableInfo& variable) {
 }
 
 // The names of the configurations in `answer` that have the variable's GUID and driver path.
-std::vector<std::u16string> NamesIn(std::u16string_view answer, const std::u16string& header) {
+std::vector<std::u16string> NamesIn(std::u16string_view answer, const uefi::ConfigHeader& header) {
   constexpr std::u16string_view kName = u"&NAME=";
   constexpr std::u16string_view kPath = u"&PATH=";
   const std::u16string_view guid_part = std::u16string_view(header).substr(0, header.find(kName));
@@ -133,10 +134,9 @@ Result<EFI_HII_CONFIG_ACCESS_PROTOCOL*> LocateConfigAccess(EFI_HII_HANDLE handle
   return uefi::RequireOn<EFI_HII_CONFIG_ACCESS_PROTOCOL>(TRY(uefi::DriverOfPackageList(handle)));
 }
 
-Result<std::u16string> MakeConfigHeader(const VariableInfo& variable) {
+Result<uefi::ConfigHeader> MakeConfigHeader(const VariableInfo& variable) {
   if (!variable.handle) return EFI_NOT_FOUND;
-  const EFI_HANDLE driver = TRY(uefi::DriverOfPackageList(variable.handle));
-  const uefi::DevicePath path = TRY(uefi::DevicePath::Of(driver));
+  const uefi::DevicePath path = TRY(GetHandleDevicePath(variable.handle));
   return uefi::BuildConfigHeader(variable.guid, NameToAsk(variable), path);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/forms/records.h"
 #include "platform/base/result.h"
 #include "platform/uefi/abi/hii.h"
+#include "platform/uefi/config_string.h"
 
 namespace vorn::engine {
 
@@ -13,7 +14,7 @@ EFI_STATUS RouteVariableConfig(const VariableInfo& variable, ByteSpan value);
 
 // The header that names the variable on the driver that owns its package list, by the name that
 // the driver answers to: that need not be the varstore's own.
-Result<std::u16string> MakeConfigHeader(const VariableInfo& variable);
+Result<uefi::ConfigHeader> MakeConfigHeader(const VariableInfo& variable);
 
 EFI_STATUS RouteConfig(const std::u16string& configuration);
 

@@ -100,10 +100,22 @@ struct ValueRange {
   size_t width;
 };
 
+// The pages that one submit or discard has walked, so that links which lead round in a circle
+// come to an end.
+class VisitedPageList {
+ public:
+  bool IsPageVisited(PageId page) const { return pages_.contains(page); }
+  void MarkPageVisited(PageId page) { pages_.insert(page); }
+
+ private:
+  std::set<PageId> pages_;
+};
+
 // The bytes of the questions on a page and on all that it leads to, by variable.
 std::map<VariableIndex, std::vector<ValueRange>> RangesReachedFrom(PageId first) {
   std::map<VariableIndex, std::vector<ValueRange>> ranges;
-  std::set<PageId> visited{first};
+  VisitedPageList visited;
+  visited.MarkPageVisited(first);
   for (std::vector<PageId> waiting{first}; !waiting.empty();) {
     const auto page = GetPageInfo(waiting.back());
     waiting.pop_back();
@@ -112,7 +124,9 @@ std::map<VariableIndex, std::vector<ValueRange>> RangesReachedFrom(PageId first)
       if (control->opcode.empty() || IsKeptByClock(*control)) continue;
       if (control->type == ControlType::kRef || control->type == kReadyMadeLink) {
         const PageId destination = control->destination_page_id;
-        if (visited.insert(destination).second) waiting.push_back(destination);
+        if (visited.IsPageVisited(destination)) continue;
+        visited.MarkPageVisited(destination);
+        waiting.push_back(destination);
       } else if (const size_t width = GetControlStorageWidth(*control)) {
         ranges[control->variable_index].push_back({GetQuestionOffset(*control), width});
       }

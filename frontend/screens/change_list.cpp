@@ -39,7 +39,7 @@ struct EntrySnapshot {
 bool IsListedPage(const engine::PageInfo& page) {
   if (!page.handle || page.form_id == 0) return false;
   if (page.flags.Has(PageFlag::kOtherDriver) && page.form_id != kListedDriverForm) return false;
-  const auto& sets = engine::Tables().form_sets;
+  const auto& sets = engine::Tables().form_set_guid_list;
   if (page.form_set_index >= sets.size()) return false;
   const EFI_GUID& guid = sets[page.form_set_index].guid;
   if (guid != kBoardFormSetGuid && guid != kBoardToolsFormSetGuid) return false;

@@ -212,7 +212,7 @@ bool IsControlKey(const KeyRecord& key) {
 
 bool IsSettingsPage(const engine::PageInfo& page) {
   if (!page.handle || page.form_id == 0 || page.flags.Has(PageFlag::kOtherDriver)) return false;
-  const auto& sets = engine::Tables().form_sets;
+  const auto& sets = engine::Tables().form_set_guid_list;
   if (page.form_set_index >= sets.size() || sets[page.form_set_index].guid != kBoardFormSetGuid)
     return false;
   return std::ranges::find(kUnlistedForms, page.form_id) == kUnlistedForms.end();

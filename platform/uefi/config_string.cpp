@@ -25,10 +25,12 @@ Result<Text> After(Text text, std::initializer_list<Text> keywords) {
   return text;
 }
 
-// From the path's digits on.
-Result<Text> AfterHeader(Text answer) {
+// Whether the answer holds the keywords of a configuration, each after the one before it: those of
+// the header, and for a buffer those of its block too. Gives what follows the last of them.
+Result<Text> CheckConfigResult(Text answer, bool name_value) {
   if (!answer.starts_with(u"GUID=")) return EFI_NOT_FOUND;
-  return After(answer, {u"&NAME=", u"&PATH="});
+  if (name_value) return After(answer, {u"&NAME=", u"&PATH="});
+  return After(answer, {u"&NAME=", u"&PATH=", u"&OFFSET=", u"&WIDTH=", u"&VALUE="});
 }
 
 Result<Bytes> NumberOfWidth(Text digits, size_t width) {
@@ -65,7 +67,7 @@ Result<uint64_t> TakeNumber(Text& rest, Text keyword) {
 
 }  // namespace
 
-std::u16string BuildConfigHeader(const EFI_GUID& guid, Text name, const DevicePath& path) {
+ConfigHeader BuildConfigHeader(const EFI_GUID& guid, Text name, const DevicePath& path) {
   return HeaderUpToPath(guid, name) + BlockToConfigHex(path.bytes());
 }
 
@@ -79,13 +81,12 @@ void AppendOffsetWidth(std::u16string& request, size_t offset, size_t width) {
 }
 
 Result<Bytes> ParseBlockValue(Text answer, size_t width) {
-  const Text body = TRY(AfterHeader(answer));
-  return NumberOfWidth(TRY(After(body, {u"&OFFSET=", u"&WIDTH=", u"&VALUE="})), width);
+  return NumberOfWidth(TRY(CheckConfigResult(answer, false)), width);
 }
 
 Result<Bytes> ParseNameValue(Text answer, Text name, size_t width) {
   const std::u16string keyword = u'&' + std::u16string(name) + u'=';
-  const Text body = TRY(AfterHeader(answer));
+  const Text body = TRY(CheckConfigResult(answer, true));
   const Text digits = TRY(After(body, {keyword}));
   if (width <= sizeof(uint64_t)) return NumberOfWidth(digits, width);
   Bytes text = ToBytes(AsBytes(ConfigHexToUnicode(digits)));

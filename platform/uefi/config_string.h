@@ -7,9 +7,12 @@
 
 namespace vorn::uefi {
 
-// "GUID=...&NAME=...&PATH=..."
-std::u16string BuildConfigHeader(const EFI_GUID& guid, std::u16string_view name,
-                                 const DevicePath& path);
+// "GUID=...&NAME=...&PATH=...", which begins every request and answer: the GUID's bytes and the
+// path's in memory order, the name four digits a character, all in lower case.
+using ConfigHeader = std::u16string;
+
+ConfigHeader BuildConfigHeader(const EFI_GUID& guid, std::u16string_view name,
+                               const DevicePath& path);
 // Whether the header of a request or a configuration names that variable, on whatever path.
 bool IsConfigFor(std::u16string_view text, const EFI_GUID& guid, std::u16string_view name);
 // Adds "&OFFSET=...&WIDTH=..." to the request.

@@ -149,7 +149,7 @@ TEST_F(BoardSetupData, HasTheMainPageThatTheRequestForSetupOpens) {
   const auto page = engine::GetPageInfo(engine::Flow().start_page_id);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->form_id, board_form::kMain);
-  const FormSetGuidRecord& form_set = engine::Tables().form_sets.at(page->form_set_index);
+  const FormSetGuidRecord& form_set = engine::Tables().form_set_guid_list.at(page->form_set_index);
   EXPECT_EQ(std::tuple(form_set.form_class, form_set.subclass), std::tuple(kBoardFormSetClass, 0));
   EXPECT_EQ(firmware.variables().Get(kOsIndicationsVariable), Bytes(sizeof(uint64_t), 0));
 }

@@ -14,7 +14,9 @@ class FormPageMap {
     for (size_t i = 0; i < pages.size(); ++i) positions_.try_emplace(pages[i]->form_id, i);
   }
 
-  std::optional<size_t> Find(EFI_FORM_ID form_id) const {
+  // Form id 0 names the form that holds the REF.
+  std::optional<size_t> FindPageIdOfForm(size_t here, EFI_FORM_ID form_id) const {
+    if (form_id == 0) return here;
     const auto found = positions_.find(form_id);
     return found == positions_.end() ? std::nullopt : std::optional(found->second);
   }
@@ -59,25 +61,43 @@ class FormPageMap {
   std::vector<size_t> mention_order_;
 };
 
-}  // namespace
+// A REF that is long enough to name a form.
+std::optional<EFI_IFR_REF> FormRefOf(const ControlInfo& control) {
+  const Opcode opcode = control.opcode;
+  if (control.type != ControlType::kRef || opcode.length() <= sizeof(EFI_IFR_QUESTION)) {
+    return std::nullopt;
+  }
+  return opcode.As<EFI_IFR_REF>();
+}
 
-void LinkForms(const PageList& pages, const EFI_GUID& form_set) {
+FormPageMap BuildFormPageMap(const PageList& pages, const EFI_GUID& form_set) {
   FormPageMap map(pages);
   for (size_t here = 0; here < pages.size(); ++here) {
     map.Mention(here);
     for (const auto& control : pages[here]->controls) {
-      const Opcode opcode = control->opcode;
-      if (control->type != ControlType::kRef || opcode.length() <= sizeof(EFI_IFR_QUESTION))
-        continue;
-      const auto ref = opcode.As<EFI_IFR_REF>();
-      control->ref_question_id = ref.QuestionId;
-      const std::optional<size_t> target = ref.FormId == 0 ? here : map.Find(ref.FormId);
-      if (!target) continue;
-      control->destination_page_id = pages[*target]->page_id;
-      if (ref.FormSetId == EFI_GUID{} || ref.FormSetId == form_set) map.AddRef(here, *target);
+      const auto ref = FormRefOf(*control);
+      if (!ref || (ref->FormSetId != EFI_GUID{} && ref->FormSetId != form_set)) continue;
+      if (const auto target = map.FindPageIdOfForm(here, ref->FormId)) map.AddRef(here, *target);
     }
   }
   map.BreakCycles();
+  return map;
+}
+
+}  // namespace
+
+void LinkForms(const PageList& pages, const EFI_GUID& form_set) {
+  const FormPageMap map = BuildFormPageMap(pages, form_set);
+  for (size_t here = 0; here < pages.size(); ++here) {
+    for (const auto& control : pages[here]->controls) {
+      const auto ref = FormRefOf(*control);
+      if (!ref) continue;
+      control->ref_question_id = ref->QuestionId;
+      if (const auto target = map.FindPageIdOfForm(here, ref->FormId)) {
+        control->destination_page_id = pages[*target]->page_id;
+      }
+    }
+  }
   for (size_t i = 1; i < pages.size(); ++i) {
     pages[i]->parent_page_id = pages[map.ParentOf(i)]->page_id;
   }

@@ -66,20 +66,45 @@ class FormSetParser {
  private:
   // Gives the opcode to go on with.
   Result<Opcode> Take(Opcode opcode) {
+    if (opcode.Is(EFI_IFR_FORM_OP, EFI_IFR_FORM_MAP_OP)) {
+      TRY(BeginPage(opcode));
+      return BuildFormControls(opcode);
+    }
+    TakeScopeOrVarStore(opcode);
+    return opcode.Next();
+  }
+
+  // The controls of the form, up to the END that closes it. Gives the opcode after that END.
+  Opcode BuildFormControls(Opcode form) {
+    if (!form.opens_scope()) return form.Next();
+    OpenScope(form);
+    Opcode opcode = form.Next();
+    while (opcode && form_.opcode) opcode = TakeInForm(opcode);
+    return opcode;
+  }
+
+  Opcode TakeInForm(Opcode opcode) {
+    const auto type = ControlTypeOf(opcode);
+    if (!type) {
+      TakeScopeOrVarStore(opcode);
+      return opcode.Next();
+    }
+    AddControl(opcode, *type);
+    // What a subtitle's scope holds are the statements under that subtitle.
+    if (*type != ControlType::kSubtitle) return SkipScope(opcode);
+    if (opcode.opens_scope()) OpenScope(opcode);
+    return opcode.Next();
+  }
+
+  // What any level of the form set can hold.
+  void TakeScopeOrVarStore(Opcode opcode) {
     if (opcode.Is(EFI_IFR_END_OP)) {
       CloseScope();
     } else if (opcode.Is(EFI_IFR_VARSTORE_OP, EFI_IFR_VARSTORE_NAME_VALUE_OP,
                          EFI_IFR_VARSTORE_EFI_OP)) {
       var_stores_.AddVarStore(opcode);
-    } else if (!form_.opcode) {
-      if (opcode.Is(EFI_IFR_FORM_OP, EFI_IFR_FORM_MAP_OP)) TRY(BeginPage(opcode));
-    } else if (const auto type = ControlTypeOf(opcode)) {
-      AddControl(opcode, *type);
-      // What a subtitle's scope holds are the statements under that subtitle.
-      if (*type != ControlType::kSubtitle) return SkipScope(opcode);
     }
     if (opcode.opens_scope()) OpenScope(opcode);
-    return opcode.Next();
   }
 
   void OpenScope(Opcode opcode) {

@@ -7,6 +7,7 @@
 
 #include "engine/forms/dynamic_pages.h"
 #include "engine/forms/forms_package.h"
+#include "engine/forms/ifr/accessors.h"
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/setup_data.h"
 #include "engine/forms/table_builder.h"
@@ -15,6 +16,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/hii_notifications.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/protocols/board_forms.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/variable.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -153,6 +155,19 @@ TEST_F(Tables, OnlyFormSetsThatWereCountedLowerTheCount) {
   EXPECT_EQ(engine::Tables().dynamic_page_count, before - 1);
 }
 
+TEST_F(Tables, AFormSetIsJudgedByItsFirstClassOnly) {
+  constexpr EFI_GUID kOtherClass = "A1B2C3D4-0000-4000-8000-000000000002"_guid;
+  FormSet first = FormSetOf({Numeric{.prompt = "First", .storage = kKnobs[&Knobs::a]}});
+  first.class_guids = {EFI_HII_PLATFORM_SETUP_FORMSET_GUID, kOtherClass};
+  FormSet second = FormSetOf({Numeric{.prompt = "Second", .storage = kKnobs[&Knobs::a]}});
+  second.class_guids = {kOtherClass, EFI_HII_PLATFORM_SETUP_FORMSET_GUID};
+  AddDriver(first);
+  AddDriver(second);
+  OpenSetup();
+  EXPECT_TRUE(FindControl(u"First"));
+  EXPECT_FALSE(FindControl(u"Second"));
+}
+
 // The board's first form set grew after its setup data was made; the second did not, but its
 // pages now lie elsewhere.
 TEST_F(Tables, AFormSetLongerThanItsSetupDataIsParsedAndEveryPageStillLeadsRight) {
@@ -182,6 +197,68 @@ TEST_F(Tables, AFormSetLongerThanItsSetupDataIsParsedAndEveryPageStillLeadsRight
   EXPECT_EQ(knobs.handle, first.handle());
 }
 
+// A form set of the setup data that is not in the database keeps its pages, without a handle, and
+// takes its link on the root page with it; the other form sets keep theirs.
+TEST_F(Tables, AFormSetMissingFromTheDatabaseKeepsItsPagesWithoutAHandle) {
+  test::TestDriver& first = AddDriver(BoardForms(kBoardGuid, kKnobs));
+  test::TestDriver& second = AddDriver(BoardForms(kOtherBoardGuid, kOtherKnobs));
+  UseSetupData(*ParseSetupDataHeader(MakeSetupData({first.compiled(), second.compiled()})));
+  RemoveDriver(first);
+  OpenSetup();
+
+  size_t without_handle = 0;
+  for (const auto& page : engine::Tables().pages) {
+    if (page->page_id == kRootPage) continue;
+    without_handle += page->handle == nullptr;
+    EXPECT_EQ(page->handle == nullptr, FormSetGuidOf(*page) == kBoardGuid) << page->form_id;
+  }
+  EXPECT_EQ(without_handle, 3U);
+  std::vector<std::shared_ptr<ControlInfo>> links;
+  std::ranges::copy_if(GetPageInfo(kRootPage)->controls, std::back_inserter(links),
+                       [](const auto& link) { return link->handle && !link->opcode.empty(); });
+  ASSERT_EQ(links.size(), 1U);
+  EXPECT_EQ(links[0]->handle, second.handle());
+  EXPECT_EQ(HiiText(second.handle(), GetPromptToken(links[0]->opcode)), u"OtherKnobs");
+  const auto top = GetPageInfo(links[0]->destination_page_id);
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->handle, second.handle());
+  EXPECT_EQ(top->form_id, 1);
+}
+
+// Each of the board's tabs gets a link on the root page after a blank; the eighth stands apart,
+// after two.
+TEST_F(Tables, TheBoardsTabsAreLinkedFromTheRootPage) {
+  FormSet board{.guid = kBoardFormSetGuid, .title = "Board"};
+  Items to_tabs;
+  for (size_t i = 0; i < std::size(board_form::kTabs); ++i) {
+    const std::string title = "Tab " + std::to_string(i + 1);
+    to_tabs.push_back(Ref{.prompt = "To " + title, .form = board_form::kTabs[i]});
+    board.forms.push_back(Form{
+        board_form::kTabs[i], title, {Numeric{.prompt = title, .storage = kKnobs[&Knobs::a]}}});
+  }
+  board.forms.insert(board.forms.begin(), Form{board_form::kTop, "Top", to_tabs});
+  const test::TestDriver& driver = AddBoardDriver(board);
+  const size_t own_controls = GetPageInfo(kRootPage)->controls.size();
+  OpenSetup();
+
+  const auto& controls = GetPageInfo(kRootPage)->controls;
+  std::vector<std::string> links;
+  for (const auto& link : std::span(controls).subspan(own_controls)) {
+    if (link == controls.front()) {
+      links.push_back("-");
+      continue;
+    }
+    EXPECT_EQ(link->handle, driver.handle());
+    const auto tab = GetPageInfo(link->destination_page_id);
+    const std::string title = Narrow(HiiText(driver.handle(), GetPromptToken(link->opcode)));
+    EXPECT_EQ(tab ? Narrow(HiiText(tab->handle, tab->title_id)) : "", title);
+    links.push_back(title);
+  }
+  EXPECT_THAT(links,
+              testing::ElementsAre("-", "Tab 1", "-", "Tab 2", "-", "Tab 3", "-", "Tab 4", "-",
+                                   "Tab 5", "-", "Tab 6", "-", "Tab 7", "-", "-", "Tab 8"));
+}
+
 TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
   test::TestDriver& board = AddBoardDriver(BoardForms(kBoardGuid, kKnobs));
   AddDriver(BoardForms(kOtherBoardGuid, kOtherKnobs));
@@ -197,6 +274,53 @@ TEST_F(Tables, BuildingTwiceGivesTheSameTables) {
   OpenSetup();
   EXPECT_EQ(describe(), first);
   EXPECT_EQ(GetPageInfo(FindControl(u"Knobs A")->page_id)->handle, board.handle());
+}
+
+// A driver rewrites its forms while setup runs. A form that stays keeps its page id, whatever it
+// holds now, so that links from other form sets still lead to it; a new form gets a page of its
+// own; the records of the old forms are released, also of one that went.
+TEST_F(Tables, FormsThatADriverRewritesKeepTheirPagesAndTheOldRecordsAreReleased) {
+  test::TestDriver& board = AddDriver(BoardForms(kBoardGuid, kKnobs));
+  AddDriver(FormSetOf({Ref{.prompt = "To Third", .form = 3, .form_set = kBoardGuid}}));
+  OpenSetup();
+  const auto page_of = [&](EFI_FORM_ID form_id) {
+    return GetPageInfo(FindPageOfFormSetForm(kBoardGuid, form_id).ValueOr(kNoPage));
+  };
+  const std::weak_ptr<PageInfo> old_third = page_of(3);
+  const std::weak_ptr<PageInfo> old_second = page_of(2);
+  const std::weak_ptr<ControlInfo> old_control = FindControl(u"Knobs B");
+  const PageId main = page_of(1)->page_id;
+  const PageId second = page_of(2)->page_id;
+  const PageId third = page_of(3)->page_id;
+  const size_t page_count = engine::Tables().pages.size();
+  const uint64_t dynamic_page_count = engine::Tables().dynamic_page_count;
+
+  FormSet rewritten = BoardForms(kBoardGuid, kKnobs, true);
+  rewritten.forms.erase(rewritten.forms.begin() + 1);
+  board.UpdateForms(rewritten);
+  EXPECT_TRUE(ApplyHiiNotifications());
+
+  ASSERT_TRUE(page_of(3));
+  EXPECT_EQ(page_of(1)->page_id, main);
+  EXPECT_EQ(page_of(3)->page_id, third);
+  EXPECT_EQ(page_of(3)->controls.size(), 2U);
+  EXPECT_TRUE(old_third.expired());
+  EXPECT_TRUE(old_control.expired());
+  EXPECT_EQ(FindControl(u"To Third")->destination_page_id, third);
+  EXPECT_EQ(FindControl(u"Knobs B")->page_id, third);
+  ASSERT_TRUE(page_of(4));
+  EXPECT_EQ(page_of(4)->page_id, page_count);
+  EXPECT_EQ(FindControl(u"Knobs to Fourth")->destination_page_id, page_of(4)->page_id);
+  EXPECT_EQ(engine::Tables().dynamic_page_count, dynamic_page_count);
+  EXPECT_EQ(std::ranges::count_if(GetPageInfo(kRootPage)->controls,
+                                  [&](const auto& link) { return link->handle == board.handle(); }),
+            1);
+
+  // The form that went leaves a page without a handle, and no record.
+  EXPECT_FALSE(page_of(2));
+  EXPECT_TRUE(old_second.expired());
+  EXPECT_FALSE(GetPageInfo(second)->handle);
+  EXPECT_EQ(engine::Tables().pages.size(), page_count + 1);
 }
 
 // Favourites and search know a control by its form and key, whichever way its page was made.

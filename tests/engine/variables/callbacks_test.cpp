@@ -227,6 +227,29 @@ TEST_F(Callbacks, APageRequestTouchesOnlyThatPagesBytes) {
   EXPECT_EQ(Value(u"C"), 30);
 }
 
+// Pages that lead to each other are each walked once, and the submit comes to an end.
+TEST_F(Callbacks, APageSubmitFollowsLinksThatLeadRoundOnce) {
+  FormSet form_set = FormSetOf(
+      {Ref{.prompt = "To Other", .form = 2}, Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a]}});
+  form_set.forms.push_back(Form{
+      2,
+      "Other",
+      {Ref{.prompt = "Back", .form = 1}, Numeric{.prompt = "C", .storage = kKnobs[&Knobs::c]}}});
+  test::TestDriver& driver = AddDriver(form_set);
+  driver.buffers[u"Knobs"] = {1, 2, 3, 4};
+  OpenSetup();
+  ASSERT_EQ(Control(u"Back").destination_page_id, Control(u"A").page_id);
+  EXPECT_OK(SetVariableValue(Control(u"A").variable_index, 0, Bytes{10}));
+  // No question of either page holds the second byte.
+  EXPECT_OK(SetVariableValue(Control(u"A").variable_index, 1, Bytes{20}));
+  EXPECT_OK(SetVariableValue(Control(u"C").variable_index, 2, Bytes{30}));
+  driver.routed.clear();
+
+  EXPECT_OK(SubmitPageValues(Control(u"C").page_id));
+  EXPECT_THAT(driver.buffers[u"Knobs"], ElementsAre(10, 2, 30, 4));
+  EXPECT_EQ(driver.routed.size(), 1U);
+}
+
 TEST_F(Callbacks, APageSubmitLeavesTheOrdersToTheSave) {
   test::TestDriver& driver = AddBoardDriver(
       FormSetOf({Numeric{.prompt = "First", .storage = FirstWordOf(VariableIndex::kBootOrder)},
