@@ -1,5 +1,7 @@
 #include "post/text/app/application.h"
 
+#include <algorithm>
+
 #include "engine/flow/confirm_prompt.h"
 #include "engine/flow/exit_actions.h"
 #include "engine/forms/tables.h"
@@ -50,6 +52,17 @@ const std::array<Application::HotKey, 13> Application::kSetupHotKeys{{
     {SCAN_F1, &Application::ShowGeneralHelp},
     {SCAN_ESC, &Application::GoBack},
     {SCAN_F11, &Application::IgnoreKey},
+}};
+
+// The exit menu's links as the text setup carries them out, with its own boxes.
+const std::array<Application::ExitEntry, 7> Application::kExitActions{{
+    {ExitAction::kSaveAndExit, &Application::SaveAndExit},
+    {ExitAction::kExitWithoutSaving, &Application::ExitWithoutSaving},
+    {ExitAction::kSaveAndReset, &Application::SaveAndReset},
+    {ExitAction::kResetWithoutSaving, &Application::ResetWithoutSaving},
+    {ExitAction::kSaveValues, &Application::SaveValues},
+    {ExitAction::kLoadPreviousValues, &Application::LoadPreviousValues},
+    {ExitAction::kLoadOptimizedDefaults, &Application::LoadOptimizedDefaults},
 }};
 
 class TextApplicationLink final : public engine::TextApplicationPort {
@@ -317,6 +330,25 @@ void Application::SaveAndExit() {
 void Application::ExitWithoutSaving() {
   exit_ = engine::ExitWithoutSaving();
   redraw_ = true;
+}
+
+void Application::RunExitAction(ExitAction action) {
+  const auto entry = std::ranges::find(kExitActions, action, &ExitEntry::action);
+  if (entry != kExitActions.end()) (this->*entry->run)();
+}
+
+void Application::SaveAndReset() {
+  exit_ = engine::SaveAndReset();
+  redraw_ = true;
+}
+
+// The changes are forgotten, and leaving setup restarts the machine.
+void Application::ResetWithoutSaving() {
+  redraw_ = true;
+  if (!engine::LoadPreviousValues(&engine::prompts::kResetWithoutSaving)) return;
+  engine::Variables().changes_saved_flag = false;
+  engine::Variables().defaults_loaded_flag = true;
+  exit_ = true;
 }
 
 void Application::SaveValues() {

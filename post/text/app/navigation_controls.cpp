@@ -5,6 +5,7 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/callbacks.h"
+#include "post/boot/text_special_action.h"
 #include "post/screen/key_actions.h"
 #include "post/text/app/line_controls.h"
 #include "post/text/app/page_host.h"
@@ -221,7 +222,18 @@ EFI_STATUS SubmenuControl::Activate() {
   if (link.flags.Has(ControlFlag::kInteractive) && link.handle != nullptr) {
     const EFI_STATUS status = engine::CallControlCallback(link, engine::EngineAction::kChange);
     // A driver that refuses the link keeps the user where the link was.
-    if (IsError(status) && status != EFI_UNSUPPORTED && host) host->SelectPage(link.page_id);
+    if (IsError(status) && status != EFI_UNSUPPORTED) {
+      if (host) host->SelectPage(link.page_id);
+      return EFI_SUCCESS;
+    }
+  }
+  // The board's own links do what their record says: the engine owns the record, and a driver
+  // health link points it at the form that it opens.
+  TextAppRequests requests;
+  if (RunTextSpecialAction(*std::const_pointer_cast<engine::ControlInfo>(record_), requests) &&
+      host) {
+    if (requests.exit.value_or(false)) host->Leave();
+    if (requests.redraw) host->RequestRedraw();
   }
   return EFI_SUCCESS;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/forms/records.h"
+#include "platform/protocols/board_forms.h"
 
 namespace vorn::post {
 
@@ -21,6 +22,11 @@ class PageHost {
   virtual void RequestRedraw() = 0;
   // Pages are added while the application runs; the bar lists those too.
   virtual std::vector<const engine::PageInfo*> PageInfos() const = 0;
+  // Setup ends, as when one of the board's links saved and asked for a reset.
+  virtual void Leave() = 0;
+  // One of the exit menu's actions that the board's links stand for. Those that only the graphical
+  // setup offers (the flash utility, the user defaults) do nothing here.
+  virtual void RunExitAction(ExitAction action) = 0;
 };
 
 // The running text application; null while there is none, which in the product is always.

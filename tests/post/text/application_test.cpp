@@ -102,6 +102,24 @@ TEST_F(Application, EnterOpensALinkAndEscGoesBackTheWayItCame) {
   EXPECT_FALSE(app().exit());
 }
 
+// The Exit tab's links ask with the text setup's own boxes: "No" stays, "Yes" saves and leaves.
+TEST_F(Application, TheExitTabsLinksAskAndLeaveThroughTheTextBoxes) {
+  ASSERT_TRUE(OpenPageTitled(u"Exit"));
+  ASSERT_TRUE(FocusPrompt(u"Save Changes and Reset"));
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));  // To "No".
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_EQ(firmware.keyboard().unread(), 0u);
+  EXPECT_FALSE(app().exit());
+  EXPECT_FALSE(engine::Variables().changes_saved_flag);
+
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_TRUE(app().exit());
+  EXPECT_TRUE(engine::Variables().changes_saved_flag);
+  EXPECT_TRUE(engine::Variables().defaults_loaded_flag) << "leaving restarts the machine";
+}
+
 TEST_F(Application, AChangeToAQuestionThatNeedsAResetMarksTheReset) {
   ASSERT_TRUE(OpenPageTitled(u"Advanced"));
   ASSERT_TRUE(FocusPrompt(u"Virtualization"));
