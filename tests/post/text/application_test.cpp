@@ -12,6 +12,7 @@
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
 #include "post/boot/load_option.h"
+#include "post/security/drive_security.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/one_of_control.h"
@@ -135,6 +136,13 @@ TEST_F(Application, TheEngineCanAskForTheWholePageAgain) {
   EXPECT_FALSE(app().redraw());
   EXPECT_EQ(Port<engine::TextApplicationPort>().CurrentPage(), app().current_page());
   ASSERT_OK(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(uint16_t{0})));
+  EXPECT_TRUE(app().redraw());
+}
+
+// A drive password that was set or removed changes what the drive's page shows.
+TEST_F(Application, ADrivesNewSecurityStateIsDrawnAgain) {
+  EXPECT_FALSE(app().redraw());
+  post::RefreshHddSecurityStatus();
   EXPECT_TRUE(app().redraw());
 }
 
