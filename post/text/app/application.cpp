@@ -233,8 +233,11 @@ bool Application::HandleHotKey(const TextAction& action) {
   return false;
 }
 
+// A modal page keeps the pointer to its own controls.
 bool Application::HandleHotClick(const TextAction& action) {
-  if (action.kind != InputKind::kClick) return false;
+  const engine::PageInfo* shown = CurrentPageInfo();
+  if (action.kind != InputKind::kClick || (shown && shown->flags.Has(PageFlag::kModal)))
+    return false;
   const HotClickTable& areas =
       ScreenColumns() >= kMaxScreenColumns ? kLargeScreenHotClicks : kSmallScreenHotClicks;
   const engine::MouseEvent& mouse = action.mouse;

@@ -186,6 +186,21 @@ TEST_F(Application, TheLegendsLinesAndARightClickAreThePointersWaysOut) {
   EXPECT_TRUE(app().exit());
 }
 
+// On a modal page the panes take no clicks: a right click there does not ask to leave.
+TEST_F(Application, AModalPageKeepsThePointerToItsControls) {
+  constexpr uint32_t kRightClick = 1;
+  auto& page = *engine::Tables().pages[app().current_page()];
+  page.flags.Set(PageFlag::kModal);
+  post::TextAction action;
+  action.kind = post::InputKind::kClick;
+  action.mouse = {.row = 10, .column = 10, .kind = kRightClick};
+  firmware.keyboard().Press(kEnterKey);  // "Yes", should a box ask.
+  (void)Handle(action);
+  EXPECT_FALSE(app().exit());
+  EXPECT_EQ(firmware.keyboard().unread(), 1u);
+  page.flags.Clear(PageFlag::kModal);
+}
+
 TEST_F(Application, TheLegendsSaveAndExitLineSavesAndLeaves) {
   constexpr uint32_t kLeftClick = 2;
   post::TextAction action;
