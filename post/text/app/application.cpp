@@ -198,6 +198,16 @@ void Application::OpenPage(PageId target, EFI_QUESTION_ID focus_question) {
   ChangePage(target, NavigationKind::kLink);
 }
 
+void Application::ReopenPage(PageId target) {
+  const auto& table = engine::Tables().pages;
+  if (target >= table.size() || target >= pages_.size() || !table[target] ||
+      !table[target]->handle) {
+    return;
+  }
+  pages_[target] = MakePage(table[target]);
+  OpenPage(target, 0);
+}
+
 // Back to the page the user came from, or else to the page above.
 EFI_STATUS Application::BackFromSubPage() {
   Page* shown = CurrentPage();

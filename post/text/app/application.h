@@ -45,6 +45,7 @@ class Application final : public PageHost {
 
   void SelectPage(PageId page) override;
   void OpenPage(PageId page, EFI_QUESTION_ID focus_question) override;
+  void ReopenPage(PageId page) override;
   bool IsPagePopupActive() const override;
   const engine::PageInfo* CurrentPageInfo() const override;
   std::vector<const engine::PageInfo*> PageInfos() const override { return infos_; }

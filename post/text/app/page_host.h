@@ -14,6 +14,9 @@ class PageHost {
   virtual void SelectPage(PageId page) = 0;
   // A link's target, with the question that is to have the focus there, or 0.
   virtual void OpenPage(PageId page, EFI_QUESTION_ID focus_question) = 0;
+  // A page whose record changed, as a driver's form does when the driver health page hangs it
+  // below itself: made anew, and shown.
+  virtual void ReopenPage(PageId page) = 0;
   // Whether a control of the shown page has its pop-up or edit open.
   virtual bool IsPagePopupActive() const = 0;
   // The page that is shown, when there is one.

@@ -12,6 +12,7 @@
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
 #include "post/boot/load_option.h"
+#include "post/health/driver_health.h"
 #include "post/security/drive_security.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
@@ -119,6 +120,27 @@ TEST_F(Application, TheExitTabsLinksAskAndLeaveThroughTheTextBoxes) {
   EXPECT_TRUE(app().exit());
   EXPECT_TRUE(engine::Variables().changes_saved_flag);
   EXPECT_TRUE(engine::Variables().defaults_loaded_flag) << "leaving restarts the machine";
+}
+
+// A driver's form that a controller needs is hung below the driver health page and shown there,
+// with the bar of a sub-page.
+TEST_F(Application, ADriversFormOpensBelowTheDriverHealthPage) {
+  ASSERT_OK(post::CountDriverHealthControllers(0));
+  const auto& nodes = post::DriverHealth().nodes;
+  const auto node = std::ranges::find(nodes, EFI_DRIVER_HEALTH_STATUS::ConfigurationRequired,
+                                      &post::DriverHealthNode::status);
+  ASSERT_NE(node, nodes.end());
+  ASSERT_TRUE(OpenPageTitled(u"Driver Health"));
+  const PageId health_page = app().current_page();
+  engine::ControlInfo control{.page_id = health_page};
+  firmware.keyboard().Press(kEnterKey);  // The driver's messages.
+  firmware.keyboard().Press(kEnterKey);
+  post::ProcessDriverHealthItem(control, static_cast<size_t>(node - nodes.begin()));
+  Show();
+  ASSERT_NE(control.destination_page_id, kNoPage);
+  EXPECT_EQ(app().current_page(), control.destination_page_id);
+  EXPECT_EQ(app().CurrentPageInfo()->parent_page_id, health_page);
+  EXPECT_TRUE(Bar().sub_page_mode());
 }
 
 TEST_F(Application, AChangeToAQuestionThatNeedsAResetMarksTheReset) {
