@@ -73,7 +73,7 @@ void EditBox::DrawBox() {
 
 }  // namespace
 
-Result<EditedText> RunEditBox(const EditBoxSetup& setup, std::u16string_view text) {
+Result<EditedText> StringEditPopup(const EditBoxSetup& setup, std::u16string_view text) {
   const ScopedAction scoped;
   TextAction* action = scoped.get();
   if (!action) return EFI_OUT_OF_RESOURCES;

@@ -109,7 +109,7 @@ EFI_STATUS StringControl::HandleAction(const TextAction& action) {
   }
   if (record_->flags.Has(ControlFlag::kReadOnly) || !focused() || !IsActivation(action, area()))
     return EFI_UNSUPPORTED;
-  auto edited = RunEditBox(
+  auto edited = StringEditPopup(
       {.handle = record_->handle, .prompt_id = record_->prompt_id, .max_length = MaxLength()},
       Value());
   // Esc leaves the value as it was.

@@ -444,13 +444,13 @@ TEST_F(EditPopupTest, WhatCannotBeShownIsRefused) {
 TEST_F(PopupsTest, AnEditBoxGivesItsTextOnEnterAndNothingOnEsc) {
   const EditBoxSetup setup{.prompt_id = strings::kEnterPasswordTitle, .max_length = 5};
   Press({CharacterKey(u'x'), CharacterKey(u'y'), kEscapeKey});
-  const auto cancelled = RunEditBox(setup, u"ab");
+  const auto cancelled = StringEditPopup(setup, u"ab");
   ASSERT_FALSE(cancelled);
   EXPECT_EQ(cancelled.status(), EFI_ABORTED);
 
   Press({CharacterKey(CHAR_BACKSPACE), CharacterKey(u'c'), CharacterKey(u'd'), CharacterKey(u'e'),
          CharacterKey(u'f'), CharacterKey(u'g'), kEnterKey});
-  const auto entered = RunEditBox(setup, u"ab");
+  const auto entered = StringEditPopup(setup, u"ab");
   ASSERT_TRUE(entered);
   EXPECT_EQ(std::u16string_view(entered->data(), 6), std::u16string_view(u"acdef\0", 6))
       << "cut to its length, and zero-padded";
@@ -460,7 +460,8 @@ TEST_F(PopupsTest, AnEditBoxGivesItsTextOnEnterAndNothingOnEsc) {
   std::vector<KeyRecord> keys(150, CharacterKey(u'w'));
   keys.push_back(kEnterKey);
   for (const KeyRecord& key : keys) firmware.keyboard().Press(key);
-  const auto wide = RunEditBox({.prompt_id = strings::kEnterPasswordTitle, .max_length = 150}, u"");
+  const auto wide =
+      StringEditPopup({.prompt_id = strings::kEnterPasswordTitle, .max_length = 150}, u"");
   ASSERT_TRUE(wide);
   EXPECT_EQ(std::u16string_view(wide->data()), std::u16string(150, u'w'));
 }
