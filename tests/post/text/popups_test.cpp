@@ -455,6 +455,15 @@ TEST_F(PopupsTest, AnEditBoxGivesItsTextOnEnterAndNothingOnEsc) {
   EXPECT_EQ(std::u16string_view(entered->data(), 6), std::u16string_view(u"acdef\0", 6))
       << "cut to its length, and zero-padded";
   EXPECT_FALSE(console.Shows(u"Enter Password")) << "the screen is put back";
+  EXPECT_FALSE(uefi::SystemTable().ConOut->Mode->CursorVisible) << "and the cursor hidden again";
+
+  // The cursor is left as the box found it, also when it was showing.
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  ASSERT_OK(out->EnableCursor(out, true));
+  Press({kEscapeKey});
+  EXPECT_FALSE(StringEditPopup(setup, u"ab"));
+  EXPECT_TRUE(out->Mode->CursorVisible);
+  ASSERT_OK(out->EnableCursor(out, false));
 
   // A text longer than the screen is wide wraps inside the box, which stays on the screen.
   std::vector<KeyRecord> keys(150, CharacterKey(u'w'));
