@@ -149,7 +149,7 @@ EFI_STATUS RunBootFlowFallback() {
   }
   if (row->flags.Has(kLaunchesLoaders)) {
     Port<BootOptionsPort>().LaunchRemovableMediaLoader();
-    uefi::SignalProtocolGuid(ShellLaunchEventGuid);
+    uefi::PulseProtocolGuid(ShellLaunchEventGuid);
     Port<BootOptionsPort>().LaunchShell();
   }
   return row->flags.Has(kKeepsTrying) ? EFI_NOT_STARTED : EFI_UNSUPPORTED;

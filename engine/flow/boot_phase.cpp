@@ -87,7 +87,7 @@ BootPhase::PassEnd BootPhase::RunPass(std::span<const uint16_t> options) {
 
     result_ = Options().LaunchBootOption(number, options);
     if (!std::exchange(has_launched_, true)) {
-      uefi::SignalProtocolGuid(BootReturnEventGuid);
+      uefi::PulseProtocolGuid(BootReturnEventGuid);
       if (IsFastBoot()) return PassEnd::kFastBootOver;
     }
     if (options.size() == 1 && FallbackAsksToRetry()) {

@@ -56,7 +56,7 @@ void LoadControlDefaults(const VariableCache& defaults) {
     if (control->flags.Has(ControlFlag::kComputedDefault)) continue;
     IgnoreError(CopyDefault(*control, defaults[control->variable_index]));
   }
-  uefi::SignalProtocolGuid(kLoadDefaultsEventGuid);
+  uefi::PulseProtocolGuid(kLoadDefaultsEventGuid);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ bool LoadPreviousValues(const ConfirmPrompt* prompt) {
 
   if (!state.changes_saved_flag) state.defaults_loaded_flag = false;
   SendActionToInteractiveControls(EngineAction::kRetrieve);
-  uefi::SignalProtocolGuid(kLoadPreviousValuesEventGuid);
+  uefi::PulseProtocolGuid(kLoadPreviousValuesEventGuid);
   return true;
 }
 

@@ -122,12 +122,12 @@ void WaitForKeys(Timeout timeout) {
         uefi::Event::After(*timeout, uefi::SetFlagCallback(run.wait_over)).ValueOr({});
     if (!run.timeout_timer) run.wait_over = true;  // Better no wait than an endless one.
   }
-  uefi::SignalProtocolGuid(PostKeyWaitEventGuid);
+  uefi::PulseProtocolGuid(PostKeyWaitEventGuid);
   while (!run.wait_over && !HasRequest()) {
     RunPostTick();
     RunHook(PostIdleHook);
   }
-  uefi::SignalProtocolGuid(PostTimeoutEventGuid);
+  uefi::PulseProtocolGuid(PostTimeoutEventGuid);
   CancelPostTimeout();
 
   if (!Flow().setup_only_mode && Flow().boot_flow_request != BootFlow::kNormal) {
@@ -148,7 +148,7 @@ void OfferSetup(bool wanted, EFI_STATUS& result) {
   }
   if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
   result = RunSetupUi();
-  uefi::SignalProtocolGuid(SetupExitEventGuid);
+  uefi::PulseProtocolGuid(SetupExitEventGuid);
   flow.post_screen_active = true;
 }
 
@@ -182,7 +182,7 @@ EFI_STATUS RunPostFlow() {
   Timeout timeout = ReadTimeout();
   RunPostTick();
   if (!ReconcileRequest()) return ClearBootFlowAndLeave(EFI_UNSUPPORTED);
-  uefi::SignalProtocolGuid(PostFlowEarlyEventGuid);
+  uefi::PulseProtocolGuid(PostFlowEarlyEventGuid);
   ConsultBoardStatus();
   const EFI_STATUS result = ApplyBootFlowRow(timeout);
   if (FastBootWouldSkipPassword()) return ClearBootFlowAndLeave(EFI_UNSUPPORTED);

@@ -163,7 +163,7 @@ EFI_STATUS SaveOptionOrder(LoadOptionList list) {
   const OptionOrder order = OrderToStore(list, cached, options);
   const bool is_boot = list == LoadOptionList::kBoot;
   if (is_boot && !IsStored(kBootOrderVariable, AsBytes(order))) {
-    uefi::SignalProtocolGuid(kBootOrderChangeEventGuid);
+    uefi::PulseProtocolGuid(kBootOrderChangeEventGuid);
   }
   error.Note(Store(is_boot ? kBootOrderVariable : kDriverOrderVariable, uefi::kPersistentRunTime,
                    AsBytes(order)));
@@ -193,7 +193,7 @@ EFI_STATUS SaveBootOrderVariables() {
   const Bytes order = BuildLegacyDevOrder(to_store);
   const auto stored = uefi::GetVariableAlloc(kLegacyDevOrderVariable);
   if (stored && !std::ranges::equal(stored->data, order)) {
-    uefi::SignalProtocolGuid(kBootOrderChangeEventGuid);
+    uefi::PulseProtocolGuid(kBootOrderChangeEventGuid);
   }
   FirstError error;
   const uint32_t attributes = stored ? stored->attributes : uefi::kPersistentRunTime;

@@ -42,7 +42,7 @@ void NoteDefaultsLoaded() {
 EFI_STATUS SaveSetupVariables() {
   if (CheckNoSubmitIf()) return kSaveRefused;
   const RefreshHold hold;
-  uefi::SignalProtocolGuid(kSaveChangesEventGuid);
+  uefi::PulseProtocolGuid(kSaveChangesEventGuid);
   NoteDefaultsLoaded();
 
   FirstError error;
@@ -50,7 +50,7 @@ EFI_STATUS SaveSetupVariables() {
   Variables().setup_start_language = ReadVariableByIndex(VariableIndex::kLanguage).ValueOr({});
 
   RunHook(SaveChangesHook);
-  uefi::SignalProtocolGuid(kDriverOrderSavedEventGuid);
+  uefi::PulseProtocolGuid(kDriverOrderSavedEventGuid);
   // A driver's own EFI_ABORTED must not pass for a refusal that the user has been told of.
   return error.status() == kSaveRefused ? EFI_DEVICE_ERROR : error.status();
 }

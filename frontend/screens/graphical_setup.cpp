@@ -252,13 +252,13 @@ void SignalSetupEntry() {
   BootState& boot = Global<BootState>();
   if (boot.setup_entry_signalled) return;
   boot.setup_entry_signalled = true;
-  uefi::SignalProtocolGuid(kSetupEntryGuid);
+  uefi::PulseProtocolGuid(kSetupEntryGuid);
   engine::RunHook(engine::EnterSetupHook, engine::CheckSetupPassword);
   const PostFlowState state = Flow().post_flow_state;
   if (state == PostFlowState::kInSetup || state == PostFlowState::kGraphicalSetup) {
     if (auto* graphics = post::LocateGraphicsOutput()) SelectSetupGraphicsMode(*graphics);
   }
-  uefi::SignalProtocolGuid(kSetupEntryGuid);
+  uefi::PulseProtocolGuid(kSetupEntryGuid);
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kSetupEnteredProgressCode);
 }
 

@@ -77,6 +77,6 @@ void Installation::Withdraw() {
   }
 }
 
-void SignalProtocolGuid(const EFI_GUID& guid) { IgnoreError(Installation::Make(guid, nullptr)); }
+void PulseProtocolGuid(const EFI_GUID& guid) { IgnoreError(Installation::Make(guid, nullptr)); }
 
 }  // namespace vorn::uefi

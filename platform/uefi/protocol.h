@@ -80,6 +80,6 @@ Result<Installation> Install(Protocol& interface, EFI_HANDLE handle = nullptr) {
 }
 
 // Tells every driver that watches the GUID, by installing it and at once withdrawing it.
-void SignalProtocolGuid(const EFI_GUID& guid);
+void PulseProtocolGuid(const EFI_GUID& guid);
 
 }  // namespace vorn::uefi

@@ -71,7 +71,7 @@ void PrepareForImage() {
   RunHook(engine::BeforeStartImageHook, engine::CancelPostTimeout);
   CloseShellNotifications();
   ReturnToLogoScreenMode();
-  uefi::SignalProtocolGuid(BeforeLaunchEventGuid);
+  uefi::PulseProtocolGuid(BeforeLaunchEventGuid);
   RegisterShellNotifications();
 }
 
@@ -90,7 +90,7 @@ EFI_STATUS LaunchOutside(const DevicePath& path) {
   path.BeginsWith(DevicePathKind::kBbs) ? PrepareForLegacyBios() : PrepareForImage();
   const auto* outside = uefi::Locate<OutsideBootProtocol>();
   const EFI_STATUS status = outside ? outside->Launch() : EFI_UNSUPPORTED;
-  uefi::SignalProtocolGuid(AfterLaunchEventGuid);
+  uefi::PulseProtocolGuid(AfterLaunchEventGuid);
   return status;
 }
 
@@ -119,7 +119,7 @@ EFI_STATUS StartImage(EFI_HANDLE image, ByteSpan optional_data) {
   const EFI_STATUS status = uefi::Boot().StartImage(image, nullptr, nullptr);
   CloseShellNotifications();
   RunHook(engine::AfterStartImageHook);
-  uefi::SignalProtocolGuid(AfterLaunchEventGuid);
+  uefi::PulseProtocolGuid(AfterLaunchEventGuid);
   ClearGraphicsScreen();
   return status;
 }
@@ -185,7 +185,7 @@ EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, Repo
 
   const EFI_STATUS status = LaunchLegacy(path);
   Flow().post_flow_state = earlier;
-  uefi::SignalProtocolGuid(AfterLaunchEventGuid);
+  uefi::PulseProtocolGuid(AfterLaunchEventGuid);
   return status;
 }
 

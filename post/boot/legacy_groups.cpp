@@ -162,7 +162,7 @@ Result<Bytes> SortLegacyDevOrder(ByteSpan source) {
   Bytes sorted = BuildLegacyDevOrder(groups);
   const auto stored = uefi::GetVariableAlloc(kLegacyDevOrderVariable);
   if (stored && !std::ranges::equal(stored->data, sorted)) {
-    uefi::SignalProtocolGuid(kBootOrderChangeEventGuid);
+    uefi::PulseProtocolGuid(kBootOrderChangeEventGuid);
   }
   return sorted;
 }

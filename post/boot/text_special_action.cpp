@@ -15,6 +15,7 @@
 #include "post/boot/option_lists.h"
 #include "post/health/driver_health.h"
 #include "post/security/drive_security.h"
+#include "post/text/app/page_host.h"
 #include "post/text/message_box.h"
 #include "post/text/text_screen.h"
 
@@ -41,6 +42,13 @@ void GiveConsoleAway(TextAppRequests& requests) {
 
 void TakeConsoleBack() { Port<engine::TextPopupsPort>().SetupScreenLayout(); }
 
+// The running text setup has its own boxes for the exit menu; the front end's table shows its own
+// dialogs, which need the graphical screen.
+void RunExitAction(uint16_t id) {
+  if (PageHost* host = CurrentPageHost()) return host->RunExitAction(static_cast<ExitAction>(id));
+  Port<engine::FrontEndPort>().RunExitAction(id);
+}
+
 void ReadDriveStatus(uint16_t drive) {
   const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
   IdeSecDevData data = ByteReader(cached).Read<IdeSecDevData>().ValueOr({});
@@ -61,7 +69,7 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
       IgnoreError(BootNowByIndex(value));
       TakeConsoleBack();
       return true;
-    case SpecialKind::kExitAction: Port<engine::FrontEndPort>().RunExitAction(value); return true;
+    case SpecialKind::kExitAction: RunExitAction(value); return true;
     case SpecialKind::kDriverCallback:
       // The board's driver finds what to do in the record whose address it is handed.
       IgnoreError(engine::CallDriverCallbackChanged(control.handle, value,

@@ -18,6 +18,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/variable.h"
+#include "post/text/app/page_host.h"
 #include "resources/strings/drives.h"
 
 namespace vorn::post {
@@ -119,6 +120,7 @@ void OpenConfigurationForm(engine::ControlInfo& control, EFI_HII_HANDLE form) {
     control.destination_page_id = page->page_id;
     page->flags.Set(PageFlag::kLink, false);
     page->parent_page_id = control.page_id;
+    if (PageHost* host = CurrentPageHost()) return host->ReopenPage(page->page_id);
     Port<engine::SetupPagesPort>().ShowSetupPage(page->page_id);
     return;
   }

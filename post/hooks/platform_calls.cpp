@@ -104,7 +104,7 @@ void LaunchOsBootManager() {
     if (!IsFixedDisk(volume)) continue;
     const auto image = LoadFrom(volume, path);
     if (!image) continue;
-    uefi::SignalProtocolGuid(BeforeLaunchEventGuid);
+    uefi::PulseProtocolGuid(BeforeLaunchEventGuid);
     IgnoreError(uefi::Boot().StartImage(*image, nullptr, nullptr));
   }
 }

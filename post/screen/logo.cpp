@@ -136,7 +136,8 @@ EFI_STATUS ShowBootFlowImage() {
   size_t x = 0;
   size_t y = 0;
   const uint8_t* data = nullptr;
-  TRY(module->GetImage(&x, &y, &data));
+  // Without a picture the module's work is still done.
+  if (IsError(module->GetImage(&x, &y, &data))) data = nullptr;
 
   // Nothing but the file itself says how long it is.
   using graphics::BmpHeader;

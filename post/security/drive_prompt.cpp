@@ -120,14 +120,14 @@ Outcome Ask(HddSecurityDevice& drive, EFI_STRING_ID title) {
 void PromptHddPassword(HddSecurityDevice& drive) {
   engine::RunPostTick();
   ResetInput();
-  uefi::SignalProtocolGuid(kHddPromptStartGuid);
+  uefi::PulseProtocolGuid(kHddPromptStartGuid);
   // The drive's name is one of the driver's own strings.
   const EFI_STRING_ID title = drive.display_name;
   if (Ask(drive, title) == Outcome::kLocked) {
     PromptBox(title, strings::kDriveLockedMessage).ShowAndWait(strings::kDriveLockedMessage);
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kInvalidDrivePasswordCode);
   }
-  uefi::SignalProtocolGuid(kHddPromptEndGuid);
+  uefi::PulseProtocolGuid(kHddPromptEndGuid);
   if (EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* output = uefi::SystemTable().ConOut) {
     IgnoreError(output->Reset(output, false));
     IgnoreError(output->SetAttribute(output, kDoneAttribute));

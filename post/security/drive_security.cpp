@@ -18,6 +18,7 @@
 #include "post/screen/post_screen.h"
 #include "post/security/drive_prompt.h"
 #include "post/text/added_strings.h"
+#include "post/text/app/page_host.h"
 #include "resources/strings/drives.h"
 #include "resources/strings/prompts.h"
 
@@ -295,6 +296,8 @@ void RefreshHddSecurityStatus() {
   if (!data) return;
   GetHddSecurityStatus(*data, DriveSecurity().current_hdd_index);
   IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(*data)));
+  // The drive's page shows the new state at once.
+  if (PageHost* host = CurrentPageHost()) host->RequestRedraw();
 }
 
 void FreezeHddSecurity() {

@@ -30,7 +30,7 @@ std::optional<SecretText> PromptPasswordLine(const engine::ControlInfo& control,
                                              EFI_STRING_ID prompt) {
   const EditBoxSetup setup{
       .prompt_id = prompt, .max_length = MaximumPasswordLength(control), .masked = true};
-  const Result<EditedText> typed = RunEditBox(setup, {});
+  const Result<EditedText> typed = StringEditPopup(setup, {});
   if (!typed) return std::nullopt;
   SecretText text(std::u16string_view(typed->data()));
   PreparePasswordText(control, text);

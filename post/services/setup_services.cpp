@@ -105,7 +105,7 @@ void InstallSetupServices() {
       uefi::Installation::Make(SetupServicesProtocol::kGuid, &services.table, uefi::ImageHandle());
   if (!installation) return;
   services.installation = std::move(*installation);
-  uefi::SignalProtocolGuid(SetupServicesReadyEventGuid);
+  uefi::PulseProtocolGuid(SetupServicesReadyEventGuid);
 }
 
 }  // namespace vorn::post

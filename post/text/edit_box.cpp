@@ -73,11 +73,14 @@ void EditBox::DrawBox() {
 
 }  // namespace
 
-Result<EditedText> RunEditBox(const EditBoxSetup& setup, std::u16string_view text) {
+Result<EditedText> StringEditPopup(const EditBoxSetup& setup, std::u16string_view text) {
   const ScopedAction scoped;
   TextAction* action = scoped.get();
   if (!action) return EFI_OUT_OF_RESOURCES;
   SavedScreen saved = SaveScreen();
+  // The box shows the console's cursor where the text ends; afterwards it is as it was.
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = uefi::SystemTable().ConOut;
+  const bool cursor_was_visible = console && console->Mode && console->Mode->CursorVisible;
   EditBox box(setup, text);
   EditOutcome outcome = EditOutcome::kHandled;
   while (outcome == EditOutcome::kHandled) {
@@ -87,6 +90,7 @@ Result<EditedText> RunEditBox(const EditBoxSetup& setup, std::u16string_view tex
     outcome = box.line().HandleKey(RunKeyActionHook(action->key), action->key);
   }
   RestoreScreen(std::move(saved));
+  if (console) IgnoreError(console->EnableCursor(console, cursor_was_visible));
   if (outcome == EditOutcome::kCancelled) return EFI_ABORTED;
 
   EditedText edited(setup.max_length + 1, 0);

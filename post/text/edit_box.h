@@ -20,6 +20,6 @@ struct EditBoxSetup {
 using EditedText = std::vector<char16_t, WipingAllocator<char16_t>>;
 
 // The text as Enter left it, zero-padded to max_length + 1 characters. EFI_ABORTED on Esc.
-Result<EditedText> RunEditBox(const EditBoxSetup& setup, std::u16string_view text);
+Result<EditedText> StringEditPopup(const EditBoxSetup& setup, std::u16string_view text);
 
 }  // namespace vorn::post

@@ -206,7 +206,7 @@ void SetSystemAccess(AccessLevel level) {
 }
 
 AccessLevel PromptSystemPassword(uint32_t& attempts) {
-  uefi::SignalProtocolGuid(kPromptStartGuid);
+  uefi::PulseProtocolGuid(kPromptStartGuid);
   uefi::ReportStatusCode(EFI_PROGRESS_CODE, kPromptStartCode);
   engine::RunPostTick();
   ResetKeyboard();
@@ -234,14 +234,14 @@ AccessLevel PromptSystemPassword(uint32_t& attempts) {
     ClearScreen();
     FlushScreen();
     SetSystemAccess(level);
-    uefi::SignalProtocolGuid(level == AccessLevel::kUser ? kUserAccessGuid
-                                                         : kAdministratorAccessGuid);
+    uefi::PulseProtocolGuid(level == AccessLevel::kUser ? kUserAccessGuid
+                                                        : kAdministratorAccessGuid);
   } else {
-    uefi::SignalProtocolGuid(kPromptFailedGuid);
+    uefi::PulseProtocolGuid(kPromptFailedGuid);
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kPromptFailedCode);
     ShowPasswordError(field, kMaxPasswordLength, strings::kInvalidPasswordMessage, false);
   }
-  uefi::SignalProtocolGuid(kPromptEndGuid);
+  uefi::PulseProtocolGuid(kPromptEndGuid);
   TextScreen().active = under;
   return level;
 }

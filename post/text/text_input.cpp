@@ -86,7 +86,7 @@ EFI_STATUS TextAction::GetAction() {
     return EFI_SUCCESS;
   }
   KeyRecord read;
-  TRY(ReadKeyWithTimeout(read));
+  if (IsError(ReadKeyWithTimeout(read))) return EFI_UNSUPPORTED;
   kind = InputKind::kKey;
   key = read;
   return EFI_SUCCESS;

@@ -37,7 +37,7 @@ TEST_F(Uefi, ATimerMayCloseItselfAndWaitsWhileTheLevelIsRaised) {
 TEST_F(Uefi, ASignalReachesItsWatchersAndLeavesNothingInstalled) {
   volatile bool told = false;
   const auto watcher = Event::OnProtocol(kSomeGuid, SetFlagCallback(told));
-  SignalProtocolGuid(kSomeGuid);
+  PulseProtocolGuid(kSomeGuid);
   EXPECT_TRUE(told);
   EXPECT_FALSE(IsInstalled(kSomeGuid));
 }

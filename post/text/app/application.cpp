@@ -1,5 +1,7 @@
 #include "post/text/app/application.h"
 
+#include <algorithm>
+
 #include "engine/flow/confirm_prompt.h"
 #include "engine/flow/exit_actions.h"
 #include "engine/forms/tables.h"
@@ -50,6 +52,17 @@ const std::array<Application::HotKey, 13> Application::kSetupHotKeys{{
     {SCAN_F1, &Application::ShowGeneralHelp},
     {SCAN_ESC, &Application::GoBack},
     {SCAN_F11, &Application::IgnoreKey},
+}};
+
+// The exit menu's links as the text setup carries them out, with its own boxes.
+const std::array<Application::ExitEntry, 7> Application::kExitActions{{
+    {ExitAction::kSaveAndExit, &Application::SaveAndExit},
+    {ExitAction::kExitWithoutSaving, &Application::ExitWithoutSaving},
+    {ExitAction::kSaveAndReset, &Application::SaveAndReset},
+    {ExitAction::kResetWithoutSaving, &Application::ResetWithoutSaving},
+    {ExitAction::kSaveValues, &Application::SaveValues},
+    {ExitAction::kLoadPreviousValues, &Application::LoadPreviousValues},
+    {ExitAction::kLoadOptimizedDefaults, &Application::LoadOptimizedDefaults},
 }};
 
 class TextApplicationLink final : public engine::TextApplicationPort {
@@ -185,6 +198,16 @@ void Application::OpenPage(PageId target, EFI_QUESTION_ID focus_question) {
   ChangePage(target, NavigationKind::kLink);
 }
 
+void Application::ReopenPage(PageId target) {
+  const auto& table = engine::Tables().pages;
+  if (target >= table.size() || target >= pages_.size() || !table[target] ||
+      !table[target]->handle) {
+    return;
+  }
+  pages_[target] = MakePage(table[target]);
+  OpenPage(target, 0);
+}
+
 // Back to the page the user came from, or else to the page above.
 EFI_STATUS Application::BackFromSubPage() {
   Page* shown = CurrentPage();
@@ -220,8 +243,11 @@ bool Application::HandleHotKey(const TextAction& action) {
   return false;
 }
 
+// A modal page keeps the pointer to its own controls.
 bool Application::HandleHotClick(const TextAction& action) {
-  if (action.kind != InputKind::kClick) return false;
+  const engine::PageInfo* shown = CurrentPageInfo();
+  if (action.kind != InputKind::kClick || (shown && shown->flags.Has(PageFlag::kModal)))
+    return false;
   const HotClickTable& areas =
       ScreenColumns() >= kMaxScreenColumns ? kLargeScreenHotClicks : kSmallScreenHotClicks;
   const engine::MouseEvent& mouse = action.mouse;
@@ -317,6 +343,25 @@ void Application::SaveAndExit() {
 void Application::ExitWithoutSaving() {
   exit_ = engine::ExitWithoutSaving();
   redraw_ = true;
+}
+
+void Application::RunExitAction(ExitAction action) {
+  const auto entry = std::ranges::find(kExitActions, action, &ExitEntry::action);
+  if (entry != kExitActions.end()) (this->*entry->run)();
+}
+
+void Application::SaveAndReset() {
+  exit_ = engine::SaveAndReset();
+  redraw_ = true;
+}
+
+// The changes are forgotten, and leaving setup restarts the machine.
+void Application::ResetWithoutSaving() {
+  redraw_ = true;
+  if (!engine::LoadPreviousValues(&engine::prompts::kResetWithoutSaving)) return;
+  engine::Variables().changes_saved_flag = false;
+  engine::Variables().defaults_loaded_flag = true;
+  exit_ = true;
 }
 
 void Application::SaveValues() {

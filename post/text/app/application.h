@@ -22,6 +22,10 @@ class Application final : public PageHost {
     uint16_t scan_code;
     void (Application::*run)();
   };
+  struct ExitEntry {
+    ExitAction action;
+    void (Application::*run)();
+  };
 
   Application();
   ~Application() override;
@@ -41,10 +45,13 @@ class Application final : public PageHost {
 
   void SelectPage(PageId page) override;
   void OpenPage(PageId page, EFI_QUESTION_ID focus_question) override;
+  void ReopenPage(PageId page) override;
   bool IsPagePopupActive() const override;
   const engine::PageInfo* CurrentPageInfo() const override;
   std::vector<const engine::PageInfo*> PageInfos() const override { return infos_; }
   void RequestRedraw() override { redraw_ = true; }
+  void Leave() override { exit_ = true; }
+  void RunExitAction(ExitAction action) override;
 
   // Esc: back the way the user came, and from a top-level page out of setup.
   void GoBack();
@@ -79,8 +86,11 @@ class Application final : public PageHost {
   void IgnoreKey() {}
   void ExitWithoutSaving();
   void SaveValues();
+  void SaveAndReset();
+  void ResetWithoutSaving();
 
   static const std::array<HotKey, 13> kSetupHotKeys;
+  static const std::array<ExitEntry, 7> kExitActions;
 
   ScopedAction action_;
   std::vector<std::unique_ptr<Page>> pages_;

@@ -5,6 +5,7 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/callbacks.h"
+#include "post/boot/text_special_action.h"
 #include "post/screen/key_actions.h"
 #include "post/text/app/line_controls.h"
 #include "post/text/app/page_host.h"
@@ -115,17 +116,18 @@ MenuBarControl::BarPage MenuBarControl::LayOut() const {
     const size_t cells = ItemCells(items_[i]);
     if (used > 0 && used + cells > BarWidth() - kBarMargin) {
       if (holds_current) {
-        page.breaks = page.number + 1;
+        page.bar_page_breaks = page.bar_page + 1;
         return page;
       }
-      page = {.first = i, .count = 0, .number = page.number + 1, .breaks = 0};
+      page = {
+          .first_shown = i, .shown_count = 0, .bar_page = page.bar_page + 1, .bar_page_breaks = 0};
       used = 0;
     }
     used += cells;
-    ++page.count;
+    ++page.shown_count;
     holds_current |= i == current_item_;
   }
-  page.breaks = page.number;
+  page.bar_page_breaks = page.bar_page;
   return page;
 }
 
@@ -135,12 +137,12 @@ EFI_STATUS MenuBarControl::Draw() {
   MarkRowsDirty(place.row, place.row);
   if (items_.empty()) return EFI_SUCCESS;
   const BarPage page = LayOut();
-  if (page.number > 0 && !sub_page_mode_)
+  if (page.bar_page > 0 && !sub_page_mode_)
     DrawStringAt(place.column, place.row, std::u16string{kMoreLeftMark, u' '}, kBarAttribute);
 
   size_t column = place.column + 1;
   const size_t end = place.column + BarWidth() - kBarMargin;
-  for (size_t i = page.first; i < page.first + page.count && column < end; ++i) {
+  for (size_t i = page.first_shown; i < page.first_shown + page.shown_count && column < end; ++i) {
     const bool current = i == current_item_;
     const size_t cells = ItemCells(items_[i]);
     if (sub_page_mode_ && !current) continue;
@@ -156,7 +158,7 @@ EFI_STATUS MenuBarControl::Draw() {
     if (last) break;
   }
   // The last column is no part of a fill, so its arrow is cleared here when no page follows.
-  const bool more = page.number < page.breaks && !sub_page_mode_;
+  const bool more = page.bar_page < page.bar_page_breaks && !sub_page_mode_;
   DrawStringAt(ScreenColumns() - 1, place.row, std::u16string{more ? kMoreRightMark : u' '},
                kBarAttribute);
   return EFI_SUCCESS;
@@ -221,7 +223,18 @@ EFI_STATUS SubmenuControl::Activate() {
   if (link.flags.Has(ControlFlag::kInteractive) && link.handle != nullptr) {
     const EFI_STATUS status = engine::CallControlCallback(link, engine::EngineAction::kChange);
     // A driver that refuses the link keeps the user where the link was.
-    if (IsError(status) && status != EFI_UNSUPPORTED && host) host->SelectPage(link.page_id);
+    if (IsError(status) && status != EFI_UNSUPPORTED) {
+      if (host) host->SelectPage(link.page_id);
+      return EFI_SUCCESS;
+    }
+  }
+  // The board's own links do what their record says: the engine owns the record, and a driver
+  // health link points it at the form that it opens.
+  TextAppRequests requests;
+  if (RunTextSpecialAction(*std::const_pointer_cast<engine::ControlInfo>(record_), requests) &&
+      host) {
+    if (requests.exit.value_or(false)) host->Leave();
+    if (requests.redraw) host->RequestRedraw();
   }
   return EFI_SUCCESS;
 }

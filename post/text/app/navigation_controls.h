@@ -43,11 +43,13 @@ class MenuBarControl : public Control {
   bool sub_page_mode() const { return sub_page_mode_; }
 
  private:
+  // The part of the bar that is shown: its first title, how many, which bar page and of how many
+  // breaks.
   struct BarPage {
-    size_t first = 0;
-    size_t count = 0;
-    size_t number = 0;
-    size_t breaks = 0;
+    size_t first_shown = 0;
+    size_t shown_count = 0;
+    size_t bar_page = 0;
+    size_t bar_page_breaks = 0;
   };
   size_t BarWidth() const;
   size_t ItemCells(const MenuBarItem& item) const;

@@ -66,10 +66,10 @@ EFI_STATUS NumericControl::Draw() {
   if (!look) return EFI_UNSUPPORTED;
   ReadValue();
   DrawPrompt(look->prompt);
-  const size_t field = std::min(editor_.max_length(), ValueCells());
-  FillRect({ValueColumn(), area().row, field, 1}, look->value);
+  const size_t visible_length = std::min(editor_.max_length(), ValueCells());
+  FillRect({ValueColumn(), area().row, visible_length, 1}, look->value);
   const std::u16string_view text = editor_.text();
-  DrawStringAt(ValueColumn(), area().row, text.substr(0, GetCharsForWidth(text, field)),
+  DrawStringAt(ValueColumn(), area().row, text.substr(0, GetCharsForWidth(text, visible_length)),
                look->value);
   return DrawResult(*look);
 }

@@ -19,7 +19,7 @@ bool IsHexLetter(char16_t c) { return (c >= u'a' && c <= u'f') || (c >= u'A' && 
 std::optional<uint64_t> StepNumericValue(uint64_t value, uint64_t step, bool up,
                                          const NumericFormat& format) {
   uint64_t next = 0;
-  if (format.base == NumberBase::kSignedDecimal) {
+  if (format.display_base == NumberBase::kSignedDecimal) {
     int64_t signed_next = 0;
     const int64_t signed_value = SignExtend(value, format.width);
     const auto signed_step = static_cast<int64_t>(step);
@@ -45,12 +45,12 @@ void NumericEditor::Show(uint64_t value) {
   if (editing_) return;
   if (!IsNumericInRange(value, format_)) {
     const bool below =
-        format_.base == NumberBase::kSignedDecimal
+        format_.display_base == NumberBase::kSignedDecimal
             ? SignExtend(value, format_.width) < SignExtend(format_.minimum, format_.width)
             : value < format_.minimum;
     value = below ? format_.minimum : format_.maximum;
   }
-  shown_ = value;
+  current_value_ = value;
   text_ = FormatNumericText(value, format_);
 }
 
@@ -62,7 +62,7 @@ void NumericEditor::StartEdit() {
 
 bool NumericEditor::TakesCharacter(char16_t character) const {
   return IsDecimalDigit(character) ||
-         (format_.base == NumberBase::kHexadecimal && IsHexLetter(character));
+         (format_.display_base == NumberBase::kHexadecimal && IsHexLetter(character));
 }
 
 NumericKeyResult NumericEditor::Type(char16_t character) {
@@ -85,12 +85,12 @@ NumericKeyResult NumericEditor::Backspace() {
 
 NumericKeyResult NumericEditor::Step(bool up) {
   if (editing_) {
-    if (format_.base != NumberBase::kSignedDecimal) return {};
+    if (format_.display_base != NumberBase::kSignedDecimal) return {};
     return Type(up ? u'+' : u'-');
   }
   if (step_ == 0) return {};
-  const auto next = StepNumericValue(shown_, step_, up, format_);
-  if (!next || *next == shown_) return {EFI_SUCCESS};
+  const auto next = StepNumericValue(current_value_, step_, up, format_);
+  if (!next || *next == current_value_) return {EFI_SUCCESS};
   Show(*next);
   return {EFI_SUCCESS, *next};
 }
@@ -100,8 +100,8 @@ NumericKeyResult NumericEditor::Commit() {
     const auto value = ParseTypedNumber(text_, format_);
     return {EFI_SUCCESS, value};
   }
-  const bool two_signs = format_.base == NumberBase::kSignedDecimal && text_.starts_with(u'-') &&
-                         text_.find(u'-', 1) != std::u16string::npos;
+  const bool two_signs = format_.display_base == NumberBase::kSignedDecimal &&
+                         text_.starts_with(u'-') && text_.find(u'-', 1) != std::u16string::npos;
   if (text_.empty() || two_signs) text_ = FormatNumericText(format_.minimum, format_);
   const auto value = ParseTypedNumber(text_, format_);
   editing_ = false;
@@ -109,7 +109,7 @@ NumericKeyResult NumericEditor::Commit() {
     text_ = saved_text_;
     return {EFI_SUCCESS, std::nullopt, true};
   }
-  shown_ = *value;
+  current_value_ = *value;
   return {EFI_SUCCESS, value};
 }
 

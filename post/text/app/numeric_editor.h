@@ -44,7 +44,7 @@ class NumericEditor {
 
   NumericFormat format_;
   uint64_t step_;
-  uint64_t shown_ = 0;
+  uint64_t current_value_ = 0;
   size_t max_length_;
   std::u16string text_;
   std::u16string saved_text_;

@@ -49,7 +49,7 @@ int64_t SignExtend(uint64_t value, uint8_t width) {
 }
 
 std::u16string FormatNumericText(uint64_t value, const NumericFormat& format) {
-  switch (format.base) {
+  switch (format.display_base) {
     case NumberBase::kHexadecimal: return ValueToDigits(value, kHexadecimalRadix);
     case NumberBase::kSignedDecimal: return WideSPrint(u"%ld", SignExtend(value, format.width));
     case NumberBase::kDecimal: break;
@@ -59,7 +59,7 @@ std::u16string FormatNumericText(uint64_t value, const NumericFormat& format) {
 }
 
 bool IsNumericInRange(uint64_t value, const NumericFormat& format) {
-  if (format.base != NumberBase::kSignedDecimal) {
+  if (format.display_base != NumberBase::kSignedDecimal) {
     return value >= format.minimum && value <= format.maximum;
   }
   if (!IsStorageWidth(format.width)) return false;
@@ -69,15 +69,16 @@ bool IsNumericInRange(uint64_t value, const NumericFormat& format) {
 }
 
 bool IsNumericOutOfRange(uint64_t value, const NumericFormat& format) {
-  if (format.base == NumberBase::kSignedDecimal && !IsStorageWidth(format.width)) return false;
+  if (format.display_base == NumberBase::kSignedDecimal && !IsStorageWidth(format.width))
+    return false;
   return !IsNumericInRange(value, format);
 }
 
 std::optional<uint64_t> ParseTypedNumber(std::u16string_view text, const NumericFormat& format) {
   if (!IsStorageWidth(format.width)) return std::nullopt;
-  const bool signed_base = format.base == NumberBase::kSignedDecimal;
+  const bool signed_base = format.display_base == NumberBase::kSignedDecimal;
   const uint64_t radix =
-      format.base == NumberBase::kHexadecimal ? kHexadecimalRadix : kDecimalRadix;
+      format.display_base == NumberBase::kHexadecimal ? kHexadecimalRadix : kDecimalRadix;
   bool negative = false;
   if (!text.empty() && text.front() == u'+') {
     text.remove_prefix(1);

@@ -10,7 +10,7 @@
 namespace vorn::post {
 
 struct NumericFormat {
-  NumberBase base = NumberBase::kDecimal;
+  NumberBase display_base = NumberBase::kDecimal;
   uint8_t width = sizeof(uint64_t);  // Bytes of storage: 1, 2, 4 or 8.
   uint64_t minimum = 0;
   uint64_t maximum = UINT64_MAX;

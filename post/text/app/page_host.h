@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/forms/records.h"
+#include "platform/protocols/board_forms.h"
 
 namespace vorn::post {
 
@@ -13,6 +14,9 @@ class PageHost {
   virtual void SelectPage(PageId page) = 0;
   // A link's target, with the question that is to have the focus there, or 0.
   virtual void OpenPage(PageId page, EFI_QUESTION_ID focus_question) = 0;
+  // A page whose record changed, as a driver's form does when the driver health page hangs it
+  // below itself: made anew, and shown.
+  virtual void ReopenPage(PageId page) = 0;
   // Whether a control of the shown page has its pop-up or edit open.
   virtual bool IsPagePopupActive() const = 0;
   // The page that is shown, when there is one.
@@ -21,6 +25,11 @@ class PageHost {
   virtual void RequestRedraw() = 0;
   // Pages are added while the application runs; the bar lists those too.
   virtual std::vector<const engine::PageInfo*> PageInfos() const = 0;
+  // Setup ends, as when one of the board's links saved and asked for a reset.
+  virtual void Leave() = 0;
+  // One of the exit menu's actions that the board's links stand for. Those that only the graphical
+  // setup offers (the flash utility, the user defaults) do nothing here.
+  virtual void RunExitAction(ExitAction action) = 0;
 };
 
 // The running text application; null while there is none, which in the product is always.

@@ -27,6 +27,9 @@ namespace vorn::post {
 namespace {
 
 constexpr size_t kEllipsisCells = 3;
+// Positions in the board's colour table of the prompt of a focused question that holds no text.
+constexpr size_t kEmptyValueBackground = 4;
+constexpr size_t kEmptyValueForeground = 5;
 
 constexpr MessageBoxType kOkBox = BoxType(MessageBoxButtons::kOk);
 
@@ -64,9 +67,13 @@ std::u16string StringControl::Value() const {
 EFI_STATUS StringControl::Draw() {
   const auto look = Prepare();
   if (!look) return EFI_UNSUPPORTED;
-  DrawPrompt(look->prompt);
-  const size_t cells = ValueCells();
   std::u16string value = Value();
+  // A focused question that holds no text says so by its prompt's colour.
+  const engine::ColorAttributes colors = RunColorAttributesHook();
+  DrawPrompt(focused() && !look->greyed && value.empty()
+                 ? colors[kEmptyValueBackground] | colors[kEmptyValueForeground]
+                 : look->prompt);
+  const size_t cells = ValueCells();
   FillRect({ValueColumn(), area().row, cells, 1}, look->prompt);
   if (area().height < 2) {
     if (TextCells(value) > cells && cells > kEllipsisCells) value = CutWithDots(value, cells);
@@ -81,7 +88,7 @@ size_t StringControl::Height() const {
   return std::max(WrapText(Value(), std::max<size_t>(ValueCells(), 1)).size(), PromptLines());
 }
 
-// The driver is offered the new text while the cache still holds the old one; a refusal leaves it.
+// The cache takes the new text before the driver hears of it; a refusal puts the old one back.
 EFI_STATUS StringControl::Store(std::u16string_view text) const {
   const size_t offset = engine::GetQuestionOffset(*record_);
   const SecretBytes before = FieldOf(Value(), MaxLength() * sizeof(char16_t));
@@ -109,7 +116,7 @@ EFI_STATUS StringControl::HandleAction(const TextAction& action) {
   }
   if (record_->flags.Has(ControlFlag::kReadOnly) || !focused() || !IsActivation(action, area()))
     return EFI_UNSUPPORTED;
-  auto edited = RunEditBox(
+  auto edited = StringEditPopup(
       {.handle = record_->handle, .prompt_id = record_->prompt_id, .max_length = MaxLength()},
       Value());
   // Esc leaves the value as it was.

@@ -5,9 +5,13 @@
 
 #include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/text.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
+#include "post/text/app/navigation_controls.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tools/forms/engine_variables.h"
@@ -52,6 +56,21 @@ class TextSpecialAction : public test::EngineTest {
 
   bool Run(std::u16string_view prompt) { return RunTextSpecialAction(Control(prompt), requests); }
 
+  // The link as the text setup's page holds it, focused and opened with Enter.
+  static EFI_STATUS Follow(std::u16string_view prompt) {
+    for (const auto& control : engine::LiveControls()) {
+      if (engine::HiiText(control->handle, control->prompt_id) != prompt) continue;
+      SubmenuControl link(control);
+      EXPECT_TRUE(link.SetFocus(true));
+      TextAction enter;
+      enter.kind = InputKind::kKey;
+      enter.key = test::kEnterKey;
+      return link.HandleAction(enter);
+    }
+    ADD_FAILURE() << "no link " << Narrow(prompt);
+    return EFI_NOT_FOUND;
+  }
+
   TextAppRequests requests;
   test::TestDriver* board_ = nullptr;
 };
@@ -63,6 +82,14 @@ TEST_F(TextSpecialAction, AnExitActionRunsFromTheFrontEndsTableAndAPlainLinkDoes
   EXPECT_THAT(RecordingFrontEnd::actions, testing::SizeIs(1));
   EXPECT_FALSE(requests.exit);
   EXPECT_FALSE(requests.redraw);
+}
+
+// Followed in the text setup, the board's links do what their records say, and plain ones nothing.
+TEST_F(TextSpecialAction, AFollowedLinkCarriesOutItsSpecialControl) {
+  EXPECT_OK(Follow(u"Save Changes"));
+  EXPECT_THAT(RecordingFrontEnd::actions, testing::ElementsAre(3));
+  EXPECT_OK(Follow(u"Plain Link"));
+  EXPECT_THAT(RecordingFrontEnd::actions, testing::SizeIs(1));
 }
 
 // The board's driver hears of its command as a change of that question.

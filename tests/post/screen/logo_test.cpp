@@ -1,6 +1,7 @@
 // The logo screen as a 1920x1080 panel shows it, and the table that hands it to the system.
 #include "post/screen/logo.h"
 
+#include <cstring>
 #include <numeric>
 
 #include "graphics/bmp_decoder.h"
@@ -232,6 +233,51 @@ TEST_F(LogoTest, APictureIsCutToTheScreenOrLeftOut) {
 
   const auto empty = *graphics::DecodeBmpToBlt(Logo(0, 0));
   EXPECT_EQ(DrawImageAtPosition(empty, {ImagePlacement::kCenter}), std::nullopt);
+}
+
+// The module behind a boot-flow request: a picture at (100, 50), and the work it announces.
+struct FlowPicture : BootFlowImageProtocol {
+  FlowPicture() {
+    Proceed = [] {
+      ++proceeded;
+      return EFI_NOT_READY;
+    };
+    GetImage = [](size_t* x, size_t* y, const uint8_t** image) {
+      *x = 100;
+      *y = 50;
+      *image = file.data();
+      return image_status;
+    };
+  }
+  static inline Bytes file;
+  static inline EFI_STATUS image_status = EFI_SUCCESS;
+  static inline size_t proceeded = 0;
+};
+
+// The picture is drawn where the module says, and the module's work runs after it, also when
+// there is no picture to be had; its answer is the request's.
+TEST_F(LogoTest, ABootFlowPictureIsShownBeforeItsWorkRuns) {
+  EXPECT_EQ(ShowBootFlowImage(), EFI_NOT_FOUND);
+  LocateGraphicsOutput();
+  Screen().quiet_boot_flag = 1;
+  FlowPicture picture;
+  firmware.Install(picture);
+  // The module's file says how long it is, as nothing else does.
+  FlowPicture::file = Logo(20, 10);
+  const auto size = static_cast<uint32_t>(FlowPicture::file.size());
+  std::memcpy(FlowPicture::file.data() + offsetof(graphics::BmpHeader, file_size), &size,
+              sizeof(size));
+  FlowPicture::proceeded = 0;
+  EXPECT_EQ(ShowBootFlowImage(), EFI_NOT_READY);
+  EXPECT_TRUE(Drew({100, 50, 20, 10}));
+  EXPECT_EQ(FlowPicture::proceeded, 1U);
+
+  firmware.display().drawn.clear();
+  FlowPicture::image_status = EFI_NOT_FOUND;
+  EXPECT_EQ(ShowBootFlowImage(), EFI_NOT_READY);
+  EXPECT_TRUE(firmware.display().drawn.empty());
+  EXPECT_EQ(FlowPicture::proceeded, 2U);
+  FlowPicture::image_status = EFI_SUCCESS;
 }
 
 // A loader is started in the mode that the logo was shown in, and in the mode it finds when there

@@ -12,6 +12,8 @@
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/order_variables.h"
 #include "post/boot/load_option.h"
+#include "post/health/driver_health.h"
+#include "post/security/drive_security.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/one_of_control.h"
@@ -102,6 +104,45 @@ TEST_F(Application, EnterOpensALinkAndEscGoesBackTheWayItCame) {
   EXPECT_FALSE(app().exit());
 }
 
+// The Exit tab's links ask with the text setup's own boxes: "No" stays, "Yes" saves and leaves.
+TEST_F(Application, TheExitTabsLinksAskAndLeaveThroughTheTextBoxes) {
+  ASSERT_TRUE(OpenPageTitled(u"Exit"));
+  ASSERT_TRUE(FocusPrompt(u"Save Changes and Reset"));
+  firmware.keyboard().Press(ScanKey(SCAN_RIGHT));  // To "No".
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_EQ(firmware.keyboard().unread(), 0u);
+  EXPECT_FALSE(app().exit());
+  EXPECT_FALSE(engine::Variables().changes_saved_flag);
+
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_OK(Press(kEnterKey));
+  EXPECT_TRUE(app().exit());
+  EXPECT_TRUE(engine::Variables().changes_saved_flag);
+  EXPECT_TRUE(engine::Variables().defaults_loaded_flag) << "leaving restarts the machine";
+}
+
+// A driver's form that a controller needs is hung below the driver health page and shown there,
+// with the bar of a sub-page.
+TEST_F(Application, ADriversFormOpensBelowTheDriverHealthPage) {
+  ASSERT_OK(post::CountDriverHealthControllers(0));
+  const auto& nodes = post::DriverHealth().nodes;
+  const auto node = std::ranges::find(nodes, EFI_DRIVER_HEALTH_STATUS::ConfigurationRequired,
+                                      &post::DriverHealthNode::status);
+  ASSERT_NE(node, nodes.end());
+  ASSERT_TRUE(OpenPageTitled(u"Driver Health"));
+  const PageId health_page = app().current_page();
+  engine::ControlInfo control{.page_id = health_page};
+  firmware.keyboard().Press(kEnterKey);  // The driver's messages.
+  firmware.keyboard().Press(kEnterKey);
+  post::ProcessDriverHealthItem(control, static_cast<size_t>(node - nodes.begin()));
+  Show();
+  ASSERT_NE(control.destination_page_id, kNoPage);
+  EXPECT_EQ(app().current_page(), control.destination_page_id);
+  EXPECT_EQ(app().CurrentPageInfo()->parent_page_id, health_page);
+  EXPECT_TRUE(Bar().sub_page_mode());
+}
+
 TEST_F(Application, AChangeToAQuestionThatNeedsAResetMarksTheReset) {
   ASSERT_TRUE(OpenPageTitled(u"Advanced"));
   ASSERT_TRUE(FocusPrompt(u"Virtualization"));
@@ -117,6 +158,13 @@ TEST_F(Application, TheEngineCanAskForTheWholePageAgain) {
   EXPECT_FALSE(app().redraw());
   EXPECT_EQ(Port<engine::TextApplicationPort>().CurrentPage(), app().current_page());
   ASSERT_OK(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(uint16_t{0})));
+  EXPECT_TRUE(app().redraw());
+}
+
+// A drive password that was set or removed changes what the drive's page shows.
+TEST_F(Application, ADrivesNewSecurityStateIsDrawnAgain) {
+  EXPECT_FALSE(app().redraw());
+  post::RefreshHddSecurityStatus();
   EXPECT_TRUE(app().redraw());
 }
 
@@ -158,6 +206,21 @@ TEST_F(Application, TheLegendsLinesAndARightClickAreThePointersWaysOut) {
   firmware.keyboard().Press(kEnterKey);
   (void)click(70, 24, kLeftClick);
   EXPECT_TRUE(app().exit());
+}
+
+// On a modal page the panes take no clicks: a right click there does not ask to leave.
+TEST_F(Application, AModalPageKeepsThePointerToItsControls) {
+  constexpr uint32_t kRightClick = 1;
+  auto& page = *engine::Tables().pages[app().current_page()];
+  page.flags.Set(PageFlag::kModal);
+  post::TextAction action;
+  action.kind = post::InputKind::kClick;
+  action.mouse = {.row = 10, .column = 10, .kind = kRightClick};
+  firmware.keyboard().Press(kEnterKey);  // "Yes", should a box ask.
+  (void)Handle(action);
+  EXPECT_FALSE(app().exit());
+  EXPECT_EQ(firmware.keyboard().unread(), 1u);
+  page.flags.Clear(PageFlag::kModal);
 }
 
 TEST_F(Application, TheLegendsSaveAndExitLineSavesAndLeaves) {

@@ -444,23 +444,33 @@ TEST_F(EditPopupTest, WhatCannotBeShownIsRefused) {
 TEST_F(PopupsTest, AnEditBoxGivesItsTextOnEnterAndNothingOnEsc) {
   const EditBoxSetup setup{.prompt_id = strings::kEnterPasswordTitle, .max_length = 5};
   Press({CharacterKey(u'x'), CharacterKey(u'y'), kEscapeKey});
-  const auto cancelled = RunEditBox(setup, u"ab");
+  const auto cancelled = StringEditPopup(setup, u"ab");
   ASSERT_FALSE(cancelled);
   EXPECT_EQ(cancelled.status(), EFI_ABORTED);
 
   Press({CharacterKey(CHAR_BACKSPACE), CharacterKey(u'c'), CharacterKey(u'd'), CharacterKey(u'e'),
          CharacterKey(u'f'), CharacterKey(u'g'), kEnterKey});
-  const auto entered = RunEditBox(setup, u"ab");
+  const auto entered = StringEditPopup(setup, u"ab");
   ASSERT_TRUE(entered);
   EXPECT_EQ(std::u16string_view(entered->data(), 6), std::u16string_view(u"acdef\0", 6))
       << "cut to its length, and zero-padded";
   EXPECT_FALSE(console.Shows(u"Enter Password")) << "the screen is put back";
+  EXPECT_FALSE(uefi::SystemTable().ConOut->Mode->CursorVisible) << "and the cursor hidden again";
+
+  // The cursor is left as the box found it, also when it was showing.
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  ASSERT_OK(out->EnableCursor(out, true));
+  Press({kEscapeKey});
+  EXPECT_FALSE(StringEditPopup(setup, u"ab"));
+  EXPECT_TRUE(out->Mode->CursorVisible);
+  ASSERT_OK(out->EnableCursor(out, false));
 
   // A text longer than the screen is wide wraps inside the box, which stays on the screen.
   std::vector<KeyRecord> keys(150, CharacterKey(u'w'));
   keys.push_back(kEnterKey);
   for (const KeyRecord& key : keys) firmware.keyboard().Press(key);
-  const auto wide = RunEditBox({.prompt_id = strings::kEnterPasswordTitle, .max_length = 150}, u"");
+  const auto wide =
+      StringEditPopup({.prompt_id = strings::kEnterPasswordTitle, .max_length = 150}, u"");
   ASSERT_TRUE(wide);
   EXPECT_EQ(std::u16string_view(wide->data()), std::u16string(150, u'w'));
 }

@@ -78,6 +78,23 @@ TEST_F(TextEntryTest, AStringIsStoredZeroPaddedAndATooShortOneIsRefused) {
   EXPECT_EQ(Stored(u"Label", 16), Ucs2(u"New", 16)) << "no bytes of the old text stay behind";
 }
 
+// Focused and empty, a string question's prompt is white; with a text, or unfocused, it is blue.
+TEST_F(TextEntryTest, AFocusedEmptyStringShowsByItsPromptsColour) {
+  Open(Ucs2(u"", 28));
+  auto label = test::MakeQuestion<StringControl>(u"Label", 20);
+  const auto prompt_attribute = [&] {
+    (void)label->Draw();
+    return TextScreen().active[CellIndex(label->area().column, label->area().row)].attribute;
+  };
+  EXPECT_EQ(prompt_attribute(), TextAttribute(EFI_WHITE, EFI_LIGHTGRAY));
+  label->SetFocus(false);
+  EXPECT_EQ(prompt_attribute(), TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+  label->SetFocus(true);
+  Type(u"Abc");
+  ASSERT_OK(test::PressKey(*label, u'\r'));
+  EXPECT_EQ(prompt_attribute(), TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+}
+
 TEST_F(TextEntryTest, APasswordOfADriversStorageIsStoredAsTypedAtItsFullSize) {
   Bytes values(16, 0);
   Bytes secret = Ucs2(u"xyzzy", 12);

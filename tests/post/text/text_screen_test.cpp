@@ -1,9 +1,13 @@
-// The text screen and the window of POST messages, as the console sees them.
+// The text screen and the window of POST messages, as the console sees them, and the input that
+// the text loops poll.
 
 #include "post/text/message_window.h"
 #include "post/text/text_drawing.h"
+#include "post/text/text_input.h"
 #include "post/text/text_layout.h"
 #include "tests/firmware/firmware_test.h"
+
+using namespace std::chrono_literals;
 
 namespace vorn::post {
 namespace {
@@ -37,6 +41,25 @@ class TextScreenTest : public test::FirmwareTest {
 
   test::TextConsole& console = firmware.console();
 };
+
+// Ticks that are waiting come before a key, and an action stays until it is cleared.
+using TextActionTest = test::FirmwareTest;
+
+TEST_F(TextActionTest, ATickComesBeforeAKeyAndEachStaysUntilCleared) {
+  auto action = *TextAction::Create();
+  EXPECT_EQ(action->GetAction(), EFI_UNSUPPORTED) << "neither a key nor a tick";
+  firmware.keyboard().Press(test::kEnterKey);
+  firmware.Advance(250ms);
+  ASSERT_OK(action->GetAction());
+  EXPECT_EQ(action->kind, InputKind::kTimer);
+  EXPECT_GE(action->ticks, 2U);
+  ASSERT_OK(action->GetAction());
+  EXPECT_EQ(action->kind, InputKind::kTimer) << "not yet cleared";
+  action->ClearAction();
+  ASSERT_OK(action->GetAction());
+  EXPECT_EQ(action->kind, InputKind::kKey);
+  EXPECT_EQ(action->key.character, CHAR_CARRIAGE_RETURN);
+}
 
 TEST_F(TextScreenTest, OnlyWhatChangedIsSent) {
   EXPECT_EQ(Flush(), u"");
