@@ -366,7 +366,7 @@ void RunConfirmedAction(ExitAction action) {
 
 void CancelConfirmedAction(ExitAction action) {
   switch (action) {
-    case ExitAction::kSaveBootOrder: return ShowMenuTree(BootOrderPageTree());
+    case ExitAction::kSaveBootOrder: return ShowMenuTree(BootOrderMenuTree());
     case ExitAction::kLeaveBbsMenu: return ShowMenuTree(BbsMenuTree());
     case ExitAction::kModalAnswer: Box().accepted = false; return EndModal();
     default: return ShowCurrentTree();
