@@ -124,12 +124,20 @@ void FitCardToRows(MenuNode& dialog) {
 
 enum class Outcome : uint8_t { kCancelled, kChecked };
 
-// Runs the dialog once; the entries are what was typed when Ok was chosen.
-Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& entries) {
-  const MenuTree dialog = BuildMenuTree(kPasswordLayout);
-  MenuNode& card = (*dialog)[kCard];
+// The card with its labels and buttons; the fields come with the question.
+MenuTree BuildPasswordDialogTree() {
+  MenuTree dialog = BuildMenuTree(kPasswordLayout);
+  dialog->is_popup = true;
+  return dialog;
+}
+
+// Gives the dialog a masked field for each entry, sized to the question, and returns the one that
+// takes the focus first. Without a current password its row is left out, and the other two move up.
+std::shared_ptr<PasswordField> BindPasswordDialog(MenuNode& dialog,
+                                                  const engine::ControlInfo& control,
+                                                  PasswordEntries& entries) {
+  MenuNode& card = dialog[kCard];
   const bool installed = post::IsPasswordInstalled(control);
-  // Without a current password its row is left out, and the other two move up.
   int row = 0;
   std::shared_ptr<PasswordField> first;
   for (const FieldRecord& record : kFields) {
@@ -141,14 +149,21 @@ Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& e
     node.value_kind = toolkit::ValueKind::kPassword;
     if (record.id == kCurrentField && !installed) {
       field->state = toolkit::ControlState::kHidden;
-      (*dialog)[record.label].SetShown(false);
-      FitCardToRows(*dialog);
+      dialog[record.label].SetShown(false);
+      FitCardToRows(dialog);
       continue;
     }
-    (*dialog)[record.label].SetPlace(LabelPlace(row));
+    dialog[record.label].SetPlace(LabelPlace(row));
     ++row;
     if (!first) first = field;
   }
+  return first;
+}
+
+// Runs the dialog once; the entries are what was typed when Ok was chosen.
+Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& entries) {
+  const MenuTree dialog = BuildPasswordDialogTree();
+  const std::shared_ptr<PasswordField> first = BindPasswordDialog(*dialog, control, entries);
 
   Outcome outcome = Outcome::kCancelled;
   (*dialog)[kOk].item().on_commit = [&](const auto&) {
@@ -156,7 +171,6 @@ Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& e
     EndModal();
   };
   (*dialog)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
-  dialog->is_popup = true;
   RunModalTree(*dialog, first.get());
   return outcome;
 }
@@ -179,7 +193,7 @@ class PasswordDialogPort final : public PasswordPort {
 
 }  // namespace
 
-PasswordCheck CheckAndStorePassword(const engine::ControlInfo& control, PasswordEntries entries) {
+PasswordCheck ValidatePasswordDialog(const engine::ControlInfo& control, PasswordEntries entries) {
   for (SecretText* text : {&entries.current, &entries.new_text, &entries.confirmation})
     post::PreparePasswordText(control, *text);
   if (!entries.current.empty()) {
@@ -207,7 +221,7 @@ void ShowPasswordDialog(const engine::ControlInfo& control) {
   while (true) {
     PasswordEntries entries;
     if (RunPasswordDialog(control, entries) == Outcome::kCancelled) return;
-    switch (CheckAndStorePassword(control, std::move(entries))) {
+    switch (ValidatePasswordDialog(control, std::move(entries))) {
       case PasswordCheck::kStored: return ShowStoredPassword();
       case PasswordCheck::kNotStored: return;
       case PasswordCheck::kClearRequested:
