@@ -124,6 +124,9 @@ void FitCardToRows(MenuNode& dialog) {
 
 enum class Outcome : uint8_t { kCancelled, kChecked };
 
+// Nothing is stored; the modal run ends, and the page behind comes back with its focus.
+void PasswordDialogCancel(const toolkit::ControlEvent& /*event*/) { EndModal(); }
+
 // The card with its labels and buttons; the fields come with the question.
 MenuTree BuildPasswordDialogTree() {
   MenuTree dialog = BuildMenuTree(kPasswordLayout);
@@ -170,7 +173,7 @@ Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& e
     outcome = Outcome::kChecked;
     EndModal();
   };
-  (*dialog)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
+  (*dialog)[kCancel].item().on_commit = PasswordDialogCancel;
   RunModalTree(*dialog, first.get());
   return outcome;
 }
@@ -184,6 +187,34 @@ void ShowStoredPassword() {
 bool AskToRetry(EFI_STRING_ID message) {
   return ShowGuiMessageBox(engine::OwnText(strings::kErrorTitle), engine::OwnText(message),
                            MessageBoxButtons::kOkCancel) == BoxAnswer::kAccepted;
+}
+
+// Whether the dialog is opened again after Ok, with empty fields.
+enum class AfterOk : bool { kDone, kReopen };
+
+// Acts on what the entries were found to be.
+AfterOk PasswordDialogOk(const engine::ControlInfo& control, PasswordEntries entries) {
+  switch (ValidatePasswordDialog(control, std::move(entries))) {
+    case PasswordCheck::kStored: ShowStoredPassword(); return AfterOk::kDone;
+    case PasswordCheck::kNotStored: return AfterOk::kDone;
+    case PasswordCheck::kClearRequested:
+      if (ShowGuiMessageBox(engine::OwnText(strings::kWarningTitle),
+                            engine::OwnText(strings::kClearOldPasswordQuestion),
+                            MessageBoxButtons::kOkCancel) == BoxAnswer::kAccepted) {
+        ClearPassword(control);
+        ShowStoredPassword();
+        return AfterOk::kDone;
+      }
+      return AfterOk::kReopen;  // Cancel opens the dialog again.
+    case PasswordCheck::kInvalid:
+      if (AskToRetry(strings::kInvalidPasswordMessage)) return AfterOk::kReopen;
+      break;
+    case PasswordCheck::kWrongCurrent:
+      if (AskToRetry(strings::kInvalidCurrentPasswordQuestion)) return AfterOk::kReopen;
+      break;
+  }
+  ShowCurrentTree();
+  return AfterOk::kDone;
 }
 
 class PasswordDialogPort final : public PasswordPort {
@@ -221,24 +252,7 @@ void ShowPasswordDialog(const engine::ControlInfo& control) {
   while (true) {
     PasswordEntries entries;
     if (RunPasswordDialog(control, entries) == Outcome::kCancelled) return;
-    switch (ValidatePasswordDialog(control, std::move(entries))) {
-      case PasswordCheck::kStored: return ShowStoredPassword();
-      case PasswordCheck::kNotStored: return;
-      case PasswordCheck::kClearRequested:
-        if (ShowGuiMessageBox(engine::OwnText(strings::kWarningTitle),
-                              engine::OwnText(strings::kClearOldPasswordQuestion),
-                              MessageBoxButtons::kOkCancel) == BoxAnswer::kAccepted) {
-          ClearPassword(control);
-          return ShowStoredPassword();
-        }
-        break;  // Cancel opens the dialog again.
-      case PasswordCheck::kInvalid:
-        if (!AskToRetry(strings::kInvalidPasswordMessage)) return ShowCurrentTree();
-        break;
-      case PasswordCheck::kWrongCurrent:
-        if (!AskToRetry(strings::kInvalidCurrentPasswordQuestion)) return ShowCurrentTree();
-        break;
-    }
+    if (PasswordDialogOk(control, std::move(entries)) == AfterOk::kDone) return;
   }
 }
 
