@@ -251,12 +251,15 @@ EFI_STATUS UpdateGuiProgressPopup(const char16_t* title, const char16_t* text,
   return EFI_SUCCESS;
 }
 
+// Cancel: the caller's text stays as it was.
+void CloseGuiEditBox(const toolkit::ControlEvent& /*event*/) { EndModal(); }
+
 // The field commits whenever the focus leaves it, too; only a commit made in it, by Enter, ends
 // the box.
 void RunEditBox(MenuNode& dialog, std::span<char16_t> buffer) {
   MenuNode& field = dialog[kEditField];
   std::u16string typed(UpToTerminator(std::u16string_view(buffer.data(), buffer.size())));
-  const auto store = [&typed, buffer] {
+  const auto gui_edit_box_ok = [&typed, buffer] {
     CopyTerminated(buffer, std::u16string_view(typed));
     EndModal();
   };
@@ -265,10 +268,10 @@ void RunEditBox(MenuNode& dialog, std::span<char16_t> buffer) {
   field.item().on_commit = [&](const toolkit::ControlEvent& event) {
     typed = TextOf(event);
     field.SetText(typed);
-    if (toolkit::App().GetFocusedView() == field.view()) store();
+    if (toolkit::App().GetFocusedView() == field.view()) gui_edit_box_ok();
   };
-  dialog[kEditOk].item().on_commit = [&store](const auto&) { store(); };
-  dialog[kEditCancel].item().on_commit = [](const auto&) { EndModal(); };
+  dialog[kEditOk].item().on_commit = [&gui_edit_box_ok](const auto&) { gui_edit_box_ok(); };
+  dialog[kEditCancel].item().on_commit = CloseGuiEditBox;
   dialog.is_popup = true;
   RunModalTree(dialog, &field.descriptor());
 }
