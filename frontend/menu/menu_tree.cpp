@@ -23,7 +23,7 @@ struct ModalLoop {
 };
 
 struct State {
-  toolkit::Timer page_timer;
+  toolkit::Timer page_timer_slot;      // Aimed at the root view of the tree in front.
   std::vector<ModalLoop> modal_loops;  // The innermost is last.
 };
 
@@ -49,7 +49,8 @@ bool ApplyPending(MenuNode& node) {
 }
 
 void AimPageTimer(toolkit::CView& view) {
-  Global<State>().page_timer = toolkit::CTimerManager::GetInstance().AddViewTimer(view, kPageTick);
+  Global<State>().page_timer_slot =
+      toolkit::CTimerManager::GetInstance().AddViewTimer(view, kPageTick);
 }
 
 MenuNode* InnermostModalTree() {
@@ -86,9 +87,9 @@ class ModalScope : Pinned {
 void ShowMenuTree(MenuNode* root, const MenuItemDescriptor* focus) {
   if (!root) return;
   const Weak<MenuNode> alive = root;
-  const bool switching = !IsShown(root) || !root->view();
+  const bool tree_showing = !IsShown(root) || !root->view();
   HideTooltip();
-  if (switching) {
+  if (tree_showing) {
     App().CancelPointerCapture();
     App().ClearFocusGroups();
     if (!alive) return;
@@ -103,7 +104,7 @@ void ShowMenuTree(MenuNode* root, const MenuItemDescriptor* focus) {
   view.BringToFront();
   Port<ConsoleWindowPort>().TreeShown(*root);
   toolkit::CRenderManager::GetInstance().SetDefaultKeyView(&view);
-  if (switching) {
+  if (tree_showing) {
     RegisterTreeFocus(*root);
     AimPageTimer(view);
     view.Invalidate();

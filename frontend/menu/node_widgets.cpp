@@ -41,6 +41,14 @@ bool RefreshNodeData(const MenuNode& node, CControl& widget) {
   return true;
 }
 
+void RefreshNodeFocusable(const MenuNode& node, CControl& widget) {
+  widget.SetFocusable(node.descriptor().IsFocusable());
+}
+
+void RefreshNodeState(const MenuNode& node, CControl& widget) {
+  widget.SetState(node.descriptor().GetDescriptorCondition());
+}
+
 }  // namespace
 
 bool NodeWidgets::Create(MenuNode& node) {
@@ -59,15 +67,19 @@ bool NodeWidgets::Create(MenuNode& node) {
   if (!widget) return false;
   node.widget_ = widget;
   node.view_ = &widget->view();
-  widget->SetOwner(&node.descriptor());
-  widget->ApplyAttributes(toolkit::ScaleAttributes({node.attributes_}));
-  widget->SetCallback(
+  AttachNodeWidget(node, *widget);
+  return true;
+}
+
+void NodeWidgets::AttachNodeWidget(const MenuNode& node, CControl& widget) {
+  widget.SetOwner(&node.descriptor());
+  widget.ApplyAttributes(toolkit::ScaleAttributes({node.attributes_}));
+  widget.SetCallback(
       [owner = std::weak_ptr(node.descriptor_)](auto*, toolkit::ControlEvent& event) {
         // The share keeps the descriptor while its handler destroys the tree.
         if (const auto descriptor = owner.lock(); descriptor && descriptor->node())
           HandleControlEvent(*descriptor, event);
       });
-  return true;
 }
 
 void NodeWidgets::Update(MenuNode& node, bool may_take_focus) {
@@ -80,8 +92,8 @@ void NodeWidgets::Update(MenuNode& node, bool may_take_focus) {
   const bool rebound = level >= Refresh::kData && RefreshNodeData(node, widget);
   if (alive && level >= Refresh::kText) RefreshNodeText(node, widget, rebound);
   if (!alive) return;
-  if (level >= Refresh::kData) widget.SetFocusable(node.descriptor().IsFocusable());
-  widget.SetState(node.descriptor().GetDescriptorCondition());
+  if (level >= Refresh::kData) RefreshNodeFocusable(node, widget);
+  RefreshNodeState(node, widget);
   if (may_take_focus) widget.RegisterFocus();
 }
 

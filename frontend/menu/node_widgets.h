@@ -13,6 +13,10 @@ class NodeWidgets {
 
   // Tells the widget what the node's pending refresh asks for.
   static void Update(MenuNode& node, bool may_take_focus);
+
+ private:
+  // Its owner, its attributes and the event handler, before any value reaches it.
+  static void AttachNodeWidget(const MenuNode& node, toolkit::CControl& widget);
 };
 
 }  // namespace vorn::frontend

@@ -175,7 +175,10 @@ bool MakeDriverFormsEntry(engine::ControlInfo& copy, size_t index) {
   return GivePrompt(copy, engine::HiiText(page->handle, title->title));
 }
 
-bool MakeLinkEntry(engine::ControlInfo& copy, const ConditionQuestion& special, size_t index) {
+// A link that stands for entry `index` is named after that entry. False for an entry that cannot
+// be shown.
+bool SetSpecialControlPrompt(engine::ControlInfo& copy, const ConditionQuestion& special,
+                             size_t index) {
   if (special.record->kind == SpecialKind::kDriverForms) return MakeDriverFormsEntry(copy, index);
   const std::optional<std::u16string> text = EntryLinkText(special, index);
   // A list whose entries have no names of their own keeps the prompt that it has.
@@ -260,7 +263,7 @@ ControlPtr MakeEntry(const engine::ControlInfo& control, const ConditionQuestion
     return MakeChoiceEntry(*copy, special, index) ? copy : nullptr;
   }
   if (control.type == ControlType::kRef)
-    return MakeLinkEntry(*copy, special, index) ? copy : nullptr;
+    return SetSpecialControlPrompt(*copy, special, index) ? copy : nullptr;
   return nullptr;
 }
 

@@ -45,15 +45,15 @@ class RedirectConnection {
   }
 
   ConsoleRedirectProtocol* protocol = nullptr;
-  EFI_GRAPHICS_OUTPUT_PROTOCOL graphics{};
-  VendorPointerProtocol pointer{};
+  EFI_GRAPHICS_OUTPUT_PROTOCOL redirect_graphics_interface{};
+  VendorPointerProtocol redirect_pointer_interface{};
   VendorPointerProtocol* real_pointer = nullptr;
-  toolkit::Weak<toolkit::CFloatingWindow> window;
+  toolkit::Weak<toolkit::CFloatingWindow> redirect_window;
   std::vector<BltPixel> image;  // The window's picture, as large as the driver's screen.
-  bool shown = false;
-  bool shown_for_input = false;
+  bool redirect_shown = false;
+  bool redirect_shown_for_input = false;
   // Put away while a pop-up tree is shown, to come back with the next tree that is none.
-  bool suspended = false;
+  bool redirect_suspended = false;
 };
 
 RedirectConnection& Redirect() { return Session<RedirectConnection>(); }
@@ -85,24 +85,24 @@ bool Within(const Geometry& screen, size_t x, size_t y, size_t width, size_t hei
 void Connect(RedirectConnection& redirect, ConsoleRedirectProtocol& protocol) {
   redirect.protocol = &protocol;
   EFI_GRAPHICS_OUTPUT_PROTOCOL* real = post::LocateGraphicsOutput();
-  redirect.graphics = {};
+  redirect.redirect_graphics_interface = {};
   if (real) {
-    redirect.graphics.QueryMode = real->QueryMode;
-    redirect.graphics.SetMode = real->SetMode;
-    redirect.graphics.Mode = real->Mode;
+    redirect.redirect_graphics_interface.QueryMode = real->QueryMode;
+    redirect.redirect_graphics_interface.SetMode = real->SetMode;
+    redirect.redirect_graphics_interface.Mode = real->Mode;
   }
-  redirect.graphics.Blt = RedirectBlt;
+  redirect.redirect_graphics_interface.Blt = RedirectBlt;
   redirect.real_pointer = uefi::Locate<VendorPointerProtocol>();
-  if (redirect.real_pointer) redirect.pointer = *redirect.real_pointer;
-  redirect.pointer.GetPosition = ReadRedirectPointerPosition;
-  redirect.pointer.GetButtons = ReadRedirectPointerButtons;
-  IgnoreError(protocol.SetPointer(&protocol, &redirect.pointer));
-  IgnoreError(protocol.SetGraphics(&protocol, &redirect.graphics, true));
+  if (redirect.real_pointer) redirect.redirect_pointer_interface = *redirect.real_pointer;
+  redirect.redirect_pointer_interface.GetPosition = ReadRedirectPointerPosition;
+  redirect.redirect_pointer_interface.GetButtons = ReadRedirectPointerButtons;
+  IgnoreError(protocol.SetPointer(&protocol, &redirect.redirect_pointer_interface));
+  IgnoreError(protocol.SetGraphics(&protocol, &redirect.redirect_graphics_interface, true));
   IgnoreError(protocol.Start(&protocol));
 }
 
 EFI_STATUS ShowImage(RedirectConnection& redirect) {
-  return redirect.window->RefreshFromRedirect(AsBytes(redirect.image));
+  return redirect.redirect_window->RefreshFromRedirect(AsBytes(redirect.image));
 }
 
 EFI_STATUS WriteRedirectPixels(RedirectConnection& redirect, const BltPixel* buffer, size_t x,
@@ -198,13 +198,13 @@ class ConsoleWindowInput final : public toolkit::TextInputPort {
     if (mode != RedirectInputMode::kNone)
       IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, mode));
     ShowRedirectWindow();
-    if (redirect.window) redirect.window->view().BringToFront();
-    redirect.shown_for_input = true;
+    if (redirect.redirect_window) redirect.redirect_window->view().BringToFront();
+    redirect.redirect_shown_for_input = true;
   }
   void HideRedirectWindow() override { frontend::HideRedirectWindow(); }
   bool IsRedirectWindowPressed() override {
     const RedirectConnection& redirect = Redirect();
-    return redirect.window && redirect.window->IsPressed();
+    return redirect.redirect_window && redirect.redirect_window->IsPressed();
   }
 
  private:
@@ -217,16 +217,16 @@ class ConsoleWindowOverTrees final : public ConsoleWindowPort {
  public:
   void TreeShown(const MenuNode& root) override {
     RedirectConnection& redirect = Redirect();
-    if (redirect.suspended) {
+    if (redirect.redirect_suspended) {
       if (root.is_popup) return;
-      redirect.suspended = false;
+      redirect.redirect_suspended = false;
       IgnoreError(ToggleRedirectWindow());
       return;
     }
-    if (!redirect.protocol || !redirect.protocol->active || !redirect.window) return;
-    if (!root.is_popup) return redirect.window->view().BringToFront();
+    if (!redirect.protocol || !redirect.protocol->active || !redirect.redirect_window) return;
+    if (!root.is_popup) return redirect.redirect_window->view().BringToFront();
     IgnoreError(ToggleRedirectWindow());
-    redirect.suspended = true;
+    redirect.redirect_suspended = true;
   }
 };
 
@@ -239,7 +239,7 @@ EFI_STATUS OpenRedirectWindow() {
     if (!protocol) return EFI_NOT_FOUND;
     Connect(redirect, *protocol);
   }
-  if (redirect.window) return EFI_SUCCESS;
+  if (redirect.redirect_window) return EFI_SUCCESS;
   toolkit::CDesktop& desktop = toolkit::CDesktop::GetInstance();
   if (!desktop.IsOpen()) {
     redirect.Disconnect();
@@ -247,7 +247,7 @@ EFI_STATUS OpenRedirectWindow() {
   }
   auto& window = toolkit::Create<toolkit::CFloatingWindow>(desktop.GetView(), redirect.protocol);
   window.view().SetVisible(false);
-  redirect.window = &window;
+  redirect.redirect_window = &window;
   // The cursor stays above the window.
   if (toolkit::CView* cursor = toolkit::CRenderManager::GetInstance().GetCursorView())
     cursor->BringToFront();
@@ -261,8 +261,8 @@ EFI_STATUS ToggleRedirectWindow() {
     StopRedirectWindow();
   } else {
     ShowRedirectWindow();
-    redirect.window->view().BringToFront();
-    redirect.shown = true;
+    redirect.redirect_window->view().BringToFront();
+    redirect.redirect_shown = true;
   }
   return EFI_SUCCESS;
 }
@@ -271,28 +271,28 @@ void StopRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol || !redirect.protocol->active) return;
   IgnoreError(redirect.protocol->Stop(redirect.protocol));
-  if (redirect.window) {
-    redirect.window->view().SendToBack();
-    redirect.window->view().SetVisible(false);
+  if (redirect.redirect_window) {
+    redirect.redirect_window->view().SendToBack();
+    redirect.redirect_window->view().SetVisible(false);
   }
-  redirect.shown = false;
+  redirect.redirect_shown = false;
 }
 
 void ShowRedirectWindow() {
   RedirectConnection& redirect = Redirect();
-  if (!redirect.protocol || !redirect.window) return;
+  if (!redirect.protocol || !redirect.redirect_window) return;
   IgnoreError(redirect.protocol->Show(redirect.protocol));
-  redirect.window->view().SetVisible(true);
-  IgnoreError(redirect.window->RefreshFromRedirect());
+  redirect.redirect_window->view().SetVisible(true);
+  IgnoreError(redirect.redirect_window->RefreshFromRedirect());
 }
 
 void HideRedirectWindow() {
   RedirectConnection& redirect = Redirect();
-  if (std::exchange(redirect.shown_for_input, false) && redirect.protocol) {
+  if (std::exchange(redirect.redirect_shown_for_input, false) && redirect.protocol) {
     IgnoreError(redirect.protocol->Stop(redirect.protocol));
-    if (redirect.window) {
-      redirect.window->view().SendToBack();
-      redirect.window->view().SetVisible(false);
+    if (redirect.redirect_window) {
+      redirect.redirect_window->view().SendToBack();
+      redirect.redirect_window->view().SetVisible(false);
     }
   }
   if (redirect.protocol)
@@ -302,11 +302,11 @@ void HideRedirectWindow() {
 bool IsPointInRedirectWindow(int32_t x, int32_t y) {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol) return false;
-  const bool dragged = redirect.window && redirect.window->IsPressed();
+  const bool dragged = redirect.redirect_window && redirect.redirect_window->IsPressed();
   const bool inside =
       redirect.protocol->active && !dragged && Inside(QueryGeometry(*redirect.protocol), x, y);
-  IgnoreError(
-      redirect.protocol->SetPointer(redirect.protocol, inside ? &redirect.pointer : nullptr));
+  IgnoreError(redirect.protocol->SetPointer(
+      redirect.protocol, inside ? &redirect.redirect_pointer_interface : nullptr));
   return inside;
 }
 
@@ -315,17 +315,18 @@ EFI_STATUS RedirectBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, BltPixel* buffer,
                        size_t source_y, size_t destination_x, size_t destination_y, size_t width,
                        size_t height, size_t /*delta*/) {
   RedirectConnection& redirect = Redirect();
-  if (!redirect.protocol || !redirect.window) return EFI_NOT_FOUND;
+  if (!redirect.protocol || !redirect.redirect_window) return EFI_NOT_FOUND;
   switch (operation) {
     case EfiBltVideoToBltBuffer:
       if (!buffer) return EFI_INVALID_PARAMETER;
       return ReadRedirectPixels(redirect, buffer, source_x, source_y, width, height);
     case EfiBltBufferToVideo:
       if (!buffer) {
-        redirect.window->view().SetVisible(false);
+        redirect.redirect_window->view().SetVisible(false);
         return EFI_SUCCESS;
       }
-      if (!redirect.window->view().IsVisible()) redirect.window->view().SetVisible(true);
+      if (!redirect.redirect_window->view().IsVisible())
+        redirect.redirect_window->view().SetVisible(true);
       return WriteRedirectPixels(redirect, buffer, destination_x, destination_y, width, height);
     default: return EFI_SUCCESS;
   }
@@ -333,7 +334,7 @@ EFI_STATUS RedirectBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, BltPixel* buffer,
 
 void ReleaseRedirectWindow() {
   RedirectConnection& redirect = Redirect();
-  if (redirect.window) redirect.window->view().Remove();
+  if (redirect.redirect_window) redirect.redirect_window->view().Remove();
   if (redirect.protocol) redirect.Disconnect();
   redirect = {};
 }

@@ -109,10 +109,11 @@ constexpr LayoutRecord kTiles[] = {
      OpenBbsMenu,
      kTileLook},
 };
-constexpr size_t kTileCount = std::size(kTiles);
+// The tiles whose order is stored.
+constexpr size_t kFrontPageOrderCount = std::size(kTiles);
 
 bool IsTileNumber(uint16_t number) {
-  return number >= kFirstTileNumber && number < kFirstTileNumber + kTileCount;
+  return number >= kFirstTileNumber && number < kFirstTileNumber + kFrontPageOrderCount;
 }
 
 // The boot order page.
@@ -174,7 +175,7 @@ constexpr LayoutRecord kBbsMenuLayout[] = {
 
 struct FrontPages {
   MenuTree front_page;
-  MenuTree boot_order_page;
+  MenuTree boot_order_menu;
   MenuTree bbs_menu;
   std::optional<std::vector<uint16_t>> tile_order;  // Tile numbers, until saved.
   std::optional<std::vector<uint16_t>> pending_boot_order;
@@ -184,11 +185,12 @@ FrontPages& Pages() { return Session<FrontPages>(); }
 
 // The stored order, if it names each tile once; the table's order otherwise.
 std::vector<uint16_t> ReadTileOrder() {
-  std::vector<uint16_t> table(kTileCount);
-  for (size_t i = 0; i < kTileCount; ++i) table[i] = static_cast<uint16_t>(kFirstTileNumber + i);
+  std::vector<uint16_t> table(kFrontPageOrderCount);
+  for (size_t i = 0; i < kFrontPageOrderCount; ++i)
+    table[i] = static_cast<uint16_t>(kFirstTileNumber + i);
   const auto stored = uefi::GetVariableAlloc(kFrontPageOrderVariable);
-  if (!stored || stored->data.size() != kTileCount * sizeof(uint16_t)) return table;
-  auto order = ByteReader(stored->data).ReadArray<uint16_t>(kTileCount);
+  if (!stored || stored->data.size() != kFrontPageOrderCount * sizeof(uint16_t)) return table;
+  auto order = ByteReader(stored->data).ReadArray<uint16_t>(kFrontPageOrderCount);
   if (!order || !std::ranges::all_of(*order, IsTileNumber)) return table;
   std::vector<uint16_t> sorted = *order;
   std::ranges::sort(sorted);
@@ -247,7 +249,7 @@ void MoveFocusedTile(const KeyRecord& key) {
     FocusNode(*tile);
 }
 
-MenuTree BuildFrontPage(const std::vector<uint16_t>& order) {
+MenuTree BuildFrontPageTree(const std::vector<uint16_t>& order) {
   MenuTree tree = BuildMenuTree(kFrontPageLayout);
   MenuNode& strip = (*tree)[kFrontStrip];
   AddTiles(strip, order);
@@ -298,33 +300,33 @@ void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
 }
 
 void ShowBootOrder(const std::vector<uint16_t>& order, std::optional<uint16_t> focus) {
-  MenuNode& list = (*Pages().boot_order_page)[kBootList];
+  MenuNode& list = (*Pages().boot_order_menu)[kBootList];
   AddBootOrderEntries(list, order);
-  ApplyNewItems(*Pages().boot_order_page, list, order);
+  ApplyNewItems(*Pages().boot_order_menu, list, order);
   // The entry that was moved keeps the focus; on opening, the first has it.
   const MenuItemDescriptor* focused =
       list.children().empty() ? nullptr : &list.children().front()->descriptor();
   for (size_t position = 0; focus && position < order.size(); ++position) {
     if (order[position] == *focus) focused = &list.children()[position]->descriptor();
   }
-  ShowMenuTree(Pages().boot_order_page.get(), focused);
+  ShowMenuTree(Pages().boot_order_menu.get(), focused);
 }
 
 void MoveFocusedBootEntry(const KeyRecord& key) {
   std::vector<uint16_t> order = ShownBootOrder();
-  const auto moved = MoveFocusedItem((*Pages().boot_order_page)[kBootList], order, key);
+  const auto moved = MoveFocusedItem((*Pages().boot_order_menu)[kBootList], order, key);
   if (!moved) return;
   Pages().pending_boot_order = order;
   ShowBootOrder(order, *moved);
 }
 
-MenuTree BuildBootOrderPage() {
+MenuTree BuildBootOrderMenuTree() {
   MenuTree tree = BuildMenuTree(kBootOrderLayout);
   (*tree)[kBootList].item().on_commit = [](const toolkit::ControlEvent& event) {
     const auto* moved = event.As<ItemOrder>();
     if (!moved || !IsReordering(*moved, ShownBootOrder())) return;
     Pages().pending_boot_order = *moved;
-    (*Pages().boot_order_page)[kBootList].SetValue(*moved);
+    (*Pages().boot_order_menu)[kBootList].SetValue(*moved);
   };
   tree->item().on_cancel = LeaveBootOrderPage;
   tree->item().on_key = MoveFocusedBootEntry;
@@ -333,7 +335,7 @@ MenuTree BuildBootOrderPage() {
 
 void OpenBootOrderPage() { ShowBootOrder(ShownBootOrder(), std::nullopt); }
 
-MenuTree BuildBbsMenu() {
+MenuTree BuildBbsMenuTree() {
   MenuTree tree = BuildMenuTree(kBbsMenuLayout);
   tree->item().on_cancel = LeaveBbsMenu;
   return tree;
@@ -372,13 +374,13 @@ void OpenShell() {
 void BuildFrontPageTrees() {
   FrontPages& pages = Pages();
   pages.tile_order = ReadTileOrder();
-  pages.front_page = BuildFrontPage(*pages.tile_order);
-  pages.boot_order_page = BuildBootOrderPage();
-  pages.bbs_menu = BuildBbsMenu();
+  pages.front_page = BuildFrontPageTree(*pages.tile_order);
+  pages.boot_order_menu = BuildBootOrderMenuTree();
+  pages.bbs_menu = BuildBbsMenuTree();
 }
 
 MenuNode* FrontPageTree() { return Pages().front_page.get(); }
-MenuNode* BootOrderPageTree() { return Pages().boot_order_page.get(); }
+MenuNode* BootOrderMenuTree() { return Pages().boot_order_menu.get(); }
 MenuNode* BbsMenuTree() { return Pages().bbs_menu.get(); }
 
 void ShowFrontPage(FrontPageShow how) {

@@ -17,7 +17,7 @@ inline constexpr uefi::VariableKey kFrontPageOrderVariable{
 // All three, for this run of setup.
 void BuildFrontPageTrees();
 MenuNode* FrontPageTree();
-MenuNode* BootOrderPageTree();
+MenuNode* BootOrderMenuTree();
 MenuNode* BbsMenuTree();
 
 // Makes it the tree that dialogs return to, or only shows it.

@@ -69,13 +69,13 @@ constexpr uint8_t kFullReset = 0x0E;
 
 struct BootState {
   bool setup_entry_signalled = false;
-  std::string saved_language;  // As at the first entry of this boot, or the last save.
+  std::string saved_language_code;  // As at the first entry of this boot, or the last save.
 };
 
 // What lives for one run of setup.
 struct SetupRun {
   MenuTree backdrop;
-  bool pages_built = false;
+  bool setup_pages_built = false;
 };
 
 enum : ItemId { kBackdrop = 0x1100 };
@@ -141,7 +141,7 @@ bool BuildSetupPages() {
   // The other drivers' form sets are reached from the board's advanced page.
   if (const PagePtr advanced = FindBoardPage(board_form::kAdvanced))
     engine::Tables().driver_forms_page_id = advanced->page_id;
-  if (Global<BootState>().saved_language.empty()) RememberSetupLanguage();
+  if (Global<BootState>().saved_language_code.empty()) RememberSetupLanguage();
   engine::RunHook(engine::SetupUiStartHook, engine::PromoteBoardPages);
   engine::RunHook(engine::SetupUiStartedHook);
   ClearDefaultsLoadedMark();
@@ -198,11 +198,11 @@ void ResetMachine() {
 
 void EndSetupRun() {
   ReleaseGuiResources();
-  const bool pages_built = Session<SetupRun>().pages_built;
+  const bool setup_pages_built = Session<SetupRun>().setup_pages_built;
   EndSession();
   toolkit::CDesktop::GetInstance().Close();
   post::ClearGraphicsScreen();
-  if (pages_built) engine::TeardownSetup();
+  if (setup_pages_built) engine::TeardownSetup();
 }
 
 }  // namespace
@@ -210,9 +210,9 @@ void EndSetupRun() {
 void EnterAdvancedMode() {
   SetupRun& run = Session<SetupRun>();
   ShowMenuTree(run.backdrop.get());
-  if (!run.pages_built) {
+  if (!run.setup_pages_built) {
     if (!BuildSetupPages()) return GiveUpOnSetup();
-    run.pages_built = true;
+    run.setup_pages_built = true;
   }
   OpenAdvancedModeWindow();
   if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
@@ -220,12 +220,14 @@ void EnterAdvancedMode() {
   if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterQvMode();
 }
 
-void RememberSetupLanguage() { Global<BootState>().saved_language = engine::CurrentLanguageCode(); }
+void RememberSetupLanguage() {
+  Global<BootState>().saved_language_code = engine::CurrentLanguageCode();
+}
 
 void RestoreSetupLanguage() {
   // The changes are dropped, and with them what the driver was showing for them.
   StopRedirectWindow();
-  const std::string& saved = Global<BootState>().saved_language;
+  const std::string& saved = Global<BootState>().saved_language_code;
   if (saved.empty() || engine::CurrentLanguageCode() == saved) return;
   engine::SetCurrentLanguageCode(saved);
   RefreshMainTrees();

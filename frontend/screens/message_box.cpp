@@ -185,11 +185,10 @@ bool IsSelectable(const PopupMenuItem& item) {
          item.kind != PopupMenuItemKind::kClosingKey;
 }
 
-// The index into the offered entries, or none when the box was left without a pick.
-std::optional<size_t> RunSelectionDialog(std::u16string_view title, std::u16string_view legend,
-                                         std::span<const std::u16string> entries) {
-  const MenuTree dialog = BuildMenuTree(kSelectionListLayout);
-  std::optional<size_t> picked;
+// An empty title keeps the list's own.
+MenuTree BuildGuiSelectionListTree(std::u16string_view title, std::u16string_view legend,
+                                   std::span<const std::u16string> entries) {
+  MenuTree dialog = BuildMenuTree(kSelectionListLayout);
   if (!title.empty()) (*dialog)[kListTitle].SetText(title);
   (*dialog)[kListLegend].SetText(legend);
   MenuNode& list = (*dialog)[kListEntries];
@@ -199,9 +198,19 @@ std::optional<size_t> RunSelectionDialog(std::u16string_view title, std::u16stri
                               kButton,
                               {0, 0, kListWidth, 0},
                               theme::kRowButton};
-    MenuNode& entry = list.Add(record);
-    entry.SetText(entries[index]);
-    entry.item().on_commit = [&picked, index](const auto&) {
+    list.Add(record).SetText(entries[index]);
+  }
+  return dialog;
+}
+
+// The index into the offered entries, or none when the box was left without a pick.
+std::optional<size_t> RunGuiSelectionDialog(std::u16string_view title, std::u16string_view legend,
+                                            std::span<const std::u16string> entries) {
+  const MenuTree dialog = BuildGuiSelectionListTree(title, legend, entries);
+  std::optional<size_t> picked;
+  const auto& rows = (*dialog)[kListEntries].children();
+  for (size_t index = 0; index < rows.size(); ++index) {
+    rows[index]->item().on_commit = [&picked, index](const auto&) {
       picked = index;
       EndModal();
     };
@@ -219,8 +228,8 @@ std::optional<size_t> RunSelectionDialog(std::u16string_view title, std::u16stri
   return picked;
 }
 
-EFI_STATUS ShowProgress(const char16_t* title, const char16_t* text,
-                        std::optional<uint64_t> percent) {
+EFI_STATUS UpdateGuiProgressPopup(const char16_t* title, const char16_t* text,
+                                  std::optional<uint64_t> percent) {
   ProgressBox& box = Session<ProgressBox>();
   if (!box.tree) box.tree = BuildMenuTree(kProgressLayout);
   MenuNode& tree = *box.tree;
@@ -242,12 +251,15 @@ EFI_STATUS ShowProgress(const char16_t* title, const char16_t* text,
   return EFI_SUCCESS;
 }
 
+// Cancel: the caller's text stays as it was.
+void CloseGuiEditBox(const toolkit::ControlEvent& /*event*/) { EndModal(); }
+
 // The field commits whenever the focus leaves it, too; only a commit made in it, by Enter, ends
 // the box.
 void RunEditBox(MenuNode& dialog, std::span<char16_t> buffer) {
   MenuNode& field = dialog[kEditField];
   std::u16string typed(UpToTerminator(std::u16string_view(buffer.data(), buffer.size())));
-  const auto store = [&typed, buffer] {
+  const auto gui_edit_box_ok = [&typed, buffer] {
     CopyTerminated(buffer, std::u16string_view(typed));
     EndModal();
   };
@@ -256,10 +268,10 @@ void RunEditBox(MenuNode& dialog, std::span<char16_t> buffer) {
   field.item().on_commit = [&](const toolkit::ControlEvent& event) {
     typed = TextOf(event);
     field.SetText(typed);
-    if (toolkit::App().GetFocusedView() == field.view()) store();
+    if (toolkit::App().GetFocusedView() == field.view()) gui_edit_box_ok();
   };
-  dialog[kEditOk].item().on_commit = [&store](const auto&) { store(); };
-  dialog[kEditCancel].item().on_commit = [](const auto&) { EndModal(); };
+  dialog[kEditOk].item().on_commit = [&gui_edit_box_ok](const auto&) { gui_edit_box_ok(); };
+  dialog[kEditCancel].item().on_commit = CloseGuiEditBox;
   dialog.is_popup = true;
   RunModalTree(dialog, &field.descriptor());
 }
@@ -328,8 +340,8 @@ EFI_STATUS ShowGuiMessageBoxById(EFI_STRING_ID title_id, EFI_STRING_ID text_id, 
   return EFI_SUCCESS;
 }
 
-SelectionEntries OrderSelectionEntries(std::span<PopupMenuItem> items) {
-  SelectionEntries entries;
+ListBoxInfo OrderSelectionEntries(std::span<PopupMenuItem> items) {
+  ListBoxInfo entries;
   for (PopupMenuItem& item : items) {
     if (item.string_id == PopupMenuItem::kInvisible) item.kind = PopupMenuItemKind::kShortcutOnly;
   }
@@ -347,7 +359,7 @@ EFI_STATUS ShowGuiSelectionList(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
                                 EFI_STRING_ID legend_id, PopupMenuItem* items, uint16_t count,
                                 uint16_t* selected) {
   if (!items || !selected) return EFI_INVALID_PARAMETER;
-  const SelectionEntries entries = OrderSelectionEntries({items, count});
+  const ListBoxInfo entries = OrderSelectionEntries({items, count});
   const size_t selectable = entries.offered.size() - entries.unselectable_count;
   if (selectable == 0) {
     ShowGuiMessageBox(engine::OwnText(strings::kErrorTitle), engine::OwnText(strings::kNoValidFile),
@@ -359,7 +371,7 @@ EFI_STATUS ShowGuiSelectionList(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
   for (size_t index = 0; index < selectable; ++index)
     texts.push_back(PackageText(handle, entries.offered[index].string_id));
   const std::optional<size_t> picked =
-      RunSelectionDialog(PackageText(handle, title_id), PackageText(handle, legend_id), texts);
+      RunGuiSelectionDialog(PackageText(handle, title_id), PackageText(handle, legend_id), texts);
   if (!picked) return EFI_UNSUPPORTED;
   *selected = entries.offered[*picked].caller_index;
   return EFI_SUCCESS;
@@ -392,10 +404,10 @@ EFI_STATUS ShowGuiProgressBox(TextBoxOperation operation, const char16_t* title,
   switch (operation) {
     case TextBoxOperation::kCreate:
       ShowPointer(false);
-      return ShowProgress(title, text, std::nullopt);
+      return UpdateGuiProgressPopup(title, text, std::nullopt);
     case TextBoxOperation::kUpdate:
       if (!box) return EFI_UNSUPPORTED;
-      return ShowProgress(title, text, progress);
+      return UpdateGuiProgressPopup(title, text, progress);
     case TextBoxOperation::kClose:
       Session<ProgressBox>().dots = 0;
       ShowPointer(true);

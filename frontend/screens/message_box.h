@@ -35,12 +35,12 @@ struct ListEntry {
   EFI_STRING_ID string_id;
   uint16_t caller_index;
 };
-struct SelectionEntries {
+struct ListBoxInfo {
   std::vector<ListEntry> offered;
   uint16_t unselectable_count = 0;
 };
 // Marks the caller's invisible entries as shortcut-only, as the text console's menu does.
-SelectionEntries OrderSelectionEntries(std::span<PopupMenuItem> items);
+ListBoxInfo OrderSelectionEntries(std::span<PopupMenuItem> items);
 
 // EFI_UNSUPPORTED when nothing was picked; `selected` is then left alone.
 EFI_STATUS ShowGuiSelectionList(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,

@@ -124,12 +124,23 @@ void FitCardToRows(MenuNode& dialog) {
 
 enum class Outcome : uint8_t { kCancelled, kChecked };
 
-// Runs the dialog once; the entries are what was typed when Ok was chosen.
-Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& entries) {
-  const MenuTree dialog = BuildMenuTree(kPasswordLayout);
-  MenuNode& card = (*dialog)[kCard];
+// Nothing is stored; the modal run ends, and the page behind comes back with its focus.
+void PasswordDialogCancel(const toolkit::ControlEvent& /*event*/) { EndModal(); }
+
+// The card with its labels and buttons; the fields come with the question.
+MenuTree BuildPasswordDialogTree() {
+  MenuTree dialog = BuildMenuTree(kPasswordLayout);
+  dialog->is_popup = true;
+  return dialog;
+}
+
+// Gives the dialog a masked field for each entry, sized to the question, and returns the one that
+// takes the focus first. Without a current password its row is left out, and the other two move up.
+std::shared_ptr<PasswordField> BindPasswordDialog(MenuNode& dialog,
+                                                  const engine::ControlInfo& control,
+                                                  PasswordEntries& entries) {
+  MenuNode& card = dialog[kCard];
   const bool installed = post::IsPasswordInstalled(control);
-  // Without a current password its row is left out, and the other two move up.
   int row = 0;
   std::shared_ptr<PasswordField> first;
   for (const FieldRecord& record : kFields) {
@@ -141,22 +152,28 @@ Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& e
     node.value_kind = toolkit::ValueKind::kPassword;
     if (record.id == kCurrentField && !installed) {
       field->state = toolkit::ControlState::kHidden;
-      (*dialog)[record.label].SetShown(false);
-      FitCardToRows(*dialog);
+      dialog[record.label].SetShown(false);
+      FitCardToRows(dialog);
       continue;
     }
-    (*dialog)[record.label].SetPlace(LabelPlace(row));
+    dialog[record.label].SetPlace(LabelPlace(row));
     ++row;
     if (!first) first = field;
   }
+  return first;
+}
+
+// Runs the dialog once; the entries are what was typed when Ok was chosen.
+Outcome RunPasswordDialog(const engine::ControlInfo& control, PasswordEntries& entries) {
+  const MenuTree dialog = BuildPasswordDialogTree();
+  const std::shared_ptr<PasswordField> first = BindPasswordDialog(*dialog, control, entries);
 
   Outcome outcome = Outcome::kCancelled;
   (*dialog)[kOk].item().on_commit = [&](const auto&) {
     outcome = Outcome::kChecked;
     EndModal();
   };
-  (*dialog)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
-  dialog->is_popup = true;
+  (*dialog)[kCancel].item().on_commit = PasswordDialogCancel;
   RunModalTree(*dialog, first.get());
   return outcome;
 }
@@ -172,6 +189,34 @@ bool AskToRetry(EFI_STRING_ID message) {
                            MessageBoxButtons::kOkCancel) == BoxAnswer::kAccepted;
 }
 
+// Whether the dialog is opened again after Ok, with empty fields.
+enum class AfterOk : bool { kDone, kReopen };
+
+// Acts on what the entries were found to be.
+AfterOk PasswordDialogOk(const engine::ControlInfo& control, PasswordEntries entries) {
+  switch (ValidatePasswordDialog(control, std::move(entries))) {
+    case PasswordCheck::kStored: ShowStoredPassword(); return AfterOk::kDone;
+    case PasswordCheck::kNotStored: return AfterOk::kDone;
+    case PasswordCheck::kClearRequested:
+      if (ShowGuiMessageBox(engine::OwnText(strings::kWarningTitle),
+                            engine::OwnText(strings::kClearOldPasswordQuestion),
+                            MessageBoxButtons::kOkCancel) == BoxAnswer::kAccepted) {
+        ClearPassword(control);
+        ShowStoredPassword();
+        return AfterOk::kDone;
+      }
+      return AfterOk::kReopen;  // Cancel opens the dialog again.
+    case PasswordCheck::kInvalid:
+      if (AskToRetry(strings::kInvalidPasswordMessage)) return AfterOk::kReopen;
+      break;
+    case PasswordCheck::kWrongCurrent:
+      if (AskToRetry(strings::kInvalidCurrentPasswordQuestion)) return AfterOk::kReopen;
+      break;
+  }
+  ShowCurrentTree();
+  return AfterOk::kDone;
+}
+
 class PasswordDialogPort final : public PasswordPort {
  public:
   void EditPassword(const engine::ControlInfo& control) override { ShowPasswordDialog(control); }
@@ -179,7 +224,7 @@ class PasswordDialogPort final : public PasswordPort {
 
 }  // namespace
 
-PasswordCheck CheckAndStorePassword(const engine::ControlInfo& control, PasswordEntries entries) {
+PasswordCheck ValidatePasswordDialog(const engine::ControlInfo& control, PasswordEntries entries) {
   for (SecretText* text : {&entries.current, &entries.new_text, &entries.confirmation})
     post::PreparePasswordText(control, *text);
   if (!entries.current.empty()) {
@@ -207,24 +252,7 @@ void ShowPasswordDialog(const engine::ControlInfo& control) {
   while (true) {
     PasswordEntries entries;
     if (RunPasswordDialog(control, entries) == Outcome::kCancelled) return;
-    switch (CheckAndStorePassword(control, std::move(entries))) {
-      case PasswordCheck::kStored: return ShowStoredPassword();
-      case PasswordCheck::kNotStored: return;
-      case PasswordCheck::kClearRequested:
-        if (ShowGuiMessageBox(engine::OwnText(strings::kWarningTitle),
-                              engine::OwnText(strings::kClearOldPasswordQuestion),
-                              MessageBoxButtons::kOkCancel) == BoxAnswer::kAccepted) {
-          ClearPassword(control);
-          return ShowStoredPassword();
-        }
-        break;  // Cancel opens the dialog again.
-      case PasswordCheck::kInvalid:
-        if (!AskToRetry(strings::kInvalidPasswordMessage)) return ShowCurrentTree();
-        break;
-      case PasswordCheck::kWrongCurrent:
-        if (!AskToRetry(strings::kInvalidCurrentPasswordQuestion)) return ShowCurrentTree();
-        break;
-    }
+    if (PasswordDialogOk(control, std::move(entries)) == AfterOk::kDone) return;
   }
 }
 

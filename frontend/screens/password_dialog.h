@@ -24,7 +24,7 @@ struct PasswordEntries {
 
 // Checks the entries and, when they are right, stores the new password: encoded in its variable,
 // or set on the drive. Setup and drive passwords are upper-cased first.
-PasswordCheck CheckAndStorePassword(const engine::ControlInfo& control, PasswordEntries entries);
+PasswordCheck ValidatePasswordDialog(const engine::ControlInfo& control, PasswordEntries entries);
 
 // Stores an empty password, after the user agreed to clear the old one.
 void ClearPassword(const engine::ControlInfo& control);

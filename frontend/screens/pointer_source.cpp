@@ -13,25 +13,25 @@ class VendorPointerSource final : public toolkit::CPointerSource {
   explicit VendorPointerSource(VendorPointerProtocol& pointer) : pointer_(pointer) {
     IgnoreError(pointer_.Poll(&pointer_));
     int32_t z = 0;
-    IgnoreError(pointer_.GetPosition(&pointer_, &x_, &y_, &z));
-    IgnoreError(pointer_.GetButtons(&pointer_, &button_));
+    IgnoreError(pointer_.GetPosition(&pointer_, &last_x_, &last_y_, &z));
+    IgnoreError(pointer_.GetButtons(&pointer_, &last_button_code_));
   }
 
   // Nothing new, nothing reported: a pointer at rest costs the main loop nothing.
   Result<toolkit::PointerState> ReadState() override {
     IgnoreError(pointer_.Poll(&pointer_));
-    int32_t x = x_;
-    int32_t y = y_;
+    int32_t x = last_x_;
+    int32_t y = last_y_;
     int32_t z = 0;
     IgnoreError(pointer_.GetPosition(&pointer_, &x, &y, &z));
     PointerButtonCode button = PointerButtonCode::kNone;
     IgnoreError(pointer_.GetButtons(&pointer_, &button));
     // Over a redirected console its driver has the buttons.
     if (IsPointInRedirectWindow(x, y)) button = PointerButtonCode::kNone;
-    if (x == x_ && y == y_ && button == button_) return EFI_NOT_READY;
-    x_ = x;
-    y_ = y;
-    button_ = button;
+    if (x == last_x_ && y == last_y_ && button == last_button_code_) return EFI_NOT_READY;
+    last_x_ = x;
+    last_y_ = y;
+    last_button_code_ = button;
     return toolkit::PointerState{
         .position = {x, y},
         .left = button == PointerButtonCode::kLeft,
@@ -44,9 +44,9 @@ class VendorPointerSource final : public toolkit::CPointerSource {
 
  private:
   VendorPointerProtocol& pointer_;
-  int32_t x_ = 0;
-  int32_t y_ = 0;
-  PointerButtonCode button_ = PointerButtonCode::kNone;
+  int32_t last_x_ = 0;
+  int32_t last_y_ = 0;
+  PointerButtonCode last_button_code_ = PointerButtonCode::kNone;
 };
 
 VendorPointerProtocol* Pointer() { return uefi::Locate<VendorPointerProtocol>(); }

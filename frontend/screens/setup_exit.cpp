@@ -128,18 +128,25 @@ namespace {
 struct ConfirmBox {
   MenuTree tree;
   MenuTree help;
-  ExitAction action = ExitAction::kNotice;
+  ExitAction action_id = ExitAction::kNotice;
   bool accepted = false;  // The answer of a modal one.
 };
 
+ConfirmBox& Box();
+
+// Its buttons carry out, or take back, whichever action the box was last given.
+MenuTree BuildGuiMessageBoxTree() {
+  MenuTree tree = BuildMenuTree(kConfirmLayout);
+  tree->is_popup = true;
+  (*tree)[kYes].item().on_commit = [](const auto&) { RunConfirmedAction(Box().action_id); };
+  (*tree)[kNo].item().on_commit = [](const auto&) { CancelConfirmedAction(Box().action_id); };
+  tree->item().on_cancel = [] { CancelConfirmedAction(Box().action_id); };
+  return tree;
+}
+
 ConfirmBox& Box() {
   ConfirmBox& box = Session<ConfirmBox>();
-  if (box.tree) return box;
-  box.tree = BuildMenuTree(kConfirmLayout);
-  box.tree->is_popup = true;
-  (*box.tree)[kYes].item().on_commit = [](const auto&) { RunConfirmedAction(Box().action); };
-  (*box.tree)[kNo].item().on_commit = [](const auto&) { CancelConfirmedAction(Box().action); };
-  box.tree->item().on_cancel = [] { CancelConfirmedAction(Box().action); };
+  if (!box.tree) box.tree = BuildGuiMessageBoxTree();
   return box;
 }
 
@@ -233,6 +240,12 @@ void ShowGeneralHelp() {
   ShowMenuTree(box.help.get(), &(*box.help)[kHelpOk].descriptor());
 }
 
+constexpr void (*ScreenCaptureHotKey)() = CaptureScreen;
+constexpr void (*SaveExitHotKey)() = OnAdvancedMode<AskToLeave>;
+constexpr void (*PreviousValuesHotKey)() = OnAdvancedMode<AskPreviousValues>;
+constexpr void (*OptimizedDefaultsHotKey)() = OnAdvancedMode<AskOptimizedDefaults>;
+constexpr void (*GeneralHelpHotKey)() = OnAdvancedMode<ShowGeneralHelp>;
+
 // On the window, Esc leaves through the front page; on anything else it closes what is shown.
 void EscapeHotKey() {
   if (IsShown(AdvancedModeTree())) return AskToLeaveToFrontPage();
@@ -240,14 +253,10 @@ void EscapeHotKey() {
 }
 
 constexpr SetupHotKeyEntry kSetupHotKeys[] = {
-    {SCAN_F8, BootOverrideKeyHandler},
-    {SCAN_F12, CaptureScreen},
-    {SCAN_F10, OnAdvancedMode<AskToLeave>},
-    {SCAN_F2, OnAdvancedMode<AskPreviousValues>},
-    {SCAN_F5, OnAdvancedMode<AskOptimizedDefaults>},
-    {SCAN_F1, OnAdvancedMode<ShowGeneralHelp>},
-    {SCAN_F6, FanPageHotKey},
-    {SCAN_F11, TuningWizardHotKey},
+    {SCAN_F8, BootOverrideKeyHandler},  {SCAN_F12, ScreenCaptureHotKey},
+    {SCAN_F10, SaveExitHotKey},         {SCAN_F2, PreviousValuesHotKey},
+    {SCAN_F5, OptimizedDefaultsHotKey}, {SCAN_F1, GeneralHelpHotKey},
+    {SCAN_F6, FanPageHotKey},           {SCAN_F11, TuningWizardHotKey},
     {SCAN_ESC, EscapeHotKey},
 };
 
@@ -264,30 +273,40 @@ void SaveUserDefaults() {
   if (!IsError(engine::SaveUserDefaults())) MarkSaved();
 }
 
+constexpr void (*StartFlashUtilityAction)() = RunFlashUtility;
+constexpr void (*ConfirmSaveAndExit)() =
+    Confirm<engine::prompts::kSaveAndExit, ExitAction::kSaveAndExit>;
+constexpr void (*ConfirmExitWithoutSaving)() =
+    Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kExitWithoutSaving>;
+constexpr void (*ConfirmResetWithoutSaving)() =
+    Confirm<engine::prompts::kResetWithoutSaving, ExitAction::kResetWithoutSaving>;
+constexpr void (*ConfirmSaveSetupValues)() =
+    Confirm<engine::prompts::kSaveValues, ExitAction::kSaveValues>;
+constexpr void (*ConfirmLoadPreviousValues)() =
+    Confirm<engine::prompts::kLoadPreviousValues, ExitAction::kLoadPreviousValues>;
+constexpr void (*ConfirmLoadOptimizedDefaults)() =
+    Confirm<engine::prompts::kLoadOptimizedDefaults, ExitAction::kLoadOptimizedDefaults>;
+constexpr void (*ConfirmSaveUserDefaults)() =
+    Confirm<engine::prompts::kSaveUserDefaults, ExitAction::kSaveUserDefaults>;
+constexpr void (*ConfirmRestoreUserDefaults)() =
+    Confirm<engine::prompts::kRestoreUserDefaults, ExitAction::kRestoreUserDefaults>;
+
 constexpr ExitActionEntry kExitActions[] = {
-    {ExitAction::kOpenFlashUtility, RunFlashUtility},
-    {ExitAction::kSaveAndExit, Confirm<engine::prompts::kSaveAndExit, ExitAction::kSaveAndExit>},
-    {ExitAction::kExitWithoutSaving,
-     Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kExitWithoutSaving>},
+    {ExitAction::kOpenFlashUtility, StartFlashUtilityAction},
+    {ExitAction::kSaveAndExit, ConfirmSaveAndExit},
+    {ExitAction::kExitWithoutSaving, ConfirmExitWithoutSaving},
     {ExitAction::kSaveAndReset, ShowSaveExitDialog},
-    {ExitAction::kResetWithoutSaving,
-     Confirm<engine::prompts::kResetWithoutSaving, ExitAction::kResetWithoutSaving>},
-    {ExitAction::kSaveValues, Confirm<engine::prompts::kSaveValues, ExitAction::kSaveValues>},
-    {ExitAction::kLoadPreviousValues,
-     Confirm<engine::prompts::kLoadPreviousValues, ExitAction::kLoadPreviousValues>},
-    {ExitAction::kLoadOptimizedDefaults,
-     Confirm<engine::prompts::kLoadOptimizedDefaults, ExitAction::kLoadOptimizedDefaults>},
-    {ExitAction::kSaveUserDefaults,
-     Confirm<engine::prompts::kSaveUserDefaults, ExitAction::kSaveUserDefaults>},
-    {ExitAction::kRestoreUserDefaults,
-     Confirm<engine::prompts::kRestoreUserDefaults, ExitAction::kRestoreUserDefaults>},
+    {ExitAction::kResetWithoutSaving, ConfirmResetWithoutSaving},
+    {ExitAction::kSaveValues, ConfirmSaveSetupValues},
+    {ExitAction::kLoadPreviousValues, ConfirmLoadPreviousValues},
+    {ExitAction::kLoadOptimizedDefaults, ConfirmLoadOptimizedDefaults},
+    {ExitAction::kSaveUserDefaults, ConfirmSaveUserDefaults},
+    {ExitAction::kRestoreUserDefaults, ConfirmRestoreUserDefaults},
 };
 
 }  // namespace
 
-void AskToExitWithoutSaving() {
-  Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kExitWithoutSaving>();
-}
+void AskToExitWithoutSaving() { ConfirmExitWithoutSaving(); }
 
 void AskToLeaveToFrontPage() {
   Confirm<engine::prompts::kExitWithoutSaving, ExitAction::kLeaveToFrontPage>();
@@ -306,7 +325,7 @@ void RunExitAction(ExitAction action) {
 
 void SetGuiMessageBoxTexts(const engine::ConfirmPrompt& prompt, ExitAction action) {
   ConfirmBox& box = Box();
-  box.action = action;
+  box.action_id = action;
   (*box.tree)[kConfirmTitle].SetText(prompt.Title());
   (*box.tree)[kConfirmMessage].SetText(prompt.Message());
   // Notices are only read: their one button closes them.
@@ -366,7 +385,7 @@ void RunConfirmedAction(ExitAction action) {
 
 void CancelConfirmedAction(ExitAction action) {
   switch (action) {
-    case ExitAction::kSaveBootOrder: return ShowMenuTree(BootOrderPageTree());
+    case ExitAction::kSaveBootOrder: return ShowMenuTree(BootOrderMenuTree());
     case ExitAction::kLeaveBbsMenu: return ShowMenuTree(BbsMenuTree());
     case ExitAction::kModalAnswer: Box().accepted = false; return EndModal();
     default: return ShowCurrentTree();

@@ -192,7 +192,7 @@ TEST_F(FrontPage, TheFirstNodeOfAnOptionsPathGivesItsDeviceKind) {
   Settle();
   frontend::FocusNode((*FrontPageTree())[kBootOrderTile]);
   Press(kEnterKey);
-  const MenuNode& list = *frontend::BootOrderPageTree()->FindNodeById(0x100)->parent();
+  const MenuNode& list = *frontend::BootOrderMenuTree()->FindNodeById(0x100)->parent();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(post::GetBootDeviceKind(c.number), c.kind);
@@ -215,7 +215,7 @@ TEST_F(FrontPage, PlusAndMinusMoveABootEntryAndTheBackButtonStoresTheOrder) {
   SaveScreenshot(firmware.display(), "front_page");
   frontend::FocusNode((*FrontPageTree())[kBootOrderTile]);
   Press(kEnterKey);
-  ASSERT_TRUE(frontend::IsShown(frontend::BootOrderPageTree()));
+  ASSERT_TRUE(frontend::IsShown(frontend::BootOrderMenuTree()));
   Press(CharacterKey(u'-'));
   Press(CharacterKey(u'-'));
   Press(CharacterKey(u'+'));
@@ -241,7 +241,7 @@ TEST_F(FrontPage, DraggingABootEntryToTheTopAndNoKeepsTheOrderPending) {
   Settle();
   frontend::FocusNode((*FrontPageTree())[kBootOrderTile]);
   Press(kEnterKey);
-  const MenuNode& list = *frontend::BootOrderPageTree()->FindNodeById(0x100)->parent();
+  const MenuNode& list = *frontend::BootOrderMenuTree()->FindNodeById(0x100)->parent();
   const graphics::IntRect last = list.children().back()->view()->GetBounds();
   const graphics::IntRect first = list.children().front()->view()->GetBounds();
   firmware.pointer().MoveTo(last.left + last.width() / 2, last.top + last.height() / 2);
@@ -253,7 +253,7 @@ TEST_F(FrontPage, DraggingABootEntryToTheTopAndNoKeepsTheOrderPending) {
   // No on the box keeps the page and what was arranged on it.
   Press(kEscapeKey);
   Press(kEnterKey);
-  EXPECT_TRUE(frontend::IsShown(frontend::BootOrderPageTree()));
+  EXPECT_TRUE(frontend::IsShown(frontend::BootOrderMenuTree()));
   EXPECT_THAT(Order(kBootOrderVariable), ElementsAre(1, 2, 3));
   Press(kEscapeKey);
   Press(ScanKey(SCAN_LEFT));

@@ -29,7 +29,7 @@ using frontend::ListEntry;
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-TEST(SelectionEntries, TheSelectableComeFirstAndEachKeepsItsPlaceInTheCallersArray) {
+TEST(ListBoxInfo, TheSelectableComeFirstAndEachKeepsItsPlaceInTheCallersArray) {
   using enum PopupMenuItemKind;
   PopupMenuItem items[] = {{.string_id = 10},
                            {.string_id = 11, .kind = kShortcutOnly},
@@ -37,7 +37,7 @@ TEST(SelectionEntries, TheSelectableComeFirstAndEachKeepsItsPlaceInTheCallersArr
                            {.string_id = PopupMenuItem::kInvisible},
                            {.string_id = 14, .kind = kClosingKey},
                            {.string_id = 15}};
-  const frontend::SelectionEntries entries = frontend::OrderSelectionEntries(items);
+  const frontend::ListBoxInfo entries = frontend::OrderSelectionEntries(items);
   EXPECT_THAT(entries.offered,
               ElementsAre(FieldsAre(10, 0), FieldsAre(12, 2), FieldsAre(15, 5), FieldsAre(11, 1),
                           FieldsAre(PopupMenuItem::kInvisible, 3), FieldsAre(14, 4)));
@@ -46,7 +46,7 @@ TEST(SelectionEntries, TheSelectableComeFirstAndEachKeepsItsPlaceInTheCallersArr
   EXPECT_EQ(items[3].kind, kShortcutOnly);
 }
 
-TEST(SelectionEntries, AListWithoutParametersIsRefusedBeforeAnythingIsShown) {
+TEST(ListBoxInfo, AListWithoutParametersIsRefusedBeforeAnythingIsShown) {
   PopupMenuItem item{.string_id = 10};
   uint16_t selected = 7;
   EXPECT_EQ(frontend::ShowGuiSelectionList(nullptr, 0, 0, nullptr, 1, &selected),

@@ -115,7 +115,7 @@ TEST_F(PasswordDialog, OkChecksTheEntriesAgainstTheQuestionAndTheStoredPassword)
   const frontend::ControlPtr question = AdministratorQuestion();
   ASSERT_TRUE(question);
   const auto check = [&](PasswordEntries entries) {
-    return frontend::CheckAndStorePassword(*question, std::move(entries));
+    return frontend::ValidatePasswordDialog(*question, std::move(entries));
   };
 
   // Nothing installed: no current password may be asked, and the new one must fit and agree.
@@ -195,8 +195,9 @@ TEST_F(PasswordDialog, APasswordIsSetThenClearedAfterTheQuestionAndNoTypedTextIs
 
 TEST_F(PasswordDialog, CancelAndAWrongCurrentPasswordStoreNothingAndKeepNothing) {
   FocusAdministratorRow();
-  ASSERT_EQ(frontend::CheckAndStorePassword(*AdministratorQuestion(), Entries(u"", u"old", u"old")),
-            PasswordCheck::kStored);
+  ASSERT_EQ(
+      frontend::ValidatePasswordDialog(*AdministratorQuestion(), Entries(u"", u"old", u"old")),
+      PasswordCheck::kStored);
   const SecretBytes stored = StoredPassword(kAdministratorOffset);
 
   // Typed, then cancelled: the next opening starts empty.
@@ -230,7 +231,7 @@ TEST_F(PasswordDialog, ADrivesPasswordIsSetOnTheDriveAloneAndARefusalStoresNothi
   ASSERT_TRUE(question);
   post::RefreshHddSecurityStatus();
   const auto check = [&](PasswordEntries entries) {
-    return frontend::CheckAndStorePassword(*question, std::move(entries));
+    return frontend::ValidatePasswordDialog(*question, std::move(entries));
   };
   const auto kept_in_cache = [] {
     const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
@@ -261,7 +262,7 @@ TEST_F(PasswordDialog, ADriveThatRefusesANewPasswordHasItsRefusalShownAndNothing
   post::RefreshHddSecurityStatus();
   post::FreezeHddSecurity();
   firmware.keyboard().Press(kEnterKey);  // The refusal's box.
-  EXPECT_EQ(frontend::CheckAndStorePassword(*question, Entries(u"", u"fr0zen", u"fr0zen")),
+  EXPECT_EQ(frontend::ValidatePasswordDialog(*question, Entries(u"", u"fr0zen", u"fr0zen")),
             PasswordCheck::kNotStored);
   EXPECT_EQ(firmware.keyboard().unread(), 0);
   EXPECT_FALSE(DriveStatus() & ToUnderlying(HddSecurityStatus::kEnabled));
