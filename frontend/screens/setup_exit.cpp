@@ -241,7 +241,7 @@ void EscapeHotKey() {
 
 constexpr SetupHotKeyEntry kSetupHotKeys[] = {
     {SCAN_F8, BootOverrideKeyHandler},
-    {SCAN_F12, CaptureScreen},
+    {SCAN_F12, ScreenCaptureHotKey},
     {SCAN_F10, OnAdvancedMode<AskToLeave>},
     {SCAN_F2, OnAdvancedMode<AskPreviousValues>},
     {SCAN_F5, OnAdvancedMode<AskOptimizedDefaults>},
