@@ -135,7 +135,7 @@ FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen) {
   if (!flash) return {EFI_NOT_FOUND, std::u16string(kNoDriverMessage)};
   ConsoleInputLock lock;
   ConsoleInputLock::ResetInput(/*thorough=*/false);
-  screen.ShowWorkingState();
+  screen.ShowFlashWorkingState();
 
   FlashInfoRecord* info = flash->info;
   FlashProgress& progress = Global<FlashProgress>();

@@ -20,7 +20,7 @@ class FlashScreen {
 
   virtual ~FlashScreen() = default;
   // "Processing...", the help hidden and the bar shown, drawn at once.
-  virtual void ShowWorkingState() = 0;
+  virtual void ShowFlashWorkingState() = 0;
   // Moves the bar and lets the screen follow.
   virtual void ShowProgress(uint32_t done, uint32_t total) = 0;
   // A box with one Ok button under the page's empty title; returns when it is answered.
