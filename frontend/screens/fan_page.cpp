@@ -20,6 +20,7 @@
 #include "utilities/board_info.h"
 #include "utilities/fan/fan_curves.h"
 #include "utilities/fan/fan_settings.h"
+#include "utilities/providers.h"
 
 namespace vorn::frontend {
 namespace {
@@ -469,7 +470,7 @@ void FanPage::ShowFanSpeed() {
   std::u16string speed;
   const auto item = static_cast<utilities::BoardInfoItem>(
       ToUnderlying(utilities::BoardInfoItem::kFirstFan) + current_);
-  utilities::GetBoardInfoText(item, speed);
+  utilities::kBoardInfoProviders.get_board_info_text(item, speed, nullptr);
   Node(kFanName).SetText(engine::OwnText(kFanRows[current_].name) + u"   " +
                          StripColorEscapes(speed));
   ApplyTreeChanges(&Node(kFanName));

@@ -21,6 +21,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "utilities/board_info.h"
+#include "utilities/providers.h"
 #include "utilities/setup_access.h"
 
 namespace vorn::frontend {
@@ -203,7 +204,7 @@ TuningWizard& Wizard() { return Session<TuningWizard>(); }
 
 std::u16string BoardText(BoardInfoItem item) {
   std::u16string text;
-  utilities::GetBoardInfoText(item, text);
+  utilities::kBoardInfoProviders.get_board_info_text(item, text, nullptr);
   return text;
 }
 
