@@ -31,7 +31,6 @@ enum class BoardInfoItem : uint8_t {
 };
 
 inline constexpr size_t kMemorySlotCount = 4;
-inline constexpr size_t kFanPageFanCount = 4;
 
 // Thousandths as "36x" or "36.25x".
 std::u16string FormatRatio(uint64_t thousandths);

@@ -27,6 +27,7 @@
 #include "toolkit/text/font_table.h"
 #include "toolkit/text/text_layout.h"
 #include "utilities/board_info.h"
+#include "utilities/providers.h"
 
 namespace vorn::frontend {
 namespace {
@@ -121,7 +122,7 @@ void RefreshHardwareMonitorValue() {
   window.monitor_cursor %= window.monitor_values.size();
   MonitorReading& shown = window.monitor_values[window.monitor_cursor++];
   std::u16string text;
-  utilities::GetBoardInfoText(shown.reading, text);
+  utilities::kBoardInfoProviders.get_board_info_text(shown.reading, text, nullptr);
   MenuNode* node = shown.node.get();
   if (text.empty() || !node) return;
   const auto stored =

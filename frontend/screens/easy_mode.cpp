@@ -38,6 +38,7 @@
 #include "utilities/board_sensors.h"
 #include "utilities/fan/fan_settings.h"
 #include "utilities/processor_id.h"
+#include "utilities/providers.h"
 #include "utilities/storage_list.h"
 
 namespace vorn::frontend {
@@ -118,7 +119,7 @@ ByteSpan FindCachedBootOrder() { return engine::Variables().cache.Live(VariableI
 void ShowBoardText(MenuNode& node, BoardInfoItem item, std::u16string prefix = {},
                    uint64_t* raw = nullptr) {
   std::u16string text;
-  utilities::GetBoardInfoText(item, text, raw);
+  utilities::kBoardInfoProviders.get_board_info_text(item, text, raw);
   if (!text.empty()) node.SetText(prefix + text);
 }
 
@@ -136,24 +137,24 @@ void FillInformation() {
   dimms.ForEachChild([&](MenuNode& line) {
     if (line.id() != kDimmLine) return;
     std::u16string text;
-    utilities::GetDimmText(slot++, text);
+    utilities::kBoardInfoProviders.get_dimm_text(slot++, text);
     line.SetText(text);
   });
   MenuNode& drives = Node(kSataList);
   uint8_t port = 0;
   drives.ForEachChild([&](MenuNode& line) {
     if (line.id() != kSataLine) return;
-    const std::u16string_view text = utilities::GetStorageText(port++);
+    const std::u16string_view text = utilities::kStorageProviders.get_storage_text(port++);
     if (!text.empty()) line.SetText(text);
   });
 }
 
 void AddInformationLines() {
   MenuNode& dram = Node(kDramList);
-  for (size_t slot = 0; slot < utilities::kMemorySlotCount; ++slot)
+  for (size_t slot = 0; slot < utilities::kBoardInfoProviders.memory_slot_count; ++slot)
     dram.Add(LineRecord(kDimmLine, kNoItem, kMiddleInner));
   MenuNode& sata = Node(kSataList);
-  for (size_t port = 0; port < utilities::kStorageLineCount; ++port)
+  for (size_t port = 0; port < utilities::kStorageProviders.line_count; ++port)
     sata.Add(LineRecord(kSataLine, kNoItem, kMiddleInner));
 }
 
@@ -286,7 +287,7 @@ constexpr std::array<EFI_STRING_ID, utilities::kOcmrProfileChoiceCount> kTuningN
 void ReadQvProfileChoice() {
   EasyModeState& easy = Easy();
   utilities::SyncOcmrProfileChoice();
-  const auto choice = utilities::GetOcmrProfileChoice();
+  const auto choice = utilities::kProfileChoiceProviders.get_choice();
   if (!choice || choice->count == 0) return;
   easy.tuning_count = std::min<uint8_t>(choice->count, utilities::kOcmrProfileChoiceCount);
   easy.tuning_choice = std::min<uint8_t>(choice->choice, easy.tuning_count - 1);
@@ -313,7 +314,7 @@ void PreviousQvProfile() {
 }
 
 void StoreTuningChoice() {
-  if (Easy().tree) IgnoreError(utilities::SetOcmrProfileChoice(Easy().tuning_choice));
+  if (Easy().tree) IgnoreError(utilities::kProfileChoiceProviders.set_choice(Easy().tuning_choice));
 }
 
 // The memory profile.

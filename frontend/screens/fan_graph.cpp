@@ -162,7 +162,7 @@ void FanPointLayout::ChildRemoved(CView& /*view*/, CView& child) {
 CFanCurveGraph::CFanCurveGraph(CView& parent)
     : CControl(parent),
       points_view_(inner_frame().AddChild()),
-      layout_(points_view_.MakeLayout<FanPointLayout>(*this)) {
+      point_layout_(points_view_.MakeLayout<FanPointLayout>(*this)) {
   view().SetDrawsContent(true);
 }
 
@@ -194,7 +194,7 @@ void CFanCurveGraph::SetProfile(FanProfile profile) {
   const bool manual = profile == FanProfile::kManual;
   const size_t count = points().size();
   for (size_t i = 0; i < count; ++i) points()[i]->SetShownByGraph(manual && i > 0 && i + 1 < count);
-  layout_.movable = manual;
+  point_layout_.movable = manual;
   view().MarkDirty();
 }
 
@@ -230,7 +230,8 @@ void CFanCurveGraph::MoveToTemperature(CFanPoint& point, uint32_t temperature) {
 }
 
 void CFanCurveGraph::KeepPointX(size_t index) {
-  if (!layout_.movable || index >= points().size() || points().size() < FanCurve::kPoints) return;
+  if (!point_layout_.movable || index >= points().size() || points().size() < FanCurve::kPoints)
+    return;
   CFanPoint& point = *points()[index];
   if (!point.view().IsVisible()) return;
   const auto x = [&](size_t i) { return points()[i]->view().GetX(); };
@@ -264,7 +265,7 @@ void CFanCurveGraph::KeepPointX(size_t index) {
 }
 
 void CFanCurveGraph::KeepPointY(size_t index) {
-  if (!layout_.movable || index >= points().size()) return;
+  if (!point_layout_.movable || index >= points().size()) return;
   CFanPoint& point = *points()[index];
   CView& moved = point.view();
   const int32_t lowest = points_view_.GetY() + points_view_.GetHeight() - moved.GetHeight();

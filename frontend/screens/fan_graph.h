@@ -130,7 +130,7 @@ class CFanCurveGraph final : public toolkit::CControl {
   void OnHeightChanged() override;
 
  private:
-  const std::vector<CFanPoint*>& points() const { return layout_.points(); }
+  const std::vector<CFanPoint*>& points() const { return point_layout_.points(); }
   void MoveToTemperature(CFanPoint& point, uint32_t temperature);
   void PointMoved(const CFanPoint& point);
   void ShowDragTooltip(const CFanPoint& point);
@@ -139,7 +139,7 @@ class CFanCurveGraph final : public toolkit::CControl {
                   bool from_bottom) const;
 
   toolkit::CView& points_view_;
-  FanPointLayout& layout_;
+  FanPointLayout& point_layout_;
   int32_t margin_x_ = 0;
   int32_t margin_y_ = 0;
   FanCurveSet curves_ = {};

@@ -20,6 +20,7 @@
 #include "utilities/board_info.h"
 #include "utilities/fan/fan_curves.h"
 #include "utilities/fan/fan_settings.h"
+#include "utilities/providers.h"
 
 namespace vorn::frontend {
 namespace {
@@ -266,25 +267,26 @@ class FanPage {
   bool IsOpen() const { return IsShown(tree_.get()); }
 
  private:
-  void Build();
+  void BuildFanPage();
+  void BuildFanPageTree();
   void AddFanButtons();
   void AddGraphs();
   void AddScales();
   void BindHandlers();
 
   MenuNode& Node(ItemId id) { return (*tree_)[id]; }
-  CFanCurveGraph* Graph(size_t fan) const;
-  CFanCurveGraph* Current() const { return Graph(current_); }
+  CFanCurveGraph* FindFanGraph(size_t fan) const;
+  CFanCurveGraph* Current() const { return FindFanGraph(current_); }
   MenuNode* CurrentGraphNode() const { return graphs_[current_].get(); }
   size_t FanCount() const { return std::min<size_t>(Fans().fan_page_fans, kFanPageFans); }
 
-  void ShowFan(size_t fan);
+  void FanButtonEvent(size_t fan);
   void ShowFanSpeed();
   void MarkShownFan();
   void HideFanGraphs();
   void FocusProfileButton(FanProfile profile);
   void ShowFanState();
-  void ShowDriveSwitch();
+  void ShowControlTypeSwitch();
   void ApplyCurrentGraph();
   bool IsManualCurveModified() const;
   bool HasUnappliedEdits() const;
@@ -301,7 +303,7 @@ class FanPage {
   void UndoFanCurve();
   void ApplyFanCurveButton();
   void FanGraphChanged();
-  void Exit();
+  void ExitFanPage();
 
   MenuTree tree_;
   std::array<toolkit::Weak<MenuNode>, kFanPageFans> graphs_;
@@ -311,7 +313,7 @@ class FanPage {
   std::vector<uefi::Installation> calibration_requests_;
 };
 
-CFanCurveGraph* FanPage::Graph(size_t fan) const {
+CFanCurveGraph* FanPage::FindFanGraph(size_t fan) const {
   const MenuNode* node = fan < graphs_.size() ? graphs_[fan].get() : nullptr;
   return node ? node->WidgetAs<CFanCurveGraph>() : nullptr;
 }
@@ -327,28 +329,34 @@ void FanPage::Open() {
   if (tree_) DetachTreeWidgets(*tree_);
   tree_.reset();
   IgnoreError(utilities::LoadAerixFanSettings());
-  Build();
+  BuildFanPage();
   ShowMenuTree(tree_.get());
   if (MenuNode* first = tree_->FindNodeById(kFanButton)) FocusNode(*first);
 
   for (size_t fan = 0; fan < FanCount(); ++fan) {
-    if (CFanCurveGraph* graph = Graph(fan)) {
+    if (CFanCurveGraph* graph = FindFanGraph(fan)) {
       const FanCurveSet& slot = Fans().Active(fan);
       graph->SetProfile(slot.profile);
       graph->SetFanOff(slot.fan_off != 0);
     }
   }
-  ShowFan(0);
+  // The page opens on the first fan, as if its button had been pressed.
+  FanButtonEvent(0);
   ShowPageImage(true);
 }
 
-void FanPage::Build() {
-  tree_ = BuildMenuTree(kFanLayout);
-  tree_->item().on_cancel = [this] { Exit(); };
-  tree_->item().on_tick = [this] { ShowFanSpeed(); };
+void FanPage::BuildFanPage() {
+  BuildFanPageTree();
   AddFanButtons();
   AddGraphs();
   AddScales();
+}
+
+// The page as its layout has it, before the nodes of each fan are added.
+void FanPage::BuildFanPageTree() {
+  tree_ = BuildMenuTree(kFanLayout);
+  tree_->item().on_cancel = [this] { ExitFanPage(); };
+  tree_->item().on_tick = [this] { ShowFanSpeed(); };
   BindHandlers();
 }
 
@@ -363,7 +371,7 @@ void FanPage::AddFanButtons() {
                                  kFanRows[fan].name,
                                  nullptr,
                                  kTakesFocus});
-    button.item().on_commit = [this, fan](const toolkit::ControlEvent&) { ShowFan(fan); };
+    button.item().on_commit = [this, fan](const toolkit::ControlEvent&) { FanButtonEvent(fan); };
   }
 }
 
@@ -432,7 +440,7 @@ void FanPage::BindHandlers() {
   on(kFanOffToggle, [this](const auto&) { ToggleFanOff(); });
   on(kUndoButton, [this](const auto&) { UndoFanCurve(); });
   on(kApplyButton, [this](const auto&) { ApplyFanCurveButton(); });
-  on(kExitButton, [this](const auto&) { Exit(); });
+  on(kExitButton, [this](const auto&) { ExitFanPage(); });
 }
 
 void FanPage::HideFanGraphs() {
@@ -441,7 +449,7 @@ void FanPage::HideFanGraphs() {
   }
 }
 
-void FanPage::ShowFan(size_t fan) {
+void FanPage::FanButtonEvent(size_t fan) {
   if (fan >= FanCount()) return;
   HideFanGraphs();
   current_ = fan;
@@ -452,7 +460,7 @@ void FanPage::ShowFan(size_t fan) {
   MarkShownFan();
   if (node->view()) node->view()->BringToFront();
   if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
-  ShowDriveSwitch();
+  ShowControlTypeSwitch();
   ShowFanState();
 }
 
@@ -462,7 +470,7 @@ void FanPage::ShowFanSpeed() {
   std::u16string speed;
   const auto item = static_cast<utilities::BoardInfoItem>(
       ToUnderlying(utilities::BoardInfoItem::kFirstFan) + current_);
-  utilities::GetBoardInfoText(item, speed);
+  utilities::kBoardInfoProviders.get_board_info_text(item, speed, nullptr);
   Node(kFanName).SetText(engine::OwnText(kFanRows[current_].name) + u"   " +
                          StripColorEscapes(speed));
   ApplyTreeChanges(&Node(kFanName));
@@ -495,7 +503,7 @@ bool FanPage::HasUnappliedEdits() const {
   return IsManualCurveModified() || graph->fan_off() != (graph->curves().fan_off != 0);
 }
 
-void FanPage::ShowDriveSwitch() {
+void FanPage::ShowControlTypeSwitch() {
   CFanCurveGraph* graph = Current();
   if (!graph) return;
   MenuNode& drive = Node(kDriveSwitch);
@@ -652,7 +660,7 @@ void FanPage::OptimizeAllFans() {
   MarkEasyModeFanChartStale();
   ShowMenuTree(tree_.get());
   for (size_t fan = 0; fan < FanCount(); ++fan) {
-    CFanCurveGraph* graph = Graph(fan);
+    CFanCurveGraph* graph = FindFanGraph(fan);
     if (!graph) continue;
     const FanCurveSet chart = ChartOfActiveSlot(fan);
     graph->SetCurves(chart);
@@ -661,11 +669,11 @@ void FanPage::OptimizeAllFans() {
     graph->view().MarkDirty();
   }
   if (CFanCurveGraph* graph = Current()) FocusProfileButton(graph->profile());
-  ShowDriveSwitch();
+  ShowControlTypeSwitch();
   ShowFanState();
 }
 
-void FanPage::Exit() {
+void FanPage::ExitFanPage() {
   RefreshTreeValues(Menus().current_tree.get());
   ShowCurrentTree();
 }

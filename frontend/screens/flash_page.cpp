@@ -259,19 +259,19 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   ~FlashPage() override;
 
   void Open();
-  bool IsOpen() const { return IsShown(tree_.get()); }
+  bool IsOpen() const { return IsShown(flash_page_tree_.get()); }
 
-  void ShowWorkingState() override {
-    (*tree_)[kStatus].SetStringId(strings::kFlashProcessing);
-    (*tree_)[kHelpPanel].SetShown(false);
-    ShowProgressBar(true);
+  void ShowFlashWorkingState() override {
+    (*flash_page_tree_)[kStatus].SetStringId(strings::kFlashProcessing);
+    (*flash_page_tree_)[kHelpPanel].SetShown(false);
+    ShowFlashProgressBar(true);
     RunOneModalPass();
   }
   void ShowProgress(uint32_t done, uint32_t total) override {
     constexpr uint64_t kPercent = 100;
     const uint64_t percent = total == 0 ? kPercent : uint64_t{done} * kPercent / total;
-    (*tree_)[kProgress].SetValue(percent);
-    ApplyTreeChanges(tree_.get());
+    (*flash_page_tree_)[kProgress].SetValue(percent);
+    ApplyTreeChanges(flash_page_tree_.get());
     RunOneModalPass();
   }
   void ShowNotice(Notice notice) override {
@@ -281,9 +281,9 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
 
   void ShowFlashPage() override { ShowPage(BrowsingFocus()); }
   void SetInternetState(EFI_STRING_ID text) override {
-    if (!(*tree_).FindNodeById(kInternetButton)) return;
-    (*tree_)[kInternetButton].SetStringId(text);
-    ApplyTreeChanges(tree_.get());
+    if (!(*flash_page_tree_).FindNodeById(kInternetButton)) return;
+    (*flash_page_tree_)[kInternetButton].SetStringId(text);
+    ApplyTreeChanges(flash_page_tree_.get());
   }
   void FlashDownloadedImage(ByteSpan image) override {
     // A downloaded image lies in memory, in no folder of the sticks.
@@ -291,30 +291,33 @@ class FlashPage final : public update::FlashScreen, public FlashPageLink {
   }
 
  private:
+  void BuildFlashPageTree();
   void BindHandlers();
-  void ShowRunningFirmware();
-  void ShowProgressBar(bool shown);
+  void FlashRootCallback(const KeyRecord& key);
+  void ShowCurrentFirmwareInfo();
+  void ShowFlashProgressBar(bool shown);
   void SetPathLine(std::u16string_view path);
-  void Browse();
-  void OnDrive(uint64_t index);
-  void OnFolderEntry(uint64_t index);
+  void BrowseFlashFolder();
+  void FlashDriveListCallback(uint64_t index);
+  void FlashFileListCallback(uint64_t index);
   void LoadImage(std::u16string_view path);
+  void ShowSelectedImageInfo(const update::ImageDescription& found);
   void OfferImage(ByteSpan image, std::u16string_view heading, std::u16string_view folder);
   void OfferUpdateMethod();
   bool WarnOfEncryption();
-  void Leave();
+  void LeaveFlashUtility();
   void ShowPage(ItemId focus);
   ItemId BrowsingFocus() const;
 
-  MenuTree tree_;
+  MenuTree flash_page_tree_;
   toolkit::Weak<MenuNode> saved_tree_;
   toolkit::Weak<MenuItemDescriptor> saved_focus_;
   bool have_volumes_ = false;
   bool folder_has_rows_ = false;
-  FlashFolder folder_;
+  FlashFolder flash_path_;
   uefi::Buffer image_;
   SIBoardItemControl items_{};
-  MenuTree method_popup_;
+  MenuTree update_method_tree_;
 };
 
 FlashPage::~FlashPage() { utilities::FreeFileSystemList(); }
@@ -325,26 +328,16 @@ void FlashPage::Open() {
   if (!have_volumes_) utilities::FreeFileSystemList();
 
   items_ = ReadBoardItemControl().ValueOr(SIBoardItemControl{});
-  tree_ = BuildMenuTree(kFlashLayout);
-  (*tree_)[kStickArt].SetShown(items_.board_item == 0);
-  if (items_.internet_update == 0) {
-    (*tree_).RemoveChildNode((*tree_)[kInternetFrame]);
-  } else if (items_.internet_update == 1) {
-    (*tree_)[kInternetButton].SetStringId(strings::kLiveInternetOffline);
-  }
-  if (!have_volumes_) {
-    (*tree_)[kStoragePanel].SetShown(false);
-    (*tree_)[kFolderFrame].SetShown(false);
-  }
-  BindHandlers();
-  ShowRunningFirmware();
-  if (have_volumes_) Browse();
-  SetPathLine(folder_.path());
+  BuildFlashPageTree();
+  ShowCurrentFirmwareInfo();
+  if (have_volumes_) BrowseFlashFolder();
+  SetPathLine(flash_path_.path());
 
   saved_tree_ = Menus().current_tree;
   saved_focus_ = Menus().focus_descriptor;
-  SwitchToTree(*tree_, have_volumes_ ? &(*tree_)[BrowsingFocus()].descriptor() : nullptr);
-  ShowProgressBar(false);
+  SwitchToTree(*flash_page_tree_,
+               have_volumes_ ? &(*flash_page_tree_)[BrowsingFocus()].descriptor() : nullptr);
+  ShowFlashProgressBar(false);
 
   update::RunAutomaticCapsuleUpdate(*this);
   const EFI_BOOT_MODE mode = uefi::BootMode();
@@ -355,20 +348,45 @@ void FlashPage::Open() {
   IgnoreError(RequestFlashUtility(false));
 }
 
+// The page as the board has it: its art, whether it offers the internet update, and the lists
+// only when there is a volume to list.
+void FlashPage::BuildFlashPageTree() {
+  flash_page_tree_ = BuildMenuTree(kFlashLayout);
+  (*flash_page_tree_)[kStickArt].SetShown(items_.board_item == 0);
+  if (items_.internet_update == 0) {
+    (*flash_page_tree_).RemoveChildNode((*flash_page_tree_)[kInternetFrame]);
+  } else if (items_.internet_update == 1) {
+    (*flash_page_tree_)[kInternetButton].SetStringId(strings::kLiveInternetOffline);
+  }
+  if (!have_volumes_) {
+    (*flash_page_tree_)[kStoragePanel].SetShown(false);
+    (*flash_page_tree_)[kFolderFrame].SetShown(false);
+  }
+  BindHandlers();
+}
+
+void FlashPage::FlashRootCallback(const KeyRecord& key) {
+  if (key.scan_code == SCAN_ESC) LeaveFlashUtility();
+}
+
 void FlashPage::BindHandlers() {
-  FrontEndItem& root = (*tree_)[kRoot].item();
-  root.on_cancel = [this] { Leave(); };
-  root.on_key = [this](const KeyRecord& key) {
-    if (key.scan_code == SCAN_ESC) Leave();
+  FrontEndItem& root = (*flash_page_tree_)[kRoot].item();
+  root.on_cancel = [this] { LeaveFlashUtility(); };
+  root.on_key = [this](const KeyRecord& key) { FlashRootCallback(key); };
+  FrontEndItem& drives = (*flash_page_tree_)[kDriveList].item();
+  drives.on_commit = [this](const toolkit::ControlEvent& event) {
+    FlashDriveListCallback(NumberOf(event));
   };
-  FrontEndItem& drives = (*tree_)[kDriveList].item();
-  drives.on_commit = [this](const toolkit::ControlEvent& event) { OnDrive(NumberOf(event)); };
-  drives.on_cancel = [this] { Leave(); };
-  FrontEndItem& folder = (*tree_)[kFolderList].item();
-  folder.on_commit = [this](const toolkit::ControlEvent& event) { OnFolderEntry(NumberOf(event)); };
-  folder.on_cancel = [this] { Leave(); };
-  (*tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) { Leave(); };
-  if (MenuNode* internet = tree_->FindNodeById(kInternetButton))
+  drives.on_cancel = [this] { LeaveFlashUtility(); };
+  FrontEndItem& folder = (*flash_page_tree_)[kFolderList].item();
+  folder.on_commit = [this](const toolkit::ControlEvent& event) {
+    FlashFileListCallback(NumberOf(event));
+  };
+  folder.on_cancel = [this] { LeaveFlashUtility(); };
+  (*flash_page_tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) {
+    LeaveFlashUtility();
+  };
+  if (MenuNode* internet = flash_page_tree_->FindNodeById(kInternetButton))
     internet->item().on_commit = [this](const toolkit::ControlEvent&) {
       StartInternetUpdate(*this);
     };
@@ -376,66 +394,68 @@ void FlashPage::BindHandlers() {
   if (have_volumes_) {
     toolkit::OneOfList drive_names;
     drive_names.options = utilities::SharedFileSystemList().sized_names;
-    (*tree_)[kDriveList].SetData(std::move(drive_names));
-    (*tree_)[kDriveList].SetValue(uint64_t{0});
+    (*flash_page_tree_)[kDriveList].SetData(std::move(drive_names));
+    (*flash_page_tree_)[kDriveList].SetValue(uint64_t{0});
   }
 }
 
 // The model is the flash driver's; the version and date are those this firmware was built with.
-void FlashPage::ShowRunningFirmware() {
+void FlashPage::ShowCurrentFirmwareInfo() {
   const auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash) return;
   const update::ImageDescription running = update::DescribeImage(flash->info);
   const BuildSettings& build = Settings();
-  (*tree_)[kRunningModel].SetText(Text(strings::kRunningModelPrefix) + u" " + running.model);
-  (*tree_)[kRunningVersion].SetText(Text(strings::kRunningVersionPrefix) + u" " +
-                                    std::u16string(build.major_version) +
-                                    std::u16string(build.minor_version));
-  (*tree_)[kRunningDate].SetText(Text(strings::kRunningDatePrefix) +
-                                 std::u16string(build.build_date));
+  (*flash_page_tree_)[kRunningModel].SetText(Text(strings::kRunningModelPrefix) + u" " +
+                                             running.model);
+  (*flash_page_tree_)[kRunningVersion].SetText(Text(strings::kRunningVersionPrefix) + u" " +
+                                               std::u16string(build.major_version) +
+                                               std::u16string(build.minor_version));
+  (*flash_page_tree_)[kRunningDate].SetText(Text(strings::kRunningDatePrefix) +
+                                            std::u16string(build.build_date));
 }
 
 void FlashPage::OfferUpdateMethod() {
-  method_popup_ = BuildUpdateMethodPopup(
+  update_method_tree_ = BuildUpdateMethodPopup(
       {.storage = [this] { ShowPage(have_volumes_ ? kDriveList : kExitButton); },
        .internet = [this] { StartInternetUpdate(*this); }});
-  ShowMenuTree(method_popup_.get(), &(*method_popup_)[UpdateMethodFirstChoice()].descriptor());
+  ShowMenuTree(update_method_tree_.get(),
+               &(*update_method_tree_)[UpdateMethodFirstChoice()].descriptor());
 }
 
-void FlashPage::ShowProgressBar(bool shown) {
-  MenuNode& bar = (*tree_)[kProgress];
+void FlashPage::ShowFlashProgressBar(bool shown) {
+  MenuNode& bar = (*flash_page_tree_)[kProgress];
   if (shown) bar.SetValue(uint64_t{0});
   bar.SetShown(shown);
-  ApplyTreeChanges(tree_.get());
+  ApplyTreeChanges(flash_page_tree_.get());
 }
 
 void FlashPage::SetPathLine(std::u16string_view path) {
-  (*tree_)[kPathLine].SetText(Text(strings::kFilePathPrefix) + std::u16string(path));
+  (*flash_page_tree_)[kPathLine].SetText(Text(strings::kFilePathPrefix) + std::u16string(path));
 }
 
-void FlashPage::Browse() {
-  std::optional<toolkit::OneOfList> rows = folder_.ListRows(kImageFiles);
+void FlashPage::BrowseFlashFolder() {
+  std::optional<toolkit::OneOfList> rows = flash_path_.ListRows(kImageFiles);
   if (!rows) return;
   folder_has_rows_ = !rows->options.empty();
-  (*tree_)[kFolderList].SetData(*std::move(rows));
-  (*tree_)[kFolderList].SetValue(uint64_t{0});
-  SetPathLine(folder_.path());
-  ApplyTreeChanges(tree_.get());
+  (*flash_page_tree_)[kFolderList].SetData(*std::move(rows));
+  (*flash_page_tree_)[kFolderList].SetValue(uint64_t{0});
+  SetPathLine(flash_path_.path());
+  ApplyTreeChanges(flash_page_tree_.get());
 }
 
-void FlashPage::OnDrive(uint64_t index) {
+void FlashPage::FlashDriveListCallback(uint64_t index) {
   if (index >= utilities::SharedFileSystemList().Count()) return;
-  folder_ = FlashFolder(index);
-  Browse();
+  flash_path_ = FlashFolder(index);
+  BrowseFlashFolder();
   ShowPage(kFolderList);
 }
 
-void FlashPage::OnFolderEntry(uint64_t index) {
-  const update::FolderChoice choice = folder_.Choose(index, kImageFiles);
+void FlashPage::FlashFileListCallback(uint64_t index) {
+  const update::FolderChoice choice = flash_path_.Choose(index, kImageFiles);
   switch (choice.step) {
-    case update::FolderStep::kGone: return Browse();
+    case update::FolderStep::kGone: return BrowseFlashFolder();
     case update::FolderStep::kStayed: return;
-    case update::FolderStep::kMoved: Browse(); return ShowPage(kFolderList);
+    case update::FolderStep::kMoved: BrowseFlashFolder(); return ShowPage(kFolderList);
     case update::FolderStep::kFile: LoadImage(choice.file); return ShowPage(kFolderList);
   }
 }
@@ -460,7 +480,7 @@ void FlashPage::LoadImage(std::u16string_view path) {
   auto read = utilities::ReadWholeFile(*file);
   if (!read) return TellInDialog(title, Text(strings::kReadingFailed));
   image_ = *std::move(read);
-  OfferImage(ByteSpan(image_.data(), image_.size()), u"", folder_.path());
+  OfferImage(ByteSpan(image_.data(), image_.size()), u"", flash_path_.path());
 }
 
 // Checks the image through its own flash driver, shows what it is, and after a question writes it.
@@ -474,10 +494,7 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading,
     return TellInDialog(title, Text(strings::kNotProperBios));
 
   const update::ImageDescription found = update::DescribeImage(flash->info);
-  (*tree_)[kImageModel].SetText(Text(strings::kImageModelPrefix) + found.model);
-  (*tree_)[kImageVersion].SetText(Text(strings::kImageVersionPrefix) + found.version);
-  (*tree_)[kImageDate].SetText(Text(strings::kImageDatePrefix) + found.date);
-  ApplyTreeChanges(tree_.get());
+  ShowSelectedImageInfo(found);
 
   const std::u16string question = std::u16string(heading) + Text(strings::kImageInfoHeading) +
                                   u"\n" + Text(strings::kImageInfoModel) + found.model + u"\n" +
@@ -488,15 +505,22 @@ void FlashPage::OfferImage(ByteSpan image, std::u16string_view heading,
   ShowFlashPage();
   RunOneModalPass();
   SetPathLine(update::ImageFileName(folder, found));
-  ApplyTreeChanges(tree_.get());
+  ApplyTreeChanges(flash_page_tree_.get());
 
   const update::FlashOutcome outcome = update::FlashImage(image, *this);
   if (outcome.status == EFI_SUCCESS) update::FinishUpdate(*this);
-  (*tree_)[kHelpPanel].SetShown(true);
-  (*tree_)[kStatus].SetText(u"");
-  ShowProgressBar(false);
+  (*flash_page_tree_)[kHelpPanel].SetShown(true);
+  (*flash_page_tree_)[kStatus].SetText(u"");
+  ShowFlashProgressBar(false);
   TellInDialog(Text(strings::kFlashUpdateFailedTitle), outcome.message);
   RunOneModalPass();
+}
+
+void FlashPage::ShowSelectedImageInfo(const update::ImageDescription& found) {
+  (*flash_page_tree_)[kImageModel].SetText(Text(strings::kImageModelPrefix) + found.model);
+  (*flash_page_tree_)[kImageVersion].SetText(Text(strings::kImageVersionPrefix) + found.version);
+  (*flash_page_tree_)[kImageDate].SetText(Text(strings::kImageDatePrefix) + found.date);
+  ApplyTreeChanges(flash_page_tree_.get());
 }
 
 // An empty folder list would hold the focus where nothing shows it: the drives are the next step.
@@ -505,9 +529,11 @@ ItemId FlashPage::BrowsingFocus() const {
   return folder_has_rows_ ? kFolderList : kDriveList;
 }
 
-void FlashPage::ShowPage(ItemId focus) { SwitchToTree(*tree_, &(*tree_)[focus].descriptor()); }
+void FlashPage::ShowPage(ItemId focus) {
+  SwitchToTree(*flash_page_tree_, &(*flash_page_tree_)[focus].descriptor());
+}
 
-void FlashPage::Leave() {
+void FlashPage::LeaveFlashUtility() {
   if (!AskInDialog(Text(strings::kQvFlashTitle), Text(strings::kLeaveFlashQuestion))) {
     return ShowCurrentTree();
   }

@@ -156,6 +156,12 @@ void ShowWhereTo(EFI_STRING_ID text, toolkit::Position at) {
   ShowTooltip(engine::OwnText(text), {at.x, at.y + kTooltipDrop}, kTooltipWidth);
 }
 
+// The pointer rests on a misplaced card's button (true), or has left it.
+void GpuSlotTooltipCallback(EFI_STRING_ID where_to, bool over) {
+  if (over) return ShowWhereTo(where_to, toolkit::App().GetPointerPosition());
+  HideTooltip();
+}
+
 MenuNode& AddPart(MenuNode& parent, ItemId element, ItemId look, Place place,
                   EFI_STRING_ID text = 0) {
   const Look& shown = LookOf(look);
@@ -173,10 +179,7 @@ void AddWhereToButton(MenuNode& row, EFI_STRING_ID where_to, int32_t width) {
                               strings::kGpuWhereToButton});
   button.AddAttributes({{kFocusable, true}, {kReportPointer, true}});
   FrontEndItem& item = button.item();
-  item.on_pointer = [where_to](bool over) {
-    if (over) return ShowWhereTo(where_to, toolkit::App().GetPointerPosition());
-    HideTooltip();
-  };
+  item.on_pointer = [where_to](bool over) { GpuSlotTooltipCallback(where_to, over); };
   // By keyboard the same text shows below the button.
   item.on_focus = [where_to, &button](bool entered) {
     if (!entered || !button.view()) return HideTooltip();

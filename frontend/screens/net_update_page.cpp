@@ -315,22 +315,22 @@ std::optional<std::string> ImagePath(const net::UpdateIndex& index) {
 // only marks that a tenth of a second passed; the receive loop updates the box.
 class DownloadProgress {
  public:
-  EFI_STATUS Show() {
-    if (shown_) return EFI_INVALID_PARAMETER;
+  // Opens the box, or closes it when `on` is false; asking for the state it is in is an error.
+  EFI_STATUS ShowDownloadProgress(bool on) {
+    if (on == shown_) return EFI_INVALID_PARAMETER;
+    if (!on) {
+      timer_.Close();
+      shown_ = false;
+      return Call(TextBoxOperation::kClose, 0);
+    }
     post_flow_ = TRY(uefi::Require<PostFlowProtocol>());
     TRY(Call(TextBoxOperation::kCreate, 0));
     timer_ = TRY(uefi::Event::Every(kProgressPeriod, uefi::SetFlagCallback(due_)));
     shown_ = true;
     return EFI_SUCCESS;
   }
-  EFI_STATUS Close() {
-    if (!shown_) return EFI_INVALID_PARAMETER;
-    timer_.Close();
-    shown_ = false;
-    return Call(TextBoxOperation::kClose, 0);
-  }
-  // From the receive loop.
-  void Update(uint64_t total, uint64_t received) {
+  // The timer's tick, which the receive loop carries out once the timer has marked it due.
+  void DownloadProgressTimer(uint64_t total, uint64_t received) {
     if (!shown_ || !due_) return;
     due_ = false;
     if (total == 0) return;
@@ -351,6 +351,11 @@ class DownloadProgress {
   void* box_ = nullptr;
 };
 
+// The connection-type page's choices, as its buttons record them.
+constexpr uint8_t kDhcpChoice = 1;
+constexpr uint8_t kPppoeChoice = 2;
+constexpr uint8_t kFixedChoice = 3;
+
 // The update's pages and its connection, kept across visits so that a live connection is used
 // again.
 class LiveUpdate {
@@ -360,21 +365,31 @@ class LiveUpdate {
   void Start(FlashPageLink& flash_page);
 
  private:
-  void Build();
+  void BuildLiveUpdateTree();
   void BindHandlers();
   void AddAddressFields();
-  void SwitchPage(ItemId page, ItemId focus);
+  void DhcpButton();
+  void PppoeButton();
+  void FixedIpButton();
+  void ConnectionNextButton();
+  void ConnectionBackButton();
+  void MessageOkButton();
+  void BackToFlashPage();
+  void SwitchLiveUpdatePage(ItemId page, ItemId focus);
+  void HideLiveUpdatePage(ItemId page);
+  void SetLiveUpdateText(ItemId node, std::u16string text);
+  void CopyHiiStringToNode(ItemId node, EFI_STRING_ID source);
   void ShowOverFlashPage(ItemId page, ItemId focus);
   void OnConnectionChoice(std::optional<uint8_t> choice);
-  void ConnectOk();
+  void ConnectOkButton();
   EFI_STATUS Connect();
-  void Stop(StopKind kind);
+  void StopLiveUpdateConnection(StopKind kind);
   void FetchUpdateIndex();
   void DownloadAndFlash();
   net::FixedAddresses Addresses() const;
 
   FlashPageLink* flash_page_ = nullptr;
-  MenuTree tree_;
+  MenuTree live_update_tree_;
   TwoPressChoice choice_;
   ConnectionMode mode_ = ConnectionMode::kNone;
   size_t interface_index_ = 0;
@@ -393,33 +408,33 @@ void LiveUpdate::Start(FlashPageLink& flash_page) {
   host_ = UpdateHost();
   account_.clear();
   password_.clear();
-  Build();
+  BuildLiveUpdateTree();
   choice_.Clear();
   ShowOverFlashPage(kTypePage, kDhcp);
   if (connection_.connected()) FetchUpdateIndex();
 }
 
-void LiveUpdate::Build() {
+void LiveUpdate::BuildLiveUpdateTree() {
   // The tree stays once made: the user's addresses are kept between visits.
-  if (tree_) {
-    (*tree_)[kAccount].SetText(u"");
-    (*tree_)[kPassword].SetText(u"");
+  if (live_update_tree_) {
+    (*live_update_tree_)[kAccount].SetText(u"");
+    (*live_update_tree_)[kPassword].SetText(u"");
     return;
   }
-  tree_ = BuildMenuTree(kLiveUpdateLayout);
-  tree_->is_popup = true;
+  live_update_tree_ = BuildMenuTree(kLiveUpdateLayout);
+  live_update_tree_->is_popup = true;
   const toolkit::TextLimits credential{0, static_cast<uint16_t>(net::kMaxCredentialLength)};
-  (*tree_)[kAccount].SetData(credential);
-  (*tree_)[kAccount].SetText(u"");
-  (*tree_)[kPassword].value_kind = toolkit::ValueKind::kPassword;
-  (*tree_)[kPassword].SetData(credential);
-  (*tree_)[kPassword].SetText(u"");
+  (*live_update_tree_)[kAccount].SetData(credential);
+  (*live_update_tree_)[kAccount].SetText(u"");
+  (*live_update_tree_)[kPassword].value_kind = toolkit::ValueKind::kPassword;
+  (*live_update_tree_)[kPassword].SetData(credential);
+  (*live_update_tree_)[kPassword].SetText(u"");
   AddAddressFields();
   BindHandlers();
 }
 
 void LiveUpdate::AddAddressFields() {
-  MenuNode& page = (*tree_)[kFixedPage];
+  MenuNode& page = (*live_update_tree_)[kFixedPage];
   for (size_t row = 0; row < kAddressRows; ++row) {
     const int32_t y = kFirstRow + static_cast<int32_t>(row) * kRow;
     for (size_t column = 0; column < kOctets; ++column) {
@@ -457,28 +472,22 @@ void LiveUpdate::AddAddressFields() {
 }
 
 void LiveUpdate::BindHandlers() {
-  MenuNode& tree = *tree_;
+  MenuNode& tree = *live_update_tree_;
   const auto on = [&tree](ItemId id, std::function<void()> action) {
     tree[id].item().on_commit = [action = std::move(action)](const auto&) { action(); };
   };
-  constexpr uint8_t kDhcpChoice = 1;
-  constexpr uint8_t kPppoeChoice = 2;
-  constexpr uint8_t kFixedChoice = 3;
-  on(kDhcp, [this] { OnConnectionChoice(choice_.Press(kDhcpChoice)); });
-  on(kPppoe, [this] { OnConnectionChoice(choice_.Press(kPppoeChoice)); });
-  on(kFixedIp, [this] { OnConnectionChoice(choice_.Press(kFixedChoice)); });
-  on(kTypeNext, [this] { OnConnectionChoice(choice_.Next()); });
-  const auto back_to_flash = [this] {
-    choice_.Clear();
-    flash_page_->ShowFlashPage();
-  };
+  on(kDhcp, [this] { DhcpButton(); });
+  on(kPppoe, [this] { PppoeButton(); });
+  on(kFixedIp, [this] { FixedIpButton(); });
+  on(kTypeNext, [this] { ConnectionNextButton(); });
+  const auto back_to_flash = [this] { BackToFlashPage(); };
   on(kTypeCancel, back_to_flash);
   on(kFoundCancel, back_to_flash);
-  on(kMessageOk, back_to_flash);
-  on(kPppoeBack, [this] { SwitchPage(kTypePage, kDhcp); });
-  on(kFixedBack, [this] { SwitchPage(kTypePage, kDhcp); });
-  on(kPppoeOk, [this] { ConnectOk(); });
-  on(kFixedOk, [this] { ConnectOk(); });
+  on(kMessageOk, [this] { MessageOkButton(); });
+  on(kPppoeBack, [this] { ConnectionBackButton(); });
+  on(kFixedBack, [this] { ConnectionBackButton(); });
+  on(kPppoeOk, [this] { ConnectOkButton(); });
+  on(kFixedOk, [this] { ConnectOkButton(); });
   on(kFoundOk, [this] { DownloadAndFlash(); });
   tree[kAccount].item().on_commit = [this](const toolkit::ControlEvent& event) {
     account_ = std::u16string(TextOf(event));
@@ -488,18 +497,37 @@ void LiveUpdate::BindHandlers() {
     for (const char16_t c : TextOf(event)) password_.push_back(static_cast<uint8_t>(c));
   };
   // Esc anywhere on the pages leaves them, as Cancel does.
-  tree_->ForEachNode([&back_to_flash](MenuNode& node) { node.item().on_cancel = back_to_flash; });
+  live_update_tree_->ForEachNode(
+      [&back_to_flash](MenuNode& node) { node.item().on_cancel = back_to_flash; });
 }
 
-void LiveUpdate::SwitchPage(ItemId page, ItemId focus) {
-  for (const ItemId each : kPages) (*tree_)[each].SetShown(each == page);
-  SwitchToTree(*tree_, &(*tree_)[focus].descriptor());
-  ApplyTreeChanges(tree_.get());
+void LiveUpdate::DhcpButton() { OnConnectionChoice(choice_.Press(kDhcpChoice)); }
+void LiveUpdate::PppoeButton() { OnConnectionChoice(choice_.Press(kPppoeChoice)); }
+void LiveUpdate::FixedIpButton() { OnConnectionChoice(choice_.Press(kFixedChoice)); }
+void LiveUpdate::ConnectionNextButton() { OnConnectionChoice(choice_.Next()); }
+void LiveUpdate::ConnectionBackButton() { SwitchLiveUpdatePage(kTypePage, kDhcp); }
+
+// The next visit starts again on the connection type.
+void LiveUpdate::BackToFlashPage() {
+  choice_.Clear();
+  flash_page_->ShowFlashPage();
+}
+
+void LiveUpdate::MessageOkButton() { BackToFlashPage(); }
+
+void LiveUpdate::HideLiveUpdatePage(ItemId page) { (*live_update_tree_)[page].SetShown(false); }
+
+void LiveUpdate::SwitchLiveUpdatePage(ItemId page, ItemId focus) {
+  for (const ItemId each : kPages)
+    if (each != page) HideLiveUpdatePage(each);
+  (*live_update_tree_)[page].SetShown(true);
+  SwitchToTree(*live_update_tree_, &(*live_update_tree_)[focus].descriptor());
+  ApplyTreeChanges(live_update_tree_.get());
 }
 
 void LiveUpdate::ShowOverFlashPage(ItemId page, ItemId focus) {
   flash_page_->ShowFlashPage();
-  SwitchPage(page, focus);
+  SwitchLiveUpdatePage(page, focus);
 }
 
 void LiveUpdate::OnConnectionChoice(std::optional<uint8_t> choice) {
@@ -510,8 +538,8 @@ void LiveUpdate::OnConnectionChoice(std::optional<uint8_t> choice) {
       interface_index_ = 0;
       if (Connect() == EFI_SUCCESS) FetchUpdateIndex();
       return;
-    case ConnectionMode::kPppoe: return SwitchPage(kPppoePage, kAccount);
-    case ConnectionMode::kFixed: return SwitchPage(kFixedPage, kFirstOctet);
+    case ConnectionMode::kPppoe: return SwitchLiveUpdatePage(kPppoePage, kAccount);
+    case ConnectionMode::kFixed: return SwitchLiveUpdatePage(kFixedPage, kFirstOctet);
     case ConnectionMode::kNone: return;
   }
 }
@@ -522,7 +550,7 @@ size_t CountIpCards() {
   return old_protocol != 0 ? old_protocol : uefi::HandlesWith(kIp4Config2ProtocolGuid).size();
 }
 
-void LiveUpdate::ConnectOk() {
+void LiveUpdate::ConnectOkButton() {
   interface_index_ = 0;
   if (mode_ != ConnectionMode::kFixed) {
     if (Connect() == EFI_SUCCESS) FetchUpdateIndex();
@@ -537,12 +565,12 @@ void LiveUpdate::ConnectOk() {
     status = Connect();
   }
   if (status == EFI_SUCCESS) return FetchUpdateIndex();
-  if (IsError(status)) Stop(StopKind::kLinkNotUp);
+  if (IsError(status)) StopLiveUpdateConnection(StopKind::kLinkNotUp);
 }
 
 EFI_STATUS LiveUpdate::Connect() {
   if (const EFI_STATUS installed = connection_.InstallNetworkProtocols(); IsError(installed)) {
-    Stop(StopKind::kLinkNotUp);
+    StopLiveUpdateConnection(StopKind::kLinkNotUp);
     return installed;
   }
   net::ConnectRequest request{.mode = mode_,
@@ -555,8 +583,8 @@ EFI_STATUS LiveUpdate::Connect() {
   const auto failure = connection_.ConnectLiveUpdate(request);
   if (!failure) return EFI_SUCCESS;
   switch (failure->kind) {
-    case net::FailureKind::kLinkNotUp: Stop(StopKind::kLinkNotUp); break;
-    case net::FailureKind::kAfterLink: Stop(StopKind::kConnection); break;
+    case net::FailureKind::kLinkNotUp: StopLiveUpdateConnection(StopKind::kLinkNotUp); break;
+    case net::FailureKind::kAfterLink: StopLiveUpdateConnection(StopKind::kConnection); break;
     case net::FailureKind::kLookupQuiet: break;
   }
   return failure->status;
@@ -571,17 +599,24 @@ net::FixedAddresses LiveUpdate::Addresses() const {
   return {address(0), address(1), address(2), address(3)};
 }
 
-void LiveUpdate::Stop(StopKind kind) {
-  MenuNode& tree = *tree_;
+void LiveUpdate::SetLiveUpdateText(ItemId node, std::u16string text) {
+  (*live_update_tree_)[node].SetText(std::move(text));
+}
+
+void LiveUpdate::CopyHiiStringToNode(ItemId node, EFI_STRING_ID source) {
+  SetLiveUpdateText(node, OwnText(source));
+}
+
+void LiveUpdate::StopLiveUpdateConnection(StopKind kind) {
   const bool failed_connection = kind != StopKind::kUpToDate;
-  tree[kMessageTitle].SetText(OwnText(strings::kLiveConnectionFailed));
-  tree[kMessageText].SetText(OwnText(strings::kLiveCheckConnection));
+  CopyHiiStringToNode(kMessageTitle, strings::kLiveConnectionFailed);
+  CopyHiiStringToNode(kMessageText, strings::kLiveCheckConnection);
   if (kind == StopKind::kIndex || kind == StopKind::kDownload) {
-    tree[kMessageTitle].SetText(OwnText(strings::kLiveFileNotFound));
-    tree[kMessageText].SetText(OwnText(strings::kLiveServerFailed));
+    CopyHiiStringToNode(kMessageTitle, strings::kLiveFileNotFound);
+    CopyHiiStringToNode(kMessageText, strings::kLiveServerFailed);
   } else if (!failed_connection) {
-    tree[kMessageTitle].SetText(OwnText(strings::kLiveUpToDateTitle));
-    tree[kMessageText].SetText(OwnText(strings::kLiveUpToDateText));
+    CopyHiiStringToNode(kMessageTitle, strings::kLiveUpToDateTitle);
+    CopyHiiStringToNode(kMessageText, strings::kLiveUpToDateText);
   }
   if (kind == StopKind::kConnection || kind == StopKind::kIndex || kind == StopKind::kDownload) {
     if (connection_.connected()) flash_page_->SetInternetState(strings::kLiveInternetOffline);
@@ -592,30 +627,30 @@ void LiveUpdate::Stop(StopKind kind) {
 
 void LiveUpdate::FetchUpdateIndex() {
   const auto index = connection_.FetchIndex(host_, IndexPath());
-  if (!index) return Stop(StopKind::kIndex);
+  if (!index) return StopLiveUpdateConnection(StopKind::kIndex);
   flash_page_->SetInternetState(strings::kLiveInternetOnline);
-  if (RunningVersion() >= (*index)->version) return Stop(StopKind::kUpToDate);
+  if (RunningVersion() >= (*index)->version) return StopLiveUpdateConnection(StopKind::kUpToDate);
   const auto path = ImagePath(**index);
-  if (!path) return Stop(StopKind::kIndex);
+  if (!path) return StopLiveUpdateConnection(StopKind::kIndex);
   image_path_ = *path;
-  (*tree_)[kFoundName].SetText((*index)->name);
-  (*tree_)[kDownloading].SetShown(false);
+  SetLiveUpdateText(kFoundName, (*index)->name);
+  (*live_update_tree_)[kDownloading].SetShown(false);
   ShowOverFlashPage(kFoundPage, kFoundOk);
 }
 
 void LiveUpdate::DownloadAndFlash() {
-  (*tree_)[kDownloading].SetShown(true);
-  ApplyTreeChanges(tree_.get());
+  (*live_update_tree_)[kDownloading].SetShown(true);
+  ApplyTreeChanges(live_update_tree_.get());
   RunOneModalPass();
-  IgnoreError(progress_.Show());
+  IgnoreError(progress_.ShowDownloadProgress(true));
   net::WatchReceives([this] {
     const auto [total, received] = connection_.DownloadProgress();
-    progress_.Update(total, received);
+    progress_.DownloadProgressTimer(total, received);
   });
   const auto image = connection_.Download(host_, image_path_);
   net::WatchReceives({});
-  IgnoreError(progress_.Close());
-  if (!image) return Stop(StopKind::kDownload);
+  IgnoreError(progress_.ShowDownloadProgress(false));
+  if (!image) return StopLiveUpdateConnection(StopKind::kDownload);
   flash_page_->ShowFlashPage();
   flash_page_->FlashDownloadedImage(*image);
   ShowCurrentTree();

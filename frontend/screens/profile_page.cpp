@@ -234,110 +234,123 @@ class ProfilePage {
  public:
   explicit ProfilePage(ProfileCallback callback) : callback_(callback) {}
 
-  void Run();
+  void OpenUsbProfilePage();
 
  private:
+  void BuildUsbProfileTree();
   void BindHandlers();
   void ShowBoard();
   void SetPathLine();
-  void Browse();
-  void OnDrive(uint64_t index);
-  void OnFolderEntry(uint64_t index);
-  void OnKey(const KeyRecord& key);
+  void BrowseProfileFolder();
+  void ProfileDriveListCallback(uint64_t index);
+  void ProfileFileListCallback(uint64_t index);
+  void ProfileRootCallback(const KeyRecord& key);
   void LoadProfile(std::u16string_view path);
   void SaveProfile();
   void SaveSettingsText();
   WriteOutcome ReplaceFile(std::u16string_view name, ByteSpan bytes);
   void TellSaved(std::u16string_view path);
-  void Leave();
+  void LeaveUsbProfilePage();
 
-  MenuTree tree_;
+  MenuTree usb_profile_tree_;
   ProfileCallback callback_;
-  FlashFolder folder_;
+  FlashFolder profile_path_;
 };
 
-void ProfilePage::Run() {
+void ProfilePage::OpenUsbProfilePage() {
   const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
-  folder_ = FlashFolder(volumes.usb_index.front());
-  tree_ = BuildMenuTree(kProfileLayout);
-  const auto control = ReadBoardItemControl();
-  (*tree_)[kStickArt].SetShown(!control || control->board_item == 0);
-  BindHandlers();
+  profile_path_ = FlashFolder(volumes.usb_index.front());
+  BuildUsbProfileTree();
   ShowBoard();
-  Browse();
-  RunModalTree(*tree_, &(*tree_)[kFolderList].descriptor());
+  BrowseProfileFolder();
+  RunModalTree(*usb_profile_tree_, &(*usb_profile_tree_)[kFolderList].descriptor());
+}
+
+void ProfilePage::BuildUsbProfileTree() {
+  usb_profile_tree_ = BuildMenuTree(kProfileLayout);
+  const auto control = ReadBoardItemControl();
+  (*usb_profile_tree_)[kStickArt].SetShown(!control || control->board_item == 0);
+  BindHandlers();
 }
 
 void ProfilePage::BindHandlers() {
-  FrontEndItem& root = (*tree_)[kRoot].item();
-  root.on_cancel = [this] { Leave(); };
-  root.on_key = [this](const KeyRecord& key) { OnKey(key); };
-  FrontEndItem& drives = (*tree_)[kDriveList].item();
-  drives.on_commit = [this](const toolkit::ControlEvent& event) { OnDrive(NumberOf(event)); };
-  drives.on_cancel = [this] { Leave(); };
-  FrontEndItem& folder = (*tree_)[kFolderList].item();
-  folder.on_commit = [this](const toolkit::ControlEvent& event) { OnFolderEntry(NumberOf(event)); };
-  folder.on_cancel = [this] { Leave(); };
-  (*tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) { Leave(); };
+  FrontEndItem& root = (*usb_profile_tree_)[kRoot].item();
+  root.on_cancel = [this] { LeaveUsbProfilePage(); };
+  root.on_key = [this](const KeyRecord& key) { ProfileRootCallback(key); };
+  FrontEndItem& drives = (*usb_profile_tree_)[kDriveList].item();
+  drives.on_commit = [this](const toolkit::ControlEvent& event) {
+    ProfileDriveListCallback(NumberOf(event));
+  };
+  drives.on_cancel = [this] { LeaveUsbProfilePage(); };
+  FrontEndItem& folder = (*usb_profile_tree_)[kFolderList].item();
+  folder.on_commit = [this](const toolkit::ControlEvent& event) {
+    ProfileFileListCallback(NumberOf(event));
+  };
+  folder.on_cancel = [this] { LeaveUsbProfilePage(); };
+  (*usb_profile_tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) {
+    LeaveUsbProfilePage();
+  };
 
   toolkit::OneOfList drive_names;
   drive_names.options = utilities::SharedFileSystemList().usb_sized_names;
-  (*tree_)[kDriveList].SetData(std::move(drive_names));
-  (*tree_)[kDriveList].SetValue(uint64_t{0});
+  (*usb_profile_tree_)[kDriveList].SetData(std::move(drive_names));
+  (*usb_profile_tree_)[kDriveList].SetValue(uint64_t{0});
 }
 
 void ProfilePage::ShowBoard() {
   // The board and the firmware that is running, as the flash utility names them too.
   const BuildSettings& build = Settings();
-  (*tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " +
-                           std::u16string(build.board_model));
-  (*tree_)[kVersion].SetText(Text(strings::kProfileVersionPrefix) + u" " +
-                             std::u16string(build.major_version) +
-                             std::u16string(build.minor_version));
-  (*tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) + std::u16string(build.build_date));
+  (*usb_profile_tree_)[kModel].SetText(Text(strings::kProfileModelPrefix) + u" " +
+                                       std::u16string(build.board_model));
+  (*usb_profile_tree_)[kVersion].SetText(Text(strings::kProfileVersionPrefix) + u" " +
+                                         std::u16string(build.major_version) +
+                                         std::u16string(build.minor_version));
+  (*usb_profile_tree_)[kDate].SetText(Text(strings::kProfileDatePrefix) +
+                                      std::u16string(build.build_date));
 }
 
 void ProfilePage::SetPathLine() {
-  (*tree_)[kPathLine].SetText(Text(strings::kProfilePathPrefix) + folder_.path());
+  (*usb_profile_tree_)[kPathLine].SetText(Text(strings::kProfilePathPrefix) + profile_path_.path());
 }
 
-void ProfilePage::Browse() {
-  (*tree_)[kFolderList].SetData(folder_.ListRows(kProfileFiles).value_or(toolkit::OneOfList{}));
-  (*tree_)[kFolderList].SetValue(uint64_t{0});
+void ProfilePage::BrowseProfileFolder() {
+  (*usb_profile_tree_)[kFolderList].SetData(
+      profile_path_.ListRows(kProfileFiles).value_or(toolkit::OneOfList{}));
+  (*usb_profile_tree_)[kFolderList].SetValue(uint64_t{0});
   SetPathLine();
-  ApplyTreeChanges(tree_.get());
+  ApplyTreeChanges(usb_profile_tree_.get());
 }
 
-void ProfilePage::OnDrive(uint64_t index) {
+void ProfilePage::ProfileDriveListCallback(uint64_t index) {
   const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
   if (index >= volumes.UsbCount()) return;
-  folder_ = FlashFolder(volumes.usb_index[index]);
-  Browse();
-  FocusNode((*tree_)[kFolderList]);
+  profile_path_ = FlashFolder(volumes.usb_index[index]);
+  BrowseProfileFolder();
+  FocusNode((*usb_profile_tree_)[kFolderList]);
 }
 
-void ProfilePage::OnFolderEntry(uint64_t index) {
-  const update::FolderChoice choice = folder_.Choose(index, kProfileFiles);
+void ProfilePage::ProfileFileListCallback(uint64_t index) {
+  const update::FolderChoice choice = profile_path_.Choose(index, kProfileFiles);
   switch (choice.step) {
     case update::FolderStep::kGone:
-    case update::FolderStep::kMoved: return Browse();
+    case update::FolderStep::kMoved: return BrowseProfileFolder();
     case update::FolderStep::kStayed: return;
     case update::FolderStep::kFile:
       LoadProfile(choice.file);
-      return FocusNode((*tree_)[kFolderList]);
+      return FocusNode((*usb_profile_tree_)[kFolderList]);
   }
 }
 
-void ProfilePage::OnKey(const KeyRecord& key) {
-  if (key.scan_code == SCAN_ESC) return Leave();
+void ProfilePage::ProfileRootCallback(const KeyRecord& key) {
+  if (key.scan_code == SCAN_ESC) return LeaveUsbProfilePage();
   if (key.scan_code != SCAN_F2) return;
   if (IsControlKey(key)) {
     SaveSettingsText();
   } else {
     SaveProfile();
   }
-  Browse();
-  FocusNode((*tree_)[kFolderList]);
+  BrowseProfileFolder();
+  FocusNode((*usb_profile_tree_)[kFolderList]);
 }
 
 void ProfilePage::LoadProfile(std::u16string_view path) {
@@ -365,8 +378,8 @@ void ProfilePage::LoadProfile(std::u16string_view path) {
 WriteOutcome ProfilePage::ReplaceFile(std::u16string_view name, ByteSpan bytes) {
   const utilities::FileSystemList& volumes = utilities::SharedFileSystemList();
   const std::u16string partial_name = std::u16string(name) + std::u16string(kPartialSuffix);
-  const std::optional<std::u16string> path = folder_.FilePath(name);
-  const std::optional<std::u16string> partial_path = folder_.FilePath(partial_name);
+  const std::optional<std::u16string> path = profile_path_.FilePath(name);
+  const std::optional<std::u16string> partial_path = profile_path_.FilePath(partial_name);
   if (!path || !partial_path) return WriteOutcome::kFailed;
 
   if (auto stale = utilities::OpenFsFile(volumes, *partial_path, uefi::FileMode::kReadWrite))
@@ -394,8 +407,8 @@ void ProfilePage::TellSaved(std::u16string_view path) {
 void ProfilePage::SaveProfile() {
   const std::u16string name = AskForName(strings::kProfileSavePrompt);
   if (name.empty()) return;
-  const std::u16string file_name = name + std::u16string(kProfileExtension);
-  const std::optional<std::u16string> path = folder_.FilePath(file_name);
+  const std::u16string user_profile_file = name + std::u16string(kProfileExtension);
+  const std::optional<std::u16string> path = profile_path_.FilePath(user_profile_file);
   if (!path) return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
 
   // The board's bytes come first: without them the old profile stays as it is.
@@ -406,7 +419,7 @@ void ProfilePage::SaveProfile() {
   if (made != ProfileResult::kApplied || !block)
     return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
 
-  switch (ReplaceFile(file_name, ByteSpan(profile.data(), profile.size()))) {
+  switch (ReplaceFile(user_profile_file, ByteSpan(profile.data(), profile.size()))) {
     case WriteOutcome::kWritten: return TellSaved(*path);
     case WriteOutcome::kCannotCreate: return TellInDialog(Title(), kCannotCreateText);
     case WriteOutcome::kFailed: return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
@@ -416,20 +429,20 @@ void ProfilePage::SaveProfile() {
 void ProfilePage::SaveSettingsText() {
   const std::u16string name = AskForName(strings::kProfileTextPrompt);
   if (name.empty()) return;
-  const std::vector<std::u16string> lines = BuildSettingsLines();
+  const std::vector<std::u16string> lines = BuildSettingsText();
   if (lines.empty()) return;
-  const std::u16string file_name = name + std::u16string(kSettingsSuffix);
-  const std::optional<std::u16string> path = folder_.FilePath(file_name);
+  const std::u16string settings_text_file = name + std::u16string(kSettingsSuffix);
+  const std::optional<std::u16string> path = profile_path_.FilePath(settings_text_file);
   if (!path) return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
-  const Bytes text = FormatSettingsText(uefi::GetTime().ValueOr(EFI_TIME{}), lines);
-  switch (ReplaceFile(file_name, text)) {
+  const Bytes text = SettingsTextFile(uefi::GetTime().ValueOr(EFI_TIME{}), lines);
+  switch (ReplaceFile(settings_text_file, text)) {
     case WriteOutcome::kWritten: return TellSaved(*path);
     case WriteOutcome::kCannotCreate: return TellInDialog(Title(), kCannotCreateText);
     case WriteOutcome::kFailed: return TellInDialog(Title(), Text(strings::kProfileSaveFailed));
   }
 }
 
-void ProfilePage::Leave() {
+void ProfilePage::LeaveUsbProfilePage() {
   if (AskInDialog(Text(strings::kProfileLeaveQuestion), u"")) EndModal();
 }
 
@@ -457,13 +470,13 @@ EFI_STATUS ShowUsbProfilePage(void* callback) {
     return EFI_LOAD_ERROR;
   }
   ProfilePage page(reinterpret_cast<ProfileCallback>(callback));
-  page.Run();
+  page.OpenUsbProfilePage();
   RefreshTreeValues(Menus().current_tree.get());
   ShowCurrentTree();
   return EFI_SUCCESS;
 }
 
-std::vector<std::u16string> BuildSettingsLines() {
+std::vector<std::u16string> BuildSettingsText() {
   std::vector<std::u16string> lines;
   for (const auto& page : engine::LivePages()) {
     if (!IsSettingsPage(*page)) continue;
@@ -476,7 +489,7 @@ std::vector<std::u16string> BuildSettingsLines() {
   return lines;
 }
 
-Bytes FormatSettingsText(const EFI_TIME& stamp, const std::vector<std::u16string>& lines) {
+Bytes SettingsTextFile(const EFI_TIME& stamp, const std::vector<std::u16string>& lines) {
   std::u16string text(1, kByteOrderMark);
   text += WideSPrint(u"[%02d/%02d/%02d %02d:%02d:%02d]", stamp.Year, stamp.Month, stamp.Day,
                      stamp.Hour, stamp.Minute, stamp.Second);

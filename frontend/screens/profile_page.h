@@ -11,13 +11,13 @@
 namespace vorn::frontend {
 
 // Runs the page modally with the board's ProfileCallback, and then shows what was there. Without
-// a USB stick it says so and fails with EFI_NOT_FOUND.
+// a USB stick it says so and fails with EFI_LOAD_ERROR.
 EFI_STATUS ShowUsbProfilePage(void* callback);
 
 // "Prompt [value]" for each shown setting, in page order.
-std::vector<std::u16string> BuildSettingsLines();
+std::vector<std::u16string> BuildSettingsText();
 // UCS-2 with its byte-order mark: the time line, then the lines, each ending with CR LF.
-Bytes FormatSettingsText(const EFI_TIME& stamp, const std::vector<std::u16string>& lines);
+Bytes SettingsTextFile(const EFI_TIME& stamp, const std::vector<std::u16string>& lines);
 
 // Lends the page to the board's drivers through the setup services.
 void BindProfilePagePort();

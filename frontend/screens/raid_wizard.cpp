@@ -244,9 +244,9 @@ constexpr LayoutRecord kVolumePopupLayout[] = {
 
 // The choices, kept for the rest of the run.
 struct RaidWizard {
-  RaidPortType port_mode = RaidPortType::kPcie;
+  RaidPortType raid_port_mode = RaidPortType::kPcie;
   RaidFunction function = RaidFunction::kEasyBackup;
-  RaidLevel level = RaidLevel::kRaid0;
+  RaidLevel raid_level_choice = RaidLevel::kRaid0;
   uint8_t page_state = 0;
 };
 
@@ -258,10 +258,12 @@ RaidPortSet PortBit(size_t port) { return static_cast<RaidPortSet>(1U << port); 
 RaidPortSet UsableDisks() {
   RaidDriver& driver = RaidDriver::Get();
   return utilities::RaidCandidates(driver.PortsThatMayJoin().value_or(0), driver.port_types(),
-                                   State().port_mode);
+                                   State().raid_port_mode);
 }
 
 // Rows of two-line texts, one per disk.
+size_t CountUsableDisks() { return utilities::CountPorts(UsableDisks()); }
+
 void FillDiskRows(MenuNode& list, const std::vector<std::u16string>& texts, int32_t width) {
   list.RemoveChildren();
   for (const std::u16string& text : texts)
@@ -276,8 +278,8 @@ std::vector<std::u16string> DiskTexts(RaidPortSet ports, bool members) {
   for (size_t port = 0; port < kRaidPortCount; ++port) {
     if (!(ports & PortBit(port))) continue;
     const std::optional<std::u16string> text =
-        members ? driver.MemberDiskText(port, State().port_mode, any_type)
-                : driver.DiskText(port, State().port_mode, any_type);
+        members ? driver.MemberDiskText(port, State().raid_port_mode, any_type)
+                : driver.DiskText(port, State().raid_port_mode, any_type);
     if (text) texts.push_back(*text);
   }
   return texts;
@@ -292,7 +294,7 @@ void FillStoragePage() {
                                 : volumes != 0 ? strings::kRaidWelcomeWithVolumes
                                                : strings::kRaidWelcomeNoDisks;
   Node(kStorageText).SetStringId(welcome);
-  Node(kStorageNext).SetEnabled(utilities::CountPorts(UsableDisks()) > 1);
+  Node(kStorageNext).SetEnabled(CountUsableDisks() > 1);
   Node(kVolumeInfo).SetShown(volumes != 0);
 }
 
@@ -303,23 +305,23 @@ std::span<const LevelButton> LevelButtonsOf(RaidFunction function) {
 
 // A level page offers what the disks allow, and a choice that it does not offer becomes its first.
 void FillLevelPage(RaidFunction function) {
-  const auto offers = utilities::RaidLevelsOf(function, utilities::CountPorts(UsableDisks()));
-  State().level = utilities::SettleRaidLevel(State().level, offers);
+  const auto offers = utilities::RaidLevelsOf(function, CountUsableDisks());
+  State().raid_level_choice = utilities::SettleRaidLevel(State().raid_level_choice, offers);
   const std::span<const LevelButton> buttons = LevelButtonsOf(function);
   for (size_t i = 0; i < buttons.size(); ++i) {
     Node(buttons[i].id).SetEnabled(offers[i].enabled);
-    MarkChoice(buttons[i].id, buttons[i].level == State().level);
+    MarkChoice(buttons[i].id, buttons[i].level == State().raid_level_choice);
   }
 }
 
 void MarkRaidChoices() {
-  MarkChoice(kPcieMode, State().port_mode == RaidPortType::kPcie);
-  MarkChoice(kSataMode, State().port_mode == RaidPortType::kSata);
+  MarkChoice(kPcieMode, State().raid_port_mode == RaidPortType::kPcie);
+  MarkChoice(kSataMode, State().raid_port_mode == RaidPortType::kSata);
   MarkChoice(kEasyBackup, State().function == RaidFunction::kEasyBackup);
   MarkChoice(kSuperSpeed, State().function == RaidFunction::kSuperSpeed);
   for (const RaidFunction function : {RaidFunction::kEasyBackup, RaidFunction::kSuperSpeed})
     for (const LevelButton& button : LevelButtonsOf(function))
-      MarkChoice(button.id, button.level == State().level);
+      MarkChoice(button.id, button.level == State().raid_level_choice);
 }
 
 MenuNode* ShowRaidPage(ItemId page) {
@@ -379,13 +381,14 @@ void LeaveSetupWithReset() {
 
 void CreateVolume(ItemId button) {
   RaidDriver& driver = RaidDriver::Get();
-  const std::optional<RaidPortSet> members = utilities::RaidMembers(
-      State().level, driver.PortsThatMayJoin().value_or(0), driver.port_types(), State().port_mode);
+  const std::optional<RaidPortSet> members =
+      utilities::RaidMembers(State().raid_level_choice, driver.PortsThatMayJoin().value_or(0),
+                             driver.port_types(), State().raid_port_mode);
   const auto focus_back = [button] { FocusNode(Node(button)); };
   if (!members) return focus_back();
   if (!ConfirmRaidDisks(*members, false) || !ConfirmRaidDisks(*members, true)) return focus_back();
   const uint8_t before = driver.Volumes().value_or(0);
-  const EFI_STATUS status = driver.CreateVolume(State().level, *members);
+  const EFI_STATUS status = driver.CreateVolume(State().raid_level_choice, *members);
   const uint8_t after = driver.Volumes().value_or(0);
   const std::optional<size_t> created = utilities::CreatedRaidVolume(before, after);
   if (IsError(status) || !created) {
@@ -397,7 +400,7 @@ void CreateVolume(ItemId button) {
   LeaveSetupWithReset();
 }
 
-void ShowVolumeDetails(MenuNode& popup, size_t volume) {
+void ShowRaidVolumeDetails(MenuNode& popup, size_t volume) {
   RaidDriver& driver = RaidDriver::Get();
   const RaidPortSet members = driver.VolumeMembers(volume).value_or(0);
   FillDiskRows(popup[kPopupList], DiskTexts(members, true), kDetailsWidth - theme::kScrollBarRoom);
@@ -426,10 +429,10 @@ void ShowRaidVolumeInfo() {
                                     kTakesFocus});
     button.SetText(driver.VolumeName(volume).value_or(u""));
     button.item().on_commit = [&popup = *popup, volume](const auto&) {
-      ShowVolumeDetails(popup, volume);
+      ShowRaidVolumeDetails(popup, volume);
     };
   }
-  if (first) ShowVolumeDetails(*popup, *first);
+  if (first) ShowRaidVolumeDetails(*popup, *first);
   (*popup)[kPopupYes].item().on_commit = [](const auto&) { EndModal(); };
   RunPopup(*popup, kPopupYes);
   State().page_state = previous_state;
@@ -451,14 +454,14 @@ void RaidButtonHandler(ItemId id) {
   RaidWizard& state = State();
   switch (id) {
     case kEnableYes: return EnableRaidMode();
-    case kPcieMode: state.port_mode = RaidPortType::kPcie; break;
-    case kSataMode: state.port_mode = RaidPortType::kSata; break;
+    case kPcieMode: state.raid_port_mode = RaidPortType::kPcie; break;
+    case kSataMode: state.raid_port_mode = RaidPortType::kSata; break;
     case kEasyBackup: state.function = RaidFunction::kEasyBackup; break;
     case kSuperSpeed: state.function = RaidFunction::kSuperSpeed; break;
-    case kRaid0: state.level = RaidLevel::kRaid0; break;
-    case kRaid1: state.level = RaidLevel::kRaid1; break;
-    case kRaid5: state.level = RaidLevel::kRaid5; break;
-    case kRaid10: state.level = RaidLevel::kRaid10; break;
+    case kRaid0: state.raid_level_choice = RaidLevel::kRaid0; break;
+    case kRaid1: state.raid_level_choice = RaidLevel::kRaid1; break;
+    case kRaid5: state.raid_level_choice = RaidLevel::kRaid5; break;
+    case kRaid10: state.raid_level_choice = RaidLevel::kRaid10; break;
     case kStorageBack: ShowRaidPage(kPortPage); return;
     case kPortNext:
     case kFunctionBack: ShowRaidPage(kStoragePage); return;
@@ -474,7 +477,7 @@ void RaidButtonHandler(ItemId id) {
     default: return EndModal();  // The Cancel of every page.
   }
   MarkRaidChoices();
-  ApplyTreeChanges(&Tree());
+  ApplyTreeChanges(&TuningWizardTree());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ constexpr int32_t kButtonTop = kCardHeight - kInset - theme::kPushButtonHeight;
 constexpr int32_t kListHeight = kButtonTop - kListTop - 2 * theme::kGrid;
 constexpr toolkit::Attribute kTakesFocus[] = {{toolkit::AttributeId::kFocusable, true}};
 
-constexpr LayoutRecord kPickerLayout[] = {
+constexpr LayoutRecord kUsbDrivePickerLayout[] = {
     {kPickerScreen, kNoItem, kSlidingPage, kWholeScreen, theme::kDialogScreen},
     {kPickerFrame,
      kPickerScreen,
@@ -129,31 +129,47 @@ void Tell(const SaveOutcome& outcome) {
   }
 }
 
+void CloseDrivePicker() { EndModal(); }
+
+// Esc on the picker's screen, outside its list.
+void DrivePickerRootCallback() { CloseDrivePicker(); }
+
+MenuTree BuildUsbDrivePicker(const utilities::FileSystemList& volumes) {
+  MenuTree tree = BuildMenuTree(kUsbDrivePickerLayout);
+  tree->is_popup = true;
+  MenuNode& list = (*tree)[kDriveList];
+  list.SetData(toolkit::OneOfList{.options = volumes.usb_sized_names});
+  list.SetValue(uint64_t{0});
+  list.item().on_cancel = CloseDrivePicker;
+  (*tree)[kPickerScreen].item().on_cancel = DrivePickerRootCallback;
+  (*tree)[kCancel].item().on_commit = [](const auto&) { CloseDrivePicker(); };
+  return tree;
+}
+
+// The drive list's choice: the picture goes to that stick, and the picker closes.
+void SaveScreenshotCallback(const utilities::FileSystemList& volumes,
+                            const graphics::Bitmap& picture, uint64_t stick, SaveOutcome& outcome) {
+  if (stick >= volumes.UsbCount()) return;
+  outcome = SaveTo(volumes, stick, picture);
+  CloseDrivePicker();
+}
+
 // The volumes are listed for this picture alone: the flash page and the profile page keep the
 // shared list while they are open.
 void PickAndSave(const utilities::FileSystemList& volumes, const graphics::Bitmap& picture) {
-  const MenuTree picker = BuildMenuTree(kPickerLayout);
-  picker->is_popup = true;
-  MenuNode& list = (*picker)[kDriveList];
-  list.SetData(toolkit::OneOfList{.options = volumes.usb_sized_names});
-  list.SetValue(uint64_t{0});
+  const MenuTree usb_drive_picker_tree = BuildUsbDrivePicker(volumes);
+  MenuNode& list = (*usb_drive_picker_tree)[kDriveList];
   SaveOutcome outcome{SaveOutcome::Kind::kNotChosen, {}};
   list.item().on_commit = [&](const toolkit::ControlEvent& event) {
-    const uint64_t stick = NumberOf(event);
-    if (stick >= volumes.UsbCount()) return;
-    outcome = SaveTo(volumes, stick, picture);
-    EndModal();
+    SaveScreenshotCallback(volumes, picture, NumberOf(event), outcome);
   };
-  list.item().on_cancel = [] { EndModal(); };
-  (*picker)[kPickerScreen].item().on_cancel = [] { EndModal(); };
-  (*picker)[kCancel].item().on_commit = [](const auto&) { EndModal(); };
-  RunModalTree(*picker, &list.descriptor());
+  RunModalTree(*usb_drive_picker_tree, &list.descriptor());
   Tell(outcome);
 }
 
 }  // namespace
 
-void CaptureScreen() {
+void ScreenCaptureHotKey() {
   CaptureState& state = Capture();
   if (state.busy) return;
   state.busy = true;

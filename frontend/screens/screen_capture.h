@@ -4,6 +4,6 @@
 namespace vorn::frontend {
 
 // Works over every page and dialog, but not over its own picker or its own failure box.
-void CaptureScreen();
+void ScreenCaptureHotKey();
 
 }  // namespace vorn::frontend

@@ -240,7 +240,6 @@ void ShowGeneralHelp() {
   ShowMenuTree(box.help.get(), &(*box.help)[kHelpOk].descriptor());
 }
 
-constexpr void (*ScreenCaptureHotKey)() = CaptureScreen;
 constexpr void (*SaveExitHotKey)() = OnAdvancedMode<AskToLeave>;
 constexpr void (*PreviousValuesHotKey)() = OnAdvancedMode<AskPreviousValues>;
 constexpr void (*OptimizedDefaultsHotKey)() = OnAdvancedMode<AskOptimizedDefaults>;

@@ -28,6 +28,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "utilities/memory_readouts.h"
+#include "utilities/providers.h"
 
 namespace vorn::frontend {
 namespace {
@@ -89,11 +90,11 @@ Readouts ReadoutsOf(const engine::ControlInfo& control) {
   if (control.type != ControlType::kOneOf && control.type != ControlType::kString) return {};
   utilities::ReadoutKind kind{};
   const uint16_t prompt = control.prompt_id;
-  if (!utilities::IsBoardMonitorItem(prompt, &kind)) return {};
+  if (!utilities::kMonitorItemProviders.is_board_monitor_item(prompt, &kind)) return {};
   const auto reader = [prompt](ReadoutType type) {
     return [prompt, type] {
       std::u16string text;
-      utilities::GetBoardMonitorItemText(prompt, type, text);
+      utilities::kMonitorItemProviders.get_board_monitor_item_text(prompt, type, text);
       return text;
     };
   };

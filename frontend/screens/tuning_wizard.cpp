@@ -21,6 +21,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "utilities/board_info.h"
+#include "utilities/providers.h"
 #include "utilities/setup_access.h"
 
 namespace vorn::frontend {
@@ -192,7 +193,7 @@ constexpr engine::ConfirmPrompt kApplyPrompt{strings::kNoticeTitle, strings::kTu
 
 // Lives for one run of setup: the choices stay from one opening to the next.
 struct TuningWizard {
-  MenuTree tree;
+  MenuTree tuning_wizard_tree;
   uint8_t scenario = static_cast<uint8_t>(TuningScenario::kNone);
   uint8_t cooler = static_cast<uint8_t>(TuningCooler::kBox);
   bool summary_built = false;
@@ -203,7 +204,7 @@ TuningWizard& Wizard() { return Session<TuningWizard>(); }
 
 std::u16string BoardText(BoardInfoItem item) {
   std::u16string text;
-  utilities::GetBoardInfoText(item, text);
+  utilities::kBoardInfoProviders.get_board_info_text(item, text, nullptr);
   return text;
 }
 
@@ -238,7 +239,7 @@ void SpinBeforeSummary() {
   Node(kCpuText).SetShown(false);
   Node(kDramText).SetShown(false);
   Node(kSpinner).SetShown(true);
-  ApplyTreeChanges(&Tree());
+  ApplyTreeChanges(&TuningWizardTree());
   spinner->SetRotatingImage(theme::art::kBusyRing);
   spinner->SetTickCallback([](uint64_t ticks) {
     if (ticks < kSpinTicks) return;
@@ -247,12 +248,13 @@ void SpinBeforeSummary() {
     Node(kSpinner).SetShown(false);
     Node(kCpuText).SetShown(true);
     Node(kDramText).SetShown(true);
-    ApplyTreeChanges(&Tree());
+    ApplyTreeChanges(&TuningWizardTree());
   });
   spinner->SetRunning(true);
 }
 
-MenuNode* SelectTuningPart() {
+MenuNode* SelectWizardPart(WizardPart part) {
+  if (part == WizardPart::kRaid) return ShowFirstRaidPage();
   ShowSection(kTuningSection);
   MenuNode* first = ShowStep(0);
   SpinBeforeSummary();
@@ -315,7 +317,7 @@ void TuningButtonHandler(ItemId id) {
     case kScenarioCancel:
     case kCoolerCancel:
     case kEstimateCancel: return EndModal();
-    default: MarkChoices(); return ApplyTreeChanges(&Tree());
+    default: MarkChoices(); return ApplyTreeChanges(&TuningWizardTree());
   }
 }
 
@@ -324,7 +326,7 @@ MenuTree BuildTuningWizardTree() {
   tree->Add(RaidSectionLayout());
   tree->is_popup = true;
   tree->item().on_cancel = EndModal;
-  (*tree)[kTuningTab].item().on_commit = [](const auto&) { SelectTuningPart(); };
+  (*tree)[kTuningTab].item().on_commit = [](const auto&) { SelectWizardPart(WizardPart::kTuning); };
   (*tree)[kSpinner].SetShown(false);
   (*tree)[kTuningSection].ForEachNode([](MenuNode& node) {
     const ItemId id = node.id();
@@ -339,8 +341,8 @@ MenuTree BuildTuningWizardTree() {
 
 namespace wizard {
 
-MenuNode& Tree() {
-  MenuTree& tree = Wizard().tree;
+MenuNode& TuningWizardTree() {
+  MenuTree& tree = Wizard().tuning_wizard_tree;
   if (!tree) tree = BuildTuningWizardTree();
   return *tree;
 }
@@ -351,7 +353,7 @@ MenuNode* ShowPage(std::span<const ItemId> pages, ItemId page, std::span<const I
   for (size_t i = 0; i < steps.size(); ++i)
     Node(steps[i]).AddAttributes(i == step ? toolkit::AttributeList(kCurrentStep)
                                            : toolkit::AttributeList(kStep));
-  ApplyTreeChanges(&Tree());
+  ApplyTreeChanges(&TuningWizardTree());
   MenuNode* first = nullptr;
   Node(page).ForEachNode([&](MenuNode& node) {
     if (!first && node.id() != page && node.descriptor().IsFocusable() && node.view() &&
@@ -370,18 +372,18 @@ void MarkChoice(ItemId button, bool chosen) {
 void ShowSection(ItemId section) {
   Node(kTuningSection).SetShown(section == kTuningSection);
   Node(kRaidSection).SetShown(section == kRaidSection);
-  ApplyTreeChanges(&Tree());
+  ApplyTreeChanges(&TuningWizardTree());
 }
 
 }  // namespace wizard
 
 void OpenTuningWizard(WizardPart part) {
-  MenuNode& tree = Tree();
+  MenuNode& tree = TuningWizardTree();
   BuildSummary();
   MarkChoices();
   RefreshTreeValues(&tree);
   CreateTreeWidgets(tree);
-  MenuNode* first = part == WizardPart::kRaid ? ShowFirstRaidPage() : SelectTuningPart();
+  MenuNode* first = SelectWizardPart(part);
   RunModalTree(tree, first ? &first->descriptor() : nullptr);
 }
 

@@ -123,8 +123,8 @@ constexpr LayoutRecord Question(ItemId id, ItemId page, EFI_STRING_ID text) {
 }
 
 // The pop-up's tree, made at its first opening and kept for the rest of the run.
-MenuNode& Tree();
-inline MenuNode& Node(ItemId id) { return Tree()[id]; }
+MenuNode& TuningWizardTree();
+inline MenuNode& Node(ItemId id) { return TuningWizardTree()[id]; }
 
 // Shows one page of a section and marks its step; the focus goes to the page's first control,
 // which it gives.

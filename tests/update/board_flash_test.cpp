@@ -126,7 +126,7 @@ TEST_F(BoardFlash, WriteTheImageOntoTheChipAndReportAFailedWrite) {
 
 // The whole road on the host: the image's own driver, loaded from the image, writes the image.
 class NoScreen : public update::FlashScreen {
-  void ShowWorkingState() override {}
+  void ShowFlashWorkingState() override {}
   void ShowProgress(uint32_t, uint32_t) override {}
   void ShowNotice(Notice) override {}
 };

@@ -25,7 +25,7 @@ using test::ScriptedFlash;
 
 class RecordingScreen : public FlashScreen {
  public:
-  void ShowWorkingState() override { working = true; }
+  void ShowFlashWorkingState() override { working = true; }
   void ShowProgress(uint32_t done, uint32_t total) override { progress.emplace_back(done, total); }
   void ShowNotice(Notice notice) override {
     notices.push_back(notice);

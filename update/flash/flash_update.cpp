@@ -105,7 +105,7 @@ bool ClaimsMoreThanGiven(ByteSpan image) {
 
 }  // namespace
 
-EFI_STATUS LoadFlashDriver(ByteSpan image) {
+EFI_STATUS LoadFlashDriver(BiosImageFile image) {
   ImageSearch search(TRY(SkipCapsuleHeader(image)));
   const FoundItem section = TRY(search.FindFfsSection(kFlashDriverFileGuid, EFI_SECTION_PE32));
   RemoveFlashProtocols();
@@ -121,7 +121,7 @@ EFI_STATUS LoadFlashDriver(ByteSpan image) {
   return uefi::Boot().StartImage(handle, nullptr, nullptr);
 }
 
-EFI_STATUS CheckFlashImage(ByteSpan image, EFI_STATUS status, FlashProtocol& flash) {
+EFI_STATUS CheckFlashImage(BiosImageFile image, EFI_STATUS status, FlashProtocol& flash) {
   // The driver learns the image's size only from its capsule header: a header that claims more
   // than was read would have it read past the buffer.
   if (ClaimsMoreThanGiven(image)) return EFI_UNSUPPORTED;
@@ -130,12 +130,12 @@ EFI_STATUS CheckFlashImage(ByteSpan image, EFI_STATUS status, FlashProtocol& fla
   return status;
 }
 
-FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen) {
+FlashOutcome FlashImage(BiosImageFile image, FlashScreen& screen) {
   auto* flash = uefi::Locate<FlashProtocol>();
   if (!flash) return {EFI_NOT_FOUND, std::u16string(kNoDriverMessage)};
   ConsoleInputLock lock;
   ConsoleInputLock::ResetInput(/*thorough=*/false);
-  screen.ShowWorkingState();
+  screen.ShowFlashWorkingState();
 
   FlashInfoRecord* info = flash->info;
   FlashProgress& progress = Global<FlashProgress>();
@@ -162,12 +162,12 @@ void FinishUpdate(FlashScreen& screen) {
   }
 }
 
-Result<ByteSpan> FindUpdateCapsule() { return post::FindUpdateCapsuleHob(); }
+Result<BiosImageFile> FindUpdateCapsule() { return post::FindUpdateCapsuleHob(); }
 
 void RunAutomaticCapsuleUpdate(FlashScreen& screen) {
   if (uefi::BootMode() != BOOT_ON_FLASH_UPDATE) return;
   const auto flashed = [&]() -> EFI_STATUS {
-    const ByteSpan image = TRY(FindUpdateCapsule());
+    const BiosImageFile image = TRY(FindUpdateCapsule());
     TRY(LoadFlashDriver(image));
     FlashProtocol& flash = *TRY(uefi::Require<FlashProtocol>());
     TRY(CheckFlashImage(image, EFI_SUCCESS, flash));

@@ -20,22 +20,26 @@ class FlashScreen {
 
   virtual ~FlashScreen() = default;
   // "Processing...", the help hidden and the bar shown, drawn at once.
-  virtual void ShowWorkingState() = 0;
+  virtual void ShowFlashWorkingState() = 0;
   // Moves the bar and lets the screen follow.
   virtual void ShowProgress(uint32_t done, uint32_t total) = 0;
   // A box with one Ok button under the page's empty title; returns when it is answered.
   virtual void ShowNotice(Notice notice) = 0;
 };
 
+// A firmware image as it was read, downloaded or kept as a capsule, capsule header and all: the
+// flash driver that writes it lies inside it.
+using BiosImageFile = ByteSpan;
+
 // The longest error text that a failed write can show, terminator included.
 inline constexpr size_t kFlashMessageSize = 256;
 
 // Finds the flash driver in the image, drops every earlier driver's protocol, and loads and starts
 // the new one. The firmware's image verification decides whether it may run.
-EFI_STATUS LoadFlashDriver(ByteSpan image);
+EFI_STATUS LoadFlashDriver(BiosImageFile image);
 
 // Gives `status` when the driver accepts the image, else EFI_UNSUPPORTED.
-EFI_STATUS CheckFlashImage(ByteSpan image, EFI_STATUS status, FlashProtocol& flash);
+EFI_STATUS CheckFlashImage(BiosImageFile image, EFI_STATUS status, FlashProtocol& flash);
 
 struct [[nodiscard]] FlashOutcome {
   EFI_STATUS status = EFI_SUCCESS;
@@ -44,7 +48,7 @@ struct [[nodiscard]] FlashOutcome {
 
 // Writes the image with the keyboard locked. On success the keyboard stays locked until
 // FinishUpdate.
-FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen);
+FlashOutcome FlashImage(BiosImageFile image, FlashScreen& screen);
 
 // Arms the reset timer, unlocks the keyboard, tells the user and resets.
 [[noreturn]] void FinishUpdate(FlashScreen& screen);
@@ -54,6 +58,6 @@ FlashOutcome FlashImage(ByteSpan image, FlashScreen& screen);
 void RunAutomaticCapsuleUpdate(FlashScreen& screen);
 
 // The kept capsule's bytes, or EFI_NOT_FOUND.
-Result<ByteSpan> FindUpdateCapsule();
+Result<BiosImageFile> FindUpdateCapsule();
 
 }  // namespace vorn::update

@@ -242,7 +242,7 @@ TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPasswor
   EXPECT_THAT(shown, Not(HasSubstr("xxxx"))) << "the old file's tail is gone";
   // The time, then a line for each setting.
   EXPECT_EQ(static_cast<size_t>(std::ranges::count(shown, '\n')),
-            frontend::BuildSettingsLines().size() + 1);
+            frontend::BuildSettingsText().size() + 1);
   EXPECT_THAT(shown, HasSubstr("Owner Name ["));
   EXPECT_THAT(shown, Not(HasSubstr("Password")));
   EXPECT_FALSE(stick.Find(u"\\ONE.CMO"));
@@ -262,7 +262,7 @@ TEST_F(ProfilePage, ASettingsTextThatDoesNotFitSaysSoAndKeepsTheOldText) {
 
 TEST(SettingsText, IsUcs2WithItsMarkTheTimeAndCrLfLines) {
   const EFI_TIME stamp{.Year = 2026, .Month = 12, .Day = 29, .Hour = 4, .Minute = 5, .Second = 6};
-  const Bytes text = frontend::FormatSettingsText(stamp, {u"Fast Boot [Enabled]"});
+  const Bytes text = frontend::SettingsTextFile(stamp, {u"Fast Boot [Enabled]"});
   std::u16string read;
   for (size_t at = 0; at + 1 < text.size(); at += 2)
     read.push_back(static_cast<char16_t>(text[at] | text[at + 1] << 8));

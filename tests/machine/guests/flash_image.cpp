@@ -11,7 +11,7 @@ namespace {
 
 class ReportingScreen : public update::FlashScreen {
  public:
-  void ShowWorkingState() override { Report(u"working"); }
+  void ShowFlashWorkingState() override { Report(u"working"); }
   void ShowProgress(uint32_t done, uint32_t total) override {
     if (done == total) Report(u"progress: %d of %d", done, total);
   }
