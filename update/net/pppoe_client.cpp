@@ -30,6 +30,7 @@ enum TagType : uint16_t {
 constexpr uint8_t kVersionType = 0x11;
 constexpr size_t kTagHeaderSize = 4;
 constexpr size_t kProtocolSize = 2;
+constexpr uint8_t kCompressedIpv4 = 0x21;
 
 struct [[gnu::packed]] PppoeHeader {
   MacAddress destination;
@@ -327,7 +328,8 @@ void PppoeClient::ReceivePadt(const Discovery& frame) {
 void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
   DebugPrint("Receive Session Phase");
   const auto split = PPPOE_CheckHeader(bytes);
-  if (!split || state_ != DiscoveryState::kSession || !link_) return;
+  if (!split) return DebugPrint("Packet is Invalid");
+  if (state_ != DiscoveryState::kSession || !link_) return;
   const auto& [header, payload] = *split;
   if (header.code != kSessionData) return DebugPrint("Session stage packet with non-0 code");
   if (BigEndian16(header.session_id) != session_id_) {
@@ -335,8 +337,11 @@ void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
   }
   if (header.source != server_) return DebugPrint("Packet not from expected server");
   if (header.destination != own_) return DebugPrint("Packet is not directly for us");
-  if (payload.size() < kProtocolSize) return;
+  if (payload.empty()) return;
   ++session_frames_;
+  // A protocol field of one byte can only be IPv4's, which the platform's driver carries.
+  if (payload[0] == kCompressedIpv4) return;
+  if (payload.size() < kProtocolSize) return;
   const uint16_t protocol = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
   DebugPrint("PPP %a packet, %d bytes", ProtocolName(protocol), payload.size() - kProtocolSize);
   link_->PPP_Frame_Interpret(protocol, payload.subspan(kProtocolSize));

@@ -208,11 +208,16 @@ Result<PppoeAddresses> PppoeLink::Session() {
     case PppoeFailure::kNone: break;
     case PppoeFailure::kPap: DebugPrint("PAP_FAIL"); return EFI_INVALID_PARAMETER;
     case PppoeFailure::kChap: DebugPrint("CHAP_FAIL"); return EFI_INVALID_PARAMETER;
-    default: DebugPrint("LCP_FAIL or IPCP_FAIL"); return EFI_UNSUPPORTED;
+    case PppoeFailure::kIpcp: DebugPrint("IPCP_FAIL"); return EFI_UNSUPPORTED;
+    case PppoeFailure::kLcp: DebugPrint("LCP_FAIL"); return EFI_UNSUPPORTED;
+    default: return EFI_UNSUPPORTED;  // The concentrator ended the session.
   }
   if (!client_->session_opened()) return EFI_UNSUPPORTED;
   DebugPrint("!!PPP Connect IpConfig!!");
-  TRY(Init_MnpConfig());
+  if (const EFI_STATUS status = Init_MnpConfig(); IsError(status)) {
+    DebugPrint("Init_MnpConfig = %r", status);
+    return status;
+  }
   return PppoeAddresses{client_->link()->address(), client_->link()->primary_dns()};
 }
 
