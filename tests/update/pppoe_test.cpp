@@ -14,6 +14,7 @@ using test::PppoeFrame;
 using test::PppoeTags;
 using test::PppPayload;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -48,10 +49,13 @@ struct Sent {
 // The concentrator's side, written out by hand.
 class PppoeTest : public test::FirmwareTest {
  protected:
-  PppoeClient client{
-      kOurs, "BIOS", {"user", SecretBytes(kPassword.begin(), kPassword.end())}, [this] {
-        return ++random_;
-      }};
+  PppoeClient client = NewClient();
+
+  PppoeClient NewClient() {
+    return {kOurs, "BIOS", {"user", SecretBytes(kPassword.begin(), kPassword.end())}, [this] {
+              return ++random_;
+            }};
+  }
 
   std::vector<Sent> Drain() {
     std::vector<Sent> sent;
@@ -431,6 +435,269 @@ TEST_F(PppoeTest, ATerminateRequestEndsTheSessionAndAProtocolRejectIsTaken) {
   EXPECT_EQ(ack.ppp_code(), 6);
   EXPECT_EQ(ack.identifier(), 0x22);
   EXPECT_EQ(client.failure(), PppoeFailure::kLcp);
+}
+
+}  // namespace
+}  // namespace vorn::net
+
+namespace vorn::net {
+namespace {
+
+// What the concentrator sends in the tables of the two automata below.
+enum class Input : uint8_t {
+  kRequest,        // A Configure-Request that we acknowledge.
+  kBadRequest,     // One with an option that we reject.
+  kAck,            // Configure-Ack of our last request.
+  kNak,            // Configure-Nak of it.
+  kNakUnknown,     // A Nak that also names an option we never asked for (IPCP).
+  kReject,         // Configure-Reject of an option we can do without.
+  kRejectAddress,  // Configure-Reject of our IP address (IPCP).
+  kTerminateRequest,
+  kTerminateAck,
+  kCodeReject,
+  kProtocolReject,
+  kEchoRequest,
+  kEchoReply,
+  kDiscardRequest,
+  kUnknownCode,
+};
+
+struct Row {
+  CpState from;
+  Input input;
+  std::vector<uint8_t> answers;  // The codes we send back under the same protocol.
+  CpState to;
+};
+
+class PppAutomatonTest : public PppoeTest {
+ protected:
+  // The peer's packet for an input; `ours` is our last request under the same protocol.
+  void Receive(uint16_t protocol, Input input, const Sent& ours) {
+    const bool lcp = protocol == kLcp;
+    const Bytes request = lcp ? Bytes{1, 4, 0x05, 0xD4} : Bytes{3, 6, 10, 0, 0, 1};
+    Bytes bad = request;
+    bad.insert(bad.end(), {4, 4, 0xC0, 0x25});  // Quality-Protocol, or IP-Compression for IPCP.
+    if (!lcp) bad[6] = 2;
+    const ByteSpan our_magic = ours.ppp_data().subspan(ours.ppp_data().size() - 6);
+    const Bytes dns = {129, 6, 0, 0, 0, 0};
+    switch (input) {
+      case Input::kRequest: return ToPpp(protocol, 1, 0x70, request);
+      case Input::kBadRequest: return ToPpp(protocol, 1, 0x70, bad);
+      case Input::kAck: return ToPpp(protocol, 2, ours.identifier(), ours.ppp_data());
+      case Input::kNak:
+        return ToPpp(protocol, 3, ours.identifier(),
+                     lcp ? Bytes{1, 4, 0x05, 0x78} : Bytes{3, 6, 10, 0, 0, 55});
+      case Input::kNakUnknown:
+        return ToPpp(protocol, 3, ours.identifier(), Bytes{3, 6, 10, 0, 0, 55, 2, 4, 0, 0x2D});
+      case Input::kReject:
+        return ToPpp(protocol, 4, ours.identifier(), lcp ? ToBytes(our_magic) : dns);
+      case Input::kRejectAddress:
+        return ToPpp(protocol, 4, ours.identifier(), Bytes{3, 6, 0, 0, 0, 0});
+      case Input::kTerminateRequest: return ToPpp(protocol, 5, 0x71, {});
+      case Input::kTerminateAck: return ToPpp(protocol, 6, 0x72, {});
+      case Input::kCodeReject: return ToPpp(protocol, 7, 0x73, Bytes{12, 1, 0, 4});
+      case Input::kProtocolReject: return ToPpp(protocol, 8, 0x74, Bytes{0x80, 0x57, 1, 1, 0, 4});
+      case Input::kEchoRequest: return ToPpp(protocol, 9, 0x75, Bytes{0, 0, 0, 0});
+      case Input::kEchoReply: return ToPpp(protocol, 10, 0x76, Bytes{0, 0, 0, 0});
+      case Input::kDiscardRequest: return ToPpp(protocol, 11, 0x77, Bytes{0, 0, 0, 0});
+      case Input::kUnknownCode: return ToPpp(protocol, 12, 0x78, {});
+    }
+  }
+
+  // A fresh session whose LCP is in the given state; gives our last LCP request.
+  Sent LcpIn(CpState state) {
+    client = NewClient();
+    Discover();
+    client.StartSession();
+    const Sent ours = Only(kLcp);
+    if (state == CpState::kAckRcvd || state == CpState::kOpened || state == CpState::kStopping)
+      Receive(kLcp, Input::kAck, ours);
+    if (state != CpState::kReqSent && state != CpState::kAckRcvd)
+      Receive(kLcp, Input::kRequest, ours);
+    if (state == CpState::kStopping) Receive(kLcp, Input::kCodeReject, ours);
+    Drain();
+    EXPECT_EQ(client.link()->lcp_current_state(), state);
+    return ours;
+  }
+
+  // A fresh session without authentication whose IPCP is in the given state.
+  Sent IpcpIn(CpState state) {
+    client = NewClient();
+    OpenLink({});
+    const Sent ours = Only(kIpcp);
+    if (state == CpState::kAckRcvd || state == CpState::kOpened) Receive(kIpcp, Input::kAck, ours);
+    if (state == CpState::kAckSent || state == CpState::kOpened)
+      Receive(kIpcp, Input::kRequest, ours);
+    Drain();
+    EXPECT_EQ(client.link()->ipcp_current_state(), state);
+    return ours;
+  }
+
+  std::vector<uint8_t> Answers(uint16_t protocol) {
+    std::vector<uint8_t> codes;
+    for (const Sent& sent : Drain()) {
+      if (sent.protocol() == protocol) codes.push_back(sent.ppp_code());
+    }
+    return codes;
+  }
+};
+
+TEST_F(PppAutomatonTest, LcpAnswersEveryCodeInEveryState) {
+  using enum CpState;
+  using enum Input;
+  const Row rows[] = {
+      {kReqSent, kRequest, {2}, kAckSent},
+      {kReqSent, kBadRequest, {4}, kReqSent},
+      {kReqSent, kAck, {}, kAckRcvd},
+      {kReqSent, kNak, {1}, kReqSent},
+      {kReqSent, kReject, {1}, kReqSent},
+      {kReqSent, kTerminateRequest, {6}, kReqSent},
+      {kReqSent, kTerminateAck, {}, kReqSent},
+      {kReqSent, kCodeReject, {}, kStopped},
+      {kReqSent, kProtocolReject, {}, kReqSent},
+      {kReqSent, kEchoRequest, {10}, kReqSent},
+      {kReqSent, kEchoReply, {7}, kReqSent},
+      {kReqSent, kDiscardRequest, {}, kReqSent},
+      {kReqSent, kUnknownCode, {7}, kReqSent},
+      {kAckRcvd, kRequest, {2}, kOpened},
+      {kAckRcvd, kBadRequest, {4}, kAckRcvd},
+      {kAckRcvd, kAck, {1}, kReqSent},
+      {kAckRcvd, kNak, {1}, kReqSent},
+      {kAckRcvd, kReject, {1}, kReqSent},
+      {kAckRcvd, kTerminateRequest, {6}, kReqSent},
+      {kAckRcvd, kTerminateAck, {}, kReqSent},
+      {kAckRcvd, kCodeReject, {}, kStopped},
+      {kAckRcvd, kEchoRequest, {10}, kAckRcvd},
+      {kAckRcvd, kEchoReply, {7}, kAckRcvd},
+      {kAckSent, kRequest, {2}, kAckSent},
+      {kAckSent, kBadRequest, {4}, kReqSent},
+      {kAckSent, kAck, {}, kOpened},
+      {kAckSent, kNak, {1}, kAckSent},
+      {kAckSent, kReject, {1}, kAckSent},
+      {kAckSent, kTerminateRequest, {6}, kReqSent},
+      {kAckSent, kTerminateAck, {}, kAckSent},
+      {kAckSent, kCodeReject, {}, kStopped},
+      {kAckSent, kDiscardRequest, {}, kAckSent},
+      {kOpened, kRequest, {1, 2}, kAckSent},
+      {kOpened, kBadRequest, {1, 4}, kReqSent},
+      {kOpened, kAck, {1}, kReqSent},
+      {kOpened, kNak, {1}, kReqSent},
+      {kOpened, kReject, {1}, kReqSent},
+      {kOpened, kTerminateRequest, {6}, kStopping},
+      {kOpened, kTerminateAck, {1}, kReqSent},
+      {kOpened, kCodeReject, {5}, kStopping},
+      {kOpened, kProtocolReject, {}, kOpened},
+      {kOpened, kEchoRequest, {10}, kOpened},
+      {kOpened, kEchoReply, {}, kOpened},
+      {kOpened, kUnknownCode, {7}, kOpened},
+      {kStopping, kRequest, {}, kStopping},
+      {kStopping, kEchoRequest, {}, kStopping},
+      {kStopping, kProtocolReject, {}, kStopping},
+      {kStopping, kTerminateRequest, {6}, kStarting},
+      {kStopping, kTerminateAck, {}, kStopped},
+      {kStopping, kCodeReject, {}, kStopped},
+      {kStopping, kEchoReply, {7}, kStopping},
+      {kStopping, kUnknownCode, {7}, kStopping},
+  };
+  for (const Row& row : rows) {
+    const Sent ours = LcpIn(row.from);
+    Receive(kLcp, row.input, ours);
+    const std::string what = "state " + std::to_string(ToUnderlying(row.from)) + ", input " +
+                             std::to_string(ToUnderlying(row.input));
+    EXPECT_THAT(Answers(kLcp), ElementsAreArray(row.answers)) << what;
+    EXPECT_EQ(client.link()->lcp_current_state(), row.to) << what;
+  }
+}
+
+TEST_F(PppAutomatonTest, IpcpAnswersEveryCodeInEveryState) {
+  using enum CpState;
+  using enum Input;
+  const Row rows[] = {
+      {kReqSent, kRequest, {2}, kAckSent},
+      {kReqSent, kBadRequest, {4}, kReqSent},
+      {kReqSent, kAck, {}, kAckRcvd},
+      {kReqSent, kNak, {1}, kReqSent},
+      {kReqSent, kNakUnknown, {4}, kReqSent},
+      {kReqSent, kReject, {1}, kReqSent},
+      {kReqSent, kRejectAddress, {}, kStopped},
+      {kReqSent, kTerminateRequest, {6}, kReqSent},
+      {kReqSent, kTerminateAck, {}, kReqSent},
+      {kReqSent, kCodeReject, {7}, kReqSent},
+      {kAckRcvd, kRequest, {2}, kOpened},
+      {kAckRcvd, kAck, {1}, kReqSent},
+      {kAckRcvd, kNak, {1}, kReqSent},
+      {kAckRcvd, kNakUnknown, {4}, kAckRcvd},
+      {kAckRcvd, kReject, {1}, kReqSent},
+      {kAckRcvd, kRejectAddress, {}, kStopped},
+      {kAckRcvd, kTerminateRequest, {6}, kReqSent},
+      {kAckRcvd, kTerminateAck, {}, kReqSent},
+      {kAckSent, kRequest, {2}, kAckSent},
+      {kAckSent, kBadRequest, {4}, kReqSent},
+      {kAckSent, kAck, {}, kOpened},
+      {kAckSent, kNak, {1}, kAckSent},
+      {kAckSent, kReject, {1}, kAckSent},
+      {kAckSent, kTerminateRequest, {6}, kReqSent},
+      {kAckSent, kTerminateAck, {}, kAckSent},
+      {kOpened, kRequest, {1, 2}, kAckSent},
+      {kOpened, kBadRequest, {1, 4}, kReqSent},
+      {kOpened, kAck, {1}, kReqSent},
+      {kOpened, kNak, {1}, kReqSent},
+      {kOpened, kNakUnknown, {4, 1}, kReqSent},
+      {kOpened, kReject, {1}, kReqSent},
+      {kOpened, kRejectAddress, {5}, kStopping},
+      {kOpened, kTerminateRequest, {6}, kStopping},
+      {kOpened, kTerminateAck, {1}, kReqSent},
+      {kOpened, kEchoRequest, {7}, kOpened},
+  };
+  for (const Row& row : rows) {
+    const Sent ours = IpcpIn(row.from);
+    Receive(kIpcp, row.input, ours);
+    const std::string what = "state " + std::to_string(ToUnderlying(row.from)) + ", input " +
+                             std::to_string(ToUnderlying(row.input));
+    EXPECT_THAT(Answers(kIpcp), ElementsAreArray(row.answers)) << what;
+    EXPECT_EQ(client.link()->ipcp_current_state(), row.to) << what;
+  }
+}
+
+TEST_F(PppAutomatonTest, UnknownProtocolsAreRejectedOnlyOnceTheLinkIsOpen) {
+  Discover();
+  client.StartSession();
+  Drain();
+  const Bytes ipv6cp = PppPayload(0x8057, 1, 0x3C, Bytes{1, 10, 0, 0, 0, 0, 0, 0, 0, 1});
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, ipv6cp));
+  EXPECT_TRUE(Drain().empty());
+
+  client = NewClient();
+  OpenLink({});
+  Drain();
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, ipv6cp));
+  const Sent reject = Only(kLcp);
+  EXPECT_EQ(reject.ppp_code(), 8);
+  EXPECT_EQ(reject.identifier(), 0x3C);  // The rejected packet's own.
+  EXPECT_TRUE(std::ranges::equal(reject.ppp_data(), ipv6cp));
+  // A one-byte protocol field is IPv4's, which the platform's driver carries.
+  client.Receive_PPPOE_Frame(
+      PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, Bytes{0x21, 0x45, 0, 0, 20}));
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(PppAutomatonTest, OurPapRequestWaitsWhileTheLinkNegotiatesAgain) {
+  OpenLink({3, 4, 0xC0, 0x23});
+  const Sent first = Only(kPap);
+  // The concentrator starts LCP over before it answers; we answer and ask again.
+  ToPpp(kLcp, kConfReq, 0x41, Bytes{1, 4, 0x05, 0xD4, 3, 4, 0xC0, 0x23});
+  Drain();
+  Ticks(6);
+  std::vector<Sent> sent = Drain();
+  ASSERT_EQ(sent.size(), 1u);  // Our LCP request once more, and no PAP request.
+  EXPECT_EQ(sent[0].protocol(), kLcp);
+  ToPpp(kLcp, kConfAck, sent[0].identifier(), sent[0].ppp_data());
+  EXPECT_EQ(client.link()->lcp_current_state(), CpState::kOpened);
+  Ticks(6);
+  sent = Drain();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].protocol(), kPap);
+  EXPECT_NE(sent[0].identifier(), first.identifier());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/base/bytes.h"
 #include "platform/base/secret.h"
+#include "platform/uefi/abi/status.h"
 #include "update/net/addresses.h"
 
 namespace vorn::net {
@@ -100,6 +101,8 @@ class PppLink {
   void LCP_Send_Config_Req();
   void NCP_IP_Send_Config_Req();
   void PAP_Send_Authentication();
+  // EFI_INVALID_PARAMETER when the stage's request needs LCP open and it is not.
+  EFI_STATUS CheckPppOutput();
   void Arm(Retry& retry, uint8_t identifier);
   bool TickRetry(Retry& retry);
   void Fail(PppFailure failure);
@@ -112,19 +115,21 @@ class PppLink {
   void OnLcpCodeReject();
   void OnLcpEchoReply(const Packet& packet);
   void PPP_NCP_IP_Interpret(const Packet& packet);
+  void ReceiveIpcpWhileStopping(const Packet& packet);
   void PPP_PAP_Interpret(const Packet& packet);
   void ReceiveChap(const Packet& packet);
   void CHAP_Send_Response(const Packet& challenge_packet);
-  void LinkOpened();
+  // Each takes the line that the log shows for the way the automaton opened.
+  void LinkOpened(const char* log);
   void AuthenticationDone();
-  void NetworkOpened();
+  void NetworkOpened(const char* log);
 
   // Answers the peer's Configure-Request; true when it was acknowledged.
   bool LCP_Configure_Req_Check(const Packet& packet);
   bool NCP_Configure_Req_Check(const Packet& packet);
   void LCP_Configure_Nak_Check(const Packet& packet);
   void LCP_Configure_Reject_Check(const Packet& packet);
-  void NCP_Configure_Nak_Check(const Packet& packet);
+  bool NCP_Configure_Nak_Check(const Packet& packet);
   bool NCP_IP_Configure_Reject_Check(const Packet& packet);
   void LCP_Send_Ack(PppProtocol protocol, const Packet& packet);
   void LCP_Send_Nak(const Packet& packet, ByteSpan options);
@@ -136,7 +141,8 @@ class PppLink {
   void LCP_Send_Terminate_Ack(PppProtocol protocol, const Packet& packet);
   // The common moves of a control protocol's automaton that LCP and IPCP share.
   void OnConfigureAck(Automaton& automaton, const Packet& packet, void (PppLink::*resend)());
-  void AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)());
+  using Opened = void (PppLink::*)(const char* log);
+  void AfterPeerRequest(Automaton& automaton, bool acked, Opened opened, const char* log);
   void OnTerminateAck(Automaton& automaton, void (PppLink::*resend)());
   bool IsAnswerToUs(const Automaton& automaton, const Packet& packet) const;
 
