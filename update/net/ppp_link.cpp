@@ -108,8 +108,8 @@ PppLink::PppLink(PppCredentials credentials, Sender send, Random random)
   VORN_ASSERT(credentials_.name.size() <= kMaxCredentialLength);
   VORN_ASSERT(credentials_.password.size() <= kMaxCredentialLength);
   DebugPrint("PPP Environment Init");
-  do magic_ = random_();
-  while (magic_ == 0);
+  do lcp_.magic = random_();
+  while (lcp_.magic == 0);
 }
 
 void PppLink::Open() {
@@ -147,7 +147,7 @@ std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
 }
 
 void PppLink::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
-  const size_t room = std::min(mru_, peer_mru_) - kHeaderSize;
+  const size_t room = std::min(lcp_.mru, lcp_.peer_mru) - kHeaderSize;
   data = data.first(std::min(data.size(), room));  // Quotes never grow beyond the MRU.
   ByteWriter packet;
   packet.Write(code)
@@ -224,8 +224,9 @@ void PppLink::PPP_Frame_Interpret(uint16_t protocol, ByteSpan bytes) {
 void PppLink::LCP_Send_Config_Req() {
   DebugPrint("LCP Send Config Req");
   ByteWriter options;
-  if (send_mru_) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(mru_);
-  if (magic_ != 0) options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(magic_);
+  if (lcp_.send_mru) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(lcp_.mru);
+  if (lcp_.magic != 0)
+    options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(lcp_.magic);
   const uint8_t identifier = ++ppp_identifier_;
   Arm(lcp_.retry, identifier);
   Send(PppProtocol::kLcp, kConfigureRequest, identifier, options.bytes());
@@ -237,9 +238,9 @@ void PppLink::NCP_IP_Send_Config_Req() {
   const auto add = [&options](uint8_t type, const Ipv4Address& address) {
     options.Write(type).Write(static_cast<uint8_t>(kAddressOptionSize)).Write(address);
   };
-  add(kIpAddress, address_);
-  if (ask_primary_dns_) add(kPrimaryDns, primary_dns_);
-  if (ask_secondary_dns_) add(kSecondaryDns, secondary_dns_);
+  add(kIpAddress, ipcp_.address);
+  if (ipcp_.ask_primary_dns) add(kPrimaryDns, ipcp_.primary_dns);
+  if (ipcp_.ask_secondary_dns) add(kSecondaryDns, ipcp_.secondary_dns);
   const uint8_t identifier = ++ppp_identifier_;
   Arm(ipcp_.retry, identifier);
   Send(PppProtocol::kIpcp, kConfigureRequest, identifier, options.bytes());
@@ -282,10 +283,10 @@ void PppLink::PPP_LCP_Interpret(const Packet& packet) {
     case kTerminateRequest: return OnLcpTerminateRequest(packet);
     case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::LCP_Send_Config_Req);
     case kCodeReject: return OnLcpCodeReject();
-    case kProtocolReject: ++discarded_; return;  // Nothing we speak is optional.
+    case kProtocolReject: ++lcp_.discarded; return;  // Nothing we speak is optional.
     case kEchoRequest: return LCP_Send_Echo_Reply(packet);
     case kEchoReply: return OnLcpEchoReply(packet);
-    case kDiscardRequest: ++discarded_; return;
+    case kDiscardRequest: ++lcp_.discarded; return;
     default: return LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
   }
 }
@@ -307,7 +308,7 @@ void PppLink::ReceiveLcpWhileEnding(const Packet& packet) {
     case kConfigureReject:
     case kProtocolReject:
     case kEchoRequest:
-    case kDiscardRequest: ++discarded_; return;
+    case kDiscardRequest: ++lcp_.discarded; return;
     default: return LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
   }
 }
@@ -357,7 +358,7 @@ void PppLink::LCP_Send_Terminate_Req() {
 
 void PppLink::OnLcpEchoReply(const Packet& packet) {
   if (lcp_.state == CpState::kOpened)
-    echo_count_ = 0;
+    lcp_.echo_count = 0;
   else
     LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
 }
@@ -411,7 +412,7 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
     switch (option.type) {
       case kMru:
         if (value.size() == 2) {
-          peer_mru_ =
+          lcp_.peer_mru =
               std::clamp(static_cast<uint16_t>(value[0] << 8 | value[1]), kMinMru, kPppoeMru);
         }
         break;
@@ -435,7 +436,7 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
         break;
       }
       case kMagicNumber:
-        if (value.size() == kMagicSize && BigEndian32(value) == magic_) {
+        if (value.size() == kMagicSize && BigEndian32(value) == lcp_.magic) {
           naks.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(random_());
         }
         break;
@@ -479,11 +480,11 @@ void PppLink::LCP_Configure_Nak_Check(const Packet& packet) {
   if (!options) return;
   for (const Option& option : *options) {
     if (option.type == kMru && option.value.size() == 2) {
-      mru_ = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
-                        kPppoeMru);
+      lcp_.mru = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
+                            kPppoeMru);
     } else if (option.type == kMagicNumber) {
-      do magic_ = random_();
-      while (magic_ == 0);
+      do lcp_.magic = random_();
+      while (lcp_.magic == 0);
     }
   }
 }
@@ -492,8 +493,8 @@ void PppLink::LCP_Configure_Reject_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   if (!options) return;
   for (const Option& option : *options) {
-    if (option.type == kMru) send_mru_ = false;
-    if (option.type == kMagicNumber) magic_ = 0;
+    if (option.type == kMru) lcp_.send_mru = false;
+    if (option.type == kMagicNumber) lcp_.magic = 0;
   }
 }
 
@@ -501,7 +502,7 @@ void PppLink::LCP_Send_Echo_Reply(const Packet& packet) {
   if (packet.data.size() < kMagicSize) return;
   DebugPrint("LCP Send Echo Reply");
   ByteWriter data;
-  data.WriteBigEndian(magic_).Write(packet.data.subspan(kMagicSize));
+  data.WriteBigEndian(lcp_.magic).Write(packet.data.subspan(kMagicSize));
   Send(PppProtocol::kLcp, kEchoReply, packet.identifier, data.bytes());
 }
 
@@ -525,7 +526,7 @@ void PppLink::LinkOpened(const char* log) {
   DebugPrint("%a", log);
   lcp_.state = CpState::kOpened;
   lcp_.retry.armed = false;
-  echo_count_ = 0;
+  lcp_.echo_count = 0;
   if (stage_ != Stage::kLink) return;
   stage_ = Stage::kAuthentication;
   switch (auth_) {
@@ -667,7 +668,7 @@ void PppLink::ReceiveIpcpWhileStopping(const Packet& packet) {
     case kConfigureRequest:
     case kConfigureAck:
     case kConfigureNak:
-    case kEchoReply: ++discarded_; return;
+    case kEchoReply: ++lcp_.discarded; return;
     default: return LCP_Send_Code_Reject(PppProtocol::kIpcp, packet);
   }
 }
@@ -691,7 +692,8 @@ bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
           rejects.Write(option.whole);
           break;
         }
-        (option.type == kPrimaryDns ? primary_dns_ : secondary_dns_) = AddressOf(option.value);
+        (option.type == kPrimaryDns ? ipcp_.primary_dns : ipcp_.secondary_dns) =
+            AddressOf(option.value);
         break;
       }
       default: rejects.Write(option.whole); break;
@@ -713,11 +715,11 @@ bool PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
   for (const Option& option : *options) {
     const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
     if (option.type == kIpAddress && is_address)
-      address_ = AddressOf(option.value);
+      ipcp_.address = AddressOf(option.value);
     else if (option.type == kPrimaryDns && is_address)
-      primary_dns_ = AddressOf(option.value);
+      ipcp_.primary_dns = AddressOf(option.value);
     else if (option.type == kSecondaryDns && is_address)
-      secondary_dns_ = AddressOf(option.value);
+      ipcp_.secondary_dns = AddressOf(option.value);
     else
       rejects.Write(option.whole);
   }
@@ -749,14 +751,14 @@ bool PppLink::NCP_IP_Configure_Reject_Check(const Packet& packet) {
             "[NCP_IP_Configure_Reject_Check] NCP_PRIMARY_DNS_ADDRESS, Index = %x, ALLTypeLength "
             "= %x",
             index, all_length);
-        ask_primary_dns_ = false;
+        ipcp_.ask_primary_dns = false;
         break;
       case kSecondaryDns:
         DebugPrint(
             "[NCP_IP_Configure_Reject_Check] NCP_SECONDARY_DNS_ADDRESS, Index = %x, "
             "ALLTypeLength = %x",
             index, all_length);
-        ask_secondary_dns_ = false;
+        ipcp_.ask_secondary_dns = false;
         break;
       default: {
         DebugPrint("*(PacketBuffer + Index) = %x", option.type);

@@ -65,12 +65,12 @@ class PppLink {
   CpState lcp_current_state() const { return lcp_.state; }
   CpState ipcp_current_state() const { return ipcp_.state; }
   AuthProtocol auth_protocol() const { return auth_; }
-  Ipv4Address address() const { return address_; }
-  Ipv4Address primary_dns() const { return primary_dns_; }
-  Ipv4Address secondary_dns() const { return secondary_dns_; }
-  bool asks_primary_dns() const { return ask_primary_dns_; }
-  uint16_t peer_mru() const { return peer_mru_; }
-  uint32_t magic_number() const { return magic_; }
+  Ipv4Address address() const { return ipcp_.address; }
+  Ipv4Address primary_dns() const { return ipcp_.primary_dns; }
+  Ipv4Address secondary_dns() const { return ipcp_.secondary_dns; }
+  bool asks_primary_dns() const { return ipcp_.ask_primary_dns; }
+  uint16_t peer_mru() const { return lcp_.peer_mru; }
+  uint32_t magic_number() const { return lcp_.magic; }
 
  private:
   enum class Stage : uint8_t { kLink, kAuthentication, kNetwork, kDone };
@@ -86,6 +86,26 @@ class PppLink {
   struct Automaton {
     CpState state = CpState::kInitial;
     Retry retry;
+  };
+
+  // LCP's record: our options, and what it counts. It starts in Req-Sent, the session being up.
+  struct LCPService : Automaton {
+    LCPService() { state = CpState::kReqSent; }
+    uint16_t mru = kPppoeMru;
+    uint16_t peer_mru = kPppoeMru;
+    bool send_mru = true;
+    uint32_t magic = 0;
+    uint16_t discarded = 0;
+    uint16_t echo_count = 0;
+  };
+
+  // IPCP's record: the address and servers we ask for, finally the negotiated ones.
+  struct IPCPPtr : Automaton {
+    Ipv4Address address = kAnyAddress;
+    Ipv4Address primary_dns = kAnyAddress;
+    Ipv4Address secondary_dns = kAnyAddress;
+    bool ask_primary_dns = true;
+    bool ask_secondary_dns = true;
   };
 
   struct Packet {
@@ -153,24 +173,13 @@ class PppLink {
   PppFailure failure_ = PppFailure::kNone;
   uint8_t ppp_identifier_ = 0;
 
-  Automaton lcp_{.state = CpState::kReqSent, .retry = {}};
-  uint16_t mru_ = kPppoeMru;
-  uint16_t peer_mru_ = kPppoeMru;
-  bool send_mru_ = true;
-  uint32_t magic_ = 0;
-  uint16_t discarded_ = 0;
-  uint16_t echo_count_ = 0;
+  LCPService lcp_;
   AuthProtocol auth_ = AuthProtocol::kNone;
 
   Retry pap_;
   Retry chap_wait_;  // For the concentrator's Challenge and verdict.
 
-  Automaton ipcp_;
-  Ipv4Address address_ = kAnyAddress;
-  Ipv4Address primary_dns_ = kAnyAddress;
-  Ipv4Address secondary_dns_ = kAnyAddress;
-  bool ask_primary_dns_ = true;
-  bool ask_secondary_dns_ = true;
+  IPCPPtr ipcp_;
 };
 
 }  // namespace vorn::net
