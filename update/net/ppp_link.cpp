@@ -551,7 +551,6 @@ void PppLink::PPP_PAP_Interpret(const Packet& packet) {
     pap_.armed = false;
     AuthenticationDone();
   } else if (packet.code == kAuthenticateNak) {
-    DebugPrint("PAP_FAIL");
     Fail(PppFailure::kPap);
   }
 }
@@ -580,7 +579,7 @@ void PppLink::ReceiveChap(const Packet& packet) {
       if (stage_ != Stage::kAuthentication) return;  // A later challenge's verdict.
       chap_wait_.armed = false;
       return AuthenticationDone();
-    case kFailure: DebugPrint("CHAP_FAIL"); return Fail(PppFailure::kChap);
+    case kFailure: return Fail(PppFailure::kChap);  // Session logs it.
     default: return;
   }
 }

@@ -132,7 +132,6 @@ void PppoeClient::StartDiscovery() {
 }
 
 void PppoeClient::StartSession() {
-  DebugPrint("PPPOE Session Phase start");
   if (state_ != DiscoveryState::kSession || !link_) return;
   link_->Open();
 }
