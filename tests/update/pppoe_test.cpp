@@ -462,7 +462,11 @@ enum class Input : uint8_t {
   kUnknownCode,
 };
 
+// Which automaton a row of the table holds for; most of their moves are the same.
+enum class Of : uint8_t { kBoth, kLcpOnly, kIpcpOnly };
+
 struct Row {
+  Of of;
   CpState from;
   Input input;
   std::vector<uint8_t> answers;  // The codes we send back under the same protocol.
@@ -533,6 +537,19 @@ class PppAutomatonTest : public PppoeTest {
     return ours;
   }
 
+  // The row from a fresh session brought to the row's state.
+  void Check(uint16_t protocol, const Row& row) {
+    const bool lcp = protocol == kLcp;
+    const Sent ours = lcp ? LcpIn(row.from) : IpcpIn(row.from);
+    Receive(protocol, row.input, ours);
+    const std::string what = std::string(lcp ? "LCP" : "IPCP") + " state " +
+                             std::to_string(ToUnderlying(row.from)) + ", input " +
+                             std::to_string(ToUnderlying(row.input));
+    EXPECT_THAT(Answers(protocol), ElementsAreArray(row.answers)) << what;
+    const PppLink& link = *client.link();
+    EXPECT_EQ(lcp ? link.lcp_current_state() : link.ipcp_current_state(), row.to) << what;
+  }
+
   std::vector<uint8_t> Answers(uint16_t protocol) {
     std::vector<uint8_t> codes;
     for (const Sent& sent : Drain()) {
@@ -542,120 +559,75 @@ class PppAutomatonTest : public PppoeTest {
   }
 };
 
-TEST_F(PppAutomatonTest, LcpAnswersEveryCodeInEveryState) {
+TEST_F(PppAutomatonTest, LcpAndIpcpAnswerEveryCodeInEveryState) {
+  using enum Of;
   using enum CpState;
   using enum Input;
   const Row rows[] = {
-      {kReqSent, kRequest, {2}, kAckSent},
-      {kReqSent, kBadRequest, {4}, kReqSent},
-      {kReqSent, kAck, {}, kAckRcvd},
-      {kReqSent, kNak, {1}, kReqSent},
-      {kReqSent, kReject, {1}, kReqSent},
-      {kReqSent, kTerminateRequest, {6}, kReqSent},
-      {kReqSent, kTerminateAck, {}, kReqSent},
-      {kReqSent, kCodeReject, {}, kStopped},
-      {kReqSent, kProtocolReject, {}, kReqSent},
-      {kReqSent, kEchoRequest, {10}, kReqSent},
-      {kReqSent, kEchoReply, {7}, kReqSent},
-      {kReqSent, kDiscardRequest, {}, kReqSent},
-      {kReqSent, kUnknownCode, {7}, kReqSent},
-      {kAckRcvd, kRequest, {2}, kOpened},
-      {kAckRcvd, kBadRequest, {4}, kAckRcvd},
-      {kAckRcvd, kAck, {1}, kReqSent},
-      {kAckRcvd, kNak, {1}, kReqSent},
-      {kAckRcvd, kReject, {1}, kReqSent},
-      {kAckRcvd, kTerminateRequest, {6}, kReqSent},
-      {kAckRcvd, kTerminateAck, {}, kReqSent},
-      {kAckRcvd, kCodeReject, {}, kStopped},
-      {kAckRcvd, kEchoRequest, {10}, kAckRcvd},
-      {kAckRcvd, kEchoReply, {7}, kAckRcvd},
-      {kAckSent, kRequest, {2}, kAckSent},
-      {kAckSent, kBadRequest, {4}, kReqSent},
-      {kAckSent, kAck, {}, kOpened},
-      {kAckSent, kNak, {1}, kAckSent},
-      {kAckSent, kReject, {1}, kAckSent},
-      {kAckSent, kTerminateRequest, {6}, kReqSent},
-      {kAckSent, kTerminateAck, {}, kAckSent},
-      {kAckSent, kCodeReject, {}, kStopped},
-      {kAckSent, kDiscardRequest, {}, kAckSent},
-      {kOpened, kRequest, {1, 2}, kAckSent},
-      {kOpened, kBadRequest, {1, 4}, kReqSent},
-      {kOpened, kAck, {1}, kReqSent},
-      {kOpened, kNak, {1}, kReqSent},
-      {kOpened, kReject, {1}, kReqSent},
-      {kOpened, kTerminateRequest, {6}, kStopping},
-      {kOpened, kTerminateAck, {1}, kReqSent},
-      {kOpened, kCodeReject, {5}, kStopping},
-      {kOpened, kProtocolReject, {}, kOpened},
-      {kOpened, kEchoRequest, {10}, kOpened},
-      {kOpened, kEchoReply, {}, kOpened},
-      {kOpened, kUnknownCode, {7}, kOpened},
-      {kStopping, kRequest, {}, kStopping},
-      {kStopping, kEchoRequest, {}, kStopping},
-      {kStopping, kProtocolReject, {}, kStopping},
-      {kStopping, kTerminateRequest, {6}, kStarting},
-      {kStopping, kTerminateAck, {}, kStopped},
-      {kStopping, kCodeReject, {}, kStopped},
-      {kStopping, kEchoReply, {7}, kStopping},
-      {kStopping, kUnknownCode, {7}, kStopping},
+      {kBoth, kReqSent, kRequest, {2}, kAckSent},
+      {kBoth, kReqSent, kBadRequest, {4}, kReqSent},
+      {kBoth, kReqSent, kAck, {}, kAckRcvd},
+      {kBoth, kReqSent, kNak, {1}, kReqSent},
+      {kIpcpOnly, kReqSent, kNakUnknown, {4}, kReqSent},
+      {kBoth, kReqSent, kReject, {1}, kReqSent},
+      {kIpcpOnly, kReqSent, kRejectAddress, {}, kStopped},
+      {kBoth, kReqSent, kTerminateRequest, {6}, kReqSent},
+      {kBoth, kReqSent, kTerminateAck, {}, kReqSent},
+      {kLcpOnly, kReqSent, kCodeReject, {}, kStopped},
+      {kIpcpOnly, kReqSent, kCodeReject, {7}, kReqSent},
+      {kLcpOnly, kReqSent, kProtocolReject, {}, kReqSent},
+      {kLcpOnly, kReqSent, kEchoRequest, {10}, kReqSent},
+      {kLcpOnly, kReqSent, kEchoReply, {7}, kReqSent},
+      {kLcpOnly, kReqSent, kDiscardRequest, {}, kReqSent},
+      {kLcpOnly, kReqSent, kUnknownCode, {7}, kReqSent},
+      {kBoth, kAckRcvd, kRequest, {2}, kOpened},
+      {kLcpOnly, kAckRcvd, kBadRequest, {4}, kAckRcvd},
+      {kBoth, kAckRcvd, kAck, {1}, kReqSent},
+      {kBoth, kAckRcvd, kNak, {1}, kReqSent},
+      {kIpcpOnly, kAckRcvd, kNakUnknown, {4}, kAckRcvd},
+      {kBoth, kAckRcvd, kReject, {1}, kReqSent},
+      {kIpcpOnly, kAckRcvd, kRejectAddress, {}, kStopped},
+      {kBoth, kAckRcvd, kTerminateRequest, {6}, kReqSent},
+      {kBoth, kAckRcvd, kTerminateAck, {}, kReqSent},
+      {kLcpOnly, kAckRcvd, kCodeReject, {}, kStopped},
+      {kLcpOnly, kAckRcvd, kEchoRequest, {10}, kAckRcvd},
+      {kLcpOnly, kAckRcvd, kEchoReply, {7}, kAckRcvd},
+      {kBoth, kAckSent, kRequest, {2}, kAckSent},
+      {kBoth, kAckSent, kBadRequest, {4}, kReqSent},
+      {kBoth, kAckSent, kAck, {}, kOpened},
+      {kBoth, kAckSent, kNak, {1}, kAckSent},
+      {kBoth, kAckSent, kReject, {1}, kAckSent},
+      {kBoth, kAckSent, kTerminateRequest, {6}, kReqSent},
+      {kBoth, kAckSent, kTerminateAck, {}, kAckSent},
+      {kLcpOnly, kAckSent, kCodeReject, {}, kStopped},
+      {kLcpOnly, kAckSent, kDiscardRequest, {}, kAckSent},
+      {kBoth, kOpened, kRequest, {1, 2}, kAckSent},
+      {kBoth, kOpened, kBadRequest, {1, 4}, kReqSent},
+      {kBoth, kOpened, kAck, {1}, kReqSent},
+      {kBoth, kOpened, kNak, {1}, kReqSent},
+      {kIpcpOnly, kOpened, kNakUnknown, {4, 1}, kReqSent},
+      {kBoth, kOpened, kReject, {1}, kReqSent},
+      {kIpcpOnly, kOpened, kRejectAddress, {5}, kStopping},
+      {kBoth, kOpened, kTerminateRequest, {6}, kStopping},
+      {kBoth, kOpened, kTerminateAck, {1}, kReqSent},
+      {kLcpOnly, kOpened, kCodeReject, {5}, kStopping},
+      {kLcpOnly, kOpened, kProtocolReject, {}, kOpened},
+      {kLcpOnly, kOpened, kEchoRequest, {10}, kOpened},
+      {kIpcpOnly, kOpened, kEchoRequest, {7}, kOpened},
+      {kLcpOnly, kOpened, kEchoReply, {}, kOpened},
+      {kLcpOnly, kOpened, kUnknownCode, {7}, kOpened},
+      {kLcpOnly, kStopping, kRequest, {}, kStopping},
+      {kLcpOnly, kStopping, kEchoRequest, {}, kStopping},
+      {kLcpOnly, kStopping, kProtocolReject, {}, kStopping},
+      {kLcpOnly, kStopping, kTerminateRequest, {6}, kStarting},
+      {kLcpOnly, kStopping, kTerminateAck, {}, kStopped},
+      {kLcpOnly, kStopping, kCodeReject, {}, kStopped},
+      {kLcpOnly, kStopping, kEchoReply, {7}, kStopping},
+      {kLcpOnly, kStopping, kUnknownCode, {7}, kStopping},
   };
   for (const Row& row : rows) {
-    const Sent ours = LcpIn(row.from);
-    Receive(kLcp, row.input, ours);
-    const std::string what = "state " + std::to_string(ToUnderlying(row.from)) + ", input " +
-                             std::to_string(ToUnderlying(row.input));
-    EXPECT_THAT(Answers(kLcp), ElementsAreArray(row.answers)) << what;
-    EXPECT_EQ(client.link()->lcp_current_state(), row.to) << what;
-  }
-}
-
-TEST_F(PppAutomatonTest, IpcpAnswersEveryCodeInEveryState) {
-  using enum CpState;
-  using enum Input;
-  const Row rows[] = {
-      {kReqSent, kRequest, {2}, kAckSent},
-      {kReqSent, kBadRequest, {4}, kReqSent},
-      {kReqSent, kAck, {}, kAckRcvd},
-      {kReqSent, kNak, {1}, kReqSent},
-      {kReqSent, kNakUnknown, {4}, kReqSent},
-      {kReqSent, kReject, {1}, kReqSent},
-      {kReqSent, kRejectAddress, {}, kStopped},
-      {kReqSent, kTerminateRequest, {6}, kReqSent},
-      {kReqSent, kTerminateAck, {}, kReqSent},
-      {kReqSent, kCodeReject, {7}, kReqSent},
-      {kAckRcvd, kRequest, {2}, kOpened},
-      {kAckRcvd, kAck, {1}, kReqSent},
-      {kAckRcvd, kNak, {1}, kReqSent},
-      {kAckRcvd, kNakUnknown, {4}, kAckRcvd},
-      {kAckRcvd, kReject, {1}, kReqSent},
-      {kAckRcvd, kRejectAddress, {}, kStopped},
-      {kAckRcvd, kTerminateRequest, {6}, kReqSent},
-      {kAckRcvd, kTerminateAck, {}, kReqSent},
-      {kAckSent, kRequest, {2}, kAckSent},
-      {kAckSent, kBadRequest, {4}, kReqSent},
-      {kAckSent, kAck, {}, kOpened},
-      {kAckSent, kNak, {1}, kAckSent},
-      {kAckSent, kReject, {1}, kAckSent},
-      {kAckSent, kTerminateRequest, {6}, kReqSent},
-      {kAckSent, kTerminateAck, {}, kAckSent},
-      {kOpened, kRequest, {1, 2}, kAckSent},
-      {kOpened, kBadRequest, {1, 4}, kReqSent},
-      {kOpened, kAck, {1}, kReqSent},
-      {kOpened, kNak, {1}, kReqSent},
-      {kOpened, kNakUnknown, {4, 1}, kReqSent},
-      {kOpened, kReject, {1}, kReqSent},
-      {kOpened, kRejectAddress, {5}, kStopping},
-      {kOpened, kTerminateRequest, {6}, kStopping},
-      {kOpened, kTerminateAck, {1}, kReqSent},
-      {kOpened, kEchoRequest, {7}, kOpened},
-  };
-  for (const Row& row : rows) {
-    const Sent ours = IpcpIn(row.from);
-    Receive(kIpcp, row.input, ours);
-    const std::string what = "state " + std::to_string(ToUnderlying(row.from)) + ", input " +
-                             std::to_string(ToUnderlying(row.input));
-    EXPECT_THAT(Answers(kIpcp), ElementsAreArray(row.answers)) << what;
-    EXPECT_EQ(client.link()->ipcp_current_state(), row.to) << what;
+    if (row.of != kIpcpOnly) Check(kLcp, row);
+    if (row.of != kLcpOnly) Check(kIpcp, row);
   }
 }
 
