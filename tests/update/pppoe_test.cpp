@@ -277,7 +277,7 @@ TEST_F(PppoeTest, ChapAnswersTheChallengeOnceTheLinkIsOpen) {
   input.insert(input.end(), kPassword.begin(), kPassword.end());
   input.insert(input.end(), challenge.begin() + 1, challenge.end());
   ASSERT_EQ(response.ppp_data()[0], 16);
-  EXPECT_TRUE(std::ranges::equal(response.ppp_data().subspan(1, 16), Md5(input)));
+  EXPECT_TRUE(std::ranges::equal(response.ppp_data().subspan(1, 16), MD5Digest(input)));
   EXPECT_TRUE(std::ranges::equal(response.ppp_data().subspan(17), Text("user")));
   ToPpp(kChap, 3, 0x33, {});
   AssignAddress();
