@@ -348,12 +348,13 @@ void PppLink::OnLcpCodeReject() {
     state = CpState::kStopped;
     return;
   }
-  LCP_Send_Terminate_Req();
+  LCP_Send_Terminate_Req(PppProtocol::kLcp);
   state = CpState::kStopping;
 }
 
-void PppLink::LCP_Send_Terminate_Req() {
-  Send(PppProtocol::kLcp, kTerminateRequest, ++ppp_identifier_, {});
+// LCP's builder ends IPCP too, under IPCP's protocol.
+void PppLink::LCP_Send_Terminate_Req(PppProtocol protocol) {
+  Send(protocol, kTerminateRequest, ++ppp_identifier_, {});
 }
 
 void PppLink::OnLcpEchoReply(const Packet& packet) {
@@ -565,7 +566,7 @@ void PppLink::CHAP_Send_Response(const Packet& challenge_packet) {
   input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
   input.insert(input.end(), challenge.begin(), challenge.end());
   DebugPrint("Dravo NamePacket->ValueLength = %d, Index = %d", challenge.size(), input.size());
-  const Md5Digest digest = Md5(input);
+  const Md5Sum digest = MD5Digest(input);
   ByteWriter response;
   response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
   Send(PppProtocol::kChap, kResponse, challenge_packet.identifier, response.bytes());
@@ -632,7 +633,7 @@ void PppLink::PPP_NCP_IP_Interpret(const Packet& packet) {
       if (!NCP_IP_Configure_Reject_Check(packet)) {
         // Without an address there is no network.
         if (state == CpState::kOpened) {
-          Send(PppProtocol::kIpcp, kTerminateRequest, ++ppp_identifier_, {});
+          LCP_Send_Terminate_Req(PppProtocol::kIpcp);
           state = CpState::kStopping;
         } else {
           state = lcp_.state = CpState::kStopped;

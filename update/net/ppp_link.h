@@ -154,7 +154,7 @@ class PppLink {
   void LCP_Send_Ack(PppProtocol protocol, const Packet& packet);
   void LCP_Send_Nak(const Packet& packet, ByteSpan options);
   void LCP_Send_Reject(PppProtocol protocol, const Packet& packet, ByteSpan options);
-  void LCP_Send_Terminate_Req();
+  void LCP_Send_Terminate_Req(PppProtocol protocol);
   void LCP_Send_Echo_Reply(const Packet& packet);
   void LCP_Send_Code_Reject(PppProtocol protocol, const Packet& packet);
   void LCP_Send_Protocol_Reject(uint16_t protocol, ByteSpan packet);
