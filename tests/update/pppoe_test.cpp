@@ -318,6 +318,14 @@ TEST_F(PppoeTest, LcpRequestsAreCheckedOptionByOption) {
     EXPECT_TRUE(Drain().empty());
   }
   EXPECT_EQ(client.link()->lcp_current_state(), CpState::kReqSent);
+
+  // A peer with a small MRU gets as many whole rejected options as it can take.
+  Bytes many = {1, 4, 0, 64};
+  for (uint8_t i = 0; i < 20; ++i) many.insert(many.end(), {10, 7, i, 0, 0, 0, 0});
+  ToPpp(kLcp, kConfReq, 10, many);
+  const Sent reject = Only(kLcp);
+  EXPECT_EQ(reject.ppp_code(), kConfRej);
+  EXPECT_TRUE(std::ranges::equal(reject.ppp_data(), ByteSpan(many).subspan(4, 8 * 7)));
 }
 
 TEST_F(PppoeTest, NaksAndRejectsChangeOurRequest) {

@@ -146,9 +146,10 @@ std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
                 bytes.first(*length)};
 }
 
+size_t PppLink::Room() const { return std::min(lcp_.mru, lcp_.peer_mru) - kHeaderSize; }
+
 void PppLink::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
-  const size_t room = std::min(lcp_.mru, lcp_.peer_mru) - kHeaderSize;
-  data = data.first(std::min(data.size(), room));  // Quotes never grow beyond the MRU.
+  data = data.first(std::min(data.size(), Room()));  // Quotes never grow beyond the MRU.
   ByteWriter packet;
   packet.Write(code)
       .Write(identifier)
@@ -467,13 +468,26 @@ void PppLink::LCP_Send_Ack(PppProtocol protocol, const Packet& packet) {
   Send(protocol, kConfigureAck, packet.identifier, packet.data);
 }
 
+// A Nak or Reject list that the MRU cannot carry is cut after its last whole option; the peer
+// hears of the rest once it asks again.
+ByteSpan PppLink::WholeOptionsWithin(ByteSpan options) const {
+  const auto parsed = ParseOptions(options);
+  VORN_ASSERT(parsed);  // We built the list of whole options.
+  size_t kept = 0;
+  for (const Option& option : *parsed) {
+    if (kept + option.whole.size() > Room()) break;
+    kept += option.whole.size();
+  }
+  return options.first(kept);
+}
+
 void PppLink::LCP_Send_Nak(const Packet& packet, ByteSpan options) {
   DebugPrint("LCP Send NACK Message");
-  Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, options);
+  Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, WholeOptionsWithin(options));
 }
 
 void PppLink::LCP_Send_Reject(PppProtocol protocol, const Packet& packet, ByteSpan options) {
-  Send(protocol, kConfigureReject, packet.identifier, options);
+  Send(protocol, kConfigureReject, packet.identifier, WholeOptionsWithin(options));
 }
 
 void PppLink::LCP_Configure_Nak_Check(const Packet& packet) {

@@ -117,6 +117,9 @@ class PppLink {
 
   static std::optional<Packet> ParsePacket(ByteSpan bytes);
 
+  // What one packet may carry behind its header, by our MRU and the peer's.
+  size_t Room() const;
+  ByteSpan WholeOptionsWithin(ByteSpan options) const;
   void Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data);
   void LCP_Send_Config_Req();
   void NCP_IP_Send_Config_Req();
