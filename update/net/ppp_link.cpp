@@ -575,11 +575,10 @@ void PppLink::CHAP_Send_Response(const Packet& challenge_packet) {
   const ByteSpan data = challenge_packet.data;
   if (data.empty() || data[0] > data.size() - 1) return;
   const ByteSpan challenge = data.subspan(1, data[0]);
-  DebugPrint("Dravo CHAPService->PasswordLength = %d", credentials_.password.size());
+  // The log shows neither the password's length nor the input's, which would give it away.
   SecretBytes input = {challenge_packet.identifier};
   input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
   input.insert(input.end(), challenge.begin(), challenge.end());
-  DebugPrint("Dravo NamePacket->ValueLength = %d, Index = %d", challenge.size(), input.size());
   const Md5Sum digest = MD5Digest(input);
   ByteWriter response;
   response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
