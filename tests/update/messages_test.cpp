@@ -304,7 +304,8 @@ TEST(Md5, KnownDigests) {
   };
   for (const auto& [message, hex] : cases) {
     std::string digest;
-    for (const uint8_t byte : Md5(AsBytes(message))) digest += Narrow(WideSPrint(u"%02x", byte));
+    for (const uint8_t byte : MD5Digest(AsBytes(message)))
+      digest += Narrow(WideSPrint(u"%02x", byte));
     EXPECT_EQ(digest, hex) << message;
   }
 }

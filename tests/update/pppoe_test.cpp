@@ -14,6 +14,7 @@ using test::PppoeFrame;
 using test::PppoeTags;
 using test::PppPayload;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -48,10 +49,13 @@ struct Sent {
 // The concentrator's side, written out by hand.
 class PppoeTest : public test::FirmwareTest {
  protected:
-  PppoeClient client{
-      kOurs, "BIOS", {"user", SecretBytes(kPassword.begin(), kPassword.end())}, [this] {
-        return ++random_;
-      }};
+  PppoeClient client = NewClient();
+
+  PppoeClient NewClient() {
+    return {kOurs, "BIOS", {"user", SecretBytes(kPassword.begin(), kPassword.end())}, [this] {
+              return ++random_;
+            }};
+  }
 
   std::vector<Sent> Drain() {
     std::vector<Sent> sent;
@@ -273,7 +277,7 @@ TEST_F(PppoeTest, ChapAnswersTheChallengeOnceTheLinkIsOpen) {
   input.insert(input.end(), kPassword.begin(), kPassword.end());
   input.insert(input.end(), challenge.begin() + 1, challenge.end());
   ASSERT_EQ(response.ppp_data()[0], 16);
-  EXPECT_TRUE(std::ranges::equal(response.ppp_data().subspan(1, 16), Md5(input)));
+  EXPECT_TRUE(std::ranges::equal(response.ppp_data().subspan(1, 16), MD5Digest(input)));
   EXPECT_TRUE(std::ranges::equal(response.ppp_data().subspan(17), Text("user")));
   ToPpp(kChap, 3, 0x33, {});
   AssignAddress();
@@ -314,6 +318,14 @@ TEST_F(PppoeTest, LcpRequestsAreCheckedOptionByOption) {
     EXPECT_TRUE(Drain().empty());
   }
   EXPECT_EQ(client.link()->lcp_current_state(), CpState::kReqSent);
+
+  // A peer with a small MRU gets as many whole rejected options as it can take.
+  Bytes many = {1, 4, 0, 64};
+  for (uint8_t i = 0; i < 20; ++i) many.insert(many.end(), {10, 7, i, 0, 0, 0, 0});
+  ToPpp(kLcp, kConfReq, 10, many);
+  const Sent reject = Only(kLcp);
+  EXPECT_EQ(reject.ppp_code(), kConfRej);
+  EXPECT_TRUE(std::ranges::equal(reject.ppp_data(), ByteSpan(many).subspan(4, 8 * 7)));
 }
 
 TEST_F(PppoeTest, NaksAndRejectsChangeOurRequest) {
@@ -431,6 +443,241 @@ TEST_F(PppoeTest, ATerminateRequestEndsTheSessionAndAProtocolRejectIsTaken) {
   EXPECT_EQ(ack.ppp_code(), 6);
   EXPECT_EQ(ack.identifier(), 0x22);
   EXPECT_EQ(client.failure(), PppoeFailure::kLcp);
+}
+
+}  // namespace
+}  // namespace vorn::net
+
+namespace vorn::net {
+namespace {
+
+// What the concentrator sends in the tables of the two automata below.
+enum class Input : uint8_t {
+  kRequest,        // A Configure-Request that we acknowledge.
+  kBadRequest,     // One with an option that we reject.
+  kAck,            // Configure-Ack of our last request.
+  kNak,            // Configure-Nak of it.
+  kNakUnknown,     // A Nak that also names an option we never asked for (IPCP).
+  kReject,         // Configure-Reject of an option we can do without.
+  kRejectAddress,  // Configure-Reject of our IP address (IPCP).
+  kTerminateRequest,
+  kTerminateAck,
+  kCodeReject,
+  kProtocolReject,
+  kEchoRequest,
+  kEchoReply,
+  kDiscardRequest,
+  kUnknownCode,
+};
+
+// Which automaton a row of the table holds for; most of their moves are the same.
+enum class Of : uint8_t { kBoth, kLcpOnly, kIpcpOnly };
+
+struct Row {
+  Of of;
+  CpState from;
+  Input input;
+  std::vector<uint8_t> answers;  // The codes we send back under the same protocol.
+  CpState to;
+};
+
+class PppAutomatonTest : public PppoeTest {
+ protected:
+  // The peer's packet for an input; `ours` is our last request under the same protocol.
+  void Receive(uint16_t protocol, Input input, const Sent& ours) {
+    const bool lcp = protocol == kLcp;
+    const Bytes request = lcp ? Bytes{1, 4, 0x05, 0xD4} : Bytes{3, 6, 10, 0, 0, 1};
+    Bytes bad = request;
+    bad.insert(bad.end(), {4, 4, 0xC0, 0x25});  // Quality-Protocol, or IP-Compression for IPCP.
+    if (!lcp) bad[6] = 2;
+    const ByteSpan our_magic = ours.ppp_data().subspan(ours.ppp_data().size() - 6);
+    const Bytes dns = {129, 6, 0, 0, 0, 0};
+    switch (input) {
+      case Input::kRequest: return ToPpp(protocol, 1, 0x70, request);
+      case Input::kBadRequest: return ToPpp(protocol, 1, 0x70, bad);
+      case Input::kAck: return ToPpp(protocol, 2, ours.identifier(), ours.ppp_data());
+      case Input::kNak:
+        return ToPpp(protocol, 3, ours.identifier(),
+                     lcp ? Bytes{1, 4, 0x05, 0x78} : Bytes{3, 6, 10, 0, 0, 55});
+      case Input::kNakUnknown:
+        return ToPpp(protocol, 3, ours.identifier(), Bytes{3, 6, 10, 0, 0, 55, 2, 4, 0, 0x2D});
+      case Input::kReject:
+        return ToPpp(protocol, 4, ours.identifier(), lcp ? ToBytes(our_magic) : dns);
+      case Input::kRejectAddress:
+        return ToPpp(protocol, 4, ours.identifier(), Bytes{3, 6, 0, 0, 0, 0});
+      case Input::kTerminateRequest: return ToPpp(protocol, 5, 0x71, {});
+      case Input::kTerminateAck: return ToPpp(protocol, 6, 0x72, {});
+      case Input::kCodeReject: return ToPpp(protocol, 7, 0x73, Bytes{12, 1, 0, 4});
+      case Input::kProtocolReject: return ToPpp(protocol, 8, 0x74, Bytes{0x80, 0x57, 1, 1, 0, 4});
+      case Input::kEchoRequest: return ToPpp(protocol, 9, 0x75, Bytes{0, 0, 0, 0});
+      case Input::kEchoReply: return ToPpp(protocol, 10, 0x76, Bytes{0, 0, 0, 0});
+      case Input::kDiscardRequest: return ToPpp(protocol, 11, 0x77, Bytes{0, 0, 0, 0});
+      case Input::kUnknownCode: return ToPpp(protocol, 12, 0x78, {});
+    }
+  }
+
+  // A fresh session whose LCP is in the given state; gives our last LCP request.
+  Sent LcpIn(CpState state) {
+    client = NewClient();
+    Discover();
+    client.StartSession();
+    const Sent ours = Only(kLcp);
+    if (state == CpState::kAckRcvd || state == CpState::kOpened || state == CpState::kStopping)
+      Receive(kLcp, Input::kAck, ours);
+    if (state != CpState::kReqSent && state != CpState::kAckRcvd)
+      Receive(kLcp, Input::kRequest, ours);
+    if (state == CpState::kStopping) Receive(kLcp, Input::kCodeReject, ours);
+    Drain();
+    EXPECT_EQ(client.link()->lcp_current_state(), state);
+    return ours;
+  }
+
+  // A fresh session without authentication whose IPCP is in the given state.
+  Sent IpcpIn(CpState state) {
+    client = NewClient();
+    OpenLink({});
+    const Sent ours = Only(kIpcp);
+    if (state == CpState::kAckRcvd || state == CpState::kOpened) Receive(kIpcp, Input::kAck, ours);
+    if (state == CpState::kAckSent || state == CpState::kOpened)
+      Receive(kIpcp, Input::kRequest, ours);
+    Drain();
+    EXPECT_EQ(client.link()->ipcp_current_state(), state);
+    return ours;
+  }
+
+  // The row from a fresh session brought to the row's state.
+  void Check(uint16_t protocol, const Row& row) {
+    const bool lcp = protocol == kLcp;
+    const Sent ours = lcp ? LcpIn(row.from) : IpcpIn(row.from);
+    Receive(protocol, row.input, ours);
+    const std::string what = std::string(lcp ? "LCP" : "IPCP") + " state " +
+                             std::to_string(ToUnderlying(row.from)) + ", input " +
+                             std::to_string(ToUnderlying(row.input));
+    EXPECT_THAT(Answers(protocol), ElementsAreArray(row.answers)) << what;
+    const PppLink& link = *client.link();
+    EXPECT_EQ(lcp ? link.lcp_current_state() : link.ipcp_current_state(), row.to) << what;
+  }
+
+  std::vector<uint8_t> Answers(uint16_t protocol) {
+    std::vector<uint8_t> codes;
+    for (const Sent& sent : Drain()) {
+      if (sent.protocol() == protocol) codes.push_back(sent.ppp_code());
+    }
+    return codes;
+  }
+};
+
+TEST_F(PppAutomatonTest, LcpAndIpcpAnswerEveryCodeInEveryState) {
+  using enum Of;
+  using enum CpState;
+  using enum Input;
+  const Row rows[] = {
+      {kBoth, kReqSent, kRequest, {2}, kAckSent},
+      {kBoth, kReqSent, kBadRequest, {4}, kReqSent},
+      {kBoth, kReqSent, kAck, {}, kAckRcvd},
+      {kBoth, kReqSent, kNak, {1}, kReqSent},
+      {kIpcpOnly, kReqSent, kNakUnknown, {4}, kReqSent},
+      {kBoth, kReqSent, kReject, {1}, kReqSent},
+      {kIpcpOnly, kReqSent, kRejectAddress, {}, kStopped},
+      {kBoth, kReqSent, kTerminateRequest, {6}, kReqSent},
+      {kBoth, kReqSent, kTerminateAck, {}, kReqSent},
+      {kLcpOnly, kReqSent, kCodeReject, {}, kStopped},
+      {kIpcpOnly, kReqSent, kCodeReject, {7}, kReqSent},
+      {kLcpOnly, kReqSent, kProtocolReject, {}, kReqSent},
+      {kLcpOnly, kReqSent, kEchoRequest, {10}, kReqSent},
+      {kLcpOnly, kReqSent, kEchoReply, {7}, kReqSent},
+      {kLcpOnly, kReqSent, kDiscardRequest, {}, kReqSent},
+      {kLcpOnly, kReqSent, kUnknownCode, {7}, kReqSent},
+      {kBoth, kAckRcvd, kRequest, {2}, kOpened},
+      {kLcpOnly, kAckRcvd, kBadRequest, {4}, kAckRcvd},
+      {kBoth, kAckRcvd, kAck, {1}, kReqSent},
+      {kBoth, kAckRcvd, kNak, {1}, kReqSent},
+      {kIpcpOnly, kAckRcvd, kNakUnknown, {4}, kAckRcvd},
+      {kBoth, kAckRcvd, kReject, {1}, kReqSent},
+      {kIpcpOnly, kAckRcvd, kRejectAddress, {}, kStopped},
+      {kBoth, kAckRcvd, kTerminateRequest, {6}, kReqSent},
+      {kBoth, kAckRcvd, kTerminateAck, {}, kReqSent},
+      {kLcpOnly, kAckRcvd, kCodeReject, {}, kStopped},
+      {kLcpOnly, kAckRcvd, kEchoRequest, {10}, kAckRcvd},
+      {kLcpOnly, kAckRcvd, kEchoReply, {7}, kAckRcvd},
+      {kBoth, kAckSent, kRequest, {2}, kAckSent},
+      {kBoth, kAckSent, kBadRequest, {4}, kReqSent},
+      {kBoth, kAckSent, kAck, {}, kOpened},
+      {kBoth, kAckSent, kNak, {1}, kAckSent},
+      {kBoth, kAckSent, kReject, {1}, kAckSent},
+      {kBoth, kAckSent, kTerminateRequest, {6}, kReqSent},
+      {kBoth, kAckSent, kTerminateAck, {}, kAckSent},
+      {kLcpOnly, kAckSent, kCodeReject, {}, kStopped},
+      {kLcpOnly, kAckSent, kDiscardRequest, {}, kAckSent},
+      {kBoth, kOpened, kRequest, {1, 2}, kAckSent},
+      {kBoth, kOpened, kBadRequest, {1, 4}, kReqSent},
+      {kBoth, kOpened, kAck, {1}, kReqSent},
+      {kBoth, kOpened, kNak, {1}, kReqSent},
+      {kIpcpOnly, kOpened, kNakUnknown, {4, 1}, kReqSent},
+      {kBoth, kOpened, kReject, {1}, kReqSent},
+      {kIpcpOnly, kOpened, kRejectAddress, {5}, kStopping},
+      {kBoth, kOpened, kTerminateRequest, {6}, kStopping},
+      {kBoth, kOpened, kTerminateAck, {1}, kReqSent},
+      {kLcpOnly, kOpened, kCodeReject, {5}, kStopping},
+      {kLcpOnly, kOpened, kProtocolReject, {}, kOpened},
+      {kLcpOnly, kOpened, kEchoRequest, {10}, kOpened},
+      {kIpcpOnly, kOpened, kEchoRequest, {7}, kOpened},
+      {kLcpOnly, kOpened, kEchoReply, {}, kOpened},
+      {kLcpOnly, kOpened, kUnknownCode, {7}, kOpened},
+      {kLcpOnly, kStopping, kRequest, {}, kStopping},
+      {kLcpOnly, kStopping, kEchoRequest, {}, kStopping},
+      {kLcpOnly, kStopping, kProtocolReject, {}, kStopping},
+      {kLcpOnly, kStopping, kTerminateRequest, {6}, kStarting},
+      {kLcpOnly, kStopping, kTerminateAck, {}, kStopped},
+      {kLcpOnly, kStopping, kCodeReject, {}, kStopped},
+      {kLcpOnly, kStopping, kEchoReply, {7}, kStopping},
+      {kLcpOnly, kStopping, kUnknownCode, {7}, kStopping},
+  };
+  for (const Row& row : rows) {
+    if (row.of != kIpcpOnly) Check(kLcp, row);
+    if (row.of != kLcpOnly) Check(kIpcp, row);
+  }
+}
+
+TEST_F(PppAutomatonTest, UnknownProtocolsAreRejectedOnlyOnceTheLinkIsOpen) {
+  Discover();
+  client.StartSession();
+  Drain();
+  const Bytes ipv6cp = PppPayload(0x8057, 1, 0x3C, Bytes{1, 10, 0, 0, 0, 0, 0, 0, 0, 1});
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, ipv6cp));
+  EXPECT_TRUE(Drain().empty());
+
+  client = NewClient();
+  OpenLink({});
+  Drain();
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, ipv6cp));
+  const Sent reject = Only(kLcp);
+  EXPECT_EQ(reject.ppp_code(), 8);
+  EXPECT_EQ(reject.identifier(), 0x3C);  // The rejected packet's own.
+  EXPECT_TRUE(std::ranges::equal(reject.ppp_data(), ipv6cp));
+  // A one-byte protocol field is IPv4's, which the platform's driver carries.
+  client.Receive_PPPOE_Frame(
+      PppoeFrame(kOurs, kServer, kSession, 0, kSessionId, Bytes{0x21, 0x45, 0, 0, 20}));
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(PppAutomatonTest, OurPapRequestWaitsWhileTheLinkNegotiatesAgain) {
+  OpenLink({3, 4, 0xC0, 0x23});
+  const Sent first = Only(kPap);
+  // The concentrator starts LCP over before it answers; we answer and ask again.
+  ToPpp(kLcp, kConfReq, 0x41, Bytes{1, 4, 0x05, 0xD4, 3, 4, 0xC0, 0x23});
+  Drain();
+  Ticks(6);
+  std::vector<Sent> sent = Drain();
+  ASSERT_EQ(sent.size(), 1u);  // Our LCP request once more, and no PAP request.
+  EXPECT_EQ(sent[0].protocol(), kLcp);
+  ToPpp(kLcp, kConfAck, sent[0].identifier(), sent[0].ppp_data());
+  EXPECT_EQ(client.link()->lcp_current_state(), CpState::kOpened);
+  Ticks(6);
+  sent = Drain();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].protocol(), kPap);
+  EXPECT_NE(sent[0].identifier(), first.identifier());
 }
 
 }  // namespace

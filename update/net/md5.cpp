@@ -60,7 +60,7 @@ void Compress(std::array<uint32_t, 4>& state, const uint8_t* block) {
 
 }  // namespace
 
-Md5Digest Md5(ByteSpan message) {
+Md5Sum MD5Digest(ByteSpan message) {
   SecretBytes padded(message.begin(), message.end());  // It holds a CHAP secret.
   padded.push_back(kPadStart);
   while (padded.size() % kBlockSize != kBlockSize - kLengthSize) padded.push_back(0);
@@ -69,7 +69,7 @@ Md5Digest Md5(ByteSpan message) {
 
   std::array<uint32_t, 4> state = kInitialState;
   for (size_t at = 0; at < padded.size(); at += kBlockSize) Compress(state, padded.data() + at);
-  Md5Digest digest{};
+  Md5Sum digest{};
   for (size_t i = 0; i < digest.size(); ++i) {
     digest[i] = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
   }

@@ -7,8 +7,8 @@
 
 namespace vorn::net {
 
-using Md5Digest = std::array<uint8_t, 16>;
+using Md5Sum = std::array<uint8_t, 16>;
 
-Md5Digest Md5(ByteSpan message);
+Md5Sum MD5Digest(ByteSpan message);
 
 }  // namespace vorn::net

@@ -73,6 +73,30 @@ uint32_t BigEndian32(ByteSpan value) {
 
 Ipv4Address AddressOf(ByteSpan value) { return {value[0], value[1], value[2], value[3]}; }
 
+// The line the log shows for an address option of the concentrator's own request.
+void LogRequestedAddress(const Option& option) {
+  const char* name = option.type == kIpAddress      ? "NCP_IP_ADDRESS"
+                     : option.type == kPrimaryDns   ? "NCP_PRIMARY_DNS_ADDRESS"
+                     : option.type == kSecondaryDns ? "NCP_SECONDARY_DNS_ADDRESS"
+                                                    : nullptr;
+  if (!name) return;
+  const Ipv4Address address = AddressOf(option.value);
+  DebugPrint("PPPoE %a IP = %d.%d.%d.%d", name, address[0], address[1], address[2], address[3]);
+}
+
+// The states whose packets LCP handles, as the log names them.
+const char* LcpStateName(CpState state) {
+  switch (state) {
+    case CpState::kClosing: return "LCP Closing State";
+    case CpState::kStopping: return "LCP Stopping State";
+    case CpState::kReqSent: return "LCP Req Sent State";
+    case CpState::kAckRcvd: return "LCP Ack Rcvd State";
+    case CpState::kAckSent: return "LCP Ack Sent State";
+    case CpState::kOpened: return "LCP Open State";
+    default: return nullptr;
+  }
+}
+
 bool IsFailedState(CpState state) {
   return state == CpState::kStarting || state == CpState::kClosed || state == CpState::kStopped;
 }
@@ -83,13 +107,31 @@ PppLink::PppLink(PppCredentials credentials, Sender send, Random random)
     : credentials_(std::move(credentials)), send_(std::move(send)), random_(std::move(random)) {
   VORN_ASSERT(credentials_.name.size() <= kMaxCredentialLength);
   VORN_ASSERT(credentials_.password.size() <= kMaxCredentialLength);
-  do magic_ = random_();
-  while (magic_ == 0);
+  DebugPrint("PPP Environment Init");
+  do lcp_.magic = random_();
+  while (lcp_.magic == 0);
 }
 
 void PppLink::Open() {
   DebugPrint("!!PPP LCP Configure Request!!");
-  LCP_Send_Config_Req();
+  IgnoreError(CheckPppOutput());  // The link stage's request always goes out.
+}
+
+// The request that belongs to the stage we are in; what needs the open link waits for it.
+EFI_STATUS PppLink::CheckPppOutput() {
+  DebugPrint("Check PPP Output");
+  if (stage_ == Stage::kLink) {
+    DebugPrint("PPP LCP Configure Request");
+    LCP_Send_Config_Req();
+    return EFI_SUCCESS;
+  }
+  if (lcp_.state != CpState::kOpened) return EFI_INVALID_PARAMETER;
+  if (stage_ != Stage::kAuthentication) {
+    NCP_IP_Send_Config_Req();
+  } else if (auth_ == AuthProtocol::kPap) {
+    PAP_Send_Authentication();
+  }  // With CHAP the concentrator's challenge comes first.
+  return EFI_SUCCESS;
 }
 
 std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
@@ -104,9 +146,10 @@ std::optional<PppLink::Packet> PppLink::ParsePacket(ByteSpan bytes) {
                 bytes.first(*length)};
 }
 
+size_t PppLink::Room() const { return std::min(lcp_.mru, lcp_.peer_mru) - kHeaderSize; }
+
 void PppLink::Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data) {
-  const size_t room = std::min(mru_, peer_mru_) - kHeaderSize;
-  data = data.first(std::min(data.size(), room));  // Quotes never grow beyond the MRU.
+  data = data.first(std::min(data.size(), Room()));  // Quotes never grow beyond the MRU.
   ByteWriter packet;
   packet.Write(code)
       .Write(identifier)
@@ -139,20 +182,20 @@ void PppLink::Tick() {
   if (failure_ != PppFailure::kNone || stage_ == Stage::kDone) return;
   if (IsFailedState(lcp_.state)) return Fail(PppFailure::kLcp);
   if (IsFailedState(ipcp_.state)) return Fail(PppFailure::kIpcp);
-  const auto retry = [this](Retry& retry, PppFailure failure, void (PppLink::*resend)()) {
+  const auto retry = [this](Retry& retry, PppFailure failure, auto resend) {
     if (!TickRetry(retry)) return;
     if (retry.sent >= kMaxSends) return Fail(failure);
-    if (resend)
-      (this->*resend)();
-    else
-      ++retry.sent;
+    if (IsError(resend())) ++retry.sent;  // Nothing went out; the turn still counts.
   };
   // A request that timed out is sent again, and an Ack of the old one no longer counts.
-  retry(lcp_.retry, PppFailure::kLcp, &PppLink::LCP_Send_Config_Req);
+  retry(lcp_.retry, PppFailure::kLcp, [this] {
+    LCP_Send_Config_Req();
+    return EFI_SUCCESS;
+  });
   if (lcp_.state == CpState::kAckRcvd && lcp_.retry.ticks == 0) lcp_.state = CpState::kReqSent;
-  retry(pap_, PppFailure::kPap, &PppLink::PAP_Send_Authentication);
-  retry(chap_wait_, PppFailure::kChap, nullptr);
-  retry(ipcp_.retry, PppFailure::kIpcp, &PppLink::NCP_IP_Send_Config_Req);
+  retry(pap_, PppFailure::kPap, [this] { return CheckPppOutput(); });
+  retry(chap_wait_, PppFailure::kChap, [] { return EFI_NOT_READY; });
+  retry(ipcp_.retry, PppFailure::kIpcp, [this] { return CheckPppOutput(); });
   if (ipcp_.state == CpState::kAckRcvd && ipcp_.retry.ticks == 0) ipcp_.state = CpState::kReqSent;
 }
 
@@ -171,6 +214,7 @@ void PppLink::PPP_Frame_Interpret(uint16_t protocol, ByteSpan bytes) {
       if (packet) PPP_PAP_Interpret(*packet);
       return;
     case PppProtocol::kChap:
+      DebugPrint("PPP_CHAP_Interpret");
       if (packet) ReceiveChap(*packet);
       return;
   }
@@ -181,8 +225,9 @@ void PppLink::PPP_Frame_Interpret(uint16_t protocol, ByteSpan bytes) {
 void PppLink::LCP_Send_Config_Req() {
   DebugPrint("LCP Send Config Req");
   ByteWriter options;
-  if (send_mru_) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(mru_);
-  if (magic_ != 0) options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(magic_);
+  if (lcp_.send_mru) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(lcp_.mru);
+  if (lcp_.magic != 0)
+    options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(lcp_.magic);
   const uint8_t identifier = ++ppp_identifier_;
   Arm(lcp_.retry, identifier);
   Send(PppProtocol::kLcp, kConfigureRequest, identifier, options.bytes());
@@ -194,9 +239,9 @@ void PppLink::NCP_IP_Send_Config_Req() {
   const auto add = [&options](uint8_t type, const Ipv4Address& address) {
     options.Write(type).Write(static_cast<uint8_t>(kAddressOptionSize)).Write(address);
   };
-  add(kIpAddress, address_);
-  if (ask_primary_dns_) add(kPrimaryDns, primary_dns_);
-  if (ask_secondary_dns_) add(kSecondaryDns, secondary_dns_);
+  add(kIpAddress, ipcp_.address);
+  if (ipcp_.ask_primary_dns) add(kPrimaryDns, ipcp_.primary_dns);
+  if (ipcp_.ask_secondary_dns) add(kSecondaryDns, ipcp_.secondary_dns);
   const uint8_t identifier = ++ppp_identifier_;
   Arm(ipcp_.retry, identifier);
   Send(PppProtocol::kIpcp, kConfigureRequest, identifier, options.bytes());
@@ -214,14 +259,19 @@ void PppLink::PAP_Send_Authentication() {
   Send(PppProtocol::kPap, kAuthenticateRequest, identifier, data);
 }
 
+// An answer carries the identifier of the last request we sent, even once that was acknowledged.
 bool PppLink::IsAnswerToUs(const Automaton& automaton, const Packet& packet) const {
-  return automaton.retry.armed && packet.identifier == automaton.retry.identifier;
+  return automaton.retry.sent > 0 && packet.identifier == automaton.retry.identifier;
 }
 
 void PppLink::PPP_LCP_Interpret(const Packet& packet) {
-  DebugPrint("LCPCurrentState = %x, received LCP code is %d", ToUnderlying(lcp_.state),
-             packet.code);
+  DebugPrint("LCPCurrentState = %x", ToUnderlying(lcp_.state));
+  DebugPrint("PPP_LCP_Interpret");
   const CpState state = lcp_.state;
+  if (const char* name = LcpStateName(state)) {
+    DebugPrint("%a", name);
+    DebugPrint("received LCP code is %d", packet.code);
+  }
   if (state == CpState::kClosing || state == CpState::kStopping)
     return ReceiveLcpWhileEnding(packet);
   if (state < CpState::kReqSent) return;
@@ -234,10 +284,10 @@ void PppLink::PPP_LCP_Interpret(const Packet& packet) {
     case kTerminateRequest: return OnLcpTerminateRequest(packet);
     case kTerminateAck: return OnTerminateAck(lcp_, &PppLink::LCP_Send_Config_Req);
     case kCodeReject: return OnLcpCodeReject();
-    case kProtocolReject: ++discarded_; return;  // Nothing we speak is optional.
+    case kProtocolReject: ++lcp_.discarded; return;  // Nothing we speak is optional.
     case kEchoRequest: return LCP_Send_Echo_Reply(packet);
     case kEchoReply: return OnLcpEchoReply(packet);
-    case kDiscardRequest: ++discarded_; return;
+    case kDiscardRequest: ++lcp_.discarded; return;
     default: return LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
   }
 }
@@ -257,8 +307,9 @@ void PppLink::ReceiveLcpWhileEnding(const Packet& packet) {
     case kConfigureAck:
     case kConfigureNak:
     case kConfigureReject:
+    case kProtocolReject:
     case kEchoRequest:
-    case kDiscardRequest: ++discarded_; return;
+    case kDiscardRequest: ++lcp_.discarded; return;
     default: return LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
   }
 }
@@ -267,12 +318,13 @@ void PppLink::OnLcpRequest(const Packet& packet) {
   // A request whose options do not fit is discarded before it can move the automaton.
   if (!ParseOptions(packet.data)) return;
   if (lcp_.state == CpState::kOpened) LCP_Send_Config_Req();
-  AfterPeerRequest(lcp_, LCP_Configure_Req_Check(packet), &PppLink::LinkOpened);
+  AfterPeerRequest(lcp_, LCP_Configure_Req_Check(packet), &PppLink::LinkOpened,
+                   "Dravo Set LCPCurrentState to OPENED");
 }
 
 // The peer's word on our request: take its value or drop the option, and ask again.
 void PppLink::OnLcpNakOrReject(const Packet& packet) {
-  if (!IsAnswerToUs(lcp_, packet)) return;
+  if (!IsAnswerToUs(lcp_, packet) || !ParseOptions(packet.data)) return;
   if (packet.code == kConfigureNak)
     LCP_Configure_Nak_Check(packet);
   else
@@ -297,17 +349,18 @@ void PppLink::OnLcpCodeReject() {
     state = CpState::kStopped;
     return;
   }
-  LCP_Send_Terminate_Req();
+  LCP_Send_Terminate_Req(PppProtocol::kLcp);
   state = CpState::kStopping;
 }
 
-void PppLink::LCP_Send_Terminate_Req() {
-  Send(PppProtocol::kLcp, kTerminateRequest, ++ppp_identifier_, {});
+// LCP's builder ends IPCP too, under IPCP's protocol.
+void PppLink::LCP_Send_Terminate_Req(PppProtocol protocol) {
+  Send(protocol, kTerminateRequest, ++ppp_identifier_, {});
 }
 
 void PppLink::OnLcpEchoReply(const Packet& packet) {
   if (lcp_.state == CpState::kOpened)
-    echo_count_ = 0;
+    lcp_.echo_count = 0;
   else
     LCP_Send_Code_Reject(PppProtocol::kLcp, packet);
 }
@@ -319,7 +372,9 @@ void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,
   const bool lcp = &automaton == &lcp_;
   switch (state) {
     case CpState::kReqSent: state = CpState::kAckRcvd; return;
-    case CpState::kAckSent: return lcp ? LinkOpened() : NetworkOpened();
+    case CpState::kAckSent:
+      return lcp ? LinkOpened("Set LCPCurrentState to OPEND")
+                 : NetworkOpened("IPCP Current State = OPENED");
     case CpState::kAckRcvd:
     case CpState::kOpened:
       (this->*resend)();
@@ -329,12 +384,12 @@ void PppLink::OnConfigureAck(Automaton& automaton, const Packet& packet,
   }
 }
 
-void PppLink::AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)()) {
+void PppLink::AfterPeerRequest(Automaton& automaton, bool acked, Opened opened, const char* log) {
   CpState& state = automaton.state;
   if (state == CpState::kReqSent && acked) {
     state = CpState::kAckSent;
   } else if (state == CpState::kAckRcvd && acked) {
-    (this->*opened)();
+    (this->*opened)(log);
   } else if (state == CpState::kAckSent && !acked) {
     state = CpState::kReqSent;
   } else if (state == CpState::kOpened) {
@@ -359,7 +414,7 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
     switch (option.type) {
       case kMru:
         if (value.size() == 2) {
-          peer_mru_ =
+          lcp_.peer_mru =
               std::clamp(static_cast<uint16_t>(value[0] << 8 | value[1]), kMinMru, kPppoeMru);
         }
         break;
@@ -383,7 +438,7 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
         break;
       }
       case kMagicNumber:
-        if (value.size() == kMagicSize && BigEndian32(value) == magic_) {
+        if (value.size() == kMagicSize && BigEndian32(value) == lcp_.magic) {
           naks.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(random_());
         }
         break;
@@ -413,13 +468,26 @@ void PppLink::LCP_Send_Ack(PppProtocol protocol, const Packet& packet) {
   Send(protocol, kConfigureAck, packet.identifier, packet.data);
 }
 
+// A Nak or Reject list that the MRU cannot carry is cut after its last whole option; the peer
+// hears of the rest once it asks again.
+ByteSpan PppLink::WholeOptionsWithin(ByteSpan options) const {
+  const auto parsed = ParseOptions(options);
+  VORN_ASSERT(parsed);  // We built the list of whole options.
+  size_t kept = 0;
+  for (const Option& option : *parsed) {
+    if (kept + option.whole.size() > Room()) break;
+    kept += option.whole.size();
+  }
+  return options.first(kept);
+}
+
 void PppLink::LCP_Send_Nak(const Packet& packet, ByteSpan options) {
   DebugPrint("LCP Send NACK Message");
-  Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, options);
+  Send(PppProtocol::kLcp, kConfigureNak, packet.identifier, WholeOptionsWithin(options));
 }
 
 void PppLink::LCP_Send_Reject(PppProtocol protocol, const Packet& packet, ByteSpan options) {
-  Send(protocol, kConfigureReject, packet.identifier, options);
+  Send(protocol, kConfigureReject, packet.identifier, WholeOptionsWithin(options));
 }
 
 void PppLink::LCP_Configure_Nak_Check(const Packet& packet) {
@@ -427,11 +495,11 @@ void PppLink::LCP_Configure_Nak_Check(const Packet& packet) {
   if (!options) return;
   for (const Option& option : *options) {
     if (option.type == kMru && option.value.size() == 2) {
-      mru_ = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
-                        kPppoeMru);
+      lcp_.mru = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
+                            kPppoeMru);
     } else if (option.type == kMagicNumber) {
-      do magic_ = random_();
-      while (magic_ == 0);
+      do lcp_.magic = random_();
+      while (lcp_.magic == 0);
     }
   }
 }
@@ -440,8 +508,8 @@ void PppLink::LCP_Configure_Reject_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   if (!options) return;
   for (const Option& option : *options) {
-    if (option.type == kMru) send_mru_ = false;
-    if (option.type == kMagicNumber) magic_ = 0;
+    if (option.type == kMru) lcp_.send_mru = false;
+    if (option.type == kMagicNumber) lcp_.magic = 0;
   }
 }
 
@@ -449,7 +517,7 @@ void PppLink::LCP_Send_Echo_Reply(const Packet& packet) {
   if (packet.data.size() < kMagicSize) return;
   DebugPrint("LCP Send Echo Reply");
   ByteWriter data;
-  data.WriteBigEndian(magic_).Write(packet.data.subspan(kMagicSize));
+  data.WriteBigEndian(lcp_.magic).Write(packet.data.subspan(kMagicSize));
   Send(PppProtocol::kLcp, kEchoReply, packet.identifier, data.bytes());
 }
 
@@ -457,27 +525,30 @@ void PppLink::LCP_Send_Code_Reject(PppProtocol protocol, const Packet& packet) {
   Send(protocol, kCodeReject, packet.identifier, packet.whole);
 }
 
+// It carries the identifier of the packet it rejects.
 void PppLink::LCP_Send_Protocol_Reject(uint16_t protocol, ByteSpan packet) {
   ByteWriter data;
   data.WriteBigEndian(protocol).Write(packet);
-  Send(PppProtocol::kLcp, kProtocolReject, ++ppp_identifier_, data.bytes());
+  const uint8_t identifier = packet.size() > 1 ? packet[1] : 0;
+  Send(PppProtocol::kLcp, kProtocolReject, identifier, data.bytes());
 }
 
 void PppLink::LCP_Send_Terminate_Ack(PppProtocol protocol, const Packet& packet) {
   Send(protocol, kTerminateAck, packet.identifier, packet.data);
 }
 
-void PppLink::LinkOpened() {
-  DebugPrint("Set LCPCurrentState to OPENED");
+void PppLink::LinkOpened(const char* log) {
+  DebugPrint("%a", log);
   lcp_.state = CpState::kOpened;
   lcp_.retry.armed = false;
-  echo_count_ = 0;
+  lcp_.echo_count = 0;
   if (stage_ != Stage::kLink) return;
   stage_ = Stage::kAuthentication;
   switch (auth_) {
     case AuthProtocol::kPap:
       DebugPrint("!!PPP PAP Configure Request!!");
-      return PAP_Send_Authentication();
+      IgnoreError(CheckPppOutput());  // LCP is open: it goes out.
+      return;
     case AuthProtocol::kChap:
       DebugPrint("!!PPP CHAP Configure Request!!");
       Arm(chap_wait_, 0);
@@ -487,13 +558,14 @@ void PppLink::LinkOpened() {
 }
 
 void PppLink::PPP_PAP_Interpret(const Packet& packet) {
+  DebugPrint("PPP_PAP_Interpret");
   if (!pap_.armed || packet.identifier != pap_.identifier) return;
   if (packet.code == kAuthenticateAck) {
     DebugPrint("Authentication Success");
+    DebugPrint("IPCP CurrentState set to REQ_SENT");
     pap_.armed = false;
     AuthenticationDone();
   } else if (packet.code == kAuthenticateNak) {
-    DebugPrint("PAP_FAIL");
     Fail(PppFailure::kPap);
   }
 }
@@ -503,10 +575,11 @@ void PppLink::CHAP_Send_Response(const Packet& challenge_packet) {
   const ByteSpan data = challenge_packet.data;
   if (data.empty() || data[0] > data.size() - 1) return;
   const ByteSpan challenge = data.subspan(1, data[0]);
+  // The log shows neither the password's length nor the input's, which would give it away.
   SecretBytes input = {challenge_packet.identifier};
   input.insert(input.end(), credentials_.password.begin(), credentials_.password.end());
   input.insert(input.end(), challenge.begin(), challenge.end());
-  const Md5Digest digest = Md5(input);
+  const Md5Sum digest = MD5Digest(input);
   ByteWriter response;
   response.Write(static_cast<uint8_t>(digest.size())).Write(digest).Write(credentials_.name);
   Send(PppProtocol::kChap, kResponse, challenge_packet.identifier, response.bytes());
@@ -520,7 +593,7 @@ void PppLink::ReceiveChap(const Packet& packet) {
       if (stage_ != Stage::kAuthentication) return;  // A later challenge's verdict.
       chap_wait_.armed = false;
       return AuthenticationDone();
-    case kFailure: DebugPrint("CHAP_FAIL"); return Fail(PppFailure::kChap);
+    case kFailure: return Fail(PppFailure::kChap);  // Session logs it.
     default: return;
   }
 }
@@ -529,11 +602,12 @@ void PppLink::AuthenticationDone() {
   stage_ = Stage::kNetwork;
   DebugPrint("!!PPP IPCP Configure Request!!");
   ipcp_.state = CpState::kReqSent;
-  NCP_IP_Send_Config_Req();
+  // Should the link have gone back to negotiating meanwhile, the timer sends it once it is open.
+  if (IsError(CheckPppOutput())) Arm(ipcp_.retry, 0);
 }
 
-void PppLink::NetworkOpened() {
-  DebugPrint("IPCP Current State = OPENED");
+void PppLink::NetworkOpened(const char* log) {
+  if (log) DebugPrint("%a", log);
   ipcp_.state = CpState::kOpened;
   ipcp_.retry.armed = false;
   stage_ = Stage::kDone;
@@ -542,44 +616,37 @@ void PppLink::NetworkOpened() {
 void PppLink::PPP_NCP_IP_Interpret(const Packet& packet) {
   DebugPrint("PPP NCP IP Interpret");
   CpState& state = ipcp_.state;
-  if (state == CpState::kStopping) {
-    switch (packet.code) {
-      case kTerminateRequest:
-        LCP_Send_Terminate_Ack(PppProtocol::kIpcp, packet);
-        state = lcp_.state = CpState::kStarting;
-        return;
-      case kTerminateAck: state = lcp_.state = CpState::kStopped; return;
-      case kConfigureReject:
-        if (!NCP_IP_Configure_Reject_Check(packet)) state = lcp_.state = CpState::kStopped;
-        return;
-      case kConfigureRequest:
-      case kConfigureAck:
-      case kConfigureNak:
-      case kEchoReply: ++discarded_; return;
-      default: return LCP_Send_Code_Reject(PppProtocol::kIpcp, packet);
-    }
-  }
+  if (state == CpState::kStopping) return ReceiveIpcpWhileStopping(packet);
   if (state < CpState::kReqSent) return;
+  if (state == CpState::kReqSent) DebugPrint("NCP_IP_Req_Sent_State");
+  if (state == CpState::kAckSent) {
+    DebugPrint("NCP_IP_Ack_Sent_State");
+    DebugPrint("NCP_IP_Ack_Sent_State before switch");
+  }
+  const bool fits = ParseOptions(packet.data).has_value();
 
   switch (packet.code) {
     case kConfigureRequest: {
-      if (!ParseOptions(packet.data)) return;
+      if (!fits) return;
       if (state == CpState::kOpened) NCP_IP_Send_Config_Req();
-      return AfterPeerRequest(ipcp_, NCP_Configure_Req_Check(packet), &PppLink::NetworkOpened);
+      return AfterPeerRequest(ipcp_, NCP_Configure_Req_Check(packet), &PppLink::NetworkOpened,
+                              nullptr);
     }
     case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::NCP_IP_Send_Config_Req);
-    case kConfigureNak:
-      if (!IsAnswerToUs(ipcp_, packet)) return;
-      NCP_Configure_Nak_Check(packet);
+    case kConfigureNak: {
+      if (!IsAnswerToUs(ipcp_, packet) || !fits) return;
+      // Options we never asked for went back as a Reject; outside Opened the timer asks again.
+      if (!NCP_Configure_Nak_Check(packet) && state != CpState::kOpened) return;
       NCP_IP_Send_Config_Req();
       if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
       return;
+    }
     case kConfigureReject:
-      if (!IsAnswerToUs(ipcp_, packet)) return;
+      if (!IsAnswerToUs(ipcp_, packet) || !fits) return;
       if (!NCP_IP_Configure_Reject_Check(packet)) {
         // Without an address there is no network.
         if (state == CpState::kOpened) {
-          Send(PppProtocol::kIpcp, kTerminateRequest, ++ppp_identifier_, {});
+          LCP_Send_Terminate_Req(PppProtocol::kIpcp);
           state = CpState::kStopping;
         } else {
           state = lcp_.state = CpState::kStopped;
@@ -598,6 +665,27 @@ void PppLink::PPP_NCP_IP_Interpret(const Packet& packet) {
   }
 }
 
+// Our Terminate-Request is out: only the end of IPCP is answered, and it takes LCP along.
+void PppLink::ReceiveIpcpWhileStopping(const Packet& packet) {
+  CpState& state = ipcp_.state;
+  switch (packet.code) {
+    case kTerminateRequest:
+      LCP_Send_Terminate_Ack(PppProtocol::kIpcp, packet);
+      state = lcp_.state = CpState::kStarting;
+      return;
+    case kTerminateAck: state = lcp_.state = CpState::kStopped; return;
+    case kConfigureReject:
+      if (ParseOptions(packet.data) && NCP_IP_Configure_Reject_Check(packet))
+        state = lcp_.state = CpState::kStopped;
+      return;
+    case kConfigureRequest:
+    case kConfigureAck:
+    case kConfigureNak:
+    case kEchoReply: ++lcp_.discarded; return;
+    default: return LCP_Send_Code_Reject(PppProtocol::kIpcp, packet);
+  }
+}
+
 // The concentrator's own address is its business: it is acknowledged and not copied into ours.
 bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
   DebugPrint("NCP_Configure_Req_Check");
@@ -606,6 +694,7 @@ bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
   ByteWriter rejects;
   for (const Option& option : *options) {
     const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
+    if (is_address) LogRequestedAddress(option);
     switch (option.type) {
       case kIpAddress:
         if (!is_address) rejects.Write(option.whole);
@@ -616,7 +705,8 @@ bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
           rejects.Write(option.whole);
           break;
         }
-        (option.type == kPrimaryDns ? primary_dns_ : secondary_dns_) = AddressOf(option.value);
+        (option.type == kPrimaryDns ? ipcp_.primary_dns : ipcp_.secondary_dns) =
+            AddressOf(option.value);
         break;
       }
       default: rejects.Write(option.whole); break;
@@ -630,35 +720,74 @@ bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
   return true;
 }
 
-void PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
+// False when the Nak carried options of other kinds, which go back as a Configure-Reject.
+bool PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
-  if (!options) return;
+  VORN_ASSERT(options);  // The caller discarded a Nak that does not parse.
   ByteWriter rejects;
   for (const Option& option : *options) {
     const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
     if (option.type == kIpAddress && is_address)
-      address_ = AddressOf(option.value);
+      ipcp_.address = AddressOf(option.value);
     else if (option.type == kPrimaryDns && is_address)
-      primary_dns_ = AddressOf(option.value);
+      ipcp_.primary_dns = AddressOf(option.value);
     else if (option.type == kSecondaryDns && is_address)
-      secondary_dns_ = AddressOf(option.value);
+      ipcp_.secondary_dns = AddressOf(option.value);
     else
       rejects.Write(option.whole);
   }
-  if (rejects.size() > 0) LCP_Send_Reject(PppProtocol::kIpcp, packet, rejects.bytes());
+  if (rejects.size() == 0) return true;
+  LCP_Send_Reject(PppProtocol::kIpcp, packet, rejects.bytes());
+  return false;
 }
 
-// False when our address itself was rejected.
+// False when our address itself was rejected; a rejected DNS option is no longer asked for.
 bool PppLink::NCP_IP_Configure_Reject_Check(const Packet& packet) {
   DebugPrint("NCP_IP_Configure_Reject_Check");
+  DebugPrint("(LCP_PACKET *)PacketBuffer)->Identifier = %x", packet.identifier);
+  DebugPrint("LCPService->ReceiveIdentifier = %x", packet.identifier);
+  const size_t all_length = packet.data.size();
+  DebugPrint("[NCP_IP_Configure_Reject_Check] ALLTypeLength = %x", all_length);
   const auto options = ParseOptions(packet.data);
-  if (!options) return true;
+  VORN_ASSERT(options);  // The caller discarded a Reject that does not parse.
+  bool address_kept = true;
   for (const Option& option : *options) {
-    if (option.type == kIpAddress) return false;
-    if (option.type == kPrimaryDns) ask_primary_dns_ = false;
-    if (option.type == kSecondaryDns) ask_secondary_dns_ = false;
+    const size_t index = static_cast<size_t>(option.whole.data() - packet.data.data());
+    switch (option.type) {
+      case kIpAddress:
+        DebugPrint("[NCP_IP_Configure_Reject_Check] NCP_IP_ADDRESS, Index = %x, ALLTypeLength = %x",
+                   index, all_length);
+        address_kept = false;
+        break;
+      case kPrimaryDns:
+        DebugPrint(
+            "[NCP_IP_Configure_Reject_Check] NCP_PRIMARY_DNS_ADDRESS, Index = %x, ALLTypeLength "
+            "= %x",
+            index, all_length);
+        ipcp_.ask_primary_dns = false;
+        break;
+      case kSecondaryDns:
+        DebugPrint(
+            "[NCP_IP_Configure_Reject_Check] NCP_SECONDARY_DNS_ADDRESS, Index = %x, "
+            "ALLTypeLength = %x",
+            index, all_length);
+        ipcp_.ask_secondary_dns = false;
+        break;
+      default: {
+        DebugPrint("*(PacketBuffer + Index) = %x", option.type);
+        const Ipv4Address shown =
+            option.value.size() >= sizeof(Ipv4Address) ? AddressOf(option.value) : kAnyAddress;
+        DebugPrint(
+            "[NCP_IP_Configure_Reject_Check] default, IP = %d.%d.%d.%d, Index = %x, "
+            "NCPData->Length = %x, ALLTypeLength = %x",
+            shown[0], shown[1], shown[2], shown[3], index, option.whole.size(), all_length);
+        break;
+      }
+    }
   }
-  return true;
+  DebugPrint("[NCP_IP_Configure_Reject_Check] Status = %x",
+             address_kept ? EFI_SUCCESS : EFI_UNSUPPORTED);
+  return address_kept;
 }
 
 }  // namespace vorn::net

@@ -9,6 +9,7 @@
 
 #include "platform/base/bytes.h"
 #include "platform/base/secret.h"
+#include "platform/uefi/abi/status.h"
 #include "update/net/addresses.h"
 
 namespace vorn::net {
@@ -64,12 +65,12 @@ class PppLink {
   CpState lcp_current_state() const { return lcp_.state; }
   CpState ipcp_current_state() const { return ipcp_.state; }
   AuthProtocol auth_protocol() const { return auth_; }
-  Ipv4Address address() const { return address_; }
-  Ipv4Address primary_dns() const { return primary_dns_; }
-  Ipv4Address secondary_dns() const { return secondary_dns_; }
-  bool asks_primary_dns() const { return ask_primary_dns_; }
-  uint16_t peer_mru() const { return peer_mru_; }
-  uint32_t magic_number() const { return magic_; }
+  Ipv4Address address() const { return ipcp_.address; }
+  Ipv4Address primary_dns() const { return ipcp_.primary_dns; }
+  Ipv4Address secondary_dns() const { return ipcp_.secondary_dns; }
+  bool asks_primary_dns() const { return ipcp_.ask_primary_dns; }
+  uint16_t peer_mru() const { return lcp_.peer_mru; }
+  uint32_t magic_number() const { return lcp_.magic; }
 
  private:
   enum class Stage : uint8_t { kLink, kAuthentication, kNetwork, kDone };
@@ -87,6 +88,26 @@ class PppLink {
     Retry retry;
   };
 
+  // LCP's record: our options, and what it counts. It starts in Req-Sent, the session being up.
+  struct LCPService : Automaton {
+    LCPService() { state = CpState::kReqSent; }
+    uint16_t mru = kPppoeMru;
+    uint16_t peer_mru = kPppoeMru;
+    bool send_mru = true;
+    uint32_t magic = 0;
+    uint16_t discarded = 0;
+    uint16_t echo_count = 0;
+  };
+
+  // IPCP's record: the address and servers we ask for, finally the negotiated ones.
+  struct IPCPPtr : Automaton {
+    Ipv4Address address = kAnyAddress;
+    Ipv4Address primary_dns = kAnyAddress;
+    Ipv4Address secondary_dns = kAnyAddress;
+    bool ask_primary_dns = true;
+    bool ask_secondary_dns = true;
+  };
+
   struct Packet {
     uint8_t code;
     uint8_t identifier;
@@ -96,10 +117,15 @@ class PppLink {
 
   static std::optional<Packet> ParsePacket(ByteSpan bytes);
 
+  // What one packet may carry behind its header, by our MRU and the peer's.
+  size_t Room() const;
+  ByteSpan WholeOptionsWithin(ByteSpan options) const;
   void Send(PppProtocol protocol, uint8_t code, uint8_t identifier, ByteSpan data);
   void LCP_Send_Config_Req();
   void NCP_IP_Send_Config_Req();
   void PAP_Send_Authentication();
+  // EFI_INVALID_PARAMETER when the stage's request needs LCP open and it is not.
+  EFI_STATUS CheckPppOutput();
   void Arm(Retry& retry, uint8_t identifier);
   bool TickRetry(Retry& retry);
   void Fail(PppFailure failure);
@@ -112,31 +138,34 @@ class PppLink {
   void OnLcpCodeReject();
   void OnLcpEchoReply(const Packet& packet);
   void PPP_NCP_IP_Interpret(const Packet& packet);
+  void ReceiveIpcpWhileStopping(const Packet& packet);
   void PPP_PAP_Interpret(const Packet& packet);
   void ReceiveChap(const Packet& packet);
   void CHAP_Send_Response(const Packet& challenge_packet);
-  void LinkOpened();
+  // Each takes the line that the log shows for the way the automaton opened.
+  void LinkOpened(const char* log);
   void AuthenticationDone();
-  void NetworkOpened();
+  void NetworkOpened(const char* log);
 
   // Answers the peer's Configure-Request; true when it was acknowledged.
   bool LCP_Configure_Req_Check(const Packet& packet);
   bool NCP_Configure_Req_Check(const Packet& packet);
   void LCP_Configure_Nak_Check(const Packet& packet);
   void LCP_Configure_Reject_Check(const Packet& packet);
-  void NCP_Configure_Nak_Check(const Packet& packet);
+  bool NCP_Configure_Nak_Check(const Packet& packet);
   bool NCP_IP_Configure_Reject_Check(const Packet& packet);
   void LCP_Send_Ack(PppProtocol protocol, const Packet& packet);
   void LCP_Send_Nak(const Packet& packet, ByteSpan options);
   void LCP_Send_Reject(PppProtocol protocol, const Packet& packet, ByteSpan options);
-  void LCP_Send_Terminate_Req();
+  void LCP_Send_Terminate_Req(PppProtocol protocol);
   void LCP_Send_Echo_Reply(const Packet& packet);
   void LCP_Send_Code_Reject(PppProtocol protocol, const Packet& packet);
   void LCP_Send_Protocol_Reject(uint16_t protocol, ByteSpan packet);
   void LCP_Send_Terminate_Ack(PppProtocol protocol, const Packet& packet);
   // The common moves of a control protocol's automaton that LCP and IPCP share.
   void OnConfigureAck(Automaton& automaton, const Packet& packet, void (PppLink::*resend)());
-  void AfterPeerRequest(Automaton& automaton, bool acked, void (PppLink::*opened)());
+  using Opened = void (PppLink::*)(const char* log);
+  void AfterPeerRequest(Automaton& automaton, bool acked, Opened opened, const char* log);
   void OnTerminateAck(Automaton& automaton, void (PppLink::*resend)());
   bool IsAnswerToUs(const Automaton& automaton, const Packet& packet) const;
 
@@ -147,24 +176,13 @@ class PppLink {
   PppFailure failure_ = PppFailure::kNone;
   uint8_t ppp_identifier_ = 0;
 
-  Automaton lcp_{.state = CpState::kReqSent, .retry = {}};
-  uint16_t mru_ = kPppoeMru;
-  uint16_t peer_mru_ = kPppoeMru;
-  bool send_mru_ = true;
-  uint32_t magic_ = 0;
-  uint16_t discarded_ = 0;
-  uint16_t echo_count_ = 0;
+  LCPService lcp_;
   AuthProtocol auth_ = AuthProtocol::kNone;
 
   Retry pap_;
   Retry chap_wait_;  // For the concentrator's Challenge and verdict.
 
-  Automaton ipcp_;
-  Ipv4Address address_ = kAnyAddress;
-  Ipv4Address primary_dns_ = kAnyAddress;
-  Ipv4Address secondary_dns_ = kAnyAddress;
-  bool ask_primary_dns_ = true;
-  bool ask_secondary_dns_ = true;
+  IPCPPtr ipcp_;
 };
 
 }  // namespace vorn::net

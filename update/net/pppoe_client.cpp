@@ -30,6 +30,7 @@ enum TagType : uint16_t {
 constexpr uint8_t kVersionType = 0x11;
 constexpr size_t kTagHeaderSize = 4;
 constexpr size_t kProtocolSize = 2;
+constexpr uint8_t kCompressedIpv4 = 0x21;
 
 struct [[gnu::packed]] PppoeHeader {
   MacAddress destination;
@@ -92,7 +93,7 @@ EFI_STATUS PPPOE_AddTag(ByteWriter& tags, uint16_t type, ByteSpan value) {
 
 PppoeClient::PppoeClient(MacAddress own, std::string service_name, PppCredentials credentials,
                          Random random)
-    : own_(own),
+    : address_{.server = {}, .own = own, .session_id = 0},
       service_name_(std::move(service_name)),
       credentials_(std::move(credentials)),
       random_(std::move(random)) {}
@@ -113,7 +114,7 @@ std::optional<Bytes> PppoeClient::NextOutgoing() {
 Bytes PppoeClient::NewFrame(const MacAddress& destination, EtherType type, uint8_t code,
                             uint16_t session_id, ByteSpan payload) const {
   ByteWriter frame;
-  frame.Write(destination).Write(own_).WriteBigEndian(ToUnderlying(type));
+  frame.Write(destination).Write(address_.own).WriteBigEndian(ToUnderlying(type));
   frame.Write(kVersionType).Write(code).WriteBigEndian(session_id);
   frame.WriteBigEndian(static_cast<uint16_t>(payload.size())).Write(payload);
   DebugPrint(
@@ -131,7 +132,6 @@ void PppoeClient::StartDiscovery() {
 }
 
 void PppoeClient::StartSession() {
-  DebugPrint("PPPOE Session Phase start");
   if (state_ != DiscoveryState::kSession || !link_) return;
   link_->Open();
 }
@@ -152,19 +152,21 @@ void PppoeClient::PPPOE_Send_PADR() {
   ++host_uniq_;
   IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
   if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));
-  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
+  outgoing_.push_back(
+      NewFrame(address_.server, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
 }
 
 void PppoeClient::PPPOE_Send_PADT() {
   DebugPrint("PPPOE PADT");
-  outgoing_.push_back(NewFrame(server_, EtherType::kPppoeDiscovery, kPadt, session_id_, {}));
+  outgoing_.push_back(
+      NewFrame(address_.server, EtherType::kPppoeDiscovery, kPadt, address_.session_id, {}));
 }
 
 void PppoeClient::SendPpp(PppProtocol protocol, ByteSpan packet) {
   ByteWriter payload;
   payload.WriteBigEndian(ToUnderlying(protocol)).Write(packet);
-  outgoing_.push_back(
-      NewFrame(server_, EtherType::kPppoeSession, kSessionData, session_id_, payload.bytes()));
+  outgoing_.push_back(NewFrame(address_.server, EtherType::kPppoeSession, kSessionData,
+                               address_.session_id, payload.bytes()));
 }
 
 void PppoeClient::PPPOETerminate() {
@@ -279,7 +281,7 @@ void PppoeClient::PPPOE_Receive_PADO(const Discovery& frame) {
   }
   if (!ac_name_) ac_name_ = ToBytes(*ac_name);
   if (!ac_cookie_ && ac_cookie) ac_cookie_ = ToBytes(*ac_cookie);
-  server_ = frame.source;
+  address_.server = frame.source;
   state_ = DiscoveryState::kPadrSent;
   resends_ = 0;
   PPPOE_Send_PADR();
@@ -287,7 +289,7 @@ void PppoeClient::PPPOE_Receive_PADO(const Discovery& frame) {
 
 void PppoeClient::PPPOE_Receive_PADS(const Discovery& frame) {
   DebugPrint("PPPOE Receive PADS");
-  if (state_ != DiscoveryState::kPadrSent || frame.source != server_) {
+  if (state_ != DiscoveryState::kPadrSent || frame.source != address_.server) {
     DebugPrint("State Error: %d", ToUnderlying(state_));
     return;
   }
@@ -299,7 +301,7 @@ void PppoeClient::PPPOE_Receive_PADS(const Discovery& frame) {
       std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsErrorTag(tag.type); });
   if (!service || !HostUniqMatches(frame)) return DebugPrint("wrong Host-Uniq or no Service-Name");
   if (error) return DebugPrint("ErrorType");
-  session_id_ = frame.session_id;
+  address_.session_id = frame.session_id;
   if (!service_name_.empty() && !std::ranges::equal(service->value, AsBytes(service_name_))) {
     state_ = DiscoveryState::kSession;  // So that the PADT goes out.
     discovery_failure_ = PppoeFailure::kDiscovery;
@@ -315,11 +317,12 @@ void PppoeClient::PPPOE_Receive_PADS(const Discovery& frame) {
 
 void PppoeClient::ReceivePadt(const Discovery& frame) {
   DebugPrint("PPPOEReceivePADT");
-  if (frame.session_id == 0 || state_ != DiscoveryState::kSession || frame.source != server_) {
+  if (frame.session_id == 0 || state_ != DiscoveryState::kSession ||
+      frame.source != address_.server) {
     DebugPrint("State Error: %d", ToUnderlying(state_));
     return;
   }
-  if (frame.session_id != session_id_) return;
+  if (frame.session_id != address_.session_id) return;
   state_ = DiscoveryState::kTerminated;
   discovery_failure_ = PppoeFailure::kDiscovery;
 }
@@ -327,16 +330,20 @@ void PppoeClient::ReceivePadt(const Discovery& frame) {
 void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
   DebugPrint("Receive Session Phase");
   const auto split = PPPOE_CheckHeader(bytes);
-  if (!split || state_ != DiscoveryState::kSession || !link_) return;
+  if (!split) return DebugPrint("Packet is Invalid");
+  if (state_ != DiscoveryState::kSession || !link_) return;
   const auto& [header, payload] = *split;
   if (header.code != kSessionData) return DebugPrint("Session stage packet with non-0 code");
-  if (BigEndian16(header.session_id) != session_id_) {
+  if (BigEndian16(header.session_id) != address_.session_id) {
     return DebugPrint("Session id is no match");
   }
-  if (header.source != server_) return DebugPrint("Packet not from expected server");
-  if (header.destination != own_) return DebugPrint("Packet is not directly for us");
-  if (payload.size() < kProtocolSize) return;
+  if (header.source != address_.server) return DebugPrint("Packet not from expected server");
+  if (header.destination != address_.own) return DebugPrint("Packet is not directly for us");
+  if (payload.empty()) return;
   ++session_frames_;
+  // A protocol field of one byte can only be IPv4's, which the platform's driver carries.
+  if (payload[0] == kCompressedIpv4) return;
+  if (payload.size() < kProtocolSize) return;
   const uint16_t protocol = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
   DebugPrint("PPP %a packet, %d bytes", ProtocolName(protocol), payload.size() - kProtocolSize);
   link_->PPP_Frame_Interpret(protocol, payload.subspan(kProtocolSize));

@@ -61,13 +61,20 @@ class PppoeClient {
     return link_ && link_->opened() && state_ == DiscoveryState::kSession;
   }
   const PppLink* link() const { return link_.get(); }
-  const MacAddress& own_address() const { return own_; }
-  const MacAddress& server_address() const { return server_; }
-  uint16_t session_id() const { return session_id_; }
+  const MacAddress& own_address() const { return address_.own; }
+  const MacAddress& server_address() const { return address_.server; }
+  uint16_t session_id() const { return address_.session_id; }
   uint32_t host_uniq() const { return host_uniq_; }
   uint32_t session_frames() const { return session_frames_; }
 
  private:
+  // Who speaks in the session: the concentrator that the PADO chose, this machine, and the
+  // session's id from the PADS.
+  struct PppoeAddress {
+    MacAddress server{};
+    MacAddress own{};
+    uint16_t session_id = 0;
+  };
   struct Tag {
     uint16_t type;
     ByteSpan value;
@@ -94,7 +101,7 @@ class PppoeClient {
   void PPPOE_ReceiveSession(ByteSpan frame);
   bool HostUniqMatches(const Discovery& frame) const;
 
-  MacAddress own_;
+  PppoeAddress address_;
   std::string service_name_;
   PppCredentials credentials_;
   Random random_;
@@ -103,10 +110,8 @@ class PppoeClient {
   PppoeFailure discovery_failure_ = PppoeFailure::kNone;
   uint32_t resends_ = 0;
   uint32_t host_uniq_ = 0;
-  MacAddress server_{};
   std::optional<Bytes> ac_name_;
   std::optional<Bytes> ac_cookie_;
-  uint16_t session_id_ = 0;
   uint32_t session_frames_ = 0;
   std::unique_ptr<PppLink> link_;
   std::deque<Bytes> outgoing_;

@@ -15,6 +15,9 @@ constexpr Duration kTickPeriod{500};
 constexpr uint8_t kVersionType = 0x11;
 // Every EtherType: in the session the PADT of the concentrator must still reach us.
 constexpr uint16_t kAnyEtherType = 0;
+// Two draws within one tick of the clock still differ: each turn adds this odd constant's
+// multiple, which spreads successive turns over all 32 bits.
+constexpr uint32_t kTurnSpread = 0x9E3779B9;
 
 // Installed by the first session that comes up and reused by later ones.
 struct PublishedPppoeData {
@@ -36,38 +39,48 @@ Result<std::unique_ptr<PppoeLink>> PppoeLink::Init(EFI_HANDLE controller, EFI_HA
                                                    PppCredentials credentials) {
   DebugPrint("PPPOE Start");
   if (!controller) return EFI_ABORTED;
-  DebugPrint("PPPOE Environment Init");
   std::unique_ptr<PppoeLink> link(new PppoeLink());
-  link->agent_ = agent;
-  link->mnp_ = TRY(OpenChild<EFI_MANAGED_NETWORK_PROTOCOL>(
-      link->child_, controller, kManagedNetworkServiceBindingGuid, agent));
-  DebugPrint("Include Mnp Configuration Table");
-  if (const EFI_STATUS status = link->PPPOE_ConfigureMnp(ToUnderlying(EtherType::kPppoeDiscovery));
-      IsError(status)) {
-    DebugPrint("Include Mnp Configuration Table Fail = %r", status);
-    return status;
-  }
-  EFI_SIMPLE_NETWORK_MODE mode{};
-  if (const EFI_STATUS status = link->mnp_->GetModeData(link->mnp_, nullptr, &mode);
-      IsError(status)) {
-    DebugPrint("Get Underlayer Mode(SnpMode) Fail = %r", status);
-    return status;
-  }
-  link->media_header_size_ = mode.MediaHeaderSize;
-  MacAddress own{};
-  std::memcpy(own.data(), mode.CurrentAddress.Addr, own.size());
-  DebugPrint("ConfigPtr->Login_Name = %a", credentials.name);
+  TRY(link->PPPOE_EnvironmentInit(controller, agent, std::move(service_name),
+                                  std::move(credentials)));
   PppoeLink* self = link.get();
-  link->client_ =
-      std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [self] {
-        const auto time = uefi::GetTime();
-        return (time ? GetClockRandom(*time) : 0) ^ (++self->random_turn_ * 0x9E3779B9u);
-      });
   DebugPrint("Init Event Start");
   link->timer_ = TRY(uefi::Event::Every(kTickPeriod, [self] { self->PPPOE_TimerCallback(); }));
   link->receive_event_ = TRY(uefi::Event::Create([self] { self->PPPOE_ReceiveNotify(); }));
   DebugPrint("PPPOE Environment Success");
   return link;
+}
+
+// The managed network child in discovery mode, and the client with this card's address.
+EFI_STATUS PppoeLink::PPPOE_EnvironmentInit(EFI_HANDLE controller, EFI_HANDLE agent,
+                                            std::string service_name, PppCredentials credentials) {
+  DebugPrint("PPPOE Environment Init");
+  agent_ = agent;
+  mnp_ = TRY(OpenChild<EFI_MANAGED_NETWORK_PROTOCOL>(child_, controller,
+                                                     kManagedNetworkServiceBindingGuid, agent));
+  DebugPrint("Include Mnp Configuration Table");
+  if (const EFI_STATUS status = PPPOE_ConfigureMnp(ToUnderlying(EtherType::kPppoeDiscovery));
+      IsError(status)) {
+    DebugPrint("Include Mnp Configuration Table Fail = %r", status);
+    return status;
+  }
+  EFI_SIMPLE_NETWORK_MODE mode{};
+  if (const EFI_STATUS status = mnp_->GetModeData(mnp_, nullptr, &mode); IsError(status)) {
+    DebugPrint("Get Underlayer Mode(SnpMode) Fail = %r", status);
+    return status;
+  }
+  media_header_size_ = mode.MediaHeaderSize;
+  DebugPrint("Init PPPOE Configuratrion Table");
+  DebugPrint("ConfigPtr->Login_Name = %a", credentials.name);
+  DebugPrint("Init PPPOE Address");
+  MacAddress own{};
+  std::memcpy(own.data(), mode.CurrentAddress.Addr, own.size());
+  client_ =
+      std::make_unique<PppoeClient>(own, std::move(service_name), std::move(credentials), [this] {
+        const auto time = uefi::GetTime();
+        return (time ? GetClockRandom(*time) : 0) ^ (++random_turn_ * kTurnSpread);
+      });
+  DebugPrint("End init environment");
+  return EFI_SUCCESS;
 }
 
 PppoeLink::~PppoeLink() {
@@ -208,11 +221,16 @@ Result<PppoeAddresses> PppoeLink::Session() {
     case PppoeFailure::kNone: break;
     case PppoeFailure::kPap: DebugPrint("PAP_FAIL"); return EFI_INVALID_PARAMETER;
     case PppoeFailure::kChap: DebugPrint("CHAP_FAIL"); return EFI_INVALID_PARAMETER;
-    default: DebugPrint("LCP_FAIL or IPCP_FAIL"); return EFI_UNSUPPORTED;
+    case PppoeFailure::kIpcp: DebugPrint("IPCP_FAIL"); return EFI_UNSUPPORTED;
+    case PppoeFailure::kLcp: DebugPrint("LCP_FAIL"); return EFI_UNSUPPORTED;
+    default: return EFI_UNSUPPORTED;  // The concentrator ended the session.
   }
   if (!client_->session_opened()) return EFI_UNSUPPORTED;
   DebugPrint("!!PPP Connect IpConfig!!");
-  TRY(Init_MnpConfig());
+  if (const EFI_STATUS status = Init_MnpConfig(); IsError(status)) {
+    DebugPrint("Init_MnpConfig = %r", status);
+    return status;
+  }
   return PppoeAddresses{client_->link()->address(), client_->link()->primary_dns()};
 }
 

@@ -40,6 +40,8 @@ class PppoeLink : Pinned {
   struct Transmission;
 
   PppoeLink() = default;
+  EFI_STATUS PPPOE_EnvironmentInit(EFI_HANDLE controller, EFI_HANDLE agent,
+                                   std::string service_name, PppCredentials credentials);
   EFI_STATUS PPPOE_ConfigureMnp(uint16_t ether_type);
   EFI_STATUS ArmReceive();
   void PPPOE_ReceiveNotify();
