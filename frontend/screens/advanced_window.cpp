@@ -371,7 +371,7 @@ void ShowHelpText(std::u16string_view text) {
 void BuildAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   window = {};
-  TakeEntryValues();
+  TakeSetupEntryValues();
   if (const PagePtr top = FindBoardPage(board_form::kTop)) window.top_page = top->page_id;
   window.tree = BuildAdvancedModeTree();
   BuildHardwareMonitorPanel((*window.tree)[kMonitorList]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/questions.h"
@@ -32,8 +33,9 @@ constexpr EFI_FORM_ID kListedDriverForm = 0x7000;
 constexpr uint16_t kNotSpecial = 0xFFFE;
 constexpr size_t kNumberBlock = sizeof(uint64_t);
 
+// Taken once per boot: a second entry into setup still lists what changed since the first.
 struct EntrySnapshot {
-  engine::VariableCache values;
+  std::optional<engine::VariableCache> values;
 };
 
 bool IsListedPage(const engine::PageInfo& page) {
@@ -143,8 +145,16 @@ bool IsLineInChangeList(const std::vector<std::u16string>& lines, const std::u16
 
 }  // namespace
 
-void TakeEntryValues() { Global<EntrySnapshot>().values = engine::Variables().cache; }
-engine::VariableCache& EntryValues() { return Global<EntrySnapshot>().values; }
+void TakeSetupEntryValues() {
+  std::optional<engine::VariableCache>& values = Global<EntrySnapshot>().values;
+  if (!values) values = engine::Variables().cache;
+}
+
+engine::VariableCache& SetupEntryValues() {
+  std::optional<engine::VariableCache>& values = Global<EntrySnapshot>().values;
+  if (!values) values.emplace();
+  return *values;
+}
 
 std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display) {
   const size_t bits = std::min(width, kNumberBlock) * kBitsPerByte;
@@ -185,7 +195,7 @@ bool IsListedSetting(const engine::ControlInfo& control) { return IsListedContro
 std::u16string SettingPrompt(const engine::ControlInfo& control) { return TrimmedPrompt(control); }
 
 std::u16string CurrentValueText(const engine::ControlInfo& control) {
-  return ValueTexts(EntryValues(), control).now;
+  return ValueTexts(SetupEntryValues(), control).now;
 }
 
 Bytes FormatEventLog(const EFI_TIME& stamp, const std::vector<std::u16string>& lines) {

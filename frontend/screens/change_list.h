@@ -1,4 +1,5 @@
-// What the user changed since the setup pages opened, and the log of the changes last saved.
+// What the user changed since the setup pages first opened in this boot, and the log of the changes
+// last saved.
 #pragma once
 
 #include <string>
@@ -13,9 +14,9 @@ namespace vorn::frontend {
 inline constexpr uefi::VariableKey kBiosEventLog{u"BiosEventLog",
                                                  "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
 
-// The values to compare against: the cache as it was when the pages opened.
-void TakeEntryValues();
-engine::VariableCache& EntryValues();
+// The values to compare against: the cache as it was when the pages first opened in this boot.
+void TakeSetupEntryValues();
+engine::VariableCache& SetupEntryValues();
 
 // A number as its question shows it, over all of `width` bytes: hexadecimal without a prefix,
 // signed only for a signed decimal display.

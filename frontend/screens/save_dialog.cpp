@@ -114,7 +114,7 @@ void SaveExitDialogOk(const std::vector<std::u16string>& lines) {
 
 void ShowSaveExitDialog() {
   // Built afresh at each opening, so a cancelled opening leaves nothing behind to be logged.
-  const std::vector<std::u16string> lines = BuildChangeList(EntryValues());
+  const std::vector<std::u16string> lines = BuildChangeList(SetupEntryValues());
   if (RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
     SaveExitDialogOk(lines);
 }

@@ -38,7 +38,7 @@ using namespace advanced;
 void LeavePageArea();
 bool GoToParentPage();
 
-std::u16string TitlePath(PageId id) {
+std::u16string GetPageTitlePath(PageId id) {
   std::u16string path;
   for (const PagePtr& page : GetPagePath(id)) {
     if (!path.empty()) path += u" \\ ";
@@ -183,7 +183,7 @@ MenuNode* BuildPageNode(const PagePtr& page) {
                                0,
                                nullptr,
                                kBesideBackButton});
-  header.item().read_value = [id]() -> toolkit::Value { return TitlePath(id); };
+  header.item().read_value = [id]() -> toolkit::Value { return GetPageTitlePath(id); };
   if (has_parent) {
     node.Add({kBackButton,
               kNoItem,

@@ -58,10 +58,10 @@ class ChangeList : public test::EngineTest {
         .title = "Board",
         .forms = {Form{kListedForm, "Tuning", listed}, Form{kUnlistedForm, "Readouts", unlisted}}});
     OpenSetup();
-    TakeEntryValues();
+    TakeSetupEntryValues();
   }
 
-  static std::vector<std::u16string> Lines() { return BuildChangeList(EntryValues()); }
+  static std::vector<std::u16string> Lines() { return BuildChangeList(SetupEntryValues()); }
 };
 
 TEST_F(ChangeList, ListsEachChangedSettingOnceWithItsShownValues) {
@@ -94,7 +94,7 @@ TEST_F(ChangeList, ARefusedSaveStaysWithNoFlagAndNoLogAndAnAcceptedOneLogsTheLin
                         .maximum = 0xFF,
                         .with = {NoSubmitIf{kSettings[&Settings::offset] == 13, "Unlucky"}}}}}}});
   OpenSetup();
-  TakeEntryValues();
+  TakeSetupEntryValues();
   ASSERT_OK(Change(u"Offset", 13));
   EXPECT_FALSE(SaveAndLogChanges(Lines()));
   EXPECT_FALSE(firmware.variables().Find(kBiosEventLog));

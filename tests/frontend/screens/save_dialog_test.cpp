@@ -2,6 +2,7 @@
 // them.
 #include <gmock/gmock.h>
 
+#include "engine/flow/exit_actions.h"
 #include "frontend/menu/control_events.h"
 #include "frontend/menu/engine_item.h"
 #include "frontend/menu/menu_tree.h"
@@ -122,6 +123,27 @@ TEST_F(SaveDialog, LastModifiedStillListsTheSavedChangesAfterTheReset) {
   Press(kEscapeKey);
   Press(ScanKey(SCAN_F10));
   EXPECT_THAT(ShownLines(), ElementsAre(u"You have not made any changes to the BIOS settings."));
+}
+
+// The list compares against the values of the boot's first entry into setup: a change saved
+// without a reset is still listed when the board, which cannot boot, brings the user back.
+TEST_F(SaveDialog, AChangeSavedWithoutAResetIsStillListedOnTheNextEntry) {
+  EnterSetup();
+  ASSERT_TRUE(FocusSwitch());
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_F10));
+  const std::vector<std::u16string> lines = ShownLines();
+  ASSERT_THAT(lines, SizeIs(1));
+  Press(kEscapeKey);
+  ASSERT_TRUE(engine::SaveChanges(nullptr));
+
+  const MenuNode* window = AdvancedModeTree();
+  LeaveSetupWithoutSaving();
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [&] { return AdvancedModeTree() != window && frontend::IsShown(AdvancedModeTree()); }));
+  Settle();
+  Press(ScanKey(SCAN_F10));
+  EXPECT_EQ(ShownLines(), lines);
 }
 
 TEST_F(SaveDialog, ACancelledOpeningAndAChangeBackLeaveNothingToList) {
