@@ -33,6 +33,7 @@
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "tests/system/support/board_system.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/render_manager.h"
@@ -810,30 +811,52 @@ TEST_F(AdvancedMode, EachToolOfTheTopBarIsReachedByTheKeyboardAndByThePointer) {
 namespace vorn::test {
 namespace {
 
-// A sub-page's title starts level with its Back button, and a long one wraps before the button
-// instead of running under it.
-TEST_F(AdvancedMode, ASubPagesTitleStartsBesideItsBackButtonAndWrapsBeforeIt) {
+// A sub-page's title starts level with its Back button and keeps to one line before it: a long
+// path gives up its upper pages, and a page whose own title is too long is cut at its end.
+TEST_F(AdvancedMode, ASubPagesTitleKeepsToOneLineBesideItsBackButton) {
   using namespace tools::forms;
   const FormSet nested{
       .guid = "6A1D4F83-2C97-4B5E-8D30-F47E19A2C6B8"_guid,
       .title = "A Form Set Whose Title Is Long Enough",
       .forms = {
           Form{1, "A Form Set Whose Title Is Long Enough", {Ref{.prompt = "Deeper", .form = 2}}},
-          Form{2, "A Form Whose Title Runs On Past The Width Of Any Page Header", {}}}};
+          Form{2, "A Form Whose Title Runs On Past The Header", {Ref{.prompt = "On", .form = 3}}},
+          Form{3,
+               "A Form Whose Own Title Alone Runs On Past The Width Of Any Page Header That "
+               "There Is",
+               {}}}};
   TestDriver driver(nested);
   EnterSetup();
-  const frontend::PagePtr deeper = PageOfForm(driver, 2);
-  ASSERT_TRUE(deeper);
-  frontend::SelectPageById(deeper->page_id);
-  Settle();
-  SaveScreenshot(firmware.display(), "setup_long_page_title");
-  MenuNode* header = CurrentPage()->FindNodeById(frontend::advanced::kPageHeader);
-  MenuNode* back = CurrentPage()->FindNodeById(frontend::advanced::kBackButton);
-  ASSERT_TRUE(header && header->view() && back && back->view());
-  const graphics::IntRect title = header->view()->GetBounds();
-  const graphics::IntRect button = back->view()->GetBounds();
-  EXPECT_LT(title.right, button.left);
-  EXPECT_EQ(title.top, button.top);
+  struct Case {
+    EFI_FORM_ID form;
+    std::u16string_view ends_with;
+    bool cut_at_end;
+  };
+  for (const Case& c :
+       {Case{2, u"\\ A Form Whose Title Runs On Past The Header", false}, Case{3, u"...", true}}) {
+    SCOPED_TRACE(c.form);
+    const frontend::PagePtr page = PageOfForm(driver, c.form);
+    ASSERT_TRUE(page);
+    frontend::SelectPageById(page->page_id);
+    Settle();
+    SaveScreenshot(firmware.display(), "setup_long_page_title_" + std::to_string(c.form));
+    MenuNode* header = CurrentPage()->FindNodeById(frontend::advanced::kPageHeader);
+    MenuNode* back = CurrentPage()->FindNodeById(frontend::advanced::kBackButton);
+    MenuNode* body = CurrentPage()->FindNodeById(frontend::advanced::kPageBody);
+    ASSERT_TRUE(header && header->view() && back && back->view() && body && body->view());
+    const graphics::IntRect title = header->view()->GetBounds();
+    const graphics::IntRect button = back->view()->GetBounds();
+    EXPECT_LT(title.right, button.left);
+    EXPECT_EQ(title.top, button.top);
+    EXPECT_LE(title.bottom, body->view()->GetBounds().top);
+
+    const auto& label = *header->WidgetAs<toolkit::CLabel>();
+    const std::u16string& shown = label.text_element().GetText();
+    EXPECT_TRUE(shown.ends_with(c.ends_with)) << Narrow(shown);
+    EXPECT_EQ(shown.find(u"A Form Set"), std::u16string::npos);
+    EXPECT_EQ(shown.starts_with(u"... \\ "), !c.cut_at_end);
+    EXPECT_LE(label.text_element().MeasureWidth(), label.text_element().view().GetWidth());
+  }
 }
 
 // A driver that rewrites its forms as the user opens one of them, as one does to list what that
