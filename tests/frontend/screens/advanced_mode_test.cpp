@@ -27,6 +27,7 @@
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
 #include "post/boot/languages.h"
 #include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
@@ -976,6 +977,109 @@ TEST_F(AdvancedMode, TheLegendAndTheToolsFollowTheLanguage) {
   firmware.processor().RunFor(std::chrono::seconds(2));  // The window's tick notices.
   EXPECT_THAT(first_key(), testing::EndsWith(": Seite"));
   EXPECT_NE(tool_width(), english_width);  // "QV Tuning-Assistent(F11)" is the longer.
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A framed box on the text console, as firmware drivers draw their own.
+void DrawTextConsoleBox(std::u16string_view text) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  const std::u16string edge(text.size() + 2, u'\u2500');
+  const std::u16string rows[] = {u"\u250C" + edge + u"\u2510",
+                                 u"\u2502 " + std::u16string(text) + u" \u2502",
+                                 u"\u2514" + edge + u"\u2518"};
+  IgnoreError(out->EnableCursor(out, false));
+  IgnoreError(out->SetAttribute(out, EFI_LIGHTGRAY));
+  for (size_t row = 0; row < std::size(rows); ++row) {
+    IgnoreError(out->SetCursorPosition(out, 10, 10 + row));
+    IgnoreError(out->OutputString(out, rows[row].c_str()));
+  }
+}
+
+// Then waits for Enter there.
+void WaitForEnterOnTheTextConsole() {
+  EFI_INPUT_KEY key{};
+  do {
+    EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn;
+    if (in->ReadKeyStroke(in, &key) == EFI_NOT_READY) {
+      size_t index = 0;
+      IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
+    }
+  } while (key.UnicodeChar != CHAR_CARRIAGE_RETURN);
+}
+
+bool SystemTableIsSealed() {
+  EFI_SYSTEM_TABLE copy = uefi::SystemTable();
+  const uint32_t sealed = std::exchange(copy.Hdr.CRC32, 0);
+  uint32_t crc = 0;
+  return uefi::Boot().CalculateCrc32(&copy, copy.Hdr.HeaderSize, &crc) == EFI_SUCCESS &&
+         crc == sealed;
+}
+
+// A driver that the pages call and that answers on the text console, which lies under setup's
+// window: what it writes there shows in setup's own box instead, which Enter closes for it, and
+// the consoles are its own again after the call.
+TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kAsksForAKey = 0x1001;
+  constexpr EFI_QUESTION_ID kOnlyWrites = 0x1002;
+  const FormSet attempts{
+      .guid = "0B5E7D21-8C4A-4F69-9E13-52A7C08D6F3B"_guid,
+      .title = "Attempts",
+      .forms = {Form{1,
+                     "Attempts",
+                     {Action{.prompt = "Add an Attempt", .id = kAsksForAKey},
+                      Action{.prompt = "Check the Attempts", .id = kOnlyWrites}}}}};
+  TestDriver driver(attempts);
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = uefi::SystemTable().ConOut;
+  bool returned = false;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    if (call.question_id == kAsksForAKey) {
+      DrawTextConsoleBox(u"Name the initiator first.");
+      WaitForEnterOnTheTextConsole();
+    } else {
+      DrawTextConsoleBox(u"Both attempts are in order.");
+    }
+    returned = true;
+    return EFI_SUCCESS;
+  };
+  EnterSetup();
+  const frontend::PagePtr page = PageOfForm(driver, 1);
+  ASSERT_TRUE(page);
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == kAsksForAKey);
+
+  struct Case {
+    std::string text;
+    bool down_first;
+  };
+  for (const Case& c :
+       {Case{"Name the initiator first.", false}, Case{"Both attempts are in order.", true}}) {
+    SCOPED_TRACE(c.text);
+    returned = false;
+    if (c.down_first) Press(ScanKey(SCAN_DOWN));
+    firmware.keyboard().Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+    Settle();
+    SaveScreenshot(firmware.display(), "driver_text_box_" + std::to_string(c.down_first));
+    EXPECT_THAT(ShownTexts(), testing::Contains(c.text));
+    EXPECT_EQ(firmware.console().sent.find(Widen(c.text)), std::u16string::npos);
+    EXPECT_EQ(returned, c.down_first);  // The box of a driver that waits comes before its return.
+
+    Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
+    Settle();
+    EXPECT_FALSE(frontend::IsModalRunning());
+    EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+    EXPECT_EQ(uefi::SystemTable().ConOut, console);
+    EXPECT_TRUE(SystemTableIsSealed());
+  }
 }
 
 }  // namespace
