@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/variables/ports.h"
 #include "frontend/screens/message_box.h"
@@ -22,6 +23,54 @@ std::u16string_view Trimmed(std::u16string_view text) {
   const size_t first = text.find_first_not_of(u' ');
   if (first == std::u16string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+// The lines that a driver wrote, without the frame that it drew around them and without blanks at
+// their ends; a line on its own for each row that it wrote on.
+class ConsoleTranscript {
+ public:
+  void Write(std::u16string_view text);
+  void MoveTo(size_t row);
+  bool empty() const;
+  std::u16string Take();
+
+ private:
+  void EndLine();
+
+  std::u16string lines_;
+  std::u16string line_;
+  size_t row_ = 0;
+};
+
+void ConsoleTranscript::Write(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c == u'\n') {
+      EndLine();
+    } else if (c >= u' ') {
+      line_ += IsFrame(c) ? u' ' : c;
+    }
+  }
+}
+
+void ConsoleTranscript::MoveTo(size_t row) {
+  if (row != row_) EndLine();
+  row_ = row;
+}
+
+bool ConsoleTranscript::empty() const { return lines_.empty() && Trimmed(line_).empty(); }
+
+std::u16string ConsoleTranscript::Take() {
+  EndLine();
+  return std::exchange(lines_, {});
+}
+
+void ConsoleTranscript::EndLine() {
+  const std::u16string_view line = Trimmed(line_);
+  if (!line.empty()) {
+    if (!lines_.empty()) lines_ += u'\n';
+    lines_ += line;
+  }
+  line_.clear();
 }
 
 // Keeps what the driver writes; the real console's modes are only read.
@@ -128,9 +177,9 @@ class LentConsoles final : public engine::DriverConsolePort {
  private:
   // From inside the call: the real consoles serve the box, and the driver's come back after it.
   void ShowWhileLent() {
-    SwapConsoles();
+    PutBack();
     ShowTranscript();
-    SwapConsoles();
+    PutLent();
   }
 
   void Lend() {
@@ -140,21 +189,27 @@ class LentConsoles final : public engine::DriverConsolePort {
     input_.emplace(transcript_, *system.ConIn, [this] { ShowWhileLent(); });
     real_output_ = system.ConOut;
     real_input_ = system.ConIn;
-    SwapConsoles();
+    PutLent();
   }
 
   void GiveBack() {
-    SwapConsoles();
+    PutBack();
     output_.reset();
     input_.reset();
   }
 
-  // Between the real consoles and the lent ones.
-  void SwapConsoles() {
+  void PutLent() {
     EFI_SYSTEM_TABLE& system = uefi::SystemTable();
-    const bool lent = system.ConOut == &*output_;
-    system.ConOut = lent ? real_output_ : &*output_;
-    system.ConIn = lent ? real_input_ : &*input_;
+    system.ConOut = &*output_;
+    system.ConIn = &*input_;
+    SealSystemTable();
+  }
+
+  // Only where the lent ones still stand: a console installed since stays.
+  void PutBack() {
+    EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+    if (system.ConOut == &*output_) system.ConOut = real_output_;
+    if (system.ConIn == &*input_) system.ConIn = real_input_;
     SealSystemTable();
   }
 
@@ -173,37 +228,6 @@ class LentConsoles final : public engine::DriverConsolePort {
 };
 
 }  // namespace
-
-void ConsoleTranscript::Write(std::u16string_view text) {
-  for (const char16_t c : text) {
-    if (c == u'\n') {
-      EndLine();
-    } else if (c >= u' ') {
-      line_ += IsFrame(c) ? u' ' : c;
-    }
-  }
-}
-
-void ConsoleTranscript::MoveTo(size_t row) {
-  if (row != row_) EndLine();
-  row_ = row;
-}
-
-bool ConsoleTranscript::empty() const { return lines_.empty() && Trimmed(line_).empty(); }
-
-std::u16string ConsoleTranscript::Take() {
-  EndLine();
-  return std::exchange(lines_, {});
-}
-
-void ConsoleTranscript::EndLine() {
-  const std::u16string_view line = Trimmed(line_);
-  if (!line.empty()) {
-    if (!lines_.empty()) lines_ += u'\n';
-    lines_ += line;
-  }
-  line_.clear();
-}
 
 void BindDriverConsolePorts() { BindPort<engine::DriverConsolePort, LentConsoles>(); }
 
