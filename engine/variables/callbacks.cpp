@@ -8,6 +8,7 @@
 #include "engine/variables/config_routing.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
 #include "engine/variables/temporary_string.h"
 #include "engine/variables/variable_cache.h"
@@ -170,6 +171,8 @@ Result<EFI_BROWSER_ACTION_REQUEST> CallDriver(EFI_HII_HANDLE handle, EFI_BROWSER
                                               EFI_IFR_TYPE_VALUE* value) {
   auto* driver = TRY(LocateConfigAccess(handle));
   const RefreshHold hold;
+  Port<DriverConsolePort>().BeginDriverCall();
+  const ScopeExit lent_consoles([] { Port<DriverConsolePort>().EndDriverCall(); });
   const ScopedValue calling(DriverCalls().driver_call_flag, true);
   const ScopedValue in_callback(DriverCalls().in_callback_flag, true);
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;

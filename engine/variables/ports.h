@@ -89,6 +89,17 @@ class SetupPagesPort {
   virtual void ShowSetupPage(PageId) {}
 };
 
+// Where the consoles are not the screen, such as in the graphical setup, a driver that the browser
+// calls may be lent others for the length of the call: what it writes there and the key it then
+// waits for are asked in that screen's own way. Calls may nest.
+class DriverConsolePort {
+ public:
+  virtual ~DriverConsolePort() = default;
+
+  virtual void BeginDriverCall() {}
+  virtual void EndDriverCall() {}
+};
+
 class TextApplicationPort {
  public:
   virtual ~TextApplicationPort() = default;

@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/console_window.h"
+#include "frontend/screens/driver_console.h"
 #include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/password_dialog.h"
@@ -105,6 +106,7 @@ void BindFrontEndPorts() {
   BindEasyModePorts();
   BindPort<toolkit::TextInputPort, FrontEndTextInput>();
   BindConsoleWindowPorts();
+  BindDriverConsolePorts();
 }
 
 }  // namespace vorn::frontend

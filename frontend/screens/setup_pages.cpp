@@ -17,6 +17,7 @@
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/gpu_census.h"
+#include "frontend/screens/page_title.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -41,7 +42,7 @@ bool GoToParentPage();
 std::u16string GetPageTitlePath(PageId id) {
   std::u16string path;
   for (const PagePtr& page : GetPagePath(id)) {
-    if (!path.empty()) path += u" \\ ";
+    if (!path.empty()) path += kPageTitleSeparator;
     path += GetPageTitle(*page);
   }
   return path;
@@ -155,7 +156,8 @@ void BindPageControls(MenuNode& page, PageId id) {
   AddPageRows(body, *info);
 }
 
-// The title stands level with the Back button of a sub-page, on one line across the header.
+// The title stands level with the Back button of a sub-page, on one line across the header: a path
+// too long for it gives up its upper pages rather than wrap onto the rows.
 constexpr toolkit::Attribute kBesideBackButton[] = {
     {toolkit::AttributeId::kFixedHeight, kHeaderHeight},
     {toolkit::AttributeId::kTextVerticalAlign, toolkit::VerticalAlign::kMiddle}};
@@ -171,7 +173,8 @@ MenuNode* BuildPageNode(const PagePtr& page) {
 
   const bool has_parent = HasParentPage(*page);
   // The Back button's right edge lines up with the rows' values below it; a title beside it ends a
-  // grid step short of it, so that a long path wraps before the button instead of running under it.
+  // grid step short of it, so that a long path is cut before the button instead of running under
+  // it.
   constexpr int32_t kBackLeft = kPagePadding + kRowWidth - theme::kTextPadding - kBackWidth;
   constexpr int32_t kTitleLeft = kPagePadding + theme::kGrid;
   const int32_t title_right = (has_parent ? kBackLeft : kPagePadding + kBodyWidth) - theme::kGrid;
@@ -183,6 +186,7 @@ MenuNode* BuildPageNode(const PagePtr& page) {
                                0,
                                nullptr,
                                kBesideBackButton});
+  header.make_widget = MakePageTitle;
   header.item().read_value = [id]() -> toolkit::Value { return GetPageTitlePath(id); };
   if (has_parent) {
     node.Add({kBackButton,

@@ -38,7 +38,9 @@ struct Firmware::Powered {
 
   EFI_BOOT_SERVICES boot{};
   EFI_RUNTIME_SERVICES runtime{};
-  EFI_SYSTEM_TABLE system{.RuntimeServices = &runtime, .BootServices = &boot};
+  EFI_SYSTEM_TABLE system{.Hdr = {.HeaderSize = sizeof(EFI_SYSTEM_TABLE)},
+                          .RuntimeServices = &runtime,
+                          .BootServices = &boot};
   std::vector<EFI_CONFIGURATION_TABLE> configuration;
   Bytes hob_list;
 

@@ -35,7 +35,7 @@ FORMS = {"RAM Disk Configuration": ["Add A Raw RAM Disk"],
          "iSCSI Configuration": ["Delete Attempts", "Change Attempt Order"]}
 # References that act instead of opening a form: they save, leave, make, remove or open files;
 # repair a controller, after which the health manager has setup leave; or add an iSCSI attempt,
-# which its driver refuses with a message box of its own until the initiator has a name.
+# which its driver refuses with an error box until the initiator has a name.
 ACTIONS = re.compile(r"exit|commit|discard|save|remove|reset|file|refresh|controller|add an attempt",
                      re.IGNORECASE)
 

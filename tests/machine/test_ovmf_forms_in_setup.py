@@ -11,12 +11,12 @@ FORM_SETS = ["Secure Boot Configuration", "Driver Health Manager", "RAM Disk Con
              "Tls Auth Configuration", "OVMF Platform Configuration", "iSCSI Configuration",
              "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration",
              "VLAN Configuration"]
-# The page's header above its rows, left of a sub-page's Back button: the title, descenders and all,
-# and the second line of one that wraps.
+# The page's header above its rows, left of a sub-page's Back button: the title, descenders and all.
 PAGE_TITLE = (16, 120, 652, 168)
 TURNS_TO_THE_END = 12  # Of the wheel, from one end of the advanced page to the other.
 ROW_PITCH = 48  # From one row of a page to the next.
 SWITCH_ON_X = 672  # The "On" half of a switch.
+MESSAGE_BAND = (0, 229, 1024, 579)  # The message box across the middle of the screen.
 STATIC_ADDRESS = {"Local IP Address": "192.168.7.20", "Local NetMask": "255.255.255.0",
                   "Local Gateway": "192.168.7.1"}
 
@@ -116,3 +116,17 @@ def test_a_static_ipv4_address_set_in_its_form_is_still_set_after_the_reset(mach
     machine.wait_for_text("Local IP Address", PAGE)
     for prompt, address in STATIC_ADDRESS.items():
         assert address in value_of(machine, prompt)
+
+
+def test_the_iscsi_drivers_own_error_box_shows_as_setups_message_box(machine):
+    """The driver draws its box on the text console, which lies under setup's window."""
+    machine.power_on()
+    open_setup(machine)
+    open_form_set(machine, "iSCSI Configuration")
+    machine.click_text("Add an Attempt", PAGE)
+    machine.wait_for_text("initiator name first", MESSAGE_BAND)
+    machine.screenshot().save(SHOTS / "iscsi_error.png")
+    machine.press("ret")
+    machine.wait_until(lambda: "initiator name first" not in machine.text(MESSAGE_BAND),
+                       "the box to close")
+    assert "Delete Attempts" in machine.text(PAGE)

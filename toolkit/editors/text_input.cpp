@@ -1,5 +1,7 @@
 #include "toolkit/editors/text_input.h"
 
+#include <algorithm>
+
 #include "platform/base/text.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/shared_state.h"
@@ -9,6 +11,8 @@ namespace vorn::toolkit {
 namespace {
 
 constexpr char16_t kMaskCharacter = u'*';
+constexpr int32_t kCaretWidth = 2;
+constexpr int32_t kCaretGap = 1;  // Between the last character and the caret.
 
 // That of the key being handled, unless it is a special key or a control character.
 std::optional<char16_t> KeyCharacter() {
@@ -20,7 +24,10 @@ std::optional<char16_t> KeyCharacter() {
 }  // namespace
 
 CTextInput::CTextInput(CView& parent)
-    : CReactiveControl(parent), label_(inner_frame(), VerticalAlign::kTop) {
+    : CReactiveControl(parent),
+      label_(inner_frame(), VerticalAlign::kTop),
+      caret_(inner_frame().AddChild()) {
+  caret_.SetVisible(false);
   view().SetFill(true);
   view().SetBorder(true);
   view().SetShadow(true);
@@ -69,11 +76,32 @@ void CTextInput::RestoreEntry() {
   entry_ = SecretText(committed_.view().substr(0, IsEditable() ? length_.maximum : 0));
   if (IsPassword()) return ShowEntry();
   label_.Show(committed_.view());
+  PlaceCaret();
 }
 
 void CTextInput::ShowEntry() {
-  if (IsPassword()) return label_.ShowEndOf(std::u16string(entry_.size(), kMaskCharacter));
-  label_.ShowEndOf(entry_.view());
+  if (IsPassword()) {
+    label_.ShowEndOf(std::u16string(entry_.size(), kMaskCharacter));
+  } else {
+    label_.ShowEndOf(entry_.view());
+  }
+  PlaceCaret();
+}
+
+// Typing always goes to the end, so that is where the caret stands, in the text's own colour and
+// as high as its letters.
+void CTextInput::PlaceCaret() {
+  const CTextElement& text = label_.element();
+  const CView& line = label_.view();
+  const int32_t room = std::max(line.GetWidth() - text.style().right_inset - kCaretWidth, 0);
+  const int32_t start = text.style().left_offset + text.style().margin_x;
+  const int32_t end = text.GetText().empty() ? start : start + text.MeasureWidth() + kCaretGap;
+  caret_.SetPosition({line.GetX() + std::min(end, room), line.GetY()});
+  caret_.SetSize(kCaretWidth, text.style().font_size);
+  caret_.SetBackground(line.GetForeground());
+  const Look look = GetLook();
+  caret_.SetVisible(IsEnabled() && IsEditable() &&
+                    (look == Look::kFocused || look == Look::kHoverFocused));
 }
 
 void CTextInput::TakeNumber(uint64_t number) {
@@ -87,13 +115,15 @@ void CTextInput::UpdateStateStyle() {
   CControl::UpdateStateStyle();
   const Look look = GetLook() == Look::kHoverFocused ? Look::kHover : GetLook();
   ApplyForeground(label_.view(), style().text[look]);
+  PlaceCaret();
   if (look == Look::kNormal) return ReplaceBackground(view(), style().background.normal);
   ApplyBackground(view(), style().background[look]);
 }
 
 void CTextInput::PlaceLabel() {
-  if (label_.view().GetAutoWidth() || label_.view().GetAutoHeight()) return;
-  label_.Place(inner_frame().GetWidth(), inner_frame().GetHeight());
+  if (!label_.view().GetAutoWidth() && !label_.view().GetAutoHeight())
+    label_.Place(inner_frame().GetWidth(), inner_frame().GetHeight());
+  PlaceCaret();
 }
 
 void CTextInput::OnWidthChanged() {

@@ -2,7 +2,8 @@
 // always goes to the end.
 //
 // It reports kEditing, and kCommitted with the text or the number. A password field reports each
-// character as a TypedCharacter under its key's action, and kErased.
+// character as a TypedCharacter under its key's action, and kErased. While it has the focus, a
+// caret after the text shows where typing goes; it does not blink, so an idle screen stays still.
 #pragma once
 
 #include "toolkit/controls/reactive_control.h"
@@ -17,6 +18,8 @@ class CTextInput : public CReactiveControl {
 
   bool IsEditing() const { return editing_; }
   CTextElement& text_element() const { return label_.element(); }
+  // Its place follows the text; it is shown only while the field has the focus and can be typed in.
+  const CView& caret() const { return caret_; }
 
   void ApplyAttributes(AttributeList attributes) override;
   // Takes the limits from the bound data.
@@ -39,6 +42,7 @@ class CTextInput : public CReactiveControl {
   bool HasRoom() const { return entry_.size() < length_.maximum; }
 
   void PlaceLabel();
+  void PlaceCaret();
   void ShowEntry();
   void RestoreEntry();
   void TakeNumber(uint64_t number);
@@ -59,6 +63,7 @@ class CTextInput : public CReactiveControl {
   void CommitNumber();
 
   TextLine label_;
+  CView& caret_;
   SecretText committed_;  // The value as text.
   SecretText entry_;      // What is being edited.
   TextLimits length_;

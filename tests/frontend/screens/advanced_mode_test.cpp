@@ -27,12 +27,14 @@
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/services.h"
 #include "post/boot/languages.h"
 #include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "tests/system/support/board_system.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/render_manager.h"
@@ -810,30 +812,52 @@ TEST_F(AdvancedMode, EachToolOfTheTopBarIsReachedByTheKeyboardAndByThePointer) {
 namespace vorn::test {
 namespace {
 
-// A sub-page's title starts level with its Back button, and a long one wraps before the button
-// instead of running under it.
-TEST_F(AdvancedMode, ASubPagesTitleStartsBesideItsBackButtonAndWrapsBeforeIt) {
+// A sub-page's title starts level with its Back button and keeps to one line before it: a long
+// path gives up its upper pages, and a page whose own title is too long is cut at its end.
+TEST_F(AdvancedMode, ASubPagesTitleKeepsToOneLineBesideItsBackButton) {
   using namespace tools::forms;
   const FormSet nested{
       .guid = "6A1D4F83-2C97-4B5E-8D30-F47E19A2C6B8"_guid,
       .title = "A Form Set Whose Title Is Long Enough",
       .forms = {
           Form{1, "A Form Set Whose Title Is Long Enough", {Ref{.prompt = "Deeper", .form = 2}}},
-          Form{2, "A Form Whose Title Runs On Past The Width Of Any Page Header", {}}}};
+          Form{2, "A Form Whose Title Runs On Past The Header", {Ref{.prompt = "On", .form = 3}}},
+          Form{3,
+               "A Form Whose Own Title Alone Runs On Past The Width Of Any Page Header That "
+               "There Is",
+               {}}}};
   TestDriver driver(nested);
   EnterSetup();
-  const frontend::PagePtr deeper = PageOfForm(driver, 2);
-  ASSERT_TRUE(deeper);
-  frontend::SelectPageById(deeper->page_id);
-  Settle();
-  SaveScreenshot(firmware.display(), "setup_long_page_title");
-  MenuNode* header = CurrentPage()->FindNodeById(frontend::advanced::kPageHeader);
-  MenuNode* back = CurrentPage()->FindNodeById(frontend::advanced::kBackButton);
-  ASSERT_TRUE(header && header->view() && back && back->view());
-  const graphics::IntRect title = header->view()->GetBounds();
-  const graphics::IntRect button = back->view()->GetBounds();
-  EXPECT_LT(title.right, button.left);
-  EXPECT_EQ(title.top, button.top);
+  struct Case {
+    EFI_FORM_ID form;
+    std::u16string_view ends_with;
+    bool cut_at_end;
+  };
+  for (const Case& c :
+       {Case{2, u"\\ A Form Whose Title Runs On Past The Header", false}, Case{3, u"...", true}}) {
+    SCOPED_TRACE(c.form);
+    const frontend::PagePtr page = PageOfForm(driver, c.form);
+    ASSERT_TRUE(page);
+    frontend::SelectPageById(page->page_id);
+    Settle();
+    SaveScreenshot(firmware.display(), "setup_long_page_title_" + std::to_string(c.form));
+    MenuNode* header = CurrentPage()->FindNodeById(frontend::advanced::kPageHeader);
+    MenuNode* back = CurrentPage()->FindNodeById(frontend::advanced::kBackButton);
+    MenuNode* body = CurrentPage()->FindNodeById(frontend::advanced::kPageBody);
+    ASSERT_TRUE(header && header->view() && back && back->view() && body && body->view());
+    const graphics::IntRect title = header->view()->GetBounds();
+    const graphics::IntRect button = back->view()->GetBounds();
+    EXPECT_LT(title.right, button.left);
+    EXPECT_EQ(title.top, button.top);
+    EXPECT_LE(title.bottom, body->view()->GetBounds().top);
+
+    const auto& label = *header->WidgetAs<toolkit::CLabel>();
+    const std::u16string& shown = label.text_element().GetText();
+    EXPECT_TRUE(shown.ends_with(c.ends_with)) << Narrow(shown);
+    EXPECT_EQ(shown.find(u"A Form Set"), std::u16string::npos);
+    EXPECT_EQ(shown.starts_with(u"... \\ "), !c.cut_at_end);
+    EXPECT_LE(label.text_element().MeasureWidth(), label.text_element().view().GetWidth());
+  }
 }
 
 // A driver that rewrites its forms as the user opens one of them, as one does to list what that
@@ -953,6 +977,109 @@ TEST_F(AdvancedMode, TheLegendAndTheToolsFollowTheLanguage) {
   firmware.processor().RunFor(std::chrono::seconds(2));  // The window's tick notices.
   EXPECT_THAT(first_key(), testing::EndsWith(": Seite"));
   EXPECT_NE(tool_width(), english_width);  // "QV Tuning-Assistent(F11)" is the longer.
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A framed box on the text console, as firmware drivers draw their own.
+void DrawTextConsoleBox(std::u16string_view text) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  const std::u16string edge(text.size() + 2, u'\u2500');
+  const std::u16string rows[] = {u"\u250C" + edge + u"\u2510",
+                                 u"\u2502 " + std::u16string(text) + u" \u2502",
+                                 u"\u2514" + edge + u"\u2518"};
+  IgnoreError(out->EnableCursor(out, false));
+  IgnoreError(out->SetAttribute(out, EFI_LIGHTGRAY));
+  for (size_t row = 0; row < std::size(rows); ++row) {
+    IgnoreError(out->SetCursorPosition(out, 10, 10 + row));
+    IgnoreError(out->OutputString(out, rows[row].c_str()));
+  }
+}
+
+// Then waits for Enter there.
+void WaitForEnterOnTheTextConsole() {
+  EFI_INPUT_KEY key{};
+  do {
+    EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn;
+    if (in->ReadKeyStroke(in, &key) == EFI_NOT_READY) {
+      size_t index = 0;
+      IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
+    }
+  } while (key.UnicodeChar != CHAR_CARRIAGE_RETURN);
+}
+
+bool SystemTableIsSealed() {
+  EFI_SYSTEM_TABLE copy = uefi::SystemTable();
+  const uint32_t sealed = std::exchange(copy.Hdr.CRC32, 0);
+  uint32_t crc = 0;
+  return uefi::Boot().CalculateCrc32(&copy, copy.Hdr.HeaderSize, &crc) == EFI_SUCCESS &&
+         crc == sealed;
+}
+
+// A driver that the pages call and that answers on the text console, which lies under setup's
+// window: what it writes there shows in setup's own box instead, which Enter closes for it, and
+// the consoles are its own again after the call.
+TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kAsksForAKey = 0x1001;
+  constexpr EFI_QUESTION_ID kOnlyWrites = 0x1002;
+  const FormSet attempts{
+      .guid = "0B5E7D21-8C4A-4F69-9E13-52A7C08D6F3B"_guid,
+      .title = "Attempts",
+      .forms = {Form{1,
+                     "Attempts",
+                     {Action{.prompt = "Add an Attempt", .id = kAsksForAKey},
+                      Action{.prompt = "Check the Attempts", .id = kOnlyWrites}}}}};
+  TestDriver driver(attempts);
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = uefi::SystemTable().ConOut;
+  bool returned = false;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    if (call.question_id == kAsksForAKey) {
+      DrawTextConsoleBox(u"Name the initiator first.");
+      WaitForEnterOnTheTextConsole();
+    } else {
+      DrawTextConsoleBox(u"Both attempts are in order.");
+    }
+    returned = true;
+    return EFI_SUCCESS;
+  };
+  EnterSetup();
+  const frontend::PagePtr page = PageOfForm(driver, 1);
+  ASSERT_TRUE(page);
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == kAsksForAKey);
+
+  struct Case {
+    std::string text;
+    bool down_first;
+  };
+  for (const Case& c :
+       {Case{"Name the initiator first.", false}, Case{"Both attempts are in order.", true}}) {
+    SCOPED_TRACE(c.text);
+    returned = false;
+    if (c.down_first) Press(ScanKey(SCAN_DOWN));
+    firmware.keyboard().Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+    Settle();
+    SaveScreenshot(firmware.display(), "driver_text_box_" + std::to_string(c.down_first));
+    EXPECT_THAT(ShownTexts(), testing::Contains(c.text));
+    EXPECT_EQ(firmware.console().sent.find(Widen(c.text)), std::u16string::npos);
+    EXPECT_EQ(returned, c.down_first);  // The box of a driver that waits comes before its return.
+
+    Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
+    Settle();
+    EXPECT_FALSE(frontend::IsModalRunning());
+    EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+    EXPECT_EQ(uefi::SystemTable().ConOut, console);
+    EXPECT_TRUE(SystemTableIsSealed());
+  }
 }
 
 }  // namespace

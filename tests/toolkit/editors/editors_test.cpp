@@ -473,6 +473,46 @@ TEST_F(TextInputTest, ALiveCommitThatTakesTheFocusAwayCommitsOrComplainsOnce) {
   EXPECT_EQ(field.text_element().GetText(), u"42");
 }
 
+// The caret stands after what is typed, on the screen too, and only while the field has the focus.
+TEST_F(TextInputTest, AFocusedFieldShowsItsCaretAfterTheText) {
+  auto& field =
+      Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 240, 36)}),
+            TextLimits{.minimum = 0, .maximum = 32}, ValueKind::kText, std::u16string(u""));
+  auto& other =
+      Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 80, 240, 36)}),
+            TextLimits{.minimum = 0, .maximum = 8}, ValueKind::kText, std::u16string(u"other"));
+  const CView& caret = field.caret();
+  const auto caret_pixels = [&] {
+    Settle();
+    return CountPixels(caret.GetBounds(), field.text_element().view().GetForeground());
+  };
+  EXPECT_FALSE(caret.IsVisible());
+
+  App().SetFocus(&field.view());
+  ASSERT_TRUE(caret.IsVisible());
+  EXPECT_GT(caret_pixels(), 0U);
+  const int32_t empty_x = caret.GetAbsX();
+  Type(u"usb");
+  const int32_t typed_x = caret.GetAbsX();
+  EXPECT_GT(typed_x, empty_x + field.text_element().MeasureWidth() / 2);
+  EXPECT_GT(caret_pixels(), 0U);
+  SaveScreenshot("text_input_caret");
+  PressKey(kBackspace);
+  EXPECT_LT(caret.GetAbsX(), typed_x);
+  EXPECT_GT(caret.GetAbsX(), empty_x);
+
+  // However long the text, the caret stays inside the field.
+  Type(u"a text much longer than the field is wide");
+  EXPECT_LE(caret.GetBounds().right, field.view().GetBounds().right);
+
+  App().SetFocus(&other.view());
+  EXPECT_FALSE(caret.IsVisible());
+  EXPECT_TRUE(other.caret().IsVisible());
+  field.SetState(ControlState::kGreyed);
+  App().SetFocus(&field.view());
+  EXPECT_FALSE(caret.IsVisible());
+}
+
 using DateEditorTest = EditorTest;
 
 EFI_TIME Date(uint16_t year, uint8_t month, uint8_t day) {
