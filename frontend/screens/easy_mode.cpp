@@ -442,24 +442,6 @@ void RefillEasyMode() {
   ShowQvMemoryProfile();
 }
 
-// Asked before anything is dropped: a No keeps the dragged order, and a Yes shows the defaults
-// at once.
-void QvDefaultsButton() {
-  if (!Port<engine::PromptPort>().Confirm(engine::prompts::kLoadOptimizedDefaults)) return;
-  DropPendingBootOrder();
-  RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
-  RefillEasyMode();
-  ShowQvMemoryProfile(ProfileShown::kOff);
-}
-
-// F10 in either mode: an order dragged in easy mode that is still pending goes with the save, and
-// so does the tuning chosen there.
-void SaveExitHotKey() {
-  if (IsShown(EasyModeTree())) StoreTuningChoice();
-  TakeOverPendingBootOrder();
-  RunExitAction(ExitAction::kSaveAndReset);
-}
-
 void QvSaveExitButton() { SaveExitHotKey(); }
 
 // Over the button, where the pointer leaves the button free.
@@ -504,6 +486,33 @@ void BindHandlers() {
   Easy().tree->item().on_cancel = [] {};
 }
 
+// The page's fixed parts, the lines that the board fills and the handlers of its buttons.
+void BuildQvModeTree() {
+  Easy().tree = BuildMenuTree(kEasyLayout);
+  AddInformationLines();
+  BindHandlers();
+}
+
+}  // namespace
+
+// Asked before anything is dropped: a No keeps the dragged order, and a Yes shows the defaults
+// at once.
+void QvDefaultsButton() {
+  if (!Port<engine::PromptPort>().Confirm(engine::prompts::kLoadOptimizedDefaults)) return;
+  DropPendingBootOrder();
+  RunConfirmedAction(ExitAction::kLoadOptimizedDefaults);
+  RefillEasyMode();
+  ShowQvMemoryProfile(ProfileShown::kOff);
+}
+
+// F10 in either mode: an order dragged in easy mode that is still pending goes with the save, and
+// so does the tuning chosen there.
+void SaveExitHotKey() {
+  if (IsShown(EasyModeTree())) StoreTuningChoice();
+  TakeOverPendingBootOrder();
+  RunExitAction(ExitAction::kSaveAndReset);
+}
+
 // F4: the lighting list under the shown mode's button.
 void LightingHotKey() {
   if (IsShown(EasyModeTree())) return QvLightingButton();
@@ -512,49 +521,6 @@ void LightingHotKey() {
 
 // F7: the advanced mode keeps its focus while easy mode is shown.
 void ModeSwitchHotKey() { IsShown(EasyModeTree()) ? LeaveQvMode() : QvModeButton(); }
-
-// The page's fixed parts, the lines that the board fills and the handlers of its buttons.
-void BuildQvModeTree() {
-  Easy().tree = BuildMenuTree(kEasyLayout);
-  AddInformationLines();
-  BindHandlers();
-}
-
-class EasyModeHotKeys final : public HotKeyPort {
- public:
-  explicit EasyModeHotKeys(std::unique_ptr<HotKeyPort> next) : next_(std::move(next)) {}
-
-  void DispatchSetupHotKey(const KeyRecord& key) override {
-    if (key.shift_state == 0 || key.shift_state == EFI_SHIFT_STATE_VALID) {
-      if (Dispatch(key.scan_code)) return;
-    }
-    next_->DispatchSetupHotKey(key);
-  }
-
- private:
-  static bool Dispatch(uint16_t scan_code) {
-    const bool easy = IsShown(EasyModeTree());
-    const bool advanced = IsShown(AdvancedModeTree());
-    if (!easy && !advanced) return false;
-    switch (scan_code) {
-      case SCAN_F7: ModeSwitchHotKey(); return true;
-      case SCAN_F4: LightingHotKey(); return true;
-      case SCAN_F9: SearchHotKey(); return true;
-      case SCAN_F3: PinlistHotKey(); return true;
-      case SCAN_F10: SaveExitHotKey(); return true;
-      default: break;
-    }
-    if (!easy) return false;
-    switch (scan_code) {
-      case SCAN_F5: QvDefaultsButton(); return true;
-      default: return false;
-    }
-  }
-
-  std::unique_ptr<HotKeyPort> next_;
-};
-
-}  // namespace
 
 std::optional<std::vector<uint16_t>> MergeShownOrder(std::span<const uint16_t> order,
                                                      std::span<const uint16_t> shown,
@@ -651,7 +617,5 @@ void TakeOverPendingBootOrder() {
 void DropPendingBootOrder() { Easy().pending_boot_order.reset(); }
 
 bool HasPendingBootOrder() { return Easy().pending_boot_order.has_value(); }
-
-void BindEasyModePorts() { BindPortOver<HotKeyPort, EasyModeHotKeys>(); }
 
 }  // namespace vorn::frontend

@@ -52,7 +52,12 @@ std::optional<std::vector<uint16_t>> MergeShownOrder(std::span<const uint16_t> o
 uint8_t NextTuningChoice(uint8_t choice, uint8_t count, bool power_saving_excluded);
 uint8_t PreviousTuningChoice(uint8_t choice, uint8_t count, bool power_saving_excluded);
 
-// The hot keys of both modes: F3, F4, F7, F9 and F10, and in easy mode F5 as well.
-void BindEasyModePorts();
+// Hot keys and buttons of both modes. F4: the lighting list under the shown mode's button. F7:
+// the other mode. F10: the save-and-exit dialog, with what easy mode holds taken over first.
+void LightingHotKey();
+void ModeSwitchHotKey();
+void SaveExitHotKey();
+// Easy mode's F5 and defaults button: asked before the dragged boot order is dropped.
+void QvDefaultsButton();
 
 }  // namespace vorn::frontend

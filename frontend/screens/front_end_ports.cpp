@@ -103,7 +103,6 @@ void BindFrontEndPorts() {
   BindPasswordDialogPort();
   BindExitPorts();
   BindProfilePagePort();
-  BindEasyModePorts();
   BindPort<toolkit::TextInputPort, FrontEndTextInput>();
   BindConsoleWindowPorts();
   BindDriverConsolePorts();

@@ -11,12 +11,15 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/dialog_frame.h"
+#include "frontend/screens/easy_mode.h"
 #include "frontend/screens/fan_page.h"
+#include "frontend/screens/favourites.h"
 #include "frontend/screens/flash_page.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/save_dialog.h"
 #include "frontend/screens/screen_capture.h"
+#include "frontend/screens/search.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/tuning_wizard.h"
 #include "platform/base/text.h"
@@ -225,9 +228,14 @@ void OnAdvancedMode() {
   if (IsShown(AdvancedModeTree())) action();
 }
 
+// The keys that act on the page of either mode.
+template <void (*action)()>
+void OnEitherMode() {
+  if (IsShown(EasyModeTree()) || IsShown(AdvancedModeTree())) action();
+}
+
 void AskPreviousValues() { RunExitAction(ExitAction::kLoadPreviousValues); }
 void AskOptimizedDefaults() { RunExitAction(ExitAction::kLoadOptimizedDefaults); }
-void AskToLeave() { RunExitAction(ExitAction::kSaveAndReset); }
 void ShowGeneralHelp() {
   ConfirmBox& box = Box();
   if (!box.help) {
@@ -240,10 +248,14 @@ void ShowGeneralHelp() {
   ShowMenuTree(box.help.get(), &(*box.help)[kHelpOk].descriptor());
 }
 
-constexpr void (*SaveExitHotKey)() = OnAdvancedMode<AskToLeave>;
 constexpr void (*PreviousValuesHotKey)() = OnAdvancedMode<AskPreviousValues>;
-constexpr void (*OptimizedDefaultsHotKey)() = OnAdvancedMode<AskOptimizedDefaults>;
 constexpr void (*GeneralHelpHotKey)() = OnAdvancedMode<ShowGeneralHelp>;
+
+// Easy mode asks its own way, since a boot order dragged there is dropped with a Yes.
+void OptimizedDefaultsHotKey() {
+  if (IsShown(EasyModeTree())) return QvDefaultsButton();
+  if (IsShown(AdvancedModeTree())) AskOptimizedDefaults();
+}
 
 // On the window, Esc leaves through the front page; on anything else it closes what is shown.
 void EscapeHotKey() {
@@ -252,11 +264,19 @@ void EscapeHotKey() {
 }
 
 constexpr SetupHotKeyEntry kSetupHotKeys[] = {
-    {SCAN_F8, BootOverrideKeyHandler},  {SCAN_F12, ScreenCaptureHotKey},
-    {SCAN_F10, SaveExitHotKey},         {SCAN_F2, PreviousValuesHotKey},
-    {SCAN_F5, OptimizedDefaultsHotKey}, {SCAN_F1, GeneralHelpHotKey},
-    {SCAN_F6, FanPageHotKey},           {SCAN_F11, TuningWizardHotKey},
+    {SCAN_F3, OnEitherMode<PinlistHotKey>},
+    {SCAN_F4, OnEitherMode<LightingHotKey>},
+    {SCAN_F7, OnEitherMode<ModeSwitchHotKey>},
+    {SCAN_F8, BootOverrideKeyHandler},
+    {SCAN_F9, OnEitherMode<SearchHotKey>},
+    {SCAN_F12, ScreenCaptureHotKey},
+    {SCAN_F6, FanPageHotKey},
+    {SCAN_F10, OnEitherMode<SaveExitHotKey>},
+    {SCAN_F2, PreviousValuesHotKey},
+    {SCAN_F5, OptimizedDefaultsHotKey},
+    {SCAN_F1, GeneralHelpHotKey},
     {SCAN_ESC, EscapeHotKey},
+    {SCAN_F11, TuningWizardHotKey},
 };
 
 class SetupHotKeys final : public HotKeyPort {
