@@ -6,6 +6,7 @@
 #include "engine/forms/questions.h"
 #include "engine/forms/value_expression.h"
 #include "engine/variables/conditions.h"
+#include "engine/variables/hii_notifications.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -145,8 +146,9 @@ Items CaseItems(const std::vector<Case>& cases) {
 
 class Expressions : public test::EngineTest {
  protected:
-  void OpenWithValues(Items items) {
-    driver = &AddDriver(FormSetOf(std::move(items)));
+  void OpenWithValues(Items items) { OpenWithValues(FormSetOf(std::move(items))); }
+  void OpenWithValues(const FormSet& form_set) {
+    driver = &AddDriver(form_set);
     driver->buffers[u"Values"] = ToBytes(AsBytes(
         Values{.five = 5, .wide = 0x10005, .check = 1, .text = u"abc", .empty = {}, .spare = 4}));
     OpenSetup();
@@ -324,6 +326,51 @@ TEST_F(Expressions, AValueExpressionRunsItsFirstOpcodeAndThatOnesScope) {
     ExpectOutcome(EvaluateValueExpression(Opcode(item.ifr), five), item.outcome);
   }
   EXPECT_EQ(Value(u"Five"), 9);
+}
+
+// What a READ gives is stored as wide as the question, cut or padded with zeros, also for a
+// question on another form of the same form set.
+TEST_F(Expressions, AQuestionTakesAValueAtItsOwnWidth) {
+  FormSet form_set = FormSetOf({Numeric{.prompt = "Five", .storage = kValues[&Values::five]}});
+  form_set.forms.push_back(
+      Form{2,
+           "Other",
+           {Numeric{.prompt = "Wide", .id = 0x31, .storage = kValues[&Values::wide]},
+            String{.prompt = "Text", .id = 0x32, .storage = kValues[&Values::text]}}});
+  OpenWithValues(form_set);
+  const ControlInfo& five = Control(u"Five");
+  const PageId page = five.page_id;
+  ASSERT_NE(Control(u"Wide").page_id, page);
+
+  const struct {
+    std::u16string_view prompt;
+    ExpressionValue value;
+    uint64_t stored;
+  } numbers[] = {
+      {u"Wide", {EFI_IFR_TYPE_NUM_SIZE_32, 0x0102'0304}, 0x0102'0304},
+      {u"Wide", {EFI_IFR_TYPE_NUM_SIZE_8, 9}, 9},
+      {u"Five", ExpressionValue::Number(0xAB'CDEF'0000'1234), 0x34},
+  };
+  for (const auto& [prompt, value, stored] : numbers) {
+    EXPECT_OK(SetQuestionValue(Control(prompt).question_id, page, value));
+    EXPECT_EQ(Value(prompt), stored) << Narrow(prompt);
+  }
+  EXPECT_EQ(Value(u"Wide"), 9) << "the question after Five keeps its value";
+
+  const ControlInfo& text = Control(u"Text");
+  const auto stored_text = [&] {
+    return GetVariableValueAs<std::array<char16_t, 4>>(text.variable_index, offsetof(Values, text));
+  };
+  EXPECT_OK(SetQuestionValue(text.question_id, page, ExpressionValue::String(u"xy")));
+  EXPECT_EQ(*stored_text(), (std::array<char16_t, 4>{u'x', u'y', 0, 0}));
+  EXPECT_OK(SetQuestionValue(text.question_id, page, ExpressionValue::String(u"abcdef")));
+  EXPECT_EQ(*stored_text(), (std::array<char16_t, 4>{u'a', u'b', u'c', u'd'}));
+
+  constexpr EFI_QUESTION_ID kNoQuestion = 0x7777;
+  EXPECT_OK(SetQuestionValue(kNoQuestion, page, ExpressionValue::Number(1)));
+  RemoveDriver(*driver);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_EQ(SetQuestionValue(five.question_id, page, ExpressionValue::Number(1)), EFI_NOT_FOUND);
 }
 
 }  // namespace
