@@ -373,5 +373,33 @@ TEST_F(Expressions, AQuestionTakesAValueAtItsOwnWidth) {
   EXPECT_EQ(SetQuestionValue(five.question_id, page, ExpressionValue::Number(1)), EFI_NOT_FOUND);
 }
 
+// On a standard form map a question reads its value through its READ expression each time its
+// state is asked for, and runs its WRITE expression; a READ that gives nothing leaves the value.
+TEST_F(Expressions, AMappedQuestionReadsAndWritesThroughItsExpressions) {
+  FormSet form_set = FormSetOf({Label{"Front"}});
+  form_set.forms.push_back(
+      FormMap{2,
+              {{"Standard", EFI_HII_STANDARD_FORM_GUID}},
+              {Numeric{.prompt = "Mapped",
+                       .storage = kValues[&Values::five],
+                       .with = {ReadWith(Map(This(), {{5, 50}, {6, 60}})),
+                                WriteWith(Set(kValues[&Values::spare], This() + 1))}}}});
+  OpenWithValues(form_set);
+  const ControlInfo& mapped = Control(u"Mapped");
+  const auto spare = [&] {
+    return *GetVariableValueAs<uint8_t>(mapped.variable_index, offsetof(Values, spare));
+  };
+  ASSERT_TRUE(mapped.flags.Has(ControlFlag::kMapped));
+
+  EXPECT_EQ(EvaluateControlCondition(mapped), ConditionCode::kNone);
+  EXPECT_EQ(Value(u"Mapped"), 50);
+  EXPECT_EQ(spare(), 51) << "the WRITE sees what the READ stored";
+
+  EXPECT_OK(SetVariableValue(mapped.variable_index, offsetof(Values, spare), AsBytes(uint8_t{0})));
+  EXPECT_EQ(EvaluateControlCondition(mapped), ConditionCode::kNone);
+  EXPECT_EQ(Value(u"Mapped"), 50) << "50 matches no pair";
+  EXPECT_EQ(spare(), 51);
+}
+
 }  // namespace
 }  // namespace vorn::engine
