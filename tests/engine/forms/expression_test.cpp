@@ -6,6 +6,7 @@
 #include "engine/forms/questions.h"
 #include "engine/forms/value_expression.h"
 #include "engine/variables/conditions.h"
+#include "engine/variables/hii_notifications.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -145,8 +146,9 @@ Items CaseItems(const std::vector<Case>& cases) {
 
 class Expressions : public test::EngineTest {
  protected:
-  void OpenWithValues(Items items) {
-    driver = &AddDriver(FormSetOf(std::move(items)));
+  void OpenWithValues(Items items) { OpenWithValues(FormSetOf(std::move(items))); }
+  void OpenWithValues(const FormSet& form_set) {
+    driver = &AddDriver(form_set);
     driver->buffers[u"Values"] = ToBytes(AsBytes(
         Values{.five = 5, .wide = 0x10005, .check = 1, .text = u"abc", .empty = {}, .spare = 4}));
     OpenSetup();
@@ -270,13 +272,53 @@ TEST_F(Expressions, AValueExpressionRunsItsFirstOpcodeAndThatOnesScope) {
        Opcodes({Scoped(EFI_IFR_UINT8_OP, {4}), Scoped(EFI_IFR_MAP_OP), Plain(EFI_IFR_UINT8_OP, {1}),
                 Plain(EFI_IFR_UINT8_OP, {10}), End(), End()}),
        Undefined()},
+      {"a pair that works on the stack",
+       Opcodes({Scoped(EFI_IFR_UINT8_OP, {2}), Plain(EFI_IFR_UINT8_OP, {3}),
+                Plain(EFI_IFR_UINT8_OP, {1}), Scoped(EFI_IFR_MAP_OP), Plain(EFI_IFR_UINT8_OP, {1}),
+                Plain(EFI_IFR_ADD_OP), End(), End()}),
+       Number(5)},
+      {"a comparison, as a number a question can store",
+       Opcodes({Scoped(EFI_IFR_UINT8_OP, {3}), Plain(EFI_IFR_UINT16_OP, {3, 0}),
+                Plain(EFI_IFR_EQUAL_OP), End()}),
+       Number(1, EFI_IFR_TYPE_NUM_SIZE_8)},
+      {"a comparison that cannot be made takes its operands and gives nothing",
+       Opcodes({Scoped(EFI_IFR_UINT8_OP, {1}), Plain(EFI_IFR_UINT8_OP, {3}),
+                Plain(EFI_IFR_GET_OP, storage(0, EFI_IFR_TYPE_STRING)), Plain(EFI_IFR_EQUAL_OP),
+                End()}),
+       Number(1, EFI_IFR_TYPE_NUM_SIZE_8)},
+      {"a conditional that holds",
+       Opcodes({Scoped(EFI_IFR_UINT8_OP, {1}), Plain(EFI_IFR_UINT8_OP, {10}),
+                Plain(EFI_IFR_UINT8_OP, {20}), Plain(EFI_IFR_CONDITIONAL_OP), End()}),
+       Number(10, EFI_IFR_TYPE_NUM_SIZE_8)},
+      {"a conditional that does not",
+       Opcodes({Scoped(EFI_IFR_UINT8_OP, {0}), Plain(EFI_IFR_UINT8_OP, {10}),
+                Plain(EFI_IFR_UINT8_OP, {20}), Plain(EFI_IFR_CONDITIONAL_OP), End()}),
+       Number(20, EFI_IFR_TYPE_NUM_SIZE_8)},
       {"this", Plain(EFI_IFR_THIS_OP), Number(5, EFI_IFR_TYPE_NUM_SIZE_8)},
+      {"a set as wide as its type only",
+       Opcodes({Scoped(EFI_IFR_UINT16_OP, {0x34, 0x12}),
+                Plain(EFI_IFR_SET_OP, storage(0, EFI_IFR_TYPE_NUM_SIZE_8)), End()}),
+       Number(0x1234, EFI_IFR_TYPE_NUM_SIZE_16)},
       {"get", Plain(EFI_IFR_GET_OP, storage(wide_at, EFI_IFR_TYPE_NUM_SIZE_32)),
        Number(0x10005, EFI_IFR_TYPE_NUM_SIZE_32)},
+      {"a get of another varstore",
+       Plain(EFI_IFR_GET_OP, ByteWriter()
+                                 .Write(static_cast<EFI_VARSTORE_ID>(store + 1))
+                                 .Write(uint16_t{0})
+                                 .Write(EFI_IFR_TYPE_NUM_SIZE_8)
+                                 .Take()),
+       Undefined()},
+      {"a get of no fixed size", Plain(EFI_IFR_GET_OP, storage(0, EFI_IFR_TYPE_BUFFER)),
+       Undefined()},
       {"set",
        Opcodes({Scoped(EFI_IFR_UINT8_OP, {9}),
                 Plain(EFI_IFR_SET_OP, storage(0, EFI_IFR_TYPE_NUM_SIZE_8)), End()}),
        Number(9, EFI_IFR_TYPE_NUM_SIZE_8)},
+      {"a set of nothing",
+       Opcodes({Scoped(EFI_IFR_UINT8_OP, {7}), Plain(EFI_IFR_UINT8_OP, {0}),
+                Plain(EFI_IFR_DIVIDE_OP),
+                Plain(EFI_IFR_SET_OP, storage(0, EFI_IFR_TYPE_NUM_SIZE_8)), End()}),
+       Undefined()},
       {"undefined", Plain(EFI_IFR_UNDEFINED_OP), Undefined()},
   };
   for (const ValueCase& item : cases) {
@@ -284,6 +326,79 @@ TEST_F(Expressions, AValueExpressionRunsItsFirstOpcodeAndThatOnesScope) {
     ExpectOutcome(EvaluateValueExpression(Opcode(item.ifr), five), item.outcome);
   }
   EXPECT_EQ(Value(u"Five"), 9);
+}
+
+// What a READ gives is stored as wide as the question, cut or padded with zeros, also for a
+// question on another form of the same form set.
+TEST_F(Expressions, AQuestionTakesAValueAtItsOwnWidth) {
+  FormSet form_set = FormSetOf({Numeric{.prompt = "Five", .storage = kValues[&Values::five]}});
+  form_set.forms.push_back(
+      Form{2,
+           "Other",
+           {Numeric{.prompt = "Wide", .id = 0x31, .storage = kValues[&Values::wide]},
+            String{.prompt = "Text", .id = 0x32, .storage = kValues[&Values::text]}}});
+  OpenWithValues(form_set);
+  const ControlInfo& five = Control(u"Five");
+  const PageId page = five.page_id;
+  ASSERT_NE(Control(u"Wide").page_id, page);
+
+  const struct {
+    std::u16string_view prompt;
+    ExpressionValue value;
+    uint64_t stored;
+  } numbers[] = {
+      {u"Wide", {EFI_IFR_TYPE_NUM_SIZE_32, 0x0102'0304}, 0x0102'0304},
+      {u"Wide", {EFI_IFR_TYPE_NUM_SIZE_8, 9}, 9},
+      {u"Five", ExpressionValue::Number(0xAB'CDEF'0000'1234), 0x34},
+  };
+  for (const auto& [prompt, value, stored] : numbers) {
+    EXPECT_OK(SetQuestionValue(Control(prompt).question_id, page, value));
+    EXPECT_EQ(Value(prompt), stored) << Narrow(prompt);
+  }
+  EXPECT_EQ(Value(u"Wide"), 9) << "the question after Five keeps its value";
+
+  const ControlInfo& text = Control(u"Text");
+  const auto stored_text = [&] {
+    return GetVariableValueAs<std::array<char16_t, 4>>(text.variable_index, offsetof(Values, text));
+  };
+  EXPECT_OK(SetQuestionValue(text.question_id, page, ExpressionValue::String(u"xy")));
+  EXPECT_EQ(*stored_text(), (std::array<char16_t, 4>{u'x', u'y', 0, 0}));
+  EXPECT_OK(SetQuestionValue(text.question_id, page, ExpressionValue::String(u"abcdef")));
+  EXPECT_EQ(*stored_text(), (std::array<char16_t, 4>{u'a', u'b', u'c', u'd'}));
+
+  constexpr EFI_QUESTION_ID kNoQuestion = 0x7777;
+  EXPECT_OK(SetQuestionValue(kNoQuestion, page, ExpressionValue::Number(1)));
+  RemoveDriver(*driver);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_EQ(SetQuestionValue(five.question_id, page, ExpressionValue::Number(1)), EFI_NOT_FOUND);
+}
+
+// On a standard form map a question reads its value through its READ expression each time its
+// state is asked for, and runs its WRITE expression; a READ that gives nothing leaves the value.
+TEST_F(Expressions, AMappedQuestionReadsAndWritesThroughItsExpressions) {
+  FormSet form_set = FormSetOf({Label{"Front"}});
+  form_set.forms.push_back(
+      FormMap{2,
+              {{"Standard", EFI_HII_STANDARD_FORM_GUID}},
+              {Numeric{.prompt = "Mapped",
+                       .storage = kValues[&Values::five],
+                       .with = {ReadWith(Map(This(), {{5, 50}, {6, 60}})),
+                                WriteWith(Set(kValues[&Values::spare], This() + 1))}}}});
+  OpenWithValues(form_set);
+  const ControlInfo& mapped = Control(u"Mapped");
+  const auto spare = [&] {
+    return *GetVariableValueAs<uint8_t>(mapped.variable_index, offsetof(Values, spare));
+  };
+  ASSERT_TRUE(mapped.flags.Has(ControlFlag::kMapped));
+
+  EXPECT_EQ(EvaluateControlCondition(mapped), ConditionCode::kNone);
+  EXPECT_EQ(Value(u"Mapped"), 50);
+  EXPECT_EQ(spare(), 51) << "the WRITE sees what the READ stored";
+
+  EXPECT_OK(SetVariableValue(mapped.variable_index, offsetof(Values, spare), AsBytes(uint8_t{0})));
+  EXPECT_EQ(EvaluateControlCondition(mapped), ConditionCode::kNone);
+  EXPECT_EQ(Value(u"Mapped"), 50) << "50 matches no pair";
+  EXPECT_EQ(spare(), 51);
 }
 
 }  // namespace

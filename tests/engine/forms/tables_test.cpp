@@ -17,6 +17,7 @@
 #include "engine/variables/hii_notifications.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocols/board_forms.h"
+#include "platform/protocols/raid_config.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/variable.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -399,6 +400,42 @@ TEST_F(Tables, ARefThatNamesADevicePathLeadsToThatDevicesForm) {
   EXPECT_EQ(FindControl(u"By path")->destination_page_id, two);
   EXPECT_EQ(FindControl(u"By form set")->destination_page_id, two);
   EXPECT_EQ(FindControl(u"Wrong path")->destination_page_id, FindControl(u"Wrong path")->page_id);
+}
+
+// Lookups on the built tables go by the package list: a varstore id, a form set's title and help,
+// the RAID driver's forms.
+TEST_F(Tables, LookupsGoByThePackageListTheyAreAskedFor) {
+  FormSet first = FormSetOf({Numeric{.prompt = "First", .storage = kKnobs[&Knobs::a]}});
+  first.help = "First help";
+  FormSet raid = FormSetOf({Numeric{.prompt = "Raid", .storage = kOtherKnobs[&Knobs::a]}});
+  raid.guid = kRaidConfigGuid;
+  const test::TestDriver& one = AddDriver(first);
+  const test::TestDriver& other = AddDriver(raid);
+  OpenSetup();
+
+  for (const auto* driver : {&one, &other}) {
+    const ControlInfo& control = Control(driver == &one ? u"First" : u"Raid");
+    const EFI_VARSTORE_ID id = driver->compiled().var_stores.front().id;
+    const auto index = FindVariableOfVarStore(id, control);
+    ASSERT_OK(index.status());
+    EXPECT_EQ(*index, control.variable_index);
+  }
+  ASSERT_EQ(one.compiled().var_stores.front().id, other.compiled().var_stores.front().id)
+      << "so that only the package list tells the two apart";
+  EXPECT_EQ(FindVariableOfVarStore(0x7777, Control(u"First")).status(), EFI_NOT_FOUND);
+
+  const auto title = GetFormSetTitleAndHelp(one.handle());
+  ASSERT_OK(title.status());
+  EXPECT_EQ(HiiText(one.handle(), title->title), u"Driver");
+  EXPECT_EQ(HiiText(one.handle(), title->help), u"First help");
+
+  EXPECT_EQ(FindRaidHiiHandle(0), other.handle());
+  EXPECT_EQ(FindRaidHiiHandle(1), NoRaidHiiHandle());
+
+  const EFI_HII_HANDLE gone = one.handle();
+  RemoveDriver(one);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  EXPECT_EQ(GetFormSetTitleAndHelp(gone).status(), EFI_INVALID_PARAMETER);
 }
 
 }  // namespace

@@ -286,6 +286,34 @@ TEST_F(Callbacks, ARefreshGroupReloadsItsQuestionAndTellsTheDriver) {
   EXPECT_EQ(driver.TakeActions(), std::vector{EFI_BROWSER_ACTION_CHANGING});
 }
 
+// A driver that rewrites its forms leaves one member in the group for each question, not one for
+// each version of its forms; the group still serves it after another driver's forms went.
+TEST_F(Callbacks, ARefreshGroupForgetsTheQuestionsOfFormsThatWent) {
+  const auto member = [](const char* prompt, const Field& storage) {
+    return Numeric{.prompt = prompt,
+                   .storage = storage,
+                   .flags = kInteractive,
+                   .with = {RefreshGroup(kRefreshGroup)}};
+  };
+  const Store<Knobs> other_knobs{{.name = u"OtherKnobs", .guid = kKnobsGuid}};
+  const FormSet first = FormSetOf({member("A", kKnobs[&Knobs::a])});
+  test::TestDriver& rewriting = AddDriver(first);
+  test::TestDriver& going = AddDriver(FormSetOf({member("B", other_knobs[&Knobs::a])}));
+  rewriting.buffers[u"Knobs"] = {1, 2, 3, 4};
+  going.buffers[u"OtherKnobs"] = {5, 6, 7, 8};
+  OpenSetup();
+
+  rewriting.UpdateForms(first);
+  RemoveDriver(going);
+  EXPECT_TRUE(ApplyHiiNotifications());
+  rewriting.calls.clear();
+  rewriting.buffers[u"Knobs"] = {9, 2, 3, 4};
+  uefi::SignalEventGroup(kRefreshGroup);
+  EXPECT_EQ(Value(u"A"), 9);
+  EXPECT_EQ(rewriting.TakeActions(),
+            (std::vector{EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED}));
+}
+
 TEST_F(Callbacks, AStoredPasswordIsNeitherEncodedAgainNorLeftInTheDatabase) {
   const Store<PasswordVariable> passwords{EngineVariable(VariableIndex::kPasswords)};
   test::TestDriver& driver = AddBoardDriver(FormSetOf({Password{

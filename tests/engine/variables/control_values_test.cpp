@@ -1,11 +1,14 @@
-// What lies between a control and its stored value: dates and times, reloads, question ids and the
-// question that a condition tests.
+// What lies between a control and its stored value: dates and times, reloads, question ids, the
+// question that a condition tests, and IFR of a control's own.
 #include "engine/variables/control_values.h"
 
 #include <gmock/gmock.h>
 
+#include "engine/forms/questions.h"
 #include "engine/variables/callbacks.h"
 #include "engine/variables/condition_question.h"
+#include "engine/variables/conditions.h"
+#include "platform/base/byte_writer.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/engine/variables/knobs.h"
 
@@ -21,7 +24,11 @@ struct Moments {
 };
 
 constexpr EFI_GUID kKnobsGuid = "5B0C7E12-94A6-4D3F-B8E1-2C7F60A9D431"_guid;
+constexpr EFI_GUID kMarkedGuid = "5B0C7E12-94A6-4D3F-B8E1-2C7F60A9D432"_guid;
 const Store<Knobs> kKnobs{{.name = u"Knobs", .guid = kKnobsGuid}};
+// The board's setup data marks the questions that test it.
+const Store<Knobs> kMarked{
+    {.name = u"Marked", .guid = kMarkedGuid, .special = Special{.kind = SpecialKind::kBootEntry}}};
 const Store<Moments> kMoments{{.name = u"Moments", .guid = kKnobsGuid}};
 
 template <typename Value>
@@ -140,6 +147,109 @@ TEST_F(ControlValues, QuestionIdsAndTheQuestionThatAConditionTests) {
                                       {u"Disabled", VariableIndex::kSetup}}) {
     EXPECT_EQ(GetConditionVariableIndex(Control(prompt)), index) << Narrow(prompt);
   }
+}
+
+// The first condition that tests a marked question counts, however deep among the conditions around
+// the control; each one that does not hands on to the condition that follows its expression.
+TEST_F(ControlValues, TheMarkedQuestionIsFoundAlongTheChainOfConditions) {
+  const Field plain = kKnobs[&Knobs::a];
+  const Field marked = kMarked[&Knobs::b];
+  AddBoardDriver(FormSetOf(
+      {Numeric{.prompt = "Marked", .storage = marked},
+       SuppressIf{marked == 4, {Numeric{.prompt = "Direct", .storage = plain}}},
+       SuppressIf{IsAnyOf(marked, {5, 6}), {Numeric{.prompt = "Listed", .storage = plain}}},
+       GrayOutIf{!(marked == 8), {Numeric{.prompt = "Negated", .storage = plain}}},
+       SuppressIf{plain == 1,
+                  {GrayOutIf{marked == 3, {Numeric{.prompt = "Inner", .storage = plain}}}}},
+       DisableIf{plain == 1,
+                 {SuppressIf{marked == 7, {Numeric{.prompt = "Disabled", .storage = plain}}}}},
+       GrayOutIf{marked == 2,
+                 {SuppressIf{plain == 1, {Numeric{.prompt = "Outer", .storage = plain}}}}},
+       SuppressIf{plain == 1,
+                  {GrayOutIf{plain == 2, {Numeric{.prompt = "Plain", .storage = plain}}}}},
+       SuppressIf{plain == 1,
+                  {Label{"Between"},
+                   GrayOutIf{marked == 9, {Numeric{.prompt = "Apart", .storage = plain}}}}},
+       Numeric{.prompt = "Bare", .storage = plain}}));
+  OpenSetup();
+  const VariableIndex marked_index = Control(u"Marked").variable_index;
+  ASSERT_NE(marked_index, Control(u"Bare").variable_index);
+
+  for (const auto& [prompt, value] : {std::pair{u"Direct", 4},
+                                      {u"Listed", 5},
+                                      {u"Negated", 8},
+                                      {u"Inner", 3},
+                                      {u"Disabled", 7},
+                                      {u"Outer", 2}}) {
+    const ControlInfo& control = Control(prompt);
+    const auto question = FindConditionQuestion(control);
+    ASSERT_TRUE(question) << Narrow(prompt);
+    EXPECT_EQ(question->variable_index, marked_index) << Narrow(prompt);
+    EXPECT_EQ(question->record->guid, kMarkedGuid) << Narrow(prompt);
+    EXPECT_EQ(question->compare_value, value) << Narrow(prompt);
+    EXPECT_EQ(GetConditionCompareValue(control), value) << Narrow(prompt);
+    const Opcode comparison = question->opcode;
+    EXPECT_TRUE(comparison.Is(EFI_IFR_EQ_ID_VAL_OP, EFI_IFR_EQ_ID_VAL_LIST_OP)) << Narrow(prompt);
+    EXPECT_TRUE(Opcode(control.condition).IsBefore(comparison) &&
+                comparison.IsBefore(control.opcode))
+        << Narrow(prompt);
+  }
+  // A chain ends at the first opcode that is not a condition.
+  for (const char16_t* prompt : {u"Plain", u"Apart", u"Bare"}) {
+    EXPECT_FALSE(FindConditionQuestion(Control(prompt))) << Narrow(prompt);
+    EXPECT_EQ(GetConditionCompareValue(Control(prompt)), kNoCompareValue) << Narrow(prompt);
+  }
+}
+
+// A control given IFR of its own keeps the conditions around it and reads its options from the new
+// scope; its value stays where it was.
+TEST_F(ControlValues, AClonedControlKeepsItsConditionsAndTakesTheNewOptions) {
+  const Field a = kKnobs[&Knobs::a];
+  AddDriver(FormSetOf(
+      {Numeric{.prompt = "A", .storage = a},
+       SuppressIf{
+           a == 1,
+           {Label{"Before"},
+            OneOf{.prompt = "Hidden", .storage = kKnobs[&Knobs::b], .options = {{"Off", 0}}}}},
+       OneOf{.prompt = "Free", .storage = kKnobs[&Knobs::c], .options = {{"Off", 0}}}}));
+  OpenSetup();
+  constexpr uint8_t kNewValue = 7;
+  ByteWriter scope;
+  scope
+      .Write(EFI_IFR_ONE_OF_OPTION{{EFI_IFR_ONE_OF_OPTION_OP, sizeof(EFI_IFR_ONE_OF_OPTION) + 1},
+                                   Control(u"A").prompt_id,
+                                   0,
+                                   EFI_IFR_TYPE_NUM_SIZE_8})
+      .Write(kNewValue)
+      .Write(EFI_IFR_OP_HEADER{EFI_IFR_END_OP, sizeof(EFI_IFR_OP_HEADER)});
+
+  ControlInfo& hidden = Control(u"Hidden");
+  const size_t offset = GetQuestionOffset(hidden);
+  const Bytes conditions =
+      ToBytes(hidden.condition.first(Opcode(hidden.condition).DistanceTo(hidden.opcode)));
+  const Bytes question = ToBytes(Opcode(hidden.opcode).bytes());
+  const auto cloned = CloneControlOpcodes(hidden, scope.bytes());
+  ASSERT_OK(cloned.status());
+  EXPECT_EQ(ToBytes(*cloned), question);
+  EXPECT_EQ(cloned->data(), hidden.opcode.data()) << "the opcode can be patched in place";
+  EXPECT_EQ(ToBytes(hidden.condition.first(conditions.size())), conditions);
+  EXPECT_EQ(hidden.condition.data() + conditions.size(), hidden.opcode.data());
+  EXPECT_EQ(GetQuestionOffset(hidden), offset);
+
+  const std::vector<Option> options = GetOptionList(hidden).options;
+  ASSERT_EQ(options.size(), 1U);
+  EXPECT_EQ(options[0].value, kNewValue);
+  for (const auto& [value, code] :
+       {std::pair{1, ConditionCode::kSuppressed}, {0, ConditionCode::kNone}}) {
+    EXPECT_OK(SetVariableValue(hidden.variable_index, offsetof(Knobs, a), AsBytes(uint8_t(value))));
+    EXPECT_EQ(EvaluateControlCondition(hidden), code) << value;
+  }
+
+  ControlInfo& free = Control(u"Free");
+  ASSERT_OK(CloneControlOpcodes(free, scope.bytes()).status());
+  EXPECT_TRUE(free.condition.empty());
+  EXPECT_EQ(EvaluateControlCondition(free), ConditionCode::kNone);
+  EXPECT_EQ(GetOptionList(free).options.size(), 1U);
 }
 
 }  // namespace
