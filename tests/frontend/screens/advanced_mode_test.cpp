@@ -1105,5 +1105,36 @@ TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
   }
 }
 
+// Where the window is gone by the end of the call, the text console is the screen again, and
+// what the driver wrote there is shown on it.
+TEST_F(AdvancedMode, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuringItsCall) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kCloses = 0x1001;
+  const FormSet attempts{
+      .guid = "6C1D5A0E-3B7F-4E28-A9D4-0F8E2C6B1A73"_guid,
+      .title = "Attempts",
+      .forms = {Form{1, "Attempts", {Action{.prompt = "Close", .id = kCloses}}}}};
+  TestDriver driver(attempts);
+  bool returned = false;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    DrawTextConsoleBox(u"The window went away.");
+    toolkit::CDesktop::GetInstance().Close();
+    returned = true;
+    return EFI_SUCCESS;
+  };
+  EnterSetup();
+  const frontend::PagePtr page = PageOfForm(driver, 1);
+  ASSERT_TRUE(page);
+  frontend::SelectPageById(page->page_id);
+  Settle();
+  ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == kCloses);
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
+  EXPECT_FALSE(frontend::IsModalRunning());
+  EXPECT_NE(firmware.console().sent.find(u"The window went away."), std::u16string::npos);
+  EXPECT_TRUE(SystemTableIsSealed());
+}
+
 }  // namespace
 }  // namespace vorn::test
