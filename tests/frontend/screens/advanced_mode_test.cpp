@@ -1020,10 +1020,24 @@ bool SystemTableIsSealed() {
          crc == sealed;
 }
 
+// Drivers whose forms the pages show, and which answer on the text console.
+class DriverConsole : public AdvancedMode {
+ protected:
+  // Enters setup on the driver's form, with the focus on its first question.
+  void OpenForm(const TestDriver& driver, EFI_QUESTION_ID first) {
+    EnterSetup();
+    const frontend::PagePtr page = PageOfForm(driver, 1);
+    ASSERT_TRUE(page);
+    frontend::SelectPageById(page->page_id);
+    Settle();
+    ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == first);
+  }
+};
+
 // A driver that the pages call and that answers on the text console, which lies under setup's
 // window: what it writes there shows in setup's own box instead, which Enter closes for it, and
 // the consoles are its own again after the call.
-TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
+TEST_F(DriverConsole, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
   using namespace tools::forms;
   enum Answer : EFI_QUESTION_ID {
     kReadsAKey = 0x1001,
@@ -1065,12 +1079,7 @@ TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
     returned = true;
     return EFI_SUCCESS;
   };
-  EnterSetup();
-  const frontend::PagePtr page = PageOfForm(driver, 1);
-  ASSERT_TRUE(page);
-  frontend::SelectPageById(page->page_id);
-  Settle();
-  ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == kReadsAKey);
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kReadsAKey));
 
   struct Case {
     std::string text;
@@ -1107,7 +1116,7 @@ TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
 
 // Where the window is gone by the end of the call, the text console is the screen again, and
 // what the driver wrote there is shown on it.
-TEST_F(AdvancedMode, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuringItsCall) {
+TEST_F(DriverConsole, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuringItsCall) {
   using namespace tools::forms;
   constexpr EFI_QUESTION_ID kCloses = 0x1001;
   const FormSet attempts{
@@ -1123,12 +1132,7 @@ TEST_F(AdvancedMode, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuring
     returned = true;
     return EFI_SUCCESS;
   };
-  EnterSetup();
-  const frontend::PagePtr page = PageOfForm(driver, 1);
-  ASSERT_TRUE(page);
-  frontend::SelectPageById(page->page_id);
-  Settle();
-  ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == kCloses);
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kCloses));
   firmware.keyboard().Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
   EXPECT_FALSE(frontend::IsModalRunning());
