@@ -263,7 +263,7 @@ constexpr TopBarTool kBoardTools[] = {
 constexpr TopBarTool kSetupTools[] = {
     {kLightingTool, strings::kEasyLightingButton, LightingButton, strings::kLightingToolTip},
     {kEasyModeTool, strings::kEasyEasyModeButton, QvModeButton},
-    {kHotKeysTool, strings::kHotKeysToolButton, ShowHotKeysList, strings::kHotKeysToolTip},
+    {kHotKeysTool, strings::kHotKeysToolButton, GeneralHelpHotKey, strings::kHotKeysToolTip},
     {kLastModifiedTool, strings::kLastModifiedButton, ShowLastModified},
     {kFaqTool, strings::kEasyFaqButton, FaqButton, 0, FaqPointer},
 };

@@ -6,6 +6,7 @@
 
 #include "engine/variables/ports.h"
 #include "frontend/screens/message_box.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/method.h"
 #include "platform/uefi/services.h"
 #include "toolkit/core/desktop.h"
@@ -128,15 +129,19 @@ class TranscriptOutput final : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
 };
 
 // Hands on the real console's keys, except where the driver waits for one after it has written:
-// that is when the transcript is shown.
+// that is when the transcript is shown. Its key event is its own, so that a driver that waits on
+// it before it reads is woken by the transcript too, and not only by a key pressed blind.
 class TranscriptInput final : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
  public:
   TranscriptInput(const ConsoleTranscript& transcript, EFI_SIMPLE_TEXT_INPUT_PROTOCOL& real,
                   std::function<void()> show)
-      : transcript_(transcript), real_(real), show_(std::move(show)) {
+      : transcript_(transcript),
+        real_(real),
+        show_(std::move(show)),
+        key_ready_(uefi::Event::OnWait([this] { SignalWhenReady(); }).ValueOr({})) {
     Reset = uefi::Method<&TranscriptInput::OnReset>;
     ReadKeyStroke = uefi::Method<&TranscriptInput::OnReadKeyStroke>;
-    WaitForKey = real.WaitForKey;
+    WaitForKey = key_ready_ ? key_ready_.handle() : real.WaitForKey;
   }
 
  private:
@@ -148,10 +153,15 @@ class TranscriptInput final : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
     *key = {SCAN_NULL, CHAR_CARRIAGE_RETURN};
     return EFI_SUCCESS;
   }
+  void SignalWhenReady() const {
+    if (!transcript_.empty() || uefi::Boot().CheckEvent(real_.WaitForKey) == EFI_SUCCESS)
+      key_ready_.Signal();
+  }
 
   const ConsoleTranscript& transcript_;
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL& real_;
   std::function<void()> show_;
+  uefi::Event key_ready_;
 };
 
 void SealSystemTable() {
@@ -175,11 +185,17 @@ class LentConsoles final : public engine::DriverConsolePort {
   }
 
  private:
-  // From inside the call: the real consoles serve the box, and the driver's come back after it.
+  // From inside the call: the real consoles serve the box, and the driver's come back after it,
+  // each only where it stood before, so that a console installed during the call stays.
   void ShowWhileLent() {
+    EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+    const bool output_stood = system.ConOut == &*output_;
+    const bool input_stood = system.ConIn == &*input_;
     PutBack();
     ShowTranscript();
-    PutLent();
+    if (output_stood) system.ConOut = &*output_;
+    if (input_stood) system.ConIn = &*input_;
+    SealSystemTable();
   }
 
   void Lend() {
@@ -189,20 +205,15 @@ class LentConsoles final : public engine::DriverConsolePort {
     input_.emplace(transcript_, *system.ConIn, [this] { ShowWhileLent(); });
     real_output_ = system.ConOut;
     real_input_ = system.ConIn;
-    PutLent();
+    system.ConOut = &*output_;
+    system.ConIn = &*input_;
+    SealSystemTable();
   }
 
   void GiveBack() {
     PutBack();
     output_.reset();
     input_.reset();
-  }
-
-  void PutLent() {
-    EFI_SYSTEM_TABLE& system = uefi::SystemTable();
-    system.ConOut = &*output_;
-    system.ConIn = &*input_;
-    SealSystemTable();
   }
 
   // Only where the lent ones still stand: a console installed since stays.
@@ -216,7 +227,24 @@ class LentConsoles final : public engine::DriverConsolePort {
   void ShowTranscript() {
     if (transcript_.empty()) return;
     const std::u16string text = transcript_.Take();
-    ShowGuiMessageBox(u"", text, MessageBoxButtons::kOk);
+    if (toolkit::CDesktop::GetInstance().IsOpen()) {
+      ShowGuiMessageBox(u"", text, MessageBoxButtons::kOk);
+    } else {
+      ShowOnTextConsole(text);
+    }
+  }
+
+  // Where the window closed during the call, the text console is the screen again.
+  static void ShowOnTextConsole(std::u16string_view text) {
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = uefi::SystemTable().ConOut;
+    if (!console) return;
+    std::u16string lines;
+    for (const char16_t c : text) {
+      if (c == u'\n') lines += u'\r';
+      lines += c;
+    }
+    lines += u"\r\n";
+    IgnoreError(console->OutputString(console, lines.c_str()));
   }
 
   int depth_ = 0;

@@ -249,7 +249,6 @@ void ShowGeneralHelp() {
 }
 
 constexpr void (*PreviousValuesHotKey)() = OnAdvancedMode<AskPreviousValues>;
-constexpr void (*GeneralHelpHotKey)() = OnAdvancedMode<ShowGeneralHelp>;
 
 // Easy mode asks its own way, since a boot order dragged there is dropped with a Yes.
 void OptimizedDefaultsHotKey() {
@@ -333,7 +332,7 @@ void AskToLeaveToFrontPage() {
 
 std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
 
-void ShowHotKeysList() { ShowGeneralHelp(); }
+void GeneralHelpHotKey() { OnAdvancedMode<ShowGeneralHelp>(); }
 std::span<const SetupHotKeyEntry> SetupHotKeyTable() { return kSetupHotKeys; }
 
 void RunExitAction(ExitAction action) {

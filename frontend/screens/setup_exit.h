@@ -46,8 +46,8 @@ std::span<const SetupHotKeyEntry> SetupHotKeyTable();
 // Runs the entries of that key. A key held with a modifier runs none.
 void DispatchSetupHotKey(const KeyRecord& key);
 
-// The list of the keys that F1 shows.
-void ShowHotKeysList();
+// F1 and the advanced window's hot keys button: the general help box, which lists the keys.
+void GeneralHelpHotKey();
 
 // Yes or No over the window. Esc is No.
 bool AskInDialog(std::u16string_view title, std::u16string_view message);

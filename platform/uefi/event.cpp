@@ -23,7 +23,7 @@ void Event::Dispatch(EFI_EVENT, void* context) {
 
 Result<Event> Event::Make(uint32_t type, Notify notify, EFI_TPL level, const EFI_GUID* group) {
   const EFI_EVENT_NOTIFY function = notify ? Dispatch : nullptr;
-  if (notify) type |= EVT_NOTIFY_SIGNAL;
+  if (notify && !(type & EVT_NOTIFY_WAIT)) type |= EVT_NOTIFY_SIGNAL;
 
   Event event;
   event.state_.reset(new State{std::make_shared<const Notify>(std::move(notify))});
@@ -50,6 +50,10 @@ Result<Event> Event::Every(Duration period, Notify notify, EFI_TPL level) {
   Event event = TRY(Create(std::move(notify), level));
   TRY(event.SetTimer(TimerPeriodic, period));
   return event;
+}
+
+Result<Event> Event::OnWait(Notify notify, EFI_TPL level) {
+  return Make(EVT_NOTIFY_WAIT, std::move(notify), level, nullptr);
 }
 
 Result<Event> Event::OnProtocol(const EFI_GUID& protocol, Notify notify, EFI_TPL level) {

@@ -23,6 +23,9 @@ class Event {
   static Result<Event> InGroup(const EFI_GUID& group, Notify notify, EFI_TPL level = TPL_CALLBACK);
   static Result<Event> After(Duration delay, Notify notify = {}, EFI_TPL level = TPL_CALLBACK);
   static Result<Event> Every(Duration period, Notify notify = {}, EFI_TPL level = TPL_CALLBACK);
+  // Runs `notify` whenever the event is waited for or checked while not signalled, so that it can
+  // signal itself, as a console's key event does.
+  static Result<Event> OnWait(Notify notify, EFI_TPL level = TPL_CALLBACK);
   // Runs `notify` after each later installation of that protocol.
   static Result<Event> OnProtocol(const EFI_GUID& protocol, Notify notify,
                                   EFI_TPL level = TPL_CALLBACK);

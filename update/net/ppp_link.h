@@ -68,7 +68,6 @@ class PppLink {
   Ipv4Address address() const { return ipcp_.address; }
   Ipv4Address primary_dns() const { return ipcp_.primary_dns; }
   Ipv4Address secondary_dns() const { return ipcp_.secondary_dns; }
-  bool asks_primary_dns() const { return ipcp_.ask_primary_dns; }
   uint16_t peer_mru() const { return lcp_.peer_mru; }
   uint32_t magic_number() const { return lcp_.magic; }
 

@@ -1000,15 +1000,15 @@ void DrawTextConsoleBox(std::u16string_view text) {
   }
 }
 
-// Then waits for Enter there.
-void WaitForEnterOnTheTextConsole() {
+// Then waits for Enter there, reading first or waiting for the key event first.
+void WaitForEnterOnTheTextConsole(bool wait_first) {
   EFI_INPUT_KEY key{};
   do {
     EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn;
-    if (in->ReadKeyStroke(in, &key) == EFI_NOT_READY) {
-      size_t index = 0;
+    size_t index = 0;
+    if (wait_first) IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
+    if (in->ReadKeyStroke(in, &key) == EFI_NOT_READY && !wait_first)
       IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
-    }
   } while (key.UnicodeChar != CHAR_CARRIAGE_RETURN);
 }
 
@@ -1020,66 +1020,124 @@ bool SystemTableIsSealed() {
          crc == sealed;
 }
 
+// Drivers whose forms the pages show, and which answer on the text console.
+class DriverConsole : public AdvancedMode {
+ protected:
+  // Enters setup on the driver's form, with the focus on its first question.
+  void OpenForm(const TestDriver& driver, EFI_QUESTION_ID first) {
+    EnterSetup();
+    const frontend::PagePtr page = PageOfForm(driver, 1);
+    ASSERT_TRUE(page);
+    frontend::SelectPageById(page->page_id);
+    Settle();
+    ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == first);
+  }
+};
+
 // A driver that the pages call and that answers on the text console, which lies under setup's
 // window: what it writes there shows in setup's own box instead, which Enter closes for it, and
 // the consoles are its own again after the call.
-TEST_F(AdvancedMode, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
+TEST_F(DriverConsole, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
   using namespace tools::forms;
-  constexpr EFI_QUESTION_ID kAsksForAKey = 0x1001;
-  constexpr EFI_QUESTION_ID kOnlyWrites = 0x1002;
+  enum Answer : EFI_QUESTION_ID {
+    kReadsAKey = 0x1001,
+    kWaitsForAKey,
+    kInstallsAConsole,
+    kOnlyWrites
+  };
   const FormSet attempts{
       .guid = "0B5E7D21-8C4A-4F69-9E13-52A7C08D6F3B"_guid,
       .title = "Attempts",
       .forms = {Form{1,
                      "Attempts",
-                     {Action{.prompt = "Add an Attempt", .id = kAsksForAKey},
+                     {Action{.prompt = "Add an Attempt", .id = kReadsAKey},
+                      Action{.prompt = "Add a Second Attempt", .id = kWaitsForAKey},
+                      Action{.prompt = "Attach a Console", .id = kInstallsAConsole},
                       Action{.prompt = "Check the Attempts", .id = kOnlyWrites}}}}};
   TestDriver driver(attempts);
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = uefi::SystemTable().ConOut;
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL attached = *console;  // A console that comes up during a call.
   bool returned = false;
   driver.on_call = [&](const DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
-    if (call.question_id == kAsksForAKey) {
-      DrawTextConsoleBox(u"Name the initiator first.");
-      WaitForEnterOnTheTextConsole();
-    } else {
-      DrawTextConsoleBox(u"Both attempts are in order.");
+    switch (call.question_id) {
+      case kReadsAKey:
+        DrawTextConsoleBox(u"Name the initiator first.");
+        WaitForEnterOnTheTextConsole(false);
+        break;
+      case kWaitsForAKey:
+        DrawTextConsoleBox(u"Name the target first.");
+        WaitForEnterOnTheTextConsole(true);
+        break;
+      case kInstallsAConsole:
+        DrawTextConsoleBox(u"A console is attached.");
+        uefi::SystemTable().ConOut = &attached;
+        WaitForEnterOnTheTextConsole(false);
+        break;
+      default: DrawTextConsoleBox(u"Both attempts are in order.");
     }
     returned = true;
     return EFI_SUCCESS;
   };
-  EnterSetup();
-  const frontend::PagePtr page = PageOfForm(driver, 1);
-  ASSERT_TRUE(page);
-  frontend::SelectPageById(page->page_id);
-  Settle();
-  ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == kAsksForAKey);
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kReadsAKey));
 
   struct Case {
     std::string text;
-    bool down_first;
+    bool waits;  // The box of a driver that waits comes before its return.
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console_after;
   };
-  for (const Case& c :
-       {Case{"Name the initiator first.", false}, Case{"Both attempts are in order.", true}}) {
+  const Case cases[] = {{"Name the initiator first.", true, console},
+                        {"Name the target first.", true, console},
+                        {"A console is attached.", true, &attached},
+                        {"Both attempts are in order.", false, console}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.text);
     returned = false;
-    if (c.down_first) Press(ScanKey(SCAN_DOWN));
+    if (i > 0) Press(ScanKey(SCAN_DOWN));
     firmware.keyboard().Press(kEnterKey);
     ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
     Settle();
-    SaveScreenshot(firmware.display(), "driver_text_box_" + std::to_string(c.down_first));
+    SaveScreenshot(firmware.display(), "driver_text_box_" + std::to_string(i));
     EXPECT_THAT(ShownTexts(), testing::Contains(c.text));
     EXPECT_EQ(firmware.console().sent.find(Widen(c.text)), std::u16string::npos);
-    EXPECT_EQ(returned, c.down_first);  // The box of a driver that waits comes before its return.
+    EXPECT_NE(returned, c.waits);
 
     Press(kEnterKey);
     ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
     Settle();
     EXPECT_FALSE(frontend::IsModalRunning());
     EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
-    EXPECT_EQ(uefi::SystemTable().ConOut, console);
+    EXPECT_EQ(uefi::SystemTable().ConOut, c.console_after);
     EXPECT_TRUE(SystemTableIsSealed());
+    uefi::SystemTable().ConOut = console;
   }
+}
+
+// Where the window is gone by the end of the call, the text console is the screen again, and
+// what the driver wrote there is shown on it.
+TEST_F(DriverConsole, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuringItsCall) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kCloses = 0x1001;
+  const FormSet attempts{
+      .guid = "6C1D5A0E-3B7F-4E28-A9D4-0F8E2C6B1A73"_guid,
+      .title = "Attempts",
+      .forms = {Form{1, "Attempts", {Action{.prompt = "Close", .id = kCloses}}}}};
+  TestDriver driver(attempts);
+  bool returned = false;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    DrawTextConsoleBox(u"The window went away.");
+    toolkit::CDesktop::GetInstance().Close();
+    returned = true;
+    return EFI_SUCCESS;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kCloses));
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
+  EXPECT_FALSE(frontend::IsModalRunning());
+  EXPECT_NE(firmware.console().sent.find(u"The window went away."), std::u16string::npos);
+  EXPECT_TRUE(SystemTableIsSealed());
 }
 
 }  // namespace
