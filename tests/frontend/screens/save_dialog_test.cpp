@@ -47,6 +47,15 @@ class SaveDialog : public SetupOnBoard {
     return nullptr;
   }
 
+  // Turns the advanced tab's first switch and opens F10's list; the lines that it shows.
+  std::vector<std::u16string> ChangeTheSwitchAndPressF10() {
+    EnterSetup();
+    if (!FocusSwitch()) return {};
+    Press(kEnterKey);
+    Press(ScanKey(SCAN_F10));
+    return ShownLines();
+  }
+
   // The lines of the list in the dialog in front.
   static std::vector<std::u16string> ShownLines() {
     MenuNode* dialog = frontend::Menus().shown_tree.get();
@@ -102,11 +111,7 @@ TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
 // The log is the machine's, not the run's: after the reset that the save ends in, setup entered
 // anew lists the same changes.
 TEST_F(SaveDialog, LastModifiedStillListsTheSavedChangesAfterTheReset) {
-  EnterSetup();
-  ASSERT_TRUE(FocusSwitch());
-  Press(kEnterKey);
-  Press(ScanKey(SCAN_F10));
-  const std::vector<std::u16string> lines = ShownLines();
+  const std::vector<std::u16string> lines = ChangeTheSwitchAndPressF10();
   ASSERT_THAT(lines, SizeIs(1));
   Press(kEnterKey);
   ASSERT_TRUE(
@@ -128,11 +133,7 @@ TEST_F(SaveDialog, LastModifiedStillListsTheSavedChangesAfterTheReset) {
 // The list compares against the values of the boot's first entry into setup: a change saved
 // without a reset is still listed when the board, which cannot boot, brings the user back.
 TEST_F(SaveDialog, AChangeSavedWithoutAResetIsStillListedOnTheNextEntry) {
-  EnterSetup();
-  ASSERT_TRUE(FocusSwitch());
-  Press(kEnterKey);
-  Press(ScanKey(SCAN_F10));
-  const std::vector<std::u16string> lines = ShownLines();
+  const std::vector<std::u16string> lines = ChangeTheSwitchAndPressF10();
   ASSERT_THAT(lines, SizeIs(1));
   Press(kEscapeKey);
   ASSERT_TRUE(engine::SaveChanges(nullptr));
