@@ -256,6 +256,11 @@ TEST_F(PppoeTest, WrongPapPasswordFails) {
   const Sent request = Only(kPap);
   ToPpp(kPap, 3, request.identifier(), {});
   EXPECT_EQ(client.failure(), PppoeFailure::kPap);
+  // The concentrator then ends the link and the session, maybe before the failure is read.
+  ToPpp(kLcp, 5, 0x22, {});
+  client.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kDiscovery, kPadt, kSessionId, {}));
+  EXPECT_EQ(client.state(), DiscoveryState::kTerminated);
+  EXPECT_EQ(client.failure(), PppoeFailure::kPap);
 }
 
 TEST_F(PppoeTest, ChapAnswersTheChallengeOnceTheLinkIsOpen) {

@@ -323,8 +323,10 @@ void PppoeClient::ReceivePadt(const Discovery& frame) {
     return;
   }
   if (frame.session_id != address_.session_id) return;
+  // A concentrator that refused the password ends the session straight after: the first
+  // failure is the one that counts.
+  if (failure() == PppoeFailure::kNone) discovery_failure_ = PppoeFailure::kDiscovery;
   state_ = DiscoveryState::kTerminated;
-  discovery_failure_ = PppoeFailure::kDiscovery;
 }
 
 void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
