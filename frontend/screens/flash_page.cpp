@@ -370,22 +370,11 @@ void FlashPage::FlashRootCallback(const KeyRecord& key) {
 }
 
 void FlashPage::BindHandlers() {
-  FrontEndItem& root = (*flash_page_tree_)[kRoot].item();
-  root.on_cancel = [this] { LeaveFlashUtility(); };
-  root.on_key = [this](const KeyRecord& key) { FlashRootCallback(key); };
-  FrontEndItem& drives = (*flash_page_tree_)[kDriveList].item();
-  drives.on_commit = [this](const toolkit::ControlEvent& event) {
-    FlashDriveListCallback(NumberOf(event));
-  };
-  drives.on_cancel = [this] { LeaveFlashUtility(); };
-  FrontEndItem& folder = (*flash_page_tree_)[kFolderList].item();
-  folder.on_commit = [this](const toolkit::ControlEvent& event) {
-    FlashFileListCallback(NumberOf(event));
-  };
-  folder.on_cancel = [this] { LeaveFlashUtility(); };
-  (*flash_page_tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) {
-    LeaveFlashUtility();
-  };
+  stick_art::BindBrowser(*flash_page_tree_, {kRoot, kDriveList, kFolderList, kExitButton},
+                         {.leave = [this] { LeaveFlashUtility(); },
+                          .root_key = [this](const KeyRecord& key) { FlashRootCallback(key); },
+                          .drive_chosen = [this](uint64_t index) { FlashDriveListCallback(index); },
+                          .file_chosen = [this](uint64_t index) { FlashFileListCallback(index); }});
   if (MenuNode* internet = flash_page_tree_->FindNodeById(kInternetButton))
     internet->item().on_commit = [this](const toolkit::ControlEvent&) {
       StartInternetUpdate(*this);

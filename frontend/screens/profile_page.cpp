@@ -274,22 +274,12 @@ void ProfilePage::BuildUsbProfileTree() {
 }
 
 void ProfilePage::BindHandlers() {
-  FrontEndItem& root = (*usb_profile_tree_)[kRoot].item();
-  root.on_cancel = [this] { LeaveUsbProfilePage(); };
-  root.on_key = [this](const KeyRecord& key) { ProfileRootCallback(key); };
-  FrontEndItem& drives = (*usb_profile_tree_)[kDriveList].item();
-  drives.on_commit = [this](const toolkit::ControlEvent& event) {
-    ProfileDriveListCallback(NumberOf(event));
-  };
-  drives.on_cancel = [this] { LeaveUsbProfilePage(); };
-  FrontEndItem& folder = (*usb_profile_tree_)[kFolderList].item();
-  folder.on_commit = [this](const toolkit::ControlEvent& event) {
-    ProfileFileListCallback(NumberOf(event));
-  };
-  folder.on_cancel = [this] { LeaveUsbProfilePage(); };
-  (*usb_profile_tree_)[kExitButton].item().on_commit = [this](const toolkit::ControlEvent&) {
-    LeaveUsbProfilePage();
-  };
+  stick_art::BindBrowser(
+      *usb_profile_tree_, {kRoot, kDriveList, kFolderList, kExitButton},
+      {.leave = [this] { LeaveUsbProfilePage(); },
+       .root_key = [this](const KeyRecord& key) { ProfileRootCallback(key); },
+       .drive_chosen = [this](uint64_t index) { ProfileDriveListCallback(index); },
+       .file_chosen = [this](uint64_t index) { ProfileFileListCallback(index); }});
 
   toolkit::OneOfList drive_names;
   drive_names.options = utilities::SharedFileSystemList().usb_sized_names;
