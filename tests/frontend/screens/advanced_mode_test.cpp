@@ -297,6 +297,51 @@ TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
   }
 }
 
+// A driver's own front page, of a class that setup lists nowhere else, opens on the form that
+// SendForm names, and the call returns with what the driver's callback asked of the browser.
+TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
+  using namespace tools::forms;
+  constexpr EFI_GUID kFrontPageClass = "E58809F8-FBC1-48E2-883A-A30FDC4B441E"_guid;
+  constexpr EFI_QUESTION_ID kContinue = 0x1001;
+  constexpr EFI_FORM_ID kSecondForm = 2;
+  StartBoard();
+  const FormSet front{
+      .guid = "5B3F1C2A-7D4E-4A9B-8C6D-0E1F2A3B4C5D"_guid,
+      .title = "Driver Front",
+      .class_guids = {kFrontPageClass},
+      .forms = {Form{1, "Driver Front", {Subtitle{"First form"}}},
+                Form{kSecondForm, "Second Form", {Action{.prompt = "Continue", .id = kContinue}}}}};
+  TestDriver driver(front);
+  driver.on_call = [](const DriverCall& call) {
+    if (call.question_id == kContinue && call.action == EFI_BROWSER_ACTION_CHANGED)
+      *call.request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+    return EFI_SUCCESS;
+  };
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_RESET;
+  std::optional<EFI_STATUS> returned;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    const EFI_HII_HANDLE handle = driver.handle();
+    returned = browser->SendForm(browser, &handle, 1, &front.guid, kSecondForm, nullptr, &request);
+  });
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  Settle();
+  const frontend::PagePtr shown = frontend::FindPageByPageId(frontend::Window().current_page);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->form_id, kSecondForm);
+  ASSERT_EQ(frontend::Window().tabs.size(), 1U) << "the form set has its tab";
+
+  const frontend::ControlPtr focused = FocusedControl();
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->type, ControlType::kAction);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));  // The question to leave without saving: from No to Yes.
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+  EXPECT_EQ(request, EFI_BROWSER_ACTION_REQUEST_EXIT);
+}
+
 }  // namespace
 }  // namespace vorn::test
 
