@@ -342,6 +342,60 @@ TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
   EXPECT_EQ(request, EFI_BROWSER_ACTION_REQUEST_EXIT);
 }
 
+// A form that two others lead to: Back and the title follow the way that the user took, not the
+// first form that links to it.
+TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
+  using namespace tools::forms;
+  StartBoard();
+  const FormSet nested{
+      .guid = "6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid,
+      .title = "Top",
+      .forms = {
+          Form{
+              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
+          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
+          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
+          Form{4, "Four", {Subtitle{"The end"}}}}};
+  TestDriver driver(nested);
+  std::optional<EFI_STATUS> returned;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    const EFI_HII_HANDLE handle = driver.handle();
+    returned = browser->SendForm(browser, &handle, 1, &nested.guid, 0, nullptr, nullptr);
+  });
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  const auto form_page = [&](EFI_FORM_ID form) {
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
+    }
+    return kNoPage;
+  };
+  const auto shown_form = [] {
+    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
+  };
+  const auto title = [] {
+    frontend::MenuNode* page = frontend::CurrentPageNode();
+    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
+  };
+  for (const auto& [via, name] : {std::pair{EFI_FORM_ID{2}, "Two"}, {EFI_FORM_ID{3}, "Three"}}) {
+    SCOPED_TRACE(name);
+    frontend::ShowSetupPage(form_page(via));
+    frontend::ShowSetupPage(form_page(4));
+    Settle();
+    EXPECT_EQ(title(), std::string("Top \\ ") + name + " \\ Four");
+    frontend::ExitCurrentForm();
+    Settle();
+    EXPECT_EQ(shown_form(), via);
+    EXPECT_EQ(title(), std::string("Top \\ ") + name);
+    frontend::ExitCurrentForm();
+    Settle();
+    EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+  }
+  LeaveSetupWithoutSaving();
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+}
+
 }  // namespace
 }  // namespace vorn::test
 
