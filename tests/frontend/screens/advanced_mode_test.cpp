@@ -419,6 +419,36 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
 namespace vorn::test {
 namespace {
 
+// Another driver's help can be long, a list of signature hashes: it wraps within the help area,
+// stays above the key legend, and a drag scrolls it.
+TEST_F(AdvancedMode, ALongHelpWrapsAndScrollsInsideItsArea) {
+  EnterSetup();
+  std::u16string help;
+  for (int line = 0; line < 12; ++line)
+    help += u"SHA-256 0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0 ";
+  frontend::ShowHelpText(help);
+  Settle();
+  frontend::MenuNode& tree = *AdvancedModeTree();
+  const graphics::IntRect area = tree[frontend::advanced::kHelpArea].view()->GetBounds();
+  const toolkit::CView& line = *tree[frontend::advanced::kHelpLine].view();
+  const graphics::IntRect legend = tree[frontend::advanced::kKeyLegend].view()->GetBounds();
+  EXPECT_LE(area.bottom, legend.top);
+  EXPECT_LE(line.GetBounds().width(), area.width());
+  ASSERT_GT(line.GetHeight(), area.height()) << "the help is cut to one line";
+
+  const int32_t top = line.GetBounds().top;
+  const int32_t middle_x = area.left + area.width() / 2;
+  const int32_t middle_y = area.top + area.height() / 2;
+  firmware.pointer().MoveTo(middle_x, middle_y);
+  firmware.pointer().Press();
+  Settle();
+  firmware.pointer().MoveTo(middle_x, area.top);
+  Settle();
+  firmware.pointer().Lift();
+  Settle();
+  EXPECT_LT(line.GetBounds().top, top);
+}
+
 TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   EnterSetup();
   // At that fraction of the view's width.
