@@ -39,9 +39,21 @@ using namespace advanced;
 void LeavePageArea();
 bool GoToParentPage();
 
+// The shown page's way is the one that the user took; any other page's is that of its parents.
+std::vector<PagePtr> WayTo(PageId id) {
+  const AdvancedWindow& window = Window();
+  if (id != window.current_page || window.way_in.empty()) return GetPagePath(id);
+  std::vector<PagePtr> way = GetPagePath(window.way_in.front());
+  for (auto step = window.way_in.begin() + 1; step != window.way_in.end(); ++step) {
+    if (PagePtr page = FindPageByPageId(*step)) way.push_back(std::move(page));
+  }
+  if (PagePtr page = FindPageByPageId(id)) way.push_back(std::move(page));
+  return way;
+}
+
 std::u16string GetPageTitlePath(PageId id) {
   std::u16string path;
-  for (const PagePtr& page : GetPagePath(id)) {
+  for (const PagePtr& page : WayTo(id)) {
     if (!path.empty()) path += kPageTitleSeparator;
     path += GetPageTitle(*page);
   }
@@ -273,6 +285,31 @@ bool IsFavouritesPage(PageId id) {
 // which starts the way anew, or by the favourites tab, which takes up its own way again.
 enum class Navigation : uint8_t { kForward, kBack, kJump, kResume };
 
+// A link adds the page that it leaves to the way in, unless it leads back to a page on it; Back
+// takes the last off; a tab or a jump starts anew.
+void FollowWayIn(PageId id, Navigation how) {
+  AdvancedWindow& window = Window();
+  std::vector<PageId>& way = window.way_in;
+  const PageId from = window.current_page;
+  switch (how) {
+    case Navigation::kForward: {
+      if (id == from || from == kNoPage) return;
+      const auto on_way = std::ranges::find(way, id);
+      if (on_way != way.end()) {
+        way.erase(on_way, way.end());
+      } else {
+        way.push_back(from);
+      }
+      return;
+    }
+    case Navigation::kBack:
+      if (!way.empty()) way.pop_back();
+      return;
+    case Navigation::kJump:
+    case Navigation::kResume: way.clear(); return;
+  }
+}
+
 void FollowFavourites(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   std::optional<size_t>& depth = window.favourites_depth;
@@ -441,6 +478,7 @@ void ShowPage(PageId id, Navigation how) {
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
   FollowFavourites(id, how);
+  FollowWayIn(id, how);
   if (built) BindPageControls(*page, id);
   HideAllSetupPages();
   page->SetShown(true);
@@ -518,6 +556,10 @@ bool GoToParentPage() {
       ShowPage(favourites->page_id, Navigation::kBack);
       return true;
     }
+  }
+  if (!window.way_in.empty()) {
+    ShowPage(window.way_in.back(), Navigation::kBack);
+    return true;
   }
   const PagePtr page = FindPageByPageId(window.current_page);
   if (!page || !HasParentPage(*page)) return false;

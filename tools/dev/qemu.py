@@ -62,9 +62,18 @@ def _drive(name, path):
     return ["-drive", f"if=none,id={name},format=raw,file={str(path).replace(',', ',,')}"]
 
 
-def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=True, flash=False):
+def network_card(network, nic_rom=False):
+    """The virtio network card. Without `nic_rom` it has no option ROM and the firmware's own
+    driver runs it; with it, QEMU's ROM for the card runs, which publishes a form of its own."""
+    rom = [] if nic_rom else ["romfile="]
+    return ["-netdev", f"{network},id=net", "-device", ",".join(["virtio-net-pci", "netdev=net", *rom])]
+
+
+def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=True, flash=False,
+            nic_rom=False):
     """`disks` go on the SATA ports and `sticks` on USB. Without `board` it is bare OVMF. With
-    `flash` the board's flash chip is there, kept in the state folder."""
+    `flash` the board's flash chip is there, kept in the state folder. `nic_rom` gives the network
+    card its own option ROM."""
     words = [
         "qemu-system-x86_64", "-name", "Vorn Setup", "-nodefaults",
         "-machine", "q35", "-cpu", "EPYC,check=off", "-m", "512",
@@ -86,7 +95,7 @@ def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=T
     if board:
         words += ["-kernel", built("loader.efi")]
     if network:
-        words += ["-netdev", f"{network},id=net", "-device", "virtio-net-pci,netdev=net,romfile="]
+        words += network_card(network, nic_rom)
     for port, disk in enumerate(disks):
         words += [*_drive(f"disk{port}", disk), "-device", f"ide-hd,drive=disk{port},bus=sata.{port}"]
     for port, stick in enumerate(sticks):

@@ -195,7 +195,7 @@ TEST_F(Callbacks, SendFormIsRefusedWhileSetupRuns) {
   };
   EXPECT_OK(Change(u"A", 5));
   EXPECT_EQ(nested, EFI_UNSUPPORTED);
-  EXPECT_THAT(Boxes(), ElementsAre(u"SendForm Unsupported: SendForm Not suppored Nestedly or from "
+  EXPECT_THAT(Boxes(), ElementsAre(u"SendForm Unsupported: SendForm Not supported Nestedly or from "
                                    u"Valid Setup Context!"));
   EXPECT_EQ(Value(u"A"), 5) << "the running setup goes on";
   EXPECT_TRUE(Variables().has_cache);

@@ -255,6 +255,24 @@ TEST_F(Values, AFullStoreIsReportedAndKeepsTheEdits) {
   EXPECT_EQ(StoredKnobs()[0], 50);
 }
 
+// A driver without a store of its own answers for none of its values and refuses every save:
+// setup leaves without a word while nothing was changed, and says so once something was.
+TEST_F(Values, ADriverThatKeepsNothingRefusesOnlyTheSavesThatLoseAnEdit) {
+  const VarStore pairs{.guid = kKnobsKey.vendor, .kind = StoreKind::kNameValue};
+  auto& driver =
+      AddDriver(FormSetOf({Numeric{.prompt = "N", .storage = pairs.Named<uint16_t>("Speed")}}));
+  driver.route_status = EFI_UNSUPPORTED;
+  OpenKnobs();
+  EXPECT_TRUE(SaveChanges()) << "nothing was changed, so nothing is lost";
+  EXPECT_THAT(Boxes(), IsEmpty());
+
+  EXPECT_OK(Change(u"N", 7));
+  EXPECT_FALSE(SaveChanges());
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].starts_with(u"ERROR: Some settings could not be saved"));
+  EXPECT_EQ(Value(u"N"), 7);
+}
+
 TEST_F(Values, DriversGetTheirVariablesAsConfigurationStrings) {
   const VarStore pairs{.guid = kKnobsKey.vendor, .kind = StoreKind::kNameValue};
   const VarStore undi{u"UndiNVData", "A31ABB16-C627-475B-988E-7EE0776740F3"_guid, {}, 1};

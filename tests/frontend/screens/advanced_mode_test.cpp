@@ -297,6 +297,105 @@ TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
   }
 }
 
+// A driver's own front page, of a class that setup lists nowhere else, opens on the form that
+// SendForm names, and the call returns with what the driver's callback asked of the browser.
+TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
+  using namespace tools::forms;
+  constexpr EFI_GUID kFrontPageClass = "E58809F8-FBC1-48E2-883A-A30FDC4B441E"_guid;
+  constexpr EFI_QUESTION_ID kContinue = 0x1001;
+  constexpr EFI_FORM_ID kSecondForm = 2;
+  StartBoard();
+  const FormSet front{
+      .guid = "5B3F1C2A-7D4E-4A9B-8C6D-0E1F2A3B4C5D"_guid,
+      .title = "Driver Front",
+      .class_guids = {kFrontPageClass},
+      .forms = {Form{1, "Driver Front", {Subtitle{"First form"}}},
+                Form{kSecondForm, "Second Form", {Action{.prompt = "Continue", .id = kContinue}}}}};
+  TestDriver driver(front);
+  driver.on_call = [](const DriverCall& call) {
+    if (call.question_id == kContinue && call.action == EFI_BROWSER_ACTION_CHANGED)
+      *call.request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+    return EFI_SUCCESS;
+  };
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_RESET;
+  std::optional<EFI_STATUS> returned;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    const EFI_HII_HANDLE handle = driver.handle();
+    returned = browser->SendForm(browser, &handle, 1, &front.guid, kSecondForm, nullptr, &request);
+  });
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  Settle();
+  const frontend::PagePtr shown = frontend::FindPageByPageId(frontend::Window().current_page);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->form_id, kSecondForm);
+  ASSERT_EQ(frontend::Window().tabs.size(), 1U) << "the form set has its tab";
+
+  const frontend::ControlPtr focused = FocusedControl();
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->type, ControlType::kAction);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));  // The question to leave without saving: from No to Yes.
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+  EXPECT_EQ(request, EFI_BROWSER_ACTION_REQUEST_EXIT);
+}
+
+// A form that two others lead to: Back and the title follow the way that the user took, not the
+// first form that links to it.
+TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
+  using namespace tools::forms;
+  StartBoard();
+  const FormSet nested{
+      .guid = "6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid,
+      .title = "Top",
+      .forms = {
+          Form{
+              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
+          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
+          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
+          Form{4, "Four", {Subtitle{"The end"}}}}};
+  TestDriver driver(nested);
+  std::optional<EFI_STATUS> returned;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    const EFI_HII_HANDLE handle = driver.handle();
+    returned = browser->SendForm(browser, &handle, 1, &nested.guid, 0, nullptr, nullptr);
+  });
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  const auto form_page = [&](EFI_FORM_ID form) {
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
+    }
+    return kNoPage;
+  };
+  const auto shown_form = [] {
+    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
+  };
+  const auto title = [] {
+    frontend::MenuNode* page = frontend::CurrentPageNode();
+    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
+  };
+  for (const auto& [via, name] : {std::pair{EFI_FORM_ID{2}, "Two"}, {EFI_FORM_ID{3}, "Three"}}) {
+    SCOPED_TRACE(name);
+    frontend::ShowSetupPage(form_page(via));
+    frontend::ShowSetupPage(form_page(4));
+    Settle();
+    EXPECT_EQ(title(), std::string("Top \\ ") + name + " \\ Four");
+    frontend::ExitCurrentForm();
+    Settle();
+    EXPECT_EQ(shown_form(), via);
+    EXPECT_EQ(title(), std::string("Top \\ ") + name);
+    frontend::ExitCurrentForm();
+    Settle();
+    EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+  }
+  LeaveSetupWithoutSaving();
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+}
+
 }  // namespace
 }  // namespace vorn::test
 
@@ -319,6 +418,36 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
 
 namespace vorn::test {
 namespace {
+
+// Another driver's help can be long, a list of signature hashes: it wraps within the help area,
+// stays above the key legend, and a drag scrolls it.
+TEST_F(AdvancedMode, ALongHelpWrapsAndScrollsInsideItsArea) {
+  EnterSetup();
+  std::u16string help;
+  for (int line = 0; line < 12; ++line)
+    help += u"SHA-256 0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0 ";
+  frontend::ShowHelpText(help);
+  Settle();
+  frontend::MenuNode& tree = *AdvancedModeTree();
+  const graphics::IntRect area = tree[frontend::advanced::kHelpArea].view()->GetBounds();
+  const toolkit::CView& line = *tree[frontend::advanced::kHelpLine].view();
+  const graphics::IntRect legend = tree[frontend::advanced::kKeyLegend].view()->GetBounds();
+  EXPECT_LE(area.bottom, legend.top);
+  EXPECT_LE(line.GetBounds().width(), area.width());
+  ASSERT_GT(line.GetHeight(), area.height()) << "the help is cut to one line";
+
+  const int32_t top = line.GetBounds().top;
+  const int32_t middle_x = area.left + area.width() / 2;
+  const int32_t middle_y = area.top + area.height() / 2;
+  firmware.pointer().MoveTo(middle_x, middle_y);
+  firmware.pointer().Press();
+  Settle();
+  firmware.pointer().MoveTo(middle_x, area.top);
+  Settle();
+  firmware.pointer().Lift();
+  Settle();
+  EXPECT_LT(line.GetBounds().top, top);
+}
 
 TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   EnterSetup();

@@ -382,8 +382,9 @@ TEST_F(TextInputTest, PlusAndMinusStepANumberWithinItsRange) {
   EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{20});
 }
 
-// Board code reads which of "+" and "-" made a live text field commit.
-TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedIntoAnotherOne) {
+// Board code reads which of "+" and "-" made a live text field commit. Once typing has begun they
+// are typed, as into a field that is not live: a host name or a GUID has them.
+TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedOnceTypingHasBegun) {
   auto& live =
       Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 200, 30),
                                           Attributes({{kLiveCommit, true}})}),
@@ -398,6 +399,13 @@ TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedIntoAno
   EXPECT_EQ(flags_at_commit, (std::vector<uint64_t>{kKeyStepPlus, kKeyStepMinus}));
   EXPECT_EQ(Shared().key_step_flags, 0U);
   EXPECT_EQ(live.text_element().GetText(), u"ab");
+  Type(u"vorn");
+  PressKey(kMinus);
+  Type(u"pc");
+  PressKey(kEnter);
+  EXPECT_EQ(flags_at_commit.size(), 3U);
+  EXPECT_EQ(flags_at_commit.back(), 0U);
+  EXPECT_EQ(live.text_element().GetText(), u"vorn-pc");
 
   auto& plain =
       Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 80, 200, 30)}),
