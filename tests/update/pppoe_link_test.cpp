@@ -87,6 +87,45 @@ TEST_F(PppoeLinkTest, APadtWithdrawsTheSessionFromTheNetworkDriverAtOnce) {
   EXPECT_EQ(published->enable, 0);
 }
 
+TEST_F(PppoeLinkTest, ALinkNegotiatingAgainIsWithdrawnUntilItIsBack) {
+  // Once IPCP is open, the concentrator starts LCP over, once.
+  bool restarted = false;
+  network.mnp_peer = [this, &restarted](ByteSpan frame) {
+    std::vector<Bytes> answers = concentrator.Answer(frame);
+    const bool opens = !answers.empty() && answers.back()[20] == 0x80 &&
+                       answers.back()[21] == 0x21 && answers.back()[22] == 2;
+    const MacAddress client = {frame[6], frame[7], frame[8], frame[9], frame[10], frame[11]};
+    if (opens && !std::exchange(restarted, true)) {
+      answers.push_back(test::PppoeFrame(
+          client, kConcentrator, 0x8864, 0, kSessionId,
+          test::PppPayload(0xC021, 1, 0x61, Bytes{1, 4, 0x05, 0xD4, 3, 4, 0xC0, 0x23})));
+    }
+    return answers;
+  };
+  const auto link = Link(kPassword);
+  ASSERT_OK(link->Discovery());
+  ASSERT_TRUE(link->Session());
+  const auto* published = uefi::ProtocolOn<VornPppoeData>(image);
+  ASSERT_TRUE(published);
+  const auto pap_requests = [this] {
+    return std::ranges::count_if(network.frames_sent, [](const Bytes& frame) {
+      return frame.size() > 22 && frame[20] == 0xC0 && frame[21] == 0x23 && frame[22] == 1;
+    });
+  };
+  bool withdrawn = false;
+  for (int poll = 0; poll < 100 && !(withdrawn && published->enable == 1); ++poll) {
+    for (EFI_HANDLE card : uefi::HandlesWith<EFI_MANAGED_NETWORK_PROTOCOL>()) {
+      auto* mnp = uefi::ProtocolOn<EFI_MANAGED_NETWORK_PROTOCOL>(card);
+      IgnoreError(mnp->Poll(mnp));
+    }
+    withdrawn |= published->enable == 0;
+  }
+  EXPECT_TRUE(withdrawn);
+  EXPECT_EQ(published->enable, 1);
+  EXPECT_EQ(pap_requests(), 2);
+  EXPECT_TRUE(link->client().session_opened());
+}
+
 TEST_F(PppoeLinkTest, AWrongPasswordFailsAndTheRightOneWorksNext) {
   {
     const auto link = Link("wrong");
