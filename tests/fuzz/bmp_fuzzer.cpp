@@ -1,6 +1,6 @@
 // Links: graphics
-#include "tests/firmware/firmware.h"
 #include "tests/fuzz/fuzzer.h"
+#include "tests/fuzz/input_firmware.h"
 #include "tests/toolkit/images/picture_files.h"
 
 namespace vorn::test {
@@ -14,7 +14,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  const Firmware firmware;
+  const InputFirmware firmware;
   const auto image = graphics::DecodeBmpToBlt(input);
   if (!image) return;
   VORN_ASSERT(image->pixels().size() == size_t{image->width()} * image->height());

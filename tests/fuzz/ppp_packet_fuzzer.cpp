@@ -2,8 +2,8 @@
 // Any PPP packets for a link that is already inside its session: each record of the input is a
 // protocol number (two bytes), a length byte and that many bytes; a zero protocol is a tick.
 #include "platform/base/byte_reader.h"
-#include "tests/firmware/firmware.h"
 #include "tests/fuzz/fuzzer.h"
+#include "tests/fuzz/input_firmware.h"
 #include "update/net/ppp_link.h"
 
 namespace vorn::test {
@@ -39,7 +39,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
   uint32_t random = 1;
   net::PppLink link(
       {"user", SecretBytes{'p', 'w'}},
