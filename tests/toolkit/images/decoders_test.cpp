@@ -282,12 +282,17 @@ TEST_F(Decoders, JpegAgreesWithAnIndependentDecoder) {
       {203, 131, "-sample 2x2 -optimize -quality 100"},
       {99, 70, "-sample 1x1 -quality 80 -restart 1"},
       {90, 70, "-sample 2x2 -restart 2B"},
+      {160, 120, "-sample 1x1 -quality 75"},
+      {160, 120, "-sample 1x1 -quality 100"},
+      {160, 120, "-sample 2x2 -quality 75"},
+      {160, 120, "-sample 2x2 -quality 100"},
   };
   for (const auto& [width, height, options] : cases) {
     SCOPED_TRACE(options);
     const Bytes file = MakeJpeg(width, height, options);
     const auto ours = DecodeJpegToBlt(file);
-    const auto theirs = DecodeBmpToBlt(Filtered("djpeg -bmp -nosmooth", file));
+    // Its chroma is not smoothed but repeated over each 2 x 2 group, as ours is.
+    const auto theirs = DecodeBmpToBlt(Filtered("djpeg -dct float -nosmooth -bmp", file));
     ASSERT_TRUE(ours && theirs);
     ASSERT_EQ(ours->width(), width);
     ASSERT_EQ(ours->height(), height);
@@ -296,13 +301,21 @@ TEST_F(Decoders, JpegAgreesWithAnIndependentDecoder) {
     const ByteSpan b = AsBytes(theirs->pixels());
     int worst = 0;
     double sum = 0;
+    std::array<double, sizeof(BltImage::Pixel)> bias{};  // Of each channel.
     for (size_t i = 0; i < a.size(); ++i) {
       worst = std::max(worst, std::abs(a[i] - b[i]));
       sum += std::abs(a[i] - b[i]);
+      bias[i % bias.size()] += a[i] - b[i];
     }
-    // Our transform works in 16 bits and truncates.
+    const double pixels = static_cast<double>(width) * height;
+    // Our transform works in 16 bits.
     EXPECT_LE(worst, 24);
-    EXPECT_LE(sum / (3.0 * width * height), 2.2);
+    EXPECT_LE(sum / (3.0 * pixels), 2.2);
+    // Nor does it lean either way: each step rounds. A handful of pixels says little of that.
+    constexpr double kPixelsForAMean = 1000;
+    for (size_t channel = 0; channel < 3 && pixels >= kPixelsForAMean; ++channel) {
+      EXPECT_NEAR(bias[channel] / pixels, 0, 1) << "channel " << channel << " (blue, green, red)";
+    }
   }
 }
 
