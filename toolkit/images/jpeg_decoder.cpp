@@ -69,10 +69,16 @@ class BitReader {
     return EFI_UNSUPPORTED;
   }
 
+  // Fill bytes of 0xFF may come before it.
   bool SkipRestartMarker() {
-    const auto next = in_.Peek<std::array<uint8_t, 2>>();
+    using Pair = std::array<uint8_t, 2>;
+    ByteReader ahead = in_;
+    while (ahead.Peek<Pair>().ValueOr({}) == Pair{kMarkerPrefix, kMarkerPrefix}) {
+      IgnoreError(ahead.Skip(1));
+    }
+    const auto next = ahead.Read<Pair>();
     if (!next || (*next)[0] != kMarkerPrefix || !IsRestart((*next)[1])) return false;
-    IgnoreError(in_.Skip(next->size()));
+    in_ = ahead;
     bits_left_ = 0;
     return true;
   }

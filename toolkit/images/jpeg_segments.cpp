@@ -50,6 +50,11 @@ class SegmentReader {
   SegmentReader(ByteSpan file, JpegRules rules) : in_(file), rules_(rules) {}
 
   Result<Scan> Run() {
+    // On the logo's rules the file begins with the marker itself.
+    using Pair = std::array<uint8_t, 2>;
+    if (rules_ == JpegRules::kLogo && TRY(in_.Peek<Pair>()) != Pair{kMarkerPrefix, kStartOfImage}) {
+      return EFI_UNSUPPORTED;
+    }
     if (TRY(NextMarker()) != kStartOfImage) return EFI_UNSUPPORTED;
     for (;;) {
       const uint8_t marker = TRY(NextMarker());
@@ -62,11 +67,13 @@ class SegmentReader {
   }
 
  private:
+  // Any number of 0xFF may fill the space before a marker.
   Result<uint8_t> NextMarker() {
     for (;;) {
       const bool has_prefix = TRY(in_.Read<uint8_t>()) == kMarkerPrefix;
       const uint8_t marker = TRY(in_.Peek<uint8_t>());
-      if (has_prefix && marker != kMarkerPrefix && marker != kStuffing) return in_.Read<uint8_t>();
+      if (has_prefix && marker == kMarkerPrefix) continue;
+      if (has_prefix && marker != kStuffing) return in_.Read<uint8_t>();
       if (rules_ == JpegRules::kLogo) return EFI_UNSUPPORTED;
     }
   }

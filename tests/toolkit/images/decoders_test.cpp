@@ -325,19 +325,28 @@ TEST_F(Decoders, TheTwoJpegRulesDrawTheirOwnLines) {
     edit(file);
     return file.Build();
   };
-  Bytes with_fill_byte = JpegFile(8, 8).Build();
-  with_fill_byte.insert(with_fill_byte.begin() + 2, 0xFF);
+  Bytes with_fill_bytes = JpegFile(8, 8).Build();
+  with_fill_bytes.insert(with_fill_bytes.begin() + 2, {0xFF, 0xFF});
+  Bytes with_fill_first = JpegFile(8, 8).Build();
+  with_fill_first.insert(with_fill_first.begin(), 0xFF);
+  const Bytes restarting = MakeJpeg(32, 32, "-restart 1");
+  Bytes with_fill_before_restart = restarting;
+  const uint8_t restart[] = {0xFF, 0xD0};
+  with_fill_before_restart.insert(std::ranges::search(with_fill_before_restart, restart).begin(),
+                                  {0xFF, 0xFF});
   const struct {
     const char* what;
     Bytes file;
     bool as_logo, as_jfif;
   } cases[] = {
       {"tables in one segment", JpegFile(17, 9, 0x22).Build(), true, true},
-      {"restart interval", MakeJpeg(32, 32, "-restart 1"), true, false},
+      {"restart interval", restarting, true, false},
       {"no JFIF", edited([](auto& f) { f.Segment(f.kJfif).marker = 0xE1; }), true, false},
       {"thumbnail", edited([](auto& f) { f.Insert({0xE1, JpegFile(1, 1).Build()}); }), true, true},
       {"unknown marker", edited([](auto& f) { f.Insert({0x02, {}}); }), false, true},
-      {"fill byte", with_fill_byte, false, true},
+      {"fill bytes", with_fill_bytes, true, true},
+      {"fill bytes before a restart", with_fill_before_restart, true, false},
+      {"fill byte first", with_fill_first, false, true},
       {"progressive", MakeJpeg(32, 32, "-progressive"), false, false},
       {"grey", MakeJpeg(32, 32, "-grayscale"), false, false},
       {"4:2:2", MakeJpeg(32, 32, "-sample 2x1"), false, false},
@@ -356,6 +365,11 @@ TEST_F(Decoders, TheTwoJpegRulesDrawTheirOwnLines) {
     EXPECT_EQ(DecodeJpegToBlt(file, JpegRules::kLogo).status(), status(as_logo)) << what;
     EXPECT_EQ(DecodeJpegToBlt(file, JpegRules::kJfif).status(), status(as_jfif)) << what;
   }
+  // Fill bytes change nothing that is drawn.
+  EXPECT_EQ(ColorsOf(DecodeJpegToBlt(with_fill_before_restart)),
+            ColorsOf(DecodeJpegToBlt(restarting)));
+  EXPECT_EQ(ColorsOf(DecodeJpegToBlt(with_fill_bytes, JpegRules::kLogo)),
+            ColorsOf(DecodeJpegToBlt(JpegFile(8, 8).Build(), JpegRules::kLogo)));
 }
 
 TEST_F(Decoders, TheFactoryGoesByTheSignature) {
