@@ -9,8 +9,8 @@ namespace vorn::test {
 class InputFirmware : Pinned {
  public:
   InputFirmware();
-  // Releases the globals and the variables written. A pool block, an event or a protocol that is
-  // still there then fails the input.
+  // Releases the globals, and forgets the variables written and the protocols looked for. A pool
+  // block, an event or a protocol that is still there then fails the input.
   ~InputFirmware();
 
   Firmware& operator*() const { return firmware_; }
@@ -22,6 +22,7 @@ class InputFirmware : Pinned {
   const size_t pool_blocks_;
   const size_t open_events_;
   const size_t installed_protocols_;
+  const size_t lookups_;
 };
 
 }  // namespace vorn::test
