@@ -1,6 +1,6 @@
 // Links: graphics
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/toolkit/images/picture_files.h"
 
 namespace vorn::test {

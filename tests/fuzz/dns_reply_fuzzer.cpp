@@ -1,7 +1,7 @@
 // Links: update_support
 // Any datagram as the answer to a query.
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/dns_message.h"
 

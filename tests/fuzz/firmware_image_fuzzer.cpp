@@ -1,8 +1,8 @@
 // Links: update update_support
 // Any file as a firmware image: the capsule header, the volumes, files and sections, nesting and
 // LZMA.
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
 #include "tools/volume/volume_writer.h"

@@ -12,8 +12,8 @@
 #include "platform/uefi/hii.h"
 #include "tests/engine/support/sample_engine.h"
 #include "tests/engine/support/sample_forms.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tools/forms/compiler.h"
 
 namespace vorn::test {

@@ -1,7 +1,7 @@
 // Links: update_support
 // Any bytes as an answer to a GET, in pieces of the sizes that the first byte picks.
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/http_message.h"
 

@@ -2,8 +2,8 @@
 // Any file as a board's image, all the way from the protocol to the screen.
 #include "graphics/canvas.h"
 #include "platform/base/global.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/graphics/support/pictures.h"
 #include "tests/graphics/support/png_samples.h"
 #include "tests/toolkit/images/picture_files.h"

@@ -2,8 +2,8 @@
 #include "engine/forms/tables.h"
 #include "engine/variables/defaults.h"
 #include "platform/base/byte_writer.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tools/forms/default_stores.h"
 
 namespace vorn::test {

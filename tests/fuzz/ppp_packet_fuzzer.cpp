@@ -2,8 +2,8 @@
 // Any PPP packets for a link that is already inside its session: each record of the input is a
 // protocol number (two bytes), a length byte and that many bytes; a zero protocol is a tick.
 #include "platform/base/byte_reader.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "update/net/ppp_link.h"
 
 namespace vorn::test {

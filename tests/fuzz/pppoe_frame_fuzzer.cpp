@@ -1,8 +1,8 @@
 // Links: update_support
 // Any frames for a PPPoE host from discovery on. The input is
 // split into frames at every "@@@"; a frame that starts with 'T' is a tick instead.
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/pppoe_client.h"
 

@@ -1,7 +1,7 @@
 // Links: update_support
 // Any text as the server's index of releases.
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "update/net/update_index.h"
 
 namespace vorn::test {

@@ -2,8 +2,8 @@
 #include "engine/forms/tables.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/password_variable.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 
 namespace vorn::test {
 namespace {

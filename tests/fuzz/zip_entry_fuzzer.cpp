@@ -1,7 +1,7 @@
 // Links: update_support
 // Any download as a zipped image.
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
-#include "tests/fuzz/input_firmware.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/zip_entry.h"
 

@@ -1,4 +1,4 @@
-#include "tests/fuzz/input_firmware.h"
+#include "tests/firmware/input_firmware.h"
 
 #include "platform/base/global.h"
 
