@@ -19,6 +19,7 @@ using graphics::DecodeBmpToBlt;
 using test::AppendTo;
 using test::BmpFile;
 using test::JpegFile;
+using test::ResizedInfoHeader;
 using Colors = std::vector<uint32_t>;
 
 using Decoders = test::FirmwareTest;
@@ -121,20 +122,6 @@ const Pictures& SamplePictures() {
   return pictures;
 }
 
-// The file's information header, of `old_size` bytes with what lies in it, becomes one of
-// `new_size` bytes that says it has `info_size`: cut short, or padded with zeros.
-Bytes Reheaded(ByteSpan file, uint32_t old_size, uint32_t info_size, uint32_t new_size) {
-  constexpr size_t kFileHeaderSize = offsetof(BmpHeader, info_size);
-  Bytes out = ToBytes(file.first(kFileHeaderSize + std::min(old_size, new_size)));
-  out.resize(kFileHeaderSize + new_size);
-  AppendTo(out, file.subspan(kFileHeaderSize + old_size));
-  auto* header = reinterpret_cast<BmpHeader*>(out.data());
-  header->file_size = static_cast<uint32_t>(out.size());
-  header->pixel_offset = header->pixel_offset + new_size - old_size;
-  header->info_size = info_size;
-  return out;
-}
-
 // 16 bits of the gradient, with the 40-byte header and the three masks after it.
 Bytes BitFieldsFile(uint32_t red, uint32_t green, uint32_t blue) {
   const Picture& picture = SamplePictures().many;
@@ -190,12 +177,12 @@ TEST_F(Decoders, BmpOfEveryHeaderSizeAgreesWithTheToolThatWroteIt) {
       const uint32_t size = reinterpret_cast<const BmpHeader*>(file.data())->info_size;
       cases.push_back({what + " " + std::to_string(size), file, read.colors});
       if (size == BmpHeader::kInfoSize) {
-        cases.push_back({what + " 64", Reheaded(file, size, 64, 64), read.colors});
+        cases.push_back({what + " 64", ResizedInfoHeader(file, size, 64, 64), read.colors});
       }
       if (size == 124) {
         for (const uint32_t smaller : {108, 56, 52}) {
           cases.push_back({what + " " + std::to_string(smaller),
-                           Reheaded(file, size, smaller, smaller), read.colors});
+                           ResizedInfoHeader(file, size, smaller, smaller), read.colors});
         }
       }
     }
@@ -208,7 +195,8 @@ TEST_F(Decoders, BmpOfEveryHeaderSizeAgreesWithTheToolThatWroteIt) {
 
   const Bytes masked_32 = Filtered("convert ppm:- -type TrueColorAlpha BMP:-", Ppm(pictures.many));
   const Colors colors_32 = ReadByTool(masked_32).colors;
-  cases.push_back({"32 bits, masks after 40", Reheaded(masked_32, 124, 40, 52), colors_32});
+  cases.push_back(
+      {"32 bits, masks after 40", ResizedInfoHeader(masked_32, 124, 40, 52), colors_32});
   cases.push_back({"32 bits, masks turned", WithMasksTurned(masked_32), colors_32});
 
   for (const auto& [what, file] :
@@ -218,7 +206,7 @@ TEST_F(Decoders, BmpOfEveryHeaderSizeAgreesWithTheToolThatWroteIt) {
     cases.push_back({what + " 40", file, expected});
     for (const uint32_t size : {52, 56, 108, 124}) {
       cases.push_back(
-          {what + " " + std::to_string(size), Reheaded(file, 52, size, size), expected});
+          {what + " " + std::to_string(size), ResizedInfoHeader(file, 52, size, size), expected});
     }
   }
   // Without masks, 16 bits are five of each.
