@@ -9,6 +9,9 @@
 namespace vorn::test {
 namespace {
 
+// Enough to take the link through all its states; more would only make each input slower.
+constexpr size_t kMostRecords = 64;
+
 Bytes Record(uint16_t protocol, Bytes packet) {
   Bytes record = {static_cast<uint8_t>(protocol >> 8), static_cast<uint8_t>(protocol),
                   static_cast<uint8_t>(packet.size())};
@@ -47,7 +50,7 @@ void FuzzOne(ByteSpan input) {
       [&random] { return random++; });
   link.Open();
   ByteReader in(input);
-  while (true) {
+  for (size_t record = 0; record < kMostRecords; ++record) {
     const auto protocol = in.ReadBigEndian<uint16_t>();
     const auto length = in.Read<uint8_t>();
     if (!protocol || !length) break;
