@@ -23,6 +23,8 @@ def add_options(parser):
     parser.add_argument("--usb", metavar="DIR", type=Path, help="fill the stick afresh from there")
     parser.add_argument("--disk", metavar="IMAGE", type=Path,
                         help="a raw image in place of the demonstration disk")
+    parser.add_argument("--secure-boot", action="store_true",
+                        help="OVMF's Secure Boot build with test keys enrolled, and a TPM 2.0")
     parser.add_argument("qemu_arguments", nargs="*", metavar="-- QEMU ARGUMENT")
 
 
@@ -60,7 +62,7 @@ def main(options):
     else:
         state.offer_sample_image()
     command = qemu.command(state, disks=[options.disk or state.disk.path], sticks=[state.stick.path],
-                           qmp=options.qmp, flash=True)
+                           qmp=options.qmp, flash=True, secure_boot=options.secure_boot)
     command += _display(options.headless) + options.qemu_arguments
     say("Starting the machine. Press DEL or F2 at the logo to enter setup.")
     try:
