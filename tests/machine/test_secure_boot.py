@@ -3,53 +3,29 @@ forms open in setup, and the text screens that its driver runs inside its calls 
 explorer, its Yes/No question) show live in setup's window and answer to the keyboard."""
 
 import subprocess
-import time
-from collections import Counter
-
-from PIL import Image, ImageChops
 
 from common import BUILD
+from driver_screen import console_text, key_effect, light_in_console, light_text, wait_for_console_text
 from screen_text import ScreenText, reads_alike
 from test_ovmf_forms_in_setup import PAGE_TITLE
-from test_setup_by_keyboard import DIALOG, go_to_tab, open_setup
+from test_setup_by_keyboard import DIALOG, choose, open_setup, wait_for_value
 from test_setup_by_mouse import PAGE, VALUES
 from variable_store import VariableStore
 
 SHOTS = BUILD / "machine-tests" / "secure-boot"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
-START_TAB = "Main"
 # Left of a row's text, where the row's surface turns warm while it has the focus.
 FOCUS_PROBE_X = 28
 FOCUS_WARMTH = 8
 PROMPT_LEFT = 30  # Left of a prompt, right of the lit surface's edge.
 FRAME_INSET = 8  # From the lit surface's top and bottom to inside the frame.
-# The window with a driver's text console, over the middle of the screen.
-CONSOLE = (64, 116, 960, 668)
-# The lightest channel of every ink of the console is above this, of every paper below it.
-INK_LEVEL = 0x7C
-# A console cell's paper behind a word: the firmware's black one, which it lights an entry with.
-LIT_PAPER = (0x0E, 0x14, 0x1B)
-PAPER_PROBE = (16, 6)  # Half the width and height of the patch around a word that is sampled.
-KEY_EFFECT_SECONDS = 2
 KEK_FILE = "kek.der"  # The driver knows a certificate by its suffix, in small letters.
 # The KEKs by the start of their owners' GUIDs: the store's own, and one enrolled without an owner.
 ENROLLED_KEK_OWNER = "A0BAA8A3"
 NO_OWNER = "00000000"
-
-
-def _key_effect(machine, key, area):
-    """Presses the key, and waits for the area to change and then to come to rest, or for a
-    while."""
-    before = machine.screenshot().crop(area).tobytes()
-    machine.press(key)
-    deadline = time.monotonic() + KEY_EFFECT_SECONDS
-    last = before
-    while time.monotonic() < deadline:
-        now = machine.screenshot().crop(area).tobytes()
-        if now == last != before:
-            return
-        last = now
+ACPI_REVISION = "Attempt Rev of TPM2 ACPI Table"
+BOX_INK = 0xC0  # The text console's white on red, which the eyes read as white alone.
 
 
 def lit_prompt(screen):
@@ -70,7 +46,7 @@ def focus_row(machine, prompt, key="down"):
         words = lit_prompt(machine.screenshot())
         if words and prompt in words:
             return True
-        _key_effect(machine, key, PAGE)
+        key_effect(machine, key, PAGE)
         return False
 
     machine.wait_until(moved, f"the focus on {prompt}")
@@ -82,53 +58,36 @@ def enter_row(machine, prompt, title=None):
     machine.press_until("ret", title or prompt, f"the page {title or prompt}", PAGE_TITLE)
 
 
-def paper_behind(screen, place):
-    x, y = place
-    patch = screen.convert("RGB").crop(
-        (x - PAPER_PROBE[0], y - PAPER_PROBE[1], x + PAPER_PROBE[0], y + PAPER_PROBE[1]))
-    return Counter(patch.getdata()).most_common(1)[0][0]
-
-
-def console_text(screen):
-    """The words of the driver's screen. The eyes read its inks alone, as black on white: a paper
-    lighter than the window's blank one would otherwise hide them."""
-    red, green, blue = screen.convert("RGB").split()
-    ink = ImageChops.lighter(ImageChops.lighter(red, green), blue).point(
-        lambda level: 255 if level > INK_LEVEL else 0)
-    return ScreenText(Image.merge("RGB", (ink, ink, ink)), CONSOLE)
-
-
-def wait_for_console_text(machine, text):
-    return machine.wait_until(lambda: console_text(machine.screenshot()).find(text),
-                              f'"{text}" in the driver\'s screen')
-
-
-def light_in_console(machine, entry, key="down"):
-    """Moves the driver's own highlight with the key until it is on the entry."""
+def open_advanced_tab(machine):
+    """From the start tab, a tab to the right at a time, each page waited for until it stands
+    still before the next key."""
+    open_setup(machine)
 
     def moved():
-        screen = machine.screenshot()
-        place = console_text(screen).find(entry)
-        if place and paper_behind(screen, place) == LIT_PAPER:
+        if "Advanced" in machine.text(PAGE_TITLE):
             return True
-        _key_effect(machine, key, CONSOLE)
+        key_effect(machine, "right", PAGE)
         return False
 
-    machine.wait_until(moved, f"{entry} lit in the driver's screen")
+    machine.wait_until(moved, "the advanced tab")
 
 
 def open_secure_boot_configuration(machine):
-    open_setup(machine)
-    go_to_tab(machine, "Advanced", START_TAB)
+    open_advanced_tab(machine)
     enter_row(machine, "Secure Boot Configuration")
 
 
-def open_kek_options(machine):
+def choose_custom_mode(machine):
     """The keys' own pages show in the custom mode, which the firmware leaves at each start."""
     focus_row(machine, "Secure Boot Mode")
     machine.press("ret")
     machine.wait_for_text("Custom Mode", PAGE)
     machine.press("down", "ret")
+    machine.wait_for_text("Custom Secure Boot Options", PAGE)
+
+
+def open_kek_options(machine):
+    choose_custom_mode(machine)
     enter_row(machine, "Custom Secure Boot Options")
     enter_row(machine, "KEK Options")
 
@@ -208,3 +167,30 @@ def test_reset_secure_boot_keys_answered_no_keeps_the_keys_and_answered_yes_remo
                            "the question to go")
         machine.wait_for_text("Secure Boot Mode", PAGE)
         assert (enrolled_keks(machine) == keys) == kept, answer
+
+
+def test_a_tcg2_setting_changed_and_saved_holds_after_the_reset(machine):
+    machine.power_on(secure_boot=True)
+    open_advanced_tab(machine)
+    enter_row(machine, "TCG2 Configuration")
+    wait_for_value(machine, ACPI_REVISION, "Rev 4")
+    focus_row(machine, ACPI_REVISION)
+    choose(machine, ACPI_REVISION, "up", "Rev 3")
+    machine.press_until("f10", "Save configuration", "the save dialog", DIALOG)
+    machine.press("ret")
+    machine.wait_until(lambda: machine.resets(), "the reset")
+
+    open_advanced_tab(machine)
+    enter_row(machine, "TCG2 Configuration")
+    wait_for_value(machine, ACPI_REVISION, "Rev 3")
+    # The firmware made the table of that revision at this start.
+    wait_for_value(machine, "Current Rev of TPM2 ACPI Table", "Rev 3")
+    machine.screenshot().save(SHOTS / "tcg2_saved.png")
+
+
+def test_the_unsigned_demonstration_loader_is_refused_with_the_violation_box(machine):
+    machine.power_on(secure_boot=True)
+    machine.wait_for_serial("Secure Boot Violation")
+    machine.wait_until(lambda: light_text(machine.screenshot(), None, BOX_INK).find(
+        "Secure Boot Violation"), "the box on the screen")
+    machine.screenshot().save(SHOTS / "violation.png")
