@@ -15,7 +15,7 @@ INK_LEVEL = 0x7C
 # A console cell's paper behind a word: the firmware's black one, which it lights an entry with.
 LIT_PAPER = (0x0E, 0x14, 0x1B)
 PAPER_PROBE = (16, 6)  # Half the width and height of the patch around a word that is sampled.
-KEY_EFFECT_SECONDS = 2  # Without a change, a key that was dropped is pressed again.
+KEY_EFFECT_SECONDS = 4  # Without a change this long, a key was dropped and is pressed again.
 STILL_SECONDS = 0.2  # The area unchanged this long has stopped moving.
 
 

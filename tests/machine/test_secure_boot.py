@@ -52,10 +52,18 @@ def focus_row(machine, prompt, key="down"):
     machine.wait_until(moved, f"the focus on {prompt}")
 
 
-def enter_row(machine, prompt, title=None):
-    """Opens the prompt's sub-page by Enter, and waits for its title."""
+def enter_row(machine, prompt):
+    """Opens the prompt's sub-page by Enter, and waits for its title. Enter is pressed again only
+    when the first changed nothing: a second one would act on the new page."""
     focus_row(machine, prompt)
-    machine.press_until("ret", title or prompt, f"the page {title or prompt}", PAGE_TITLE)
+
+    def entered():
+        if machine.text(PAGE_TITLE).find(prompt):
+            return True
+        key_effect(machine, "ret", PAGE_TITLE)
+        return False
+
+    machine.wait_until(entered, f"the page {prompt}")
 
 
 def open_advanced_tab(machine):

@@ -72,6 +72,7 @@ TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil.key")
 TEST_CERTIFICATE = Path("/usr/share/ovmf/PkKek-1-snakeoil.pem")
 TEST_KEY_PASSPHRASE = "snakeoil"
 TPM_START_SECONDS = 10
+SOCKET_PATH_LIMIT = 100  # Bytes: the kernel takes a little more.
 
 
 def _signed_loader(state):
@@ -103,8 +104,12 @@ class Tpm:
         folder = state.folder / "tpm"
         folder.mkdir(exist_ok=True)
         # A socket's path must be short; a state folder's need not be.
-        self._sockets = tempfile.TemporaryDirectory(prefix="vorn-tpm-")
-        self.socket = Path(self._sockets.name) / "control"
+        self.socket = folder / "control"
+        self._sockets = None
+        if len(str(self.socket)) > SOCKET_PATH_LIMIT:
+            self._sockets = tempfile.TemporaryDirectory(prefix="vorn-tpm-")
+            self.socket = Path(self._sockets.name) / "control"
+        self.socket.unlink(missing_ok=True)
         try:
             self._process = subprocess.Popen(
                 ["swtpm", "socket", "--tpm2", "--tpmstate", f"dir={folder}",
@@ -122,7 +127,8 @@ class Tpm:
     def stop(self):
         self._process.terminate()
         self._process.wait()
-        self._sockets.cleanup()
+        if self._sockets:
+            self._sockets.cleanup()
 
 
 def _secure_boot(state, words):
