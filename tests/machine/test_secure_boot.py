@@ -24,6 +24,13 @@ KEK_FILE = "kek.der"  # The driver knows a certificate by its suffix, in small l
 # The KEKs by the start of their owners' GUIDs: the store's own, and one enrolled without an owner.
 ENROLLED_KEK_OWNER = "A0BAA8A3"
 NO_OWNER = "00000000"
+# The custom mode's forms, each by the options page that leads to it; with a PK enrolled there is
+# no form to enroll another.
+CUSTOM_FORMS = [("PK Options", None), ("KEK Options", "Enroll KEK"), ("KEK Options", "Delete KEK"),
+                ("DB Options", "Enroll Signature"), ("DB Options", "Delete Signature"),
+                ("DBX Options", "Enroll Signature"), ("DBX Options", "Delete Signature"),
+                ("DBT Options", "Enroll Signature"), ("DBT Options", "Delete Signature")]
+PATH_SEPARATOR = "\\"  # Between the titles of a page and of the pages above it.
 ACPI_REVISION = "Attempt Rev of TPM2 ACPI Table"
 BOX_INK = 0xC0  # The text console's white on red, which the eyes read as white alone.
 
@@ -175,6 +182,37 @@ def test_reset_secure_boot_keys_answered_no_keeps_the_keys_and_answered_yes_remo
                            "the question to go")
         machine.wait_for_text("Secure Boot Mode", PAGE)
         assert (enrolled_keks(machine) == keys) == kept, answer
+
+
+def back_to_secure_boot_configuration(machine):
+    """Esc, a page at a time, until the form set's first page. Some forms are their driver's
+    own way to another, whose Esc leads higher."""
+
+    def back():
+        title = str(machine.text(PAGE_TITLE)).rsplit(PATH_SEPARATOR, 1)[-1]
+        if reads_alike(title, "Secure Boot Configuration"):
+            return True
+        if reads_alike(title, "Advanced"):
+            enter_row(machine, "Secure Boot Configuration")
+        else:
+            key_effect(machine, "esc", PAGE_TITLE)
+        return False
+
+    machine.wait_until(back, "Secure Boot Configuration again")
+
+
+def test_every_form_of_secure_boot_configuration_opens_in_the_custom_mode(machine):
+    machine.power_on(secure_boot=True)
+    open_secure_boot_configuration(machine)
+    choose_custom_mode(machine)
+    for options, form in CUSTOM_FORMS:
+        enter_row(machine, "Custom Secure Boot Options")
+        enter_row(machine, options)
+        if form:
+            enter_row(machine, form)
+        name = f"{options} {form or ''}".strip().replace(" ", "_")
+        machine.screenshot().save(SHOTS / f"{name}.png")
+        back_to_secure_boot_configuration(machine)
 
 
 def test_a_tcg2_setting_changed_and_saved_holds_after_the_reset(machine):
