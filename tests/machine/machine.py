@@ -76,7 +76,9 @@ class Machine:
         if self._process:
             self._process.terminate()
             self._process.wait()
-        self.qmp = self._process = None
+        if self.state.tpm:
+            self.state.tpm.stop()
+        self.qmp = self._process = self.state.tpm = None
 
     def resets(self):
         """How often the machine has reset itself."""
