@@ -91,7 +91,7 @@ StorageController::Drive StorageController::AddDrive(DevicePathKind bus, ByteSpa
         firmware.Install(disk.partition_block_io, firmware.handles().AddDevicePath(partition_path));
   }
   return {handle, disk_path,
-          uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition))};
+          uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition)), disk.volume};
 }
 
 StorageController::Drive StorageController::AddSataDrive(uint16_t port, bool file_system) {
