@@ -194,5 +194,49 @@ TEST_F(DriverHealth, ABootPartitionsControllerIsRepairedAndTheLoaderTriedAgain) 
   EXPECT_TRUE(started);
 }
 
+// A driver without names whose one controller was healthy when listed and then asks for its
+// settings; on a machine without the firmware's path-to-text protocol.
+class UnnamedDriver : public EFI_DRIVER_HEALTH_PROTOCOL {
+ public:
+  UnnamedDriver(EFI_HANDLE controller, EFI_HII_HANDLE form) : controller_(controller), form_(form) {
+    GetHealthStatus = [](EFI_DRIVER_HEALTH_PROTOCOL* self, EFI_HANDLE controller, EFI_HANDLE child,
+                         Status* status, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
+                         EFI_HII_HANDLE* form) {
+      auto& driver = *static_cast<UnnamedDriver*>(self);
+      if (messages) *messages = nullptr;
+      if (form) *form = driver.configuring ? driver.form_ : nullptr;
+      if (controller != driver.controller_ || child) return EFI_UNSUPPORTED;
+      *status = driver.configuring ? Status::ConfigurationRequired : Status::Healthy;
+      return EFI_SUCCESS;
+    };
+  }
+
+  bool configuring = false;
+
+ private:
+  EFI_HANDLE controller_;
+  EFI_HII_HANDLE form_;
+};
+
+TEST_F(DriverHealth, AnUnnamedControllerIsNamedByItsPathAndOpensItsFormOnceItNeedsSettings) {
+  firmware.Remove<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
+  StorageController storage({0, 0x11}, {0x8086, 0x2922}, u"SATA Controller");
+  auto page = std::make_shared<engine::PageInfo>();
+  page->handle = reinterpret_cast<EFI_HII_HANDLE>(0x5E77);
+  page->page_id = static_cast<PageId>(engine::Tables().pages.size());
+  engine::Tables().pages.push_back(page);
+  UnnamedDriver health(storage.controller(), page->handle);
+  firmware.Install<EFI_DRIVER_HEALTH_PROTOCOL>(health);
+
+  ASSERT_OK(post::CountDriverHealthControllers(1));
+  ASSERT_EQ(post::DriverHealth().nodes.size(), 1);
+  post::DriverHealthNode& node = post::DriverHealth().nodes.front();
+  EXPECT_THAT(post::GetControllerHealthText(node),
+              Optional(std::u16string(u"PCI(11|0)\\     Healthy")));
+  health.configuring = true;
+  post::ProcessDriverHealthItem(control_, 0);
+  EXPECT_THAT(pages_->shown, ElementsAre(page->page_id));
+}
+
 }  // namespace
 }  // namespace vorn::test
