@@ -44,6 +44,8 @@ class StorageController : Pinned {
   // A drive behind the node of that kind. Its partition has a volume unless `file_system` is false.
   Drive AddDrive(DevicePathKind bus, ByteSpan node, Place place, bool file_system = true);
   Drive AddSataDrive(uint16_t port, bool file_system = true);
+  // What the drive's identify data gives as its model, from now on; an AHCI drive's.
+  void SetModel(EFI_HANDLE disk, std::string_view model);
 
  private:
   struct PciFunction : EFI_PCI_IO_PROTOCOL {
@@ -58,7 +60,9 @@ class StorageController : Pinned {
   };
   struct DiskInfo : EFI_DISK_INFO_PROTOCOL {
     EFI_STATUS Which(uint32_t* channel, uint32_t* device);
+    EFI_STATUS Identity(void* data, uint32_t* size);
     Place place;
+    std::string model;
   };
   struct Disk {
     DiskInfo info;
