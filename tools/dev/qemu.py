@@ -62,9 +62,11 @@ def _drive(name, path):
     return ["-drive", f"if=none,id={name},format=raw,file={str(path).replace(',', ',,')}"]
 
 
-def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=True, flash=False):
-    """`disks` go on the SATA ports and `sticks` on USB. Without `board` it is bare OVMF. With
-    `flash` the board's flash chip is there, kept in the state folder."""
+def command(state, *, disks, sticks, nvme=(), cds=(), qmp=None, network=ISOLATED_NETWORK, board=True,
+            flash=False):
+    """`disks` go on the SATA ports and `sticks` on USB; `nvme` are NVMe drives of their own and
+    `cds` images in CD drives on the SATA ports after the disks. Without `board` it is bare OVMF.
+    With `flash` the board's flash chip is there, kept in the state folder."""
     words = [
         "qemu-system-x86_64", "-name", "Vorn Setup", "-nodefaults",
         "-machine", "q35", "-cpu", "EPYC,check=off", "-m", "512",
@@ -89,6 +91,11 @@ def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=T
         words += ["-netdev", f"{network},id=net", "-device", "virtio-net-pci,netdev=net,romfile="]
     for port, disk in enumerate(disks):
         words += [*_drive(f"disk{port}", disk), "-device", f"ide-hd,drive=disk{port},bus=sata.{port}"]
+    for index, drive in enumerate(nvme):
+        words += [*_drive(f"nvme{index}", drive), "-device", f"nvme,drive=nvme{index},serial=VORN{index:04}"]
+    for index, image in enumerate(cds, start=len(disks)):
+        words += ["-drive", f"if=none,id=cd{index},media=cdrom,readonly=on,format=raw,"
+                  f"file={str(image).replace(',', ',,')}", "-device", f"ide-cd,drive=cd{index},bus=sata.{index}"]
     for port, stick in enumerate(sticks):
         words += [*_drive(f"stick{port}", stick), "-device",
                   f"usb-storage,id=usb-stick{port},drive=stick{port},removable=on"]
