@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/boot_manager/drive_names.h"
-
 #include "board/common/board.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"

@@ -71,8 +71,8 @@ std::optional<std::u16string> DriverGivenName(EFI_HANDLE drive) {
         auto* names = uefi::ProtocolOn<EFI_COMPONENT_NAME2_PROTOCOL>(opening.AgentHandle);
         const char16_t* name = nullptr;
         for (const char* language : {"en-US", "en"}) {
-          if (names && !IsError(names->GetControllerName(names, parent->handle, drive, language,
-                                                          &name)) &&
+          if (names &&
+              !IsError(names->GetControllerName(names, parent->handle, drive, language, &name)) &&
               name) {
             return ShownOnOneLine(name);
           }

@@ -45,7 +45,8 @@ bool HasAny(const uefi::DevicePath& path, std::span<const DevicePathKind> kinds)
 bool LeadsToOpticalDrive(const uefi::DevicePath& path) {
   const auto device = uefi::LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::kGuid, path);
   if (!device) return false;
-  const auto* block_io = uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(GetWholeDiskHandle(device->handle));
+  const auto* block_io =
+      uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(GetWholeDiskHandle(device->handle));
   return block_io && block_io->Media && block_io->Media->RemovableMedia &&
          block_io->Media->BlockSize == kOpticalBlockSize;
 }

@@ -58,7 +58,9 @@ TEST_F(Board, AnOptionIsNamedAfterTheDrivesModelAndTheMediumsLabel) {
   const test::StorageController::Drive drive = storage.AddSataDrive(0);
   storage.SetModel(drive.disk, "QEMU DVD-ROM");
   drive.volume->Put(u"efi\\boot\\bootx64.efi", Bytes{0});
-  drive.volume->label = u"EFI\x01" u"BOOT";
+  drive.volume->label =
+      u"EFI\x01"
+      u"BOOT";
   const auto description = [this] {
     return Narrow(Ucs2FromBytes(ByteSpan(firmware.variables().Get({u"Boot0001"})).subspan(6)));
   };

@@ -148,8 +148,7 @@ TEST_F(DriverHealth, ABootDeviceIsRepairedOnlyWhenAHealthDriverManagesIt) {
 // the driver has repaired it.
 class RepairingDriver : public EFI_DRIVER_HEALTH_PROTOCOL {
  public:
-  explicit RepairingDriver(const StorageController& storage)
-      : controller_(storage.controller()) {
+  explicit RepairingDriver(const StorageController& storage) : controller_(storage.controller()) {
     GetHealthStatus = [](EFI_DRIVER_HEALTH_PROTOCOL* self, EFI_HANDLE controller, EFI_HANDLE child,
                          Status* status, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
                          EFI_HII_HANDLE* form) {

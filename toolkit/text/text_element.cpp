@@ -65,8 +65,8 @@ void CTextElement::FitView() {
       // counted than are drawn, and the last would fall below the view.
       layout_.box.right = BoxWithin(own).right;
     }
-    own.SetHeight(static_cast<int32_t>(TextHeight(layout_)) + 2 * style_.margin_y +
-                  kExtraHeight + shadow);
+    own.SetHeight(static_cast<int32_t>(TextHeight(layout_)) + 2 * style_.margin_y + kExtraHeight +
+                  shadow);
   }
   if (both || (own.GetAutoWidth() && !own.GetAutoHeight())) {
     own.SetWidth(FittedWidth() + 2 * style_.margin_x - style_.right_inset + shadow);

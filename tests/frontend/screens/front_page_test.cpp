@@ -202,10 +202,12 @@ TEST_F(FrontPage, TheNodesOfAnOptionsPathGiveItsDeviceKind) {
     post::BootDeviceKind kind;
     std::u16string_view text;
   } cases[] = {
-      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"}, {0x11, kFloppy, u"Floppy"},
-      {0x12, kOptical, u"CD/DVD"},  {0x13, kUsb, u"USB"},        {0x14, kHardDisk, u"Hard disk"},
-      {0x15, kNetwork, u"Network"}, {0x16, kOptical, u"CD/DVD"}, {0x17, kUsb, u"USB"},
-      {0x18, kOptical, u"CD/DVD"},  {0x19, kNvme, u"NVMe"},      {0x1A, kNetwork, u"Network"},
+      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"},
+      {0x11, kFloppy, u"Floppy"},   {0x12, kOptical, u"CD/DVD"},
+      {0x13, kUsb, u"USB"},         {0x14, kHardDisk, u"Hard disk"},
+      {0x15, kNetwork, u"Network"}, {0x16, kOptical, u"CD/DVD"},
+      {0x17, kUsb, u"USB"},         {0x18, kOptical, u"CD/DVD"},
+      {0x19, kNvme, u"NVMe"},       {0x1A, kNetwork, u"Network"},
       {0x1B, kNetwork, u"Network"}, {0x1C, kHardDisk, u"Hard disk"},
       {0x77, kHardDisk, u""},  // No such option.
   };

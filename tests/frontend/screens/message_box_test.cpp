@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/post_flow_protocol.h"
+#include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
+#include "platform/base/byte_writer.h"
 #include "platform/protocols/setup_services.h"
 #include "platform/protocols/user_profile.h"
 #include "platform/uefi/hii.h"
@@ -17,8 +19,6 @@
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
 #include "post/text/added_strings.h"
-#include "engine/strings/hii_strings.h"
-#include "platform/base/byte_writer.h"
 #include "resources/strings/common.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -297,8 +297,8 @@ TEST_F(GuiBoxes, ABootNameIsCutToItsRowAndShowsNoControlCharacters) {
   PopupMenuItem items[std::size(descriptions)];
   CallFromSetup([&] {
     for (size_t index = 0; index < std::size(items); ++index) {
-      items[index].string_id = post::AddStringToAllLanguages(engine::EngineHiiHandle(),
-                                                             *post::GetBootEntryName(index));
+      items[index].string_id =
+          post::AddStringToAllLanguages(engine::EngineHiiHandle(), *post::GetBootEntryName(index));
     }
     uint16_t selected = 0;
     IgnoreError(engine::PostFlowInterface().DisplayPostPopupMenu(nullptr, strings::kOk, 0xFFFF,
