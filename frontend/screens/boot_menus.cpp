@@ -242,6 +242,7 @@ EFI_STATUS ShowBootNowList() {
                            strings::kBootMenuLegend, items.data(), enter_setup + 1, &picked);
   if (IsNothingPicked(status)) {
     engine::RunHook(engine::BeforeBootHook);
+    list.selected.reset();  // "ESC to boot using defaults".
   } else if (!IsError(status)) {
     if (picked == enter_setup) {
       engine::Flow().enter_setup_request = true;

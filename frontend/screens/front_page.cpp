@@ -268,6 +268,8 @@ EFI_STRING_ID DeviceKindText(post::BootDeviceKind kind) {
     case post::BootDeviceKind::kFloppy: return strings::kDeviceFloppy;
     case post::BootDeviceKind::kOptical: return strings::kDeviceOptical;
     case post::BootDeviceKind::kUsb: return strings::kDeviceUsb;
+    case post::BootDeviceKind::kNvme: return strings::kDeviceNvme;
+    case post::BootDeviceKind::kNetwork: return strings::kDeviceNetwork;
     case post::BootDeviceKind::kHardDisk: break;
   }
   return strings::kDeviceHardDisk;

@@ -93,7 +93,8 @@ def test_the_boot_tabs_first_option_is_booted_first(machine):
     # The row that comes into view is the one with the focus.
     press_until(machine, "down", "Boot Option #1", "the boot order's first row")
     machine.press("ret")
-    machine.wait_for_text("USB STICK")
+    # The option's name, after its drive and its label, takes two lines of the list.
+    machine.wait_for_text("STICK")
     machine.screenshot().save(SHOTS / "boot_tab.png")
     machine.press("down", "ret")
     # The change list leaves the boot order out.

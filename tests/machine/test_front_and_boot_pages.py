@@ -109,7 +109,7 @@ def test_the_boot_order_page_moves_entries_by_key_and_by_drag_and_back_stores_th
     numbers = boot_order(machine)
     names = [OWN_OPTION, "DEMO DISK", "USB STICK"]
     assert [description(machine, number) for number in numbers] == \
-        [OWN_OPTION, "UEFI: DEMO DISK", "UEFI: USB STICK"]
+        [OWN_OPTION, "UEFI: QEMU HARDDISK, DEMO DISK", "UEFI: QEMU HARDDISK, USB STICK"]
 
     open_front_page(machine)
     click(machine, "Boot Order", TILES)

@@ -161,12 +161,13 @@ def network_card(network, nic_rom=False):
     return ["-netdev", f"{network},id=net", "-device", ",".join(["virtio-net-pci", "netdev=net", *rom])]
 
 
-def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=True, flash=False,
-            nic_rom=False, secure_boot=False):
-    """`disks` go on the SATA ports and `sticks` on USB. Without `board` it is bare OVMF. With
-    `flash` the board's flash chip is there, kept in the state folder. `nic_rom` gives the network
-    card its own option ROM. With `secure_boot` it is the Secure Boot machine with a TPM, whose
-    swtpm is then `state.tpm`."""
+def command(state, *, disks, sticks, nvme=(), cds=(), qmp=None, network=ISOLATED_NETWORK, board=True,
+            flash=False, nic_rom=False, secure_boot=False):
+    """`disks` go on the SATA ports and `sticks` on USB; `nvme` are NVMe drives of their own and
+    `cds` images in CD drives on the SATA ports after the disks. Without `board` it is bare OVMF.
+    With `flash` the board's flash chip is there, kept in the state folder. `nic_rom` gives the
+    network card its own option ROM. With `secure_boot` it is the Secure Boot machine with a TPM,
+    whose swtpm is then `state.tpm`."""
     words = [
         "qemu-system-x86_64", "-name", "Vorn Setup", "-nodefaults",
         "-machine", "q35", "-cpu", "EPYC,check=off", "-m", "512",
@@ -191,6 +192,11 @@ def command(state, *, disks, sticks, qmp=None, network=ISOLATED_NETWORK, board=T
         words += network_card(network, nic_rom)
     for port, disk in enumerate(disks):
         words += [*_drive(f"disk{port}", disk), "-device", f"ide-hd,drive=disk{port},bus=sata.{port}"]
+    for index, drive in enumerate(nvme):
+        words += [*_drive(f"nvme{index}", drive), "-device", f"nvme,drive=nvme{index},serial=VORN{index:04}"]
+    for index, image in enumerate(cds, start=len(disks)):
+        words += ["-drive", f"if=none,id=cd{index},media=cdrom,readonly=on,format=raw,"
+                  f"file={str(image).replace(',', ',,')}", "-device", f"ide-cd,drive=cd{index},bus=sata.{index}"]
     for port, stick in enumerate(sticks):
         words += [*_drive(f"stick{port}", stick), "-device",
                   f"usb-storage,id=usb-stick{port},drive=stick{port},removable=on"]

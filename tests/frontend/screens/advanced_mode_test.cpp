@@ -122,6 +122,8 @@ TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCa
   const Edit edits[] = {
       {board_form::kTuning, ControlType::kOneOf, {kEnterKey, ScanKey(SCAN_DOWN), kEnterKey}},
       {board_form::kAdvanced, ControlType::kCheckbox, {kEnterKey}},
+      {board_form::kAdvanced, ControlType::kCheckbox, {CharacterKey(u'+')}},
+      {board_form::kAdvanced, ControlType::kCheckbox, {CharacterKey(u'-')}},
       {board_form::kBoot, ControlType::kNumeric, {CharacterKey(u'7'), kEnterKey}},
   };
   EnterSetup();

@@ -144,37 +144,55 @@ TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
 }
 
-// The first node of an option's path gives its kind: a CD-ROM partition, or a legacy node's device
-// type; anything else is a hard disk. The boot order page names the kind after the option.
-TEST_F(FrontPage, TheFirstNodeOfAnOptionsPathGivesItsDeviceKind) {
-  constexpr uint8_t kEnd[] = {0x7F, 0xFF, 4, 0};
+// The nodes of an option's path give its kind: a CD-ROM partition, a network node, a USB port, an
+// NVMe namespace, or a legacy node's device type; anything else is a hard disk. The boot order page
+// names the kind after the option.
+TEST_F(FrontPage, TheNodesOfAnOptionsPathGiveItsDeviceKind) {
   const auto cd_rom = [] {
     ByteWriter node;
-    node.Write(uint8_t{4}).Write(uint8_t{2}).Write(uint16_t{24});
     node.Write(uint32_t{0}).Write(uint64_t{0}).Write(uint64_t{0x800});
-    return ToBytes(node.bytes());
+    return uefi::DevicePath().With(DevicePathKind::kCdRom, node.bytes());
   };
   const auto bbs = [](uint16_t device_type) {
     ByteWriter node;
-    node.Write(uint8_t{5}).Write(uint8_t{1}).Write(uint16_t{10});
     node.Write(device_type).Write(uint16_t{0}).WriteAsciiString("L");
-    return ToBytes(node.bytes());
+    return uefi::DevicePath().With(DevicePathKind::kBbs, node.bytes());
   };
-  const auto put = [&](uint16_t number, const Bytes& first) {
-    ByteWriter path;
-    path.Write(ByteSpan(first)).Write(kEnd);
+  const auto partition = [] {
+    return uefi::DevicePath().With(DevicePathKind::kHardDrive, Bytes(38));
+  };
+  const auto nvme = [] {
+    ByteWriter node;
+    node.Write(uint32_t{1}).Write(uint64_t{0});
+    return SataDevicePath(0).WithoutLastNode().With(DevicePathKind::kNvme, node.bytes());
+  };
+  const auto put = [&](uint16_t number, const uefi::DevicePath& path) {
     ByteWriter value;
     value.Write(kActive).Write(static_cast<uint16_t>(path.bytes().size()));
-    value.WriteUcs2String(WideSPrint(u"Kind %d", number)).Write(ByteSpan(path.bytes()));
+    value.WriteUcs2String(WideSPrint(u"Kind %d", number)).Write(path.bytes());
     firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
   };
+  const Bytes mac(36);
+  const Bytes ipv4(23);
   PutLoaderOptions({1});
   put(0x10, cd_rom());
   put(0x11, bbs(1));
   put(0x12, bbs(3));
   put(0x13, bbs(5));
   put(0x14, bbs(2));
-  const std::vector<uint16_t> order = {1, 0x10, 0x11, 0x12, 0x13, 0x14};
+  put(0x15, bbs(6));
+  put(0x16, SataDevicePath(1).Joined(cd_rom()));
+  put(0x17, UsbDevicePath(2).Joined(partition()));
+  put(0x18, UsbDevicePath(2).Joined(cd_rom()));  // A CD drive on USB is a CD drive.
+  put(0x19, nvme().Joined(partition()));
+  put(0x1A, SataDevicePath(0).WithoutLastNode().With(DevicePathKind::kMacAddress, mac));
+  put(0x1B, SataDevicePath(0)
+                .WithoutLastNode()
+                .With(DevicePathKind::kMacAddress, mac)
+                .With(DevicePathKind::kIpv4, ipv4));
+  put(0x1C, SataDevicePath(3).Joined(partition()));
+  const std::vector<uint16_t> order = {1,    0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                       0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C};
   firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
   EnterSetup();
 
@@ -184,8 +202,13 @@ TEST_F(FrontPage, TheFirstNodeOfAnOptionsPathGivesItsDeviceKind) {
     post::BootDeviceKind kind;
     std::u16string_view text;
   } cases[] = {
-      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"}, {0x11, kFloppy, u"Floppy"},
-      {0x12, kOptical, u"CD/DVD"},  {0x13, kUsb, u"USB"},        {0x14, kHardDisk, u"Hard disk"},
+      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"},
+      {0x11, kFloppy, u"Floppy"},   {0x12, kOptical, u"CD/DVD"},
+      {0x13, kUsb, u"USB"},         {0x14, kHardDisk, u"Hard disk"},
+      {0x15, kNetwork, u"Network"}, {0x16, kOptical, u"CD/DVD"},
+      {0x17, kUsb, u"USB"},         {0x18, kOptical, u"CD/DVD"},
+      {0x19, kNvme, u"NVMe"},       {0x1A, kNetwork, u"Network"},
+      {0x1B, kNetwork, u"Network"}, {0x1C, kHardDisk, u"Hard disk"},
       {0x77, kHardDisk, u""},  // No such option.
   };
   frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
