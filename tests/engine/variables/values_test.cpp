@@ -7,6 +7,7 @@
 #include "engine/flow/teardown.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
+#include "engine/variables/control_values.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/saving.h"
 #include "engine/variables/setup_values.h"
@@ -276,6 +277,53 @@ TEST_F(Values, DriversGetTheirVariablesAsConfigurationStrings) {
   for (const auto& text : driver.routed) routed.push_back(Narrow(text));
   EXPECT_THAT(routed, ElementsAre(testing::EndsWith("&OFFSET=0&WIDTH=4&VALUE=0403AB01"),
                                   testing::EndsWith("7fff0400&Speed=01F0&")));
+}
+
+// Some drivers act on every submission of their form, so a driver is handed only bytes that
+// changed since they were read: after a save, a reload, its own page submit and a discard it has
+// what the cache has, and after loading defaults it has not.
+TEST_F(Values, ADriverIsHandedOnlyAConfigurationThatChangedSinceItWasRead) {
+  struct [[gnu::packed]] Wide {
+    uint8_t head[0x1C];
+    uint8_t last;
+  };
+  const tools::forms::Store<Wide> wide{{.name = u"Wide", .guid = kKnobsKey.vendor}};
+  auto& driver = AddDriver(FormSetOf({
+      Numeric{.prompt = "X", .storage = wide[&Wide::last], .standard = 10},
+      Numeric{.prompt = "Y", .storage = kKept[&Knobs::a]},
+  }));
+  driver.buffers[u"Wide"] = Bytes(sizeof(Wide), 0);
+  driver.buffers[u"Kept"] = {1, 2, 3, 4};
+  OpenSetup();
+  const auto saved = [&driver] {
+    driver.routed.clear();
+    EXPECT_OK(SaveSetupVariables());
+    std::vector<std::string> routed;
+    for (const auto& text : driver.routed) routed.push_back(Narrow(text));
+    return routed;
+  };
+  const auto wide_value = [](const std::string& last) {
+    return testing::EndsWith("&OFFSET=0&WIDTH=1D&VALUE=" + last + std::string(2 * 0x1C, '0'));
+  };
+
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_OK(Change(u"X", 0x5A));
+  EXPECT_THAT(saved(), ElementsAre(wide_value("5A")));
+  EXPECT_THAT(saved(), IsEmpty()) << "the driver has it now";
+
+  driver.buffers[u"Kept"][0] = 9;
+  EXPECT_OK(ReloadControlValue(Control(u"Y")));
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_OK(Change(u"Y", 7));
+  EXPECT_OK(SubmitPageValues(Control(u"Y").page_id));
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_OK(Change(u"Y", 8));
+  EXPECT_TRUE(LoadPreviousValues());
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_EQ(driver.buffers[u"Kept"][0], 7);
+
+  LoadOptimizedDefaults();
+  EXPECT_THAT(saved(), testing::Contains(wide_value("0A")));
 }
 
 TEST_F(Values, LeavingWithoutSavingKeepsOnlyASavedReset) {
