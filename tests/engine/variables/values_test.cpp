@@ -5,8 +5,10 @@
 #include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
+#include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
+#include "engine/variables/conditions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/saving.h"
@@ -233,6 +235,39 @@ TEST_F(Values, ATrueNoSubmitIfWritesAndSignalsNothing) {
   EXPECT_THAT(firmware.variables().write_log, IsEmpty());
   EXPECT_EQ(TimesSignalled(kSaveChangesEventGuid) + TimesSignalled(kDriverOrderSavedEventGuid), 0);
   EXPECT_FALSE(Variables().defaults_loaded_flag);
+}
+
+// The user can neither see nor mend a hidden question's check, nor change a greyed one to mend
+// its inconsistency: those hold nothing up. A greyed question's own NO_SUBMIT_IF still does.
+TEST_F(Values, AChecksQuestionOutOfReachHoldsUpNeitherTheSaveNorThePage) {
+  const auto checked = [](const char* prompt, Field value) {
+    const std::string name = prompt;
+    return Numeric{.prompt = prompt,
+                   .storage = value,
+                   .with = {NoSubmitIf{value == 13, name + " unlucky"},
+                            InconsistentIf{value == 13, name + " inconsistent"}}};
+  };
+  AddDriver(FormSetOf({SuppressIf{true, {checked("A", kKnobs[&Knobs::a])}},
+                       GrayOutIf{true, {checked("B", kKnobs[&Knobs::b])}},
+                       checked("C", kKnobs[&Knobs::c])}));
+  OpenSetup();
+  const PageInfo& page = *GetPageInfo(Control(u"A").page_id);
+  const struct {
+    const char16_t* prompt;
+    std::vector<std::u16string> boxes;
+  } cases[] = {
+      {u"A", {}},
+      {u"B", {u"Submit error: B unlucky"}},
+      {u"C", {u"Submit error: C unlucky", u"Inconsistency error: C inconsistent"}},
+  };
+  for (const auto& [prompt, boxes] : cases) {
+    Boxes().clear();
+    EXPECT_OK(SetVariableValue(KnobsIndex(), GetQuestionOffset(Control(prompt)), Bytes{13}));
+    EXPECT_EQ(SaveSetupVariables(), boxes.empty() ? EFI_SUCCESS : kSaveRefused) << Narrow(prompt);
+    EXPECT_EQ(CheckInconsistentIf(page), boxes.size() == 2) << Narrow(prompt);
+    EXPECT_EQ(Boxes(), boxes) << Narrow(prompt);
+    EXPECT_OK(SetVariableValue(KnobsIndex(), GetQuestionOffset(Control(prompt)), Bytes{0}));
+  }
 }
 
 TEST_F(Values, AFullStoreIsReportedAndKeepsTheEdits) {
