@@ -170,10 +170,14 @@ void FreeVariableCache() {
 
 EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteSpan out,
                             ValueSource source) {
-  const RefreshHold hold;
   VariableState& state = Variables();
   const bool current = source == ValueSource::kCurrent && state.has_cache;
-  VariableCache& cache = current ? state.cache : state.std_defaults_cache;
+  return GetVariableValueFrom(current ? state.cache : state.std_defaults_cache, index, offset, out);
+}
+
+EFI_STATUS GetVariableValueFrom(VariableCache& cache, VariableIndex index, size_t offset,
+                                MutableByteSpan out) {
+  const RefreshHold hold;
   TRY(cache.Read(index, offset, out));
   if (index != VariableIndex::kLanguage) return EFI_SUCCESS;
 

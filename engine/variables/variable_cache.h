@@ -69,6 +69,10 @@ enum class ValueSource { kCurrent, kDefaults };
 EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteSpan out,
                             ValueSource source = ValueSource::kCurrent);
 
+// The same from another cache, such as a snapshot of this one.
+EFI_STATUS GetVariableValueFrom(VariableCache& cache, VariableIndex index, size_t offset,
+                                MutableByteSpan out);
+
 template <PlainData T>
 Result<T> GetVariableValueAs(VariableIndex index, size_t offset = 0) {
   T value{};

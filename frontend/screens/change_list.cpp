@@ -76,23 +76,18 @@ std::vector<ControlPtr> ListedRowsOf(const ControlPtr& control) {
 }
 
 // Bytes beyond the value read as zero; a failed read gives all zeros.
-Bytes ReadEntry(engine::VariableCache& entry, const engine::ControlInfo& control, size_t size) {
+Bytes ReadValue(engine::VariableCache& cache, const engine::ControlInfo& control, size_t size) {
   Bytes value(std::max(size, kNumberBlock), 0);
   const size_t width = engine::GetControlStorageWidth(control);
-  if (IsError(entry.Read(control.variable_index, engine::GetQuestionOffset(control),
-                         MutableByteSpan(value).first(std::min(width, value.size())))))
+  if (IsError(engine::GetVariableValueFrom(
+          cache, control.variable_index, engine::GetQuestionOffset(control),
+          MutableByteSpan(value).first(std::min(width, value.size())))))
     std::ranges::fill(value, 0);
   return value;
 }
 
 Bytes ReadCurrent(const engine::ControlInfo& control, size_t size) {
-  Bytes value(std::max(size, kNumberBlock), 0);
-  const size_t width = engine::GetControlStorageWidth(control);
-  if (IsError(
-          engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
-                                   MutableByteSpan(value).first(std::min(width, value.size())))))
-    std::ranges::fill(value, 0);
-  return value;
+  return ReadValue(engine::Variables().cache, control, size);
 }
 
 uint64_t AsNumber(const Bytes& value) {
@@ -131,18 +126,18 @@ ValuePair ValueTexts(engine::VariableCache& entry, const engine::ControlInfo& co
   switch (control.type) {
     case ControlType::kNumeric: {
       const uint8_t display = engine::Opcode(control.opcode).As<EFI_IFR_NUMERIC>().Flags;
-      return {FormatNumberText(AsNumber(ReadEntry(entry, control, width)), width, display),
+      return {FormatNumberText(AsNumber(ReadValue(entry, control, width)), width, display),
               FormatNumberText(AsNumber(ReadCurrent(control, width)), width, display)};
     }
     case ControlType::kString: {
       const size_t block = width / sizeof(char16_t) * sizeof(char16_t) + sizeof(char16_t);
-      return {Ucs2FromBytes(ReadEntry(entry, control, block)),
+      return {Ucs2FromBytes(ReadValue(entry, control, block)),
               Ucs2FromBytes(ReadCurrent(control, block))};
     }
     default: {
       const engine::OptionList list = engine::GetOptionList(control);
       if (list.options.empty()) return {};
-      return {OptionText(list, AsNumber(ReadEntry(entry, control, width))),
+      return {OptionText(list, AsNumber(ReadValue(entry, control, width))),
               OptionText(list, AsNumber(ReadCurrent(control, width)))};
     }
   }

@@ -14,6 +14,7 @@
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
+#include "post/boot/languages.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
@@ -102,6 +103,18 @@ TEST_F(SaveDialog, F10ListsEachPlaceOfTheBootOrderThatChanged) {
   Press(ScanKey(SCAN_F10));
   EXPECT_THAT(ShownLines(), ElementsAre(u"Boot Option #1 [Loader 1 (64MB)]->[Loader 3 (64MB)]",
                                         u"Boot Option #2 [Loader 3 (64MB)]->[Loader 1 (64MB)]"));
+}
+
+// The language is stored as a code and chosen by its place in the list: setup entered in French
+// and left in English lists both by name.
+TEST_F(SaveDialog, F10ListsTheLanguageByName) {
+  EnterSetup();
+  const std::vector<post::LanguageInfo>& languages = post::Languages();
+  const auto french = std::ranges::find(languages, "fr-FR", &post::LanguageInfo::code);
+  ASSERT_NE(french, languages.end());
+  frontend::SetupEntryValues().Replace(VariableIndex::kLanguage, Bytes{'f', 'r', '-', 'F', 'R', 0});
+  Press(ScanKey(SCAN_F10));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"System Language [" + french->name + u"]->[English]"));
 }
 
 TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {
