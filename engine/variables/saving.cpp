@@ -41,6 +41,10 @@ EFI_STATUS SaveVariable(VariableIndex index) {
 
   const Bytes value = GetCachedVariable(index);
   if (value.empty()) return EFI_SUCCESS;
+  // A driver may act on every submission of its form: the network boot driver adds a boot option
+  // each time. So it is handed only what the user, or a driver through the browser, changed.
+  const bool routed = IsRoutedVariable(index, *GetVariableInfo(index));
+  if (routed && !Variables().cache.ChangedSinceRead(index)) return EFI_SUCCESS;
   const EFI_STATUS status = WriteVariableByIndex(index, value);
   return IsError(status) && LosesAnEdit(index, value, status) ? status : EFI_SUCCESS;
 }
