@@ -144,11 +144,12 @@ TEST_F(PostKeysTest, WithoutConsoleControlThePostScreenWaitsForTheFlow) {
 TEST_F(PostKeysTest, ARefusedConsoleWatchFailsTheRegistration) {
   static const EFI_GUID* refused = nullptr;
   static auto* const register_notify = uefi::Boot().RegisterProtocolNotify;
-  const ScopedValue refuse(uefi::Boot().RegisterProtocolNotify,
-                           +[](const EFI_GUID* protocol, EFI_EVENT event, void** key) {
-                             if (*protocol == *refused) return EFI_OUT_OF_RESOURCES;
-                             return register_notify(protocol, event, key);
-                           });
+  const ScopedValue refuse(
+      uefi::Boot().RegisterProtocolNotify,
+      +[](const EFI_GUID* protocol, EFI_EVENT event, void** key) {
+        if (*protocol == *refused) return EFI_OUT_OF_RESOURCES;
+        return register_notify(protocol, event, key);
+      });
   for (const EFI_GUID* protocol :
        {&EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, &EFI_CONSOLE_CONTROL_PROTOCOL::kGuid,
         &EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, &EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid,
