@@ -212,6 +212,27 @@ TEST_F(SpecialLists, APageFocusesTheListEntryThatHadTheFocusAgain) {
   EXPECT_EQ(focused_prompt, u"Boot Option #2");
 }
 
+// Each build of the page names the entries with the strings that it gave them before.
+TEST_F(SpecialLists, AnEntryKeepsItsStringFromOneVisitToTheNext) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  EnterSetup();
+  const auto prompt_ids = [this] {
+    std::vector<EFI_STRING_ID> ids;
+    for (const Row& row : RowsOf(board_form::kBoot)) ids.push_back(row.control->prompt_id);
+    return ids;
+  };
+  const std::vector<EFI_STRING_ID> first = prompt_ids();
+  for (int visit = 0; visit < 3; ++visit) {
+    frontend::SelectMenuTab(board_form::kMain);
+    Settle();
+    EXPECT_EQ(prompt_ids(), first) << visit;
+  }
+  EXPECT_THAT(PromptsOf(RowsOf(board_form::kBoot), VariableIndex::kBootOrder, ControlType::kOneOf),
+              testing::Contains(u"Boot Option #2"));
+}
+
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kMain);
