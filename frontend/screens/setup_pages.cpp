@@ -18,6 +18,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/gpu_census.h"
 #include "frontend/screens/page_title.h"
+#include "frontend/screens/pointer_pause.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -315,7 +316,10 @@ void RunOutsideSetup(const std::function<void()>& run) {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
   const std::optional<uint32_t> mode =
       graphics && graphics->Mode ? std::optional(graphics->Mode->Mode) : std::nullopt;
-  run();
+  {
+    const PointerPause pause;
+    run();
+  }
   if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
     IgnoreError(graphics->SetMode(graphics, *mode));
   if (toolkit::CDesktop::GetInstance().IsOpen())
