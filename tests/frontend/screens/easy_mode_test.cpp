@@ -36,6 +36,7 @@
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/text/tooltip.h"
 #include "utilities/board_info.h"
@@ -542,6 +543,31 @@ TEST_F(EasyMode, TheTuningChoiceReachesSetupWhenEasyModeIsLeft) {
   EXPECT_EQ(cached_choice(), before);  // Shown, not yet stored.
   Press(ScanKey(SCAN_F7));
   EXPECT_EQ(cached_choice(),
+            frontend::NextTuningChoice(before, utilities::kOcmrProfileChoiceCount, false));
+}
+
+// F10's dialog stores the tuning on Ok only: Cancel leaves the settings, and setup, as they were.
+TEST_F(EasyMode, F10StoresTheTuningChoiceOnOkAndCancelLeavesIt) {
+  EnterSetup();
+  Press(ScanKey(SCAN_F7));
+  const auto cached_choice = [] {
+    return engine::Variables().cache[VariableIndex::kSetup][setup_offset::kTuningChoice];
+  };
+  const uint8_t before = cached_choice();
+  Node(frontend::easy::kTuningNext).item().on_commit({toolkit::EventCode::kCommitted});
+  Press(ScanKey(SCAN_F10));
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_EQ(cached_choice(), before);
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+
+  Press(ScanKey(SCAN_F10));
+  Press(kEnterKey);
+  ASSERT_TRUE(
+      firmware.processor().RunUntil([] { return !toolkit::CDesktop::GetInstance().IsOpen(); }));
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  ASSERT_GT(stored.size(), setup_offset::kTuningChoice);
+  EXPECT_EQ(stored[setup_offset::kTuningChoice],
             frontend::NextTuningChoice(before, utilities::kOcmrProfileChoiceCount, false));
 }
 
