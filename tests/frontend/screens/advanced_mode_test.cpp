@@ -641,6 +641,19 @@ TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
   EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), Bytes{0});
 }
 
+// A request of another size is none: the setup that the empty boot ends in opens no wizard, and
+// leaves the variable alone.
+TEST_F(AdvancedMode, AWizardRequestOfAnotherSizeIsNone) {
+  const Bytes request{1, 0};
+  firmware.variables().Put(kWizardRaidFlagVariable, request);
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), request);
+}
+
 }  // namespace
 }  // namespace vorn::test
 
