@@ -395,7 +395,9 @@ TEST_F(EditPopupTest, FiltersSeeEveryCharacterThatWouldBeAppended) {
     std::u16string_view kept;
   } cases[] = {
       {PopupEditFilter::kDigits, u"1a!2", u"12"},
+      {PopupEditFilter::kDigits, u"1\u00012", u"12"},  // Control characters too.
       {PopupEditFilter::kLetters, u"x1-Y", u"xY"},
+      {PopupEditFilter::kLetters, u"a\u001Fb", u"ab"},
       {PopupEditFilter::kLettersAndDigits, u"a 1.b", u"a1b"},
       {PopupEditFilter::kValidated, u"aqb", u"ab"},
       {PopupEditFilter::kAny, u"a!b\u00E9cdefgh", u"a!b\u00E9cd"},  // Up to its length.
