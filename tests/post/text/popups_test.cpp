@@ -349,6 +349,44 @@ TEST_F(PopupsTest, AnItemThatItsCallbackGreysPassesTheSelectionDown) {
   }
 }
 
+// What a callback leaves decides: an item it hides without a callback of its own closes the menu
+// as the answer, and a menu it greys through leaves Enter nothing to choose.
+TEST_F(PopupsTest, AnItemThatItsCallbackHidesClosesTheMenuAndAllGreyedTakesNoEnter) {
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  std::vector<PopupMenuItem> items(3);
+  for (PopupMenuItem& item : items) {
+    item.string_id = strings::kProgressTitle;
+    item.context = items.data();
+  }
+  for (const PopupMenuItemKind hidden :
+       {PopupMenuItemKind::kShortcutOnly, PopupMenuItemKind::kClosingKey}) {
+    static PopupMenuItemKind kind;
+    kind = hidden;
+    items[1].kind = PopupMenuItemKind::kNormal;
+    items[1].callback = [](void* context, void*, uint16_t* index, uint64_t) {
+      PopupMenuItem& item = static_cast<PopupMenuItem*>(context)[*index];
+      item.kind = kind;
+      item.callback = nullptr;
+    };
+    Press({kEnterKey});
+    uint16_t selected = 1;
+    EXPECT_OK(post.DisplayPostPopupMenu(nullptr, 0, 0, items.data(), 3, &selected));
+    EXPECT_EQ(selected, 1);
+  }
+
+  for (PopupMenuItem& item : items) {
+    item.kind = PopupMenuItemKind::kNormal;
+    item.callback = [](void* context, void*, uint16_t*, uint64_t) {
+      auto* all = static_cast<PopupMenuItem*>(context);
+      for (size_t i = 0; i < 3; ++i) all[i].kind = PopupMenuItemKind::kGreyed;
+    };
+  }
+  Press({kEnterKey, kEnterKey, kEscapeKey});
+  uint16_t selected = 0;
+  EXPECT_EQ(post.DisplayPostPopupMenu(nullptr, 0, 0, items.data(), 3, &selected), EFI_ABORTED);
+}
+
 class EditPopupTest : public PopupsTest {
  protected:
   EditPopupTest() { Global<test::TextConsole*>() = &console; }
