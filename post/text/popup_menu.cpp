@@ -145,7 +145,8 @@ bool PopupMenu::HasClosingKeys() const {
 void PopupMenu::DrawMenu() {
   DrawBox(selected_);
   for (size_t i = first_shown(); i < shown_end(); ++i) DrawEntry(i);
-  MarkRowsDirty(area.row >= 2 ? area.row - 2 : 0, area.row + area.height + 3);
+  const size_t top = area.row >= TitleRows() ? area.row - TitleRows() : 0;
+  MarkRowsDirty(top, area.row + area.height + LegendRows());
   FlushScreen();
 }
 

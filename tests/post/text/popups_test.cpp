@@ -349,6 +349,54 @@ TEST_F(PopupsTest, AnItemThatItsCallbackGreysPassesTheSelectionDown) {
   }
 }
 
+// Every legend line shows, with the box's bottom border under them, and a legend that fills most
+// of the screen keeps the whole box on it.
+TEST_F(PopupsTest, AMenuShowsEveryLegendLineAndKeepsItsBoxOnTheScreen) {
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  for (const size_t legend_lines : {5, 20}) {
+    SCOPED_TRACE(legend_lines);
+    std::u16string legend;
+    for (size_t i = 1; i <= legend_lines; ++i) legend += WideSPrint(u"Line %d\r\n", i);
+    legend.resize(legend.size() - 2);
+    ASSERT_OK(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kWarningTitle,
+                                               legend.c_str()));
+    std::vector<PopupMenuItem> items(3);
+    static test::TextConsole* seen_console;
+    static std::vector<std::u16string> rows;
+    seen_console = &console;
+    for (PopupMenuItem& item : items) {
+      item.string_id = strings::kProgressTitle;
+      item.callback = [](void*, void*, uint16_t*, uint64_t) {
+        rows.clear();
+        for (size_t row = 0; row < seen_console->rows(); ++row)
+          rows.push_back(seen_console->Row(row));
+      };
+    }
+    Press({kEnterKey, kEscapeKey});
+    uint16_t selected = 0;
+    EXPECT_EQ(post.DisplayPostPopupMenu(nullptr, strings::kErrorTitle, strings::kWarningTitle,
+                                        items.data(), 3, &selected),
+              EFI_ABORTED);
+    ASSERT_FALSE(rows.empty());
+    const auto last_line = std::ranges::find_if(rows, [&](const std::u16string& row) {
+      return row.find(WideSPrint(u"Line %d", legend_lines)) != std::u16string::npos;
+    });
+    ASSERT_NE(last_line, rows.end());
+    for (size_t i = 1; i <= legend_lines; ++i) {
+      EXPECT_TRUE(std::ranges::any_of(rows, [&](const std::u16string& row) {
+        return row.find(WideSPrint(u"Line %d", i)) != std::u16string::npos;
+      })) << i;
+    }
+    // The bottom border, on the screen, right below the last line.
+    ASSERT_NE(last_line + 1, rows.end());
+    EXPECT_NE(last_line[1].find(u'\u2518'), std::u16string::npos) << Narrow(last_line[1]);
+    EXPECT_TRUE(std::ranges::any_of(rows, [](const std::u16string& row) {
+      return row.find(u'\u250C') != std::u16string::npos;
+    })) << "the top border";
+  }
+}
+
 // What a callback leaves decides: an item it hides without a callback of its own closes the menu
 // as the answer, and a menu it greys through leaves Enter nothing to choose.
 TEST_F(PopupsTest, AnItemThatItsCallbackHidesClosesTheMenuAndAllGreyedTakesNoEnter) {
