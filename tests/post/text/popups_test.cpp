@@ -7,10 +7,13 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/format.h"
+#include "platform/protocols/post_flow.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
+#include "post/screen/graphics_screen.h"
 #include "post/text/app/screen_layout.h"
 #include "post/text/edit_box.h"
+#include "post/text/text_drawing.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
@@ -162,6 +165,39 @@ TEST_F(PopupsTest, HotKeysEndABoxBeforeItsOwnKeys) {
   ASSERT_OK(post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {}, MessageBoxButtons::kNone,
                                                   nullptr, 0, nullptr, 0, &answer, nullptr));
   EXPECT_EQ(answer, 0x77);
+}
+
+// Kind 1 is blue on grey. A box that clears the screen while setup runs puts back the screen it
+// was opened over; one opened while booting clears the graphics screen too.
+TEST_F(PopupsTest, TheBoxesLookAndWhatTheyLeaveOfTheScreen) {
+  using engine::PostFlowState;
+  const auto show = [this](uint32_t kind) {
+    Press({kEnterKey});
+    uint8_t answer = 0;
+    ASSERT_OK(post.DisplayPostMessageBoxWithButtons(u"Boxed", u"Text", nullptr,
+                                                    MessageBoxKind(kind), MessageBoxButtons::kOk,
+                                                    nullptr, 0, nullptr, 0, &answer, nullptr));
+  };
+  engine::Flow().post_flow_state = PostFlowState::kTextPostScreen;
+  show(1);
+  const auto& cells = TextScreen().active;
+  const auto title = std::ranges::find(cells, u'B', &TextCell::character);
+  ASSERT_NE(title, cells.end());
+  EXPECT_EQ(title->attribute, TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+
+  engine::Flow().post_flow_state = PostFlowState::kGraphicalSetup;
+  DrawStringAt(0, 0, u"Under", kKeepAttribute);
+  show(kMessageBoxClearsScreen);
+  EXPECT_EQ(TextScreen().active[CellIndex(0, 0)].character, u'U');
+
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = LocateGraphicsOutput();
+  ASSERT_TRUE(graphics);
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0};
+  ASSERT_OK(graphics->Blt(graphics, &white, EfiBltVideoFill, 0, 0, 0, 0, 16, 16, 0));
+  ASSERT_NE(firmware.display().Pixel(0, 0), 0U);
+  engine::Flow().post_flow_state = PostFlowState::kBooting;
+  show(0);
+  EXPECT_EQ(firmware.display().Pixel(0, 0), 0U);
 }
 
 TEST_F(PopupsTest, TheProgressBoxFillsByWholeStepsAndForgetsItsHandle) {
