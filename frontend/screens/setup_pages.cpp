@@ -65,7 +65,10 @@ bool HasParentPage(const engine::PageInfo& page) {
 void QuestionFocused(EngineItem& row, bool entered) {
   AdvancedWindow& window = Window();
   if (!entered) {
-    if (window.help_row == &row) ShowHelpText({});
+    if (window.help_row == &row) {
+      window.help_row = nullptr;
+      ShowHelpText({});
+    }
     return;
   }
   const engine::ControlInfo& control = *row.control();
@@ -73,6 +76,12 @@ void QuestionFocused(EngineItem& row, bool entered) {
                                             engine::GetConditionCompareValue(control)};
   window.help_row = &row;
   ShowHelpText(GetControlHelp(control));
+}
+
+void ShowFocusedHelp() {
+  MenuItemDescriptor* row = Window().help_row.get();
+  EngineItem* item = row ? row->AsEngineItem() : nullptr;
+  if (item && item->control()) ShowHelpText(GetControlHelp(*item->control()));
 }
 
 // How often the machine's present timings and voltages are read again beside their questions.
@@ -420,7 +429,11 @@ class Pages final : public PagesPort {
  public:
   void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
-  void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
+  // The help line follows with the rest, so that no text stays in the old language.
+  void RefreshMainTrees() override {
+    RefreshTreeValues(AdvancedModeTree());
+    ShowFocusedHelp();
+  }
   void BootEntry(size_t index) override { BootFromSetup(index); }
   bool LaunchFile(const ConditionVariableRecord& record) override {
     return LaunchFromSetup(record);

@@ -310,8 +310,17 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
   const frontend::ControlPtr control = FocusControlOfType(ControlType::kOneOf);
   ASSERT_TRUE(control);
   const MenuNode& help = (*AdvancedModeTree())[frontend::advanced::kHelpLine];
+  const std::u16string english = frontend::GetControlHelp(*control);
+  EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), english);
+  EXPECT_FALSE(english.empty());
+
+  // Another language changes it at once with the page, while the focus stays.
+  engine::SetCurrentLanguageCode("de-DE");
+  frontend::RefreshMainTrees();
+  Settle();
+  ASSERT_EQ(FocusedControl(), control);
+  EXPECT_NE(frontend::GetControlHelp(*control), english);
   EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), frontend::GetControlHelp(*control));
-  EXPECT_FALSE(frontend::GetControlHelp(*control).empty());
 }
 
 }  // namespace
