@@ -45,6 +45,14 @@ class FrontPage : public LoadersOnBoard {
     return ByteReader(value).ReadArray<uint16_t>(value.size() / 2).ValueOr({});
   }
 
+  // From the front page's tile.
+  void OpenBbsMenu() {
+    frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+    Settle();
+    frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
+    Press(kEnterKey);
+  }
+
   bool IsActive(uint16_t number) {
     return (firmware.variables().Get({post::BootVariableName(number)}).at(0) & kActive) != 0;
   }
@@ -128,10 +136,7 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromAStick) {
 TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   PutLoaderOptions({1, 2});
   EnterSetup();
-  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
-  Settle();
-  frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
-  Press(kEnterKey);
+  OpenBbsMenu();
   ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
   SaveScreenshot(firmware.display(), "bbs_menu");
   Press(ScanKey(SCAN_DOWN));
@@ -155,10 +160,7 @@ TEST_F(FrontPage, APostFlowCalledFromALoaderThatSetupStartedIsRefused) {
   std::optional<EFI_STATUS> nested;
   on_launch = [&](uint16_t) { nested = uefi::Locate<PostFlowProtocol>()->RunPostFlow(); };
   EnterSetup();
-  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
-  Settle();
-  frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
-  Press(kEnterKey);
+  OpenBbsMenu();
   ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
   constexpr size_t kEdited = setup_offset::kNoPageSlides;
   const uint8_t edit = engine::GetCachedVariable(VariableIndex::kSetup).at(kEdited) ^ 1;
