@@ -251,6 +251,8 @@ void MoveFocusedTile(const KeyRecord& key) {
 
 MenuTree BuildFrontPageTree(const std::vector<uint16_t>& order) {
   MenuTree tree = BuildMenuTree(kFrontPageLayout);
+  // The redirected console goes away behind it, as behind the boxes and lists.
+  tree->is_popup = true;
   MenuNode& strip = (*tree)[kFrontStrip];
   AddTiles(strip, order);
   strip.item().on_commit = [](const toolkit::ControlEvent& event) {

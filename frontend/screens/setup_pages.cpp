@@ -18,6 +18,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/gpu_census.h"
 #include "frontend/screens/page_title.h"
+#include "frontend/screens/pointer_pause.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -76,7 +77,10 @@ bool HasParentPage(const engine::PageInfo& page) {
 void QuestionFocused(EngineItem& row, bool entered) {
   AdvancedWindow& window = Window();
   if (!entered) {
-    if (window.help_row == &row) ShowHelpText({});
+    if (window.help_row == &row) {
+      window.help_row = nullptr;
+      ShowHelpText({});
+    }
     return;
   }
   const engine::ControlInfo& control = *row.control();
@@ -84,6 +88,12 @@ void QuestionFocused(EngineItem& row, bool entered) {
                                             engine::GetConditionCompareValue(control)};
   window.help_row = &row;
   ShowHelpText(GetControlHelp(control));
+}
+
+void ShowFocusedHelp() {
+  MenuItemDescriptor* row = Window().help_row.get();
+  EngineItem* item = row ? row->AsEngineItem() : nullptr;
+  if (item && item->control()) ShowHelpText(GetControlHelp(*item->control()));
 }
 
 // How often the machine's present timings and voltages are read again beside their questions.
@@ -352,7 +362,10 @@ void RunOutsideSetup(const std::function<void()>& run) {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
   const std::optional<uint32_t> mode =
       graphics && graphics->Mode ? std::optional(graphics->Mode->Mode) : std::nullopt;
-  run();
+  {
+    const PointerPause pause;
+    run();
+  }
   if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
     IgnoreError(graphics->SetMode(graphics, *mode));
   if (toolkit::CDesktop::GetInstance().IsOpen())
@@ -453,7 +466,11 @@ class Pages final : public PagesPort {
  public:
   void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
-  void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
+  // The help line follows with the rest, so that no text stays in the old language.
+  void RefreshMainTrees() override {
+    RefreshTreeValues(AdvancedModeTree());
+    ShowFocusedHelp();
+  }
   void BootEntry(size_t index) override { BootFromSetup(index); }
   bool LaunchFile(const ConditionVariableRecord& record) override {
     return LaunchFromSetup(record);

@@ -413,8 +413,17 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
   const frontend::ControlPtr control = FocusControlOfType(ControlType::kOneOf);
   ASSERT_TRUE(control);
   const MenuNode& help = (*AdvancedModeTree())[frontend::advanced::kHelpLine];
+  const std::u16string english = frontend::GetControlHelp(*control);
+  EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), english);
+  EXPECT_FALSE(english.empty());
+
+  // Another language changes it at once with the page, while the focus stays.
+  engine::SetCurrentLanguageCode("de-DE");
+  frontend::RefreshMainTrees();
+  Settle();
+  ASSERT_EQ(FocusedControl(), control);
+  EXPECT_NE(frontend::GetControlHelp(*control), english);
   EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), frontend::GetControlHelp(*control));
-  EXPECT_FALSE(frontend::GetControlHelp(*control).empty());
 }
 
 }  // namespace
@@ -772,6 +781,19 @@ TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
     return frontend::IsCurrent(AdvancedModeTree()) && !frontend::IsShown(AdvancedModeTree());
   }));
   EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), Bytes{0});
+}
+
+// A request of another size is none: the setup that the empty boot ends in opens no wizard, and
+// leaves the variable alone.
+TEST_F(AdvancedMode, AWizardRequestOfAnotherSizeIsNone) {
+  const Bytes request{1, 0};
+  firmware.variables().Put(kWizardRaidFlagVariable, request);
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), request);
 }
 
 }  // namespace

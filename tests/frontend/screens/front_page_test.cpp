@@ -7,11 +7,15 @@
 #include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/protocols/order_variables.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/uefi/protocol.h"
 #include "post/boot/device_kind.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 
 namespace vorn::test {
 namespace {
@@ -39,6 +43,14 @@ class FrontPage : public LoadersOnBoard {
   std::vector<uint16_t> Order(const uefi::VariableKey& key) {
     const Bytes value = firmware.variables().Get(key);
     return ByteReader(value).ReadArray<uint16_t>(value.size() / 2).ValueOr({});
+  }
+
+  // From the front page's tile.
+  void OpenBbsMenu() {
+    frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+    Settle();
+    frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
+    Press(kEnterKey);
   }
 
   bool IsActive(uint16_t number) {
@@ -124,10 +136,7 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromAStick) {
 TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   PutLoaderOptions({1, 2});
   EnterSetup();
-  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
-  Settle();
-  frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
-  Press(kEnterKey);
+  OpenBbsMenu();
   ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
   SaveScreenshot(firmware.display(), "bbs_menu");
   Press(ScanKey(SCAN_DOWN));
@@ -142,6 +151,31 @@ TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   Press(ScanKey(SCAN_LEFT));
   Press(kEnterKey);
   EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
+}
+
+// A program that setup started asks for the POST flow: setup is running, so the call is refused
+// and leaves setup as it was, with its unsaved edits.
+TEST_F(FrontPage, APostFlowCalledFromALoaderThatSetupStartedIsRefused) {
+  PutLoaderOptions({1});
+  std::optional<EFI_STATUS> nested;
+  on_launch = [&](uint16_t) { nested = uefi::Locate<PostFlowProtocol>()->RunPostFlow(); };
+  EnterSetup();
+  OpenBbsMenu();
+  ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  constexpr size_t kEdited = setup_offset::kNoPageSlides;
+  const uint8_t edit = engine::GetCachedVariable(VariableIndex::kSetup).at(kEdited) ^ 1;
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kSetup, kEdited, Bytes{edit}));
+  Press(kEnterKey);
+
+  EXPECT_THAT(nested, testing::Optional(EFI_UNSUPPORTED));
+  firmware.processor().RunFor(std::chrono::seconds(2));
+  EXPECT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  EXPECT_TRUE(toolkit::CDesktop::GetInstance().IsOpen());
+  ASSERT_TRUE(engine::Variables().has_cache);
+  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup).at(kEdited), edit);
+  Press(kEscapeKey);
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::BbsMenuTree())) << "the menu still answers keys";
 }
 
 // The nodes of an option's path give its kind: a CD-ROM partition, a network node, a USB port, an

@@ -236,6 +236,17 @@ TEST_F(DropDownTest, AnIndexOutOfRangeLeavesTheLabel) {
 
 using OptionListTest = EditorTest;
 
+// A colour tag of length 00 changes nothing of the option that is shown.
+TEST_F(OptionListTest, AColourTagOfLengthZeroLeavesTheOptionAsItWas) {
+  auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
+                      OneOfList{{u"First", u"Second"}}, 0);
+  const COptionItem& second = *list.items()[1];
+  const graphics::Color before = second.text_element().view().GetForeground();
+  Choose(list, OneOfList{{u"First", u"[:C 00 FF00FF00 FF202020]Other"}}, 0);
+  EXPECT_EQ(second.text_element().GetText(), u"Second");
+  EXPECT_EQ(second.text_element().view().GetForeground(), before);
+}
+
 TEST_F(OptionListTest, EscReportsACancelAndPutsTheHighlightBack) {
   auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
                       Options(5), 1);
