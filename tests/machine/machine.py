@@ -62,6 +62,7 @@ class Machine:
         self.qmp = None
         self._process = None
         self._still = None  # The pixels that the screen last stood still with.
+        self.deadline = None  # For the test's time limit, on time.monotonic()'s clock.
         self._sockets = tempfile.TemporaryDirectory()  # A socket's path must be short.
 
     def __enter__(self):
@@ -121,6 +122,8 @@ class Machine:
     def _check(self, what):
         assert not self.crash(), f"the firmware crashed: {self.crash()}"
         assert self._process.poll() is None, f"QEMU ended while waiting for {what}"
+        assert self.deadline is None or time.monotonic() < self.deadline, \
+            f"the test's time limit passed while waiting for {what}"
 
     def press_until(self, key, text, what, area=None):
         """Presses the key until the text shows in the area. Each press is waited for as `press`
@@ -183,7 +186,10 @@ class Machine:
         if self.state.serial_log.exists():
             shutil.copy(self.state.serial_log, folder)
         if self.qmp and self._process and self._process.poll() is None:
-            self.screenshot().save(folder / "screen.png")
+            try:
+                self.screenshot().save(folder / "screen.png")
+            except (OSError, RuntimeError, ValueError):
+                pass  # A monitor that a time limit broke off in the middle of a call.
 
     # Keyboard and pointer
 
