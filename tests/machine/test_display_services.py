@@ -42,7 +42,8 @@ def test_boxes_menus_and_edit_lines_answer_another_program(machine):
     # The digits field takes only digits; the masked one shows a star for each letter.
     start = machine.wait_for_serial(r"edit open\.").end()
     machine.wait_for_serial("Enter Password", start)
-    machine.type("1!2a3")
+    for character in "1!2a3":
+        machine.type(character, changes=character.isdigit())
     machine.press("ret")
     machine.type("abc")
     machine.wait_for_serial(r"\*\*\*", start)
