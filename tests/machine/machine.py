@@ -1,5 +1,6 @@
 """The reference board in QEMU, with a keyboard, a pointer and eyes."""
 
+import hashlib
 import os
 import re
 import shutil
@@ -35,10 +36,14 @@ POLL_INTERVAL = 0.05
 KEY_EFFECT_SECONDS = 3
 STILL_SECONDS = 0.5
 SETTLE_SECONDS = 15
-# What changes on its own and is no key's effect: the clock, the hardware monitor and the system time
-# of the advanced-mode window, and the fans, the temperature and the voltage of easy mode.
-LIVE_AREAS = ((800, 0, 1024, 56), (808, 112, 1008, 736), (500, 432, 640, 464),
-              (712, 90, 1008, 270), (232, 250, 312, 410), (32, 455, 200, 500))
+# What changes on its own and is no key's effect: the clock of the advanced-mode window and of easy
+# mode, and the window's hardware monitor; easy mode's fans, temperature and voltage, where its
+# first panel stands; the main page's system time, where its label stands unfocused.
+LIVE_AREAS = ((800, 0, 1024, 56), (808, 112, 1008, 736))
+EASY_MODE = ((20, 100), (23, 33, 44))  # A pixel of its first panel, where the window has its tabs.
+EASY_MODE_LIVE_AREAS = ((712, 90, 1008, 270), (232, 250, 312, 410), (32, 455, 200, 500))
+SYSTEM_TIME_LABEL = ((36, 440, 124, 458), "5b724b6b8bef214732e0c46ff6105386f3efbcf8")  # Its pixels' SHA-1.
+SYSTEM_TIME = (500, 432, 640, 464)
 FULL_SCREEN = (1024, 768)
 SLIDE_SECONDS = 2  # Longer than a page takes to slide in on a quiet machine.
 # Between a button's press and its release, and a pointer's steps: the driver looks at the pointer
@@ -241,9 +246,18 @@ class Machine:
         if area:
             return screen.crop(area).tobytes()
         if screen.size == FULL_SCREEN:
-            for box in LIVE_AREAS:
+            for box in self._live_areas(screen):
                 screen.paste((0, 0, 0), box)
         return screen.tobytes()
+
+    @staticmethod
+    def _live_areas(screen):
+        yield from LIVE_AREAS
+        if screen.getpixel(EASY_MODE[0]) == EASY_MODE[1]:
+            yield from EASY_MODE_LIVE_AREAS
+        label, digest = SYSTEM_TIME_LABEL
+        if hashlib.sha1(screen.crop(label).tobytes()).hexdigest() == digest:
+            yield SYSTEM_TIME
 
     def _changes_from(self, before, area, seconds):
         deadline = time.monotonic() + seconds
