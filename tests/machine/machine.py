@@ -31,10 +31,12 @@ PATIENCE = 120  # Seconds on a quiet machine. Only a failing test waits this lon
 POLL_INTERVAL = 0.05
 
 # A key's effect: the screen changes within KEY_EFFECT_SECONDS, or the key was dropped (setup drops
-# keys that come while it is busy); then it moves until it has stood STILL_SECONDS unchanged, or
-# SETTLE_SECONDS have passed.
+# keys that come while it is busy); then it moves until it has stood unchanged for STILL_SECONDS and
+# STILL_LOOKS looks at it, or SETTLE_SECONDS have passed. A busy machine answers each look later, so
+# the looks stretch the stillness as far as the machine is slow.
 KEY_EFFECT_SECONDS = 3
 STILL_SECONDS = 0.5
+STILL_LOOKS = 6
 SETTLE_SECONDS = 15
 # What changes on its own and is no key's effect: the clock of the advanced-mode window and of easy
 # mode, and the window's hardware monitor; easy mode's fans, temperature and voltage, where its
@@ -275,14 +277,16 @@ class Machine:
         if frame is None or frame == self._still:
             return frame
         deadline = time.monotonic() + scaled(SETTLE_SECONDS)
-        still_since = time.monotonic()
-        while time.monotonic() - still_since < scaled(STILL_SECONDS) and time.monotonic() < deadline:
+        still_since, looks = time.monotonic(), 0
+        while (time.monotonic() - still_since < STILL_SECONDS or looks < STILL_LOOKS) \
+                and time.monotonic() < deadline:
             time.sleep(POLL_INTERVAL)
             if (now := self._frame(area)) is None:
                 return None
             self._check("the screen to stand still")
+            looks += 1
             if now != frame:
-                frame, still_since = now, time.monotonic()
+                frame, still_since, looks = now, time.monotonic(), 0
         self._still = frame
         return frame
 
