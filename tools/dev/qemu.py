@@ -18,6 +18,8 @@ SAMPLE_IMAGE = "Q9ULTRA.CAP"
 SAMPLE_IMAGE_ON_STICK = "BIOS/" + SAMPLE_IMAGE
 FLASH_MEGABYTES = 4
 FLASH_PCI_DEVICE = 0x15  # Where the board's flash driver looks for its chip.
+# What a machine under test keeps busy, in cores: QEMU, and the recogniser that reads its screen.
+MACHINE_CORES = 1.5
 
 
 def built(name):
