@@ -269,7 +269,8 @@ def _text_setup(folder):
         screen.watch()
         focus = _median_key_time(screen, ["down", "up"])
         _keep(screen, "front_page_focus")
-        screen.key_time("down")  # From the language to Device Manager.
+        if SAMPLES % 2 == 0:  # An odd number of moves already ends on Device Manager.
+            screen.key_time("down")  # From the language to Device Manager.
         page = _median_key_time(screen, ["ret", "esc"])
         _keep(screen, "device_manager")
         settled_page = _median_settle_time(screen, ["ret", "esc"])
