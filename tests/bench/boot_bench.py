@@ -13,7 +13,7 @@ from disks import REMOVABLE_LOADER
 from variable_store import VariableStore
 
 RUNS = 3
-LIMIT = 1.25
+LIMIT = 1.06
 PATIENCE = 180  # Seconds.
 MARK = b"boot mark: loader started"
 
@@ -48,7 +48,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         bare = _best_time(Path(folder) / "bare", board=False)
         ours = _best_time(Path(folder) / "board", board=True)
-    print(f"figure\tpower-on to loader, board over bare OVMF ({ours:.1f} s, {bare:.1f} s)\t{ours / bare}\t{LIMIT}")
+    print(f"figure\tpower-on to the disk's loader with timeout 0, over bare OVMF ({ours:.1f} s, {bare:.1f} s)\t{ours / bare}\t{LIMIT}")
 
 
 if __name__ == "__main__":

@@ -9,9 +9,10 @@ from pathlib import Path
 
 from machine import Machine
 
-# Within a tenth of a second a change feels instant; a repaint should also fit into one frame.
+# A page should show well within the tenth of a second in which a change feels instant, and a
+# repaint should fit into one frame.
 FIGURES = [
-    ("showing a page in the machine, glyphs included", 100),
+    ("showing a busy page in the machine, glyphs included", 40),
     ("showing it once more", 50),
     ("repainting it from its caches", 16),
 ]

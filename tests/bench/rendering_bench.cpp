@@ -31,6 +31,8 @@ namespace {
 using namespace toolkit;
 
 constexpr int kRuns = 200;
+// Composing each pixel once and copying it to the screen once, with a little to spare.
+constexpr double kMostCopies = 2.5;
 
 void Measure() {
   Firmware firmware;
@@ -54,7 +56,7 @@ void Measure() {
                         }));
   }
   ReportFigure("repainting a full page from its caches, in copies of the frame", painting / copying,
-               8);
+               kMostCopies);
 
   screen.Settle();
   firmware.display().drawn.clear();

@@ -5,6 +5,9 @@ setups are read the same way, so the screendump's own cost is in both sides of e
 the screen that change without a key (a ticking clock, live readouts) are watched for a while first
 and left out of the comparison. Each key waits for a quiet screen, and each figure is a median.
 
+A page is opened first with the slides on, timed to its first changed pixel; then with the board's
+"Page Animation" off, timed to its last changed pixel, after which the screen stays quiet.
+
 DEL is timed from the key to the first frame that shows the setup's main page, and set beside bare
 OVMF's time from power-on to the disk's loader, the two taking turns.
 """
@@ -24,6 +27,7 @@ from common import BUILD
 from disks import REMOVABLE_LOADER
 from machine import Machine
 from screen_text import ScreenText
+from variable_store import SETUP
 
 SAMPLES = 9
 QUIET_SECONDS = 0.4  # A screen that has not changed this long has finished answering.
@@ -37,9 +41,12 @@ PROMPT = "Please press DEL or F2 to enter UEFI BIOS setting"
 HEADER_LINES = 3
 SHOTS = BUILD / "bench" / "setup-keys"
 
-FOCUS_LIMIT = 1.5
-PAGE_LIMIT = 4
-DEL_LIMIT = 0.5
+NO_PAGE_SLIDES = 454  # In the board's Setup variable: 1 turns "Page Animation" off.
+
+FOCUS_LIMIT = 0.5
+PAGE_LIMIT = 1.2
+SETTLED_PAGE_LIMIT = 1.5
+DEL_LIMIT = 0.30
 
 OUR_PAGE_TEXT = "System Date"
 FRONT_PAGE_TEXT = "Device Manager"
@@ -133,6 +140,20 @@ class Screen:
                 sys.exit(f"the key {key} changed nothing on the screen")
         return time.monotonic() - started
 
+    def settle_time(self, key):
+        """From the key to the last change of the screen, once it has been quiet for a while."""
+        last = self.quiet()
+        started = time.monotonic()
+        self.machine.press(key, interval=0)
+        changed = None
+        while changed is None or time.monotonic() - changed < QUIET_SECONDS:
+            dump = self.dump()
+            if not self.same(dump, last):
+                last, changed = dump, time.monotonic()
+            if time.monotonic() - started > PATIENCE:
+                sys.exit(f"the key {key} changed nothing on the screen, or never let it rest")
+        return changed - started
+
 
 def _merged(segments):
     merged = []
@@ -147,6 +168,10 @@ def _merged(segments):
 def _median_key_time(screen, keys):
     """Presses the keys in turn, SAMPLES times in all; they should bring the screen back."""
     return statistics.median(screen.key_time(keys[sample % len(keys)]) for sample in range(SAMPLES))
+
+
+def _median_settle_time(screen, keys):
+    return statistics.median(screen.settle_time(keys[sample % len(keys)]) for sample in range(SAMPLES))
 
 
 def _shows(screen, dump, text):
@@ -210,7 +235,23 @@ def _our_setup(folder, bare_folder):
         _keep(screen, "focus")
         page = _median_key_time(screen, ["right", "left"])
         _keep(screen, "page")
-        return statistics.median(del_times), statistics.median(loader_times), focus, page
+
+        machine.power_off()
+        _turn_slides_off(machine)
+        _del_to_page(machine, screen)
+        screen.watch()
+        settled_page = _median_settle_time(screen, ["right", "left"])
+        _keep(screen, "page_without_slides")
+        return statistics.median(del_times), statistics.median(loader_times), focus, page, settled_page
+
+
+def _turn_slides_off(machine):
+    setup = machine.variables.get("Setup", SETUP)
+    if setup is None or len(setup) <= NO_PAGE_SLIDES:
+        sys.exit("the board left no Setup variable in which to turn the page slides off")
+    setup = bytearray(setup)
+    setup[NO_PAGE_SLIDES] = 1
+    machine.variables.set("Setup", bytes(setup), vendor=SETUP)
 
 
 def _text_setup(folder):
@@ -228,10 +269,12 @@ def _text_setup(folder):
         screen.watch()
         focus = _median_key_time(screen, ["down", "up"])
         _keep(screen, "front_page_focus")
-        screen.key_time("down")  # From the language to Device Manager.
+        if SAMPLES % 2 == 0:  # An odd number of moves already ends on Device Manager.
+            screen.key_time("down")  # From the language to Device Manager.
         page = _median_key_time(screen, ["ret", "esc"])
         _keep(screen, "device_manager")
-        return focus, page
+        settled_page = _median_settle_time(screen, ["ret", "esc"])
+        return focus, page, settled_page
 
 
 def _bare_machine(folder):
@@ -244,14 +287,18 @@ def _bare_machine(folder):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
-        del_to_page, loader, focus, page = _our_setup(folder / "board", folder / "bare")
-        text_focus, text_page = _text_setup(folder / "text")
-    print(f"figure\tfocus move, setup over the text setup ({focus * 1000:.0f} ms, {text_focus * 1000:.0f} ms)"
-          f"\t{focus / text_focus}\t{FOCUS_LIMIT}")
-    print(f"figure\topening a page, setup over the text setup ({page * 1000:.0f} ms, {text_page * 1000:.0f} ms)"
-          f"\t{page / text_page}\t{PAGE_LIMIT}")
-    print(f"figure\tDEL to a page over bare power-on to loader ({del_to_page:.1f} s, {loader:.1f} s)"
-          f"\t{del_to_page / loader}\t{DEL_LIMIT}")
+        del_to_page, loader, focus, page, settled_page = _our_setup(folder / "board", folder / "bare")
+        text_focus, text_page, text_settled_page = _text_setup(folder / "text")
+    _report("opening a page, setup over OVMF's own text setup", page, text_page, PAGE_LIMIT)
+    _report("opening a page to its last changed pixel, page animation off, over the text setup's",
+            settled_page, text_settled_page, SETTLED_PAGE_LIMIT)
+    _report("a focus move, over the text setup", focus, text_focus, FOCUS_LIMIT)
+    print(f"figure\tDEL to a usable page, over bare OVMF's power-on to the loader ({del_to_page:.1f} s, "
+          f"{loader:.1f} s)\t{del_to_page / loader}\t{DEL_LIMIT}")
+
+
+def _report(what, ours, theirs, limit):
+    print(f"figure\t{what} ({ours * 1000:.0f} ms, {theirs * 1000:.0f} ms)\t{ours / theirs}\t{limit}")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@
 namespace vorn::test {
 namespace {
 
-constexpr double kMostMebibytes = 64;
+constexpr double kMostMebibytes = 32;
 constexpr EFI_FORM_ID kSubPages[] = {board_form::kGpuCensus, board_form::kDramTiming};
 constexpr int kRounds = 3;
 

@@ -13,7 +13,7 @@ import building
 from common import BUILD, ROOT, Failure, run, say
 
 MEBIBYTE = 1024 * 1024
-LARGEST_IMAGE_MIB = 2.5  # The driver must fit beside the rest of a board's firmware in its flash.
+LARGEST_IMAGE_MIB = 2  # The driver must fit beside the rest of a board's firmware in its flash.
 
 
 def add_options(parser):
