@@ -28,5 +28,5 @@ def test_a_user_password_is_asked_for_at_post_and_a_wrong_one_costs_an_attempt(m
     machine.press("ret")
     machine.type("vorn")
     machine.press("ret")
-    machine.wait_for_serial("Found UEFI: DEMO DISK", refused)
+    machine.wait_for_serial("Found UEFI: QEMU HARDDISK, DEMO DISK", refused)
     assert machine.serial().count("Invalid Password") == 1
