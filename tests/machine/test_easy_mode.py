@@ -138,9 +138,15 @@ def hidden_option():
         description + END_OF_PATH
 
 
+# The board names an option after its drive and its medium's label, and the strip cuts the name
+# short: the entries are told apart by the start of the label that follows the drive's name.
+DISK_ENTRY = "HARDDISK, DE"
+STICK_ENTRY = "HARDDISK, US"
+
+
 def stick_first(machine):
     text = machine.text(BOOT_AREA)
-    stick, disk = text.find("USB STICK"), text.find("DEMO DISK")
+    stick, disk = text.find(STICK_ENTRY), text.find(DISK_ENTRY)
     return stick and disk and stick[0] < disk[0]
 
 
@@ -148,8 +154,8 @@ def boot_list_in_easy_mode(machine):
     """Easy mode's places of the disk's and the stick's entries, the disk's first."""
     enter_setup(machine)
     press_until(machine, "f7", "Boot Priority", "easy mode")
-    disk = machine.wait_for_text("DEMO DISK", area=BOOT_AREA)
-    stick = machine.wait_for_text("USB STICK", area=BOOT_AREA)
+    disk = machine.wait_for_text(DISK_ENTRY, area=BOOT_AREA)
+    stick = machine.wait_for_text(STICK_ENTRY, area=BOOT_AREA)
     assert disk[0] < stick[0], "the disk does not come first"
     return disk, stick
 
