@@ -1,11 +1,13 @@
-// Uncompressed bottom-up BMP files of 1, 4, 8, 24 or 32 bits per pixel.
+// Uncompressed bottom-up BMP files of 1, 4, 8, 16, 24 or 32 bits per pixel, with an information
+// header of any size that has been in use; 16- and 32-bit pixels may come with colour masks.
 #pragma once
 
 #include "graphics/blt_image.h"
 
 namespace vorn::graphics {
 
-// The file header and the information header. The colour table follows.
+// The file header and the information header of 40 bytes, as this system writes them. The colour
+// table follows.
 struct [[gnu::packed]] BmpHeader {
   static constexpr uint16_t kSignature = 0x4D42;  // "BM"
   static constexpr uint32_t kInfoSize = 40;

@@ -168,7 +168,7 @@ class Booting final : public engine::BootOptionsPort {
     }
     return ids;
   }
-  void SelectBootNowEntry(uint16_t index) override { BootNow().selected = index; }
+  void SelectBootNowEntry(std::optional<uint16_t> index) override { BootNow().selected = index; }
 };
 
 class LoadOptions final : public engine::LoadOptionsPort {

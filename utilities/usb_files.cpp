@@ -73,12 +73,12 @@ FileSystemList EnumerateFileSystems() {
     list.sized_names.push_back(
         megabytes ? WideSNPrint(kNameBufferSize, u"fs%d:\\ [%ld MB]", j, *megabytes) : name);
     if (list.usb_flags[j]) {
-      // Every counted stick gets its entry, so the k-th USB text always names the k-th stick.
-      const size_t k = list.UsbCount();
+      // Every counted stick gets its entry, so the k-th USB text always names the k-th stick; by
+      // the number that its paths use, so that a message about a file names the same drive.
       list.usb_index.push_back(j);
       list.usb_names.push_back(name);
       list.usb_sized_names.push_back(
-          megabytes ? WideSNPrint(kNameBufferSize, u"fs%d:\\ [%s %ld MB]", k, u"USB", *megabytes)
+          megabytes ? WideSNPrint(kNameBufferSize, u"fs%d:\\ [%s %ld MB]", j, u"USB", *megabytes)
                     : name);
     }
     list.names.push_back(std::move(name));

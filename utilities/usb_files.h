@@ -24,7 +24,7 @@ struct FileSystemList {
   std::vector<std::u16string> sized_names;      // "fs%d:\ [%d MB]", or the plain name.
   std::vector<size_t> usb_index;                // For the k-th stick, its handle index.
   std::vector<std::u16string> usb_names;        // The plain names of the sticks.
-  std::vector<std::u16string> usb_sized_names;  // "fs%d:\ [USB %d MB]" by USB ordinal.
+  std::vector<std::u16string> usb_sized_names;  // "fs%d:\ [USB %d MB]" by handle, one a stick.
 };
 
 // Empty when the firmware has no file system at all.

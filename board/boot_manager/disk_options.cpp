@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/boot_manager/drive_names.h"
 #include "board/common/board.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/format.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kApplicationCategory = 0x100;
 
 struct Option {
   uint32_t attributes;
+  std::u16string description;
   uefi::DevicePath path;
 };
 
@@ -35,13 +37,23 @@ Result<Option> ReadOption(uint16_t number) {
   ByteReader in(variable.data);
   const auto attributes = TRY(in.Read<uint32_t>());
   const auto path_size = TRY(in.Read<uint16_t>());
-  TRY(in.ReadUcs2String());
-  return Option{attributes, TRY(uefi::DevicePath::Parse(TRY(in.Take(path_size))))};
+  auto description = TRY(in.ReadUcs2String());
+  return Option{attributes, std::move(description),
+                TRY(uefi::DevicePath::Parse(TRY(in.Take(path_size))))};
 }
 
 void WriteNumbers(const uefi::VariableKey& key, const Numbers& numbers) {
   if (numbers != ReadOptionOrder(key))
     IgnoreError(uefi::SetVariable(key, uefi::kPersistentRunTime, AsBytes(numbers)));
+}
+
+EFI_STATUS WriteOption(uint16_t number, const Option& option) {
+  ByteWriter value;
+  value.Write(option.attributes)
+      .Write(static_cast<uint16_t>(option.path.bytes().size()))
+      .WriteUcs2String(option.description)
+      .Write(option.path.bytes());
+  return uefi::SetVariable(OptionName(number), uefi::kPersistentRunTime, value.bytes());
 }
 
 void RemoveOption(uint16_t number) {
@@ -56,13 +68,22 @@ struct BootableVolume {
   uefi::DevicePath loader;
 };
 
+// As a board names it: after the drive, then the medium's label ("UEFI: QEMU DVD-ROM, EFIBOOT").
+std::u16string OptionDescription(EFI_HANDLE volume, const uefi::DevicePath& path,
+                                 std::u16string_view label) {
+  const std::optional<std::u16string> drive = DriveModel(volume);
+  std::u16string name = drive.value_or(u"");
+  if (!label.empty()) name += (name.empty() ? u"" : u", ") + std::u16string(label);
+  if (name.empty()) name = path.Has(DevicePathKind::kUsb) ? u"USB drive" : u"Hard drive";
+  return u"UEFI: " + name;
+}
+
 Result<BootableVolume> AsBootable(EFI_HANDLE volume) {
   const uefi::File root = TRY(uefi::File::OpenVolume(volume));
   TRY(root.Open(kRemovableLoader));
   const auto path = TRY(uefi::DevicePath::Of(volume));
-  std::u16string name = TRY(root.Volume()).label;
-  if (name.empty()) name = path.Has(DevicePathKind::kUsb) ? u"USB drive" : u"Hard drive";
-  return BootableVolume{u"UEFI: " + name, path.WithFile(kRemovableLoader)};
+  const std::u16string label = ShownOnOneLine(TRY(root.Volume()).label);
+  return BootableVolume{OptionDescription(volume, path, label), path.WithFile(kRemovableLoader)};
 }
 
 std::vector<BootableVolume> FindBootableVolumes() {
@@ -92,12 +113,7 @@ Result<uint16_t> TargetOfKey(const uefi::VariableKey& key) {
 Result<uint16_t> AddOption(std::u16string_view description, const uefi::DevicePath& path) {
   uint16_t number = 1;  // OVMF takes the lowest free number for its menu.
   while (uefi::VariableExists(OptionName(number))) ++number;
-  ByteWriter value;
-  value.Write(kActive)
-      .Write(static_cast<uint16_t>(path.bytes().size()))
-      .WriteUcs2String(description)
-      .Write(path.bytes());
-  TRY(uefi::SetVariable(OptionName(number), uefi::kPersistentRunTime, value.bytes()));
+  TRY(WriteOption(number, {kActive, std::u16string(description), path}));
 
   Numbers order = ReadOptionOrder(kBootOrderVariable);
   std::erase(order, number);
@@ -129,13 +145,17 @@ std::vector<std::u16string> UpdateDiskOptions() {
   for (const uint16_t number : ReadOptionOrder(kOwnOptions)) {
     const auto option = ReadOption(number);
     if (!option || !StartsRemovableLoader(*option)) continue;  // The number has a new owner.
-    if (std::erase_if(unlisted, [&](const BootableVolume& volume) {
-          return volume.loader == option->path;
-        }) != 0) {
-      own.push_back(number);
-    } else {
+    const auto volume = std::ranges::find(unlisted, option->path, &BootableVolume::loader);
+    if (volume == unlisted.end()) {
       RemoveOption(number);
+      continue;
     }
+    // Named afresh, as the drive may have come to another port or the medium to another label.
+    if (option->description != volume->description) {
+      IgnoreError(WriteOption(number, {option->attributes, volume->description, option->path}));
+    }
+    unlisted.erase(volume);
+    own.push_back(number);
   }
   for (const BootableVolume& volume : unlisted) {
     if (const auto number = AddOption(volume.description, volume.loader)) own.push_back(*number);

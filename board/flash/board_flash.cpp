@@ -102,10 +102,17 @@ void Describe(const FirmwareCapsuleHeader& header) {
   SetText(driver.date, TextOf(header.Date));
 }
 
+uint32_t ChunkCount(const FirmwareCapsuleHeader& header) {
+  return static_cast<uint32_t>((header.CapsuleImageSize + kWriteChunk - 1) / kWriteChunk);
+}
+
+// The caller reads the work counter as its total before it calls Flash, so an accepted image
+// sets it here already.
 int32_t Check(const void* image, FlashProtocol::Callback, uint32_t) {
   FirmwareCapsuleHeader header;
   if (const int32_t refused = Verify(static_cast<const uint8_t*>(image), header)) return refused;
   Describe(header);
+  Driver().remaining = ChunkCount(header);
   return 0;
 }
 
@@ -118,7 +125,7 @@ int32_t Flash(const void* image, FlashProtocol::Callback progress, uint32_t) {
   const uint32_t block_size = chip->Media->BlockSize;
   const size_t size = header.CapsuleImageSize;
   FlashDriver& driver = Driver();
-  driver.remaining = static_cast<uint32_t>((size + kWriteChunk - 1) / kWriteChunk);
+  driver.remaining = ChunkCount(header);
   Bytes chunk;
   for (size_t offset = 0; offset < size; offset += kWriteChunk) {
     const size_t length = std::min(kWriteChunk, size - offset);

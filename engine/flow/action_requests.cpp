@@ -2,6 +2,7 @@
 
 #include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
+#include "engine/forms/table_builder.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"
 
@@ -19,6 +20,8 @@ void DiscardShownPage() {
 
 void DispatchDriverActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
   auto& front_end = Port<FrontEndPort>();
+  FormRequest& shown = CurrentFormRequest();
+  if (!shown.handles.empty() && request != EFI_BROWSER_ACTION_REQUEST_NONE) shown.action = request;
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET: return front_end.ConfirmResetWithoutSaving();
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return front_end.ConfirmSaveAndExit();

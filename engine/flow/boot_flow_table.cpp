@@ -190,8 +190,10 @@ void ShowSetupBootMenu() {
   const EFI_STATUS status = post_flow->DisplayPostPopupMenu(
       EngineHiiHandle(), strings::kSelectBootDevice, strings::kBootMenuLegend, items.data(),
       static_cast<uint16_t>(items.size()), &selected);
-  if (status == EFI_ABORTED) RunHook(BeforeBootHook);
-  if (!IsError(status) && selected == items.size() - 1) {
+  if (status == EFI_ABORTED) {
+    RunHook(BeforeBootHook);
+    Port<BootOptionsPort>().SelectBootNowEntry(std::nullopt);
+  } else if (!IsError(status) && selected == items.size() - 1) {
     Flow().enter_setup_request = true;
   } else {
     Port<BootOptionsPort>().SelectBootNowEntry(IsError(status) ? 0 : selected);

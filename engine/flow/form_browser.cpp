@@ -19,11 +19,12 @@
 namespace vorn::engine {
 namespace {
 
-EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* form_set_guid) {
+EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* form_set_guid,
+                     EFI_FORM_ID form_id, EFI_BROWSER_ACTION_REQUEST* action_request) {
   PostScreenPort& post_screen = Port<PostScreenPort>();
   post_screen.EnsurePostScreen();
 
-  FormRequest request;
+  FormRequest request{.form_id = form_id};
   if (form_set_guid) request.form_set_guid = *form_set_guid;
   for (const EFI_HII_HANDLE handle : handles) {
     if (GetFormPackage(handle)) request.handles.push_back(handle);
@@ -39,19 +40,23 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   const ScopedValue shown(CurrentFormRequest(), std::move(request));
   const ScopedValue enter_request(Flow().enter_setup_request, Flow().enter_setup_request);
   post_screen.StopPostKeyTimer();
-  return RunSetupUi();
+  const EFI_STATUS status = RunSetupUi();
+  if (action_request) *action_request = CurrentFormRequest().action;
+  return status;
 }
 
 EFI_STATUS SendForm(EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* handles, size_t count,
-                    const EFI_GUID* form_set_guid, EFI_FORM_ID, const void*,
-                    EFI_BROWSER_ACTION_REQUEST*) {
+                    const EFI_GUID* form_set_guid, EFI_FORM_ID form_id, const void*,
+                    EFI_BROWSER_ACTION_REQUEST* action_request) {
   if (Flow().in_setup_flag) {
     ShowNoticeBox(u"SendForm Unsupported",
-                  u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+                  u"SendForm Not supported Nestedly or from Valid Setup Context!");
     return EFI_UNSUPPORTED;
   }
+  if (action_request) *action_request = EFI_BROWSER_ACTION_REQUEST_NONE;
   const EFI_STATUS status =
-      handles && count > 0 ? ShowForms({handles, count}, form_set_guid) : EFI_INVALID_PARAMETER;
+      handles && count > 0 ? ShowForms({handles, count}, form_set_guid, form_id, action_request)
+                           : EFI_INVALID_PARAMETER;
   DropHiiNotifications();
   FreeVariableSnapshot();
   return status;

@@ -134,7 +134,8 @@ class BootOptionsPort {
 
   // A name for each entry of the boot-now list; none for those that are not to be offered.
   virtual std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() { return {}; }
-  virtual void SelectBootNowEntry(uint16_t) {}
+  // None boots as if no menu had been shown.
+  virtual void SelectBootNowEntry(std::optional<uint16_t>) {}
 };
 
 class FrontEndPort {

@@ -170,6 +170,10 @@ EFI_STATUS AlternateSetupAndBoot(EFI_STATUS result) {
 }  // namespace
 
 EFI_STATUS RunPostFlow() {
+  // Setup is one session with one desktop and one variable cache: a second one started from a
+  // driver that setup calls would end the first one's when it leaves. SendForm refuses itself the
+  // same way.
+  if (Flow().in_setup_flag) return EFI_UNSUPPORTED;
   size_t& post_flow_nesting_count = Global<PostFlowRun>().post_flow_nesting_count;
   const ScopedValue nested(post_flow_nesting_count, post_flow_nesting_count + 1);
   if (post_flow_nesting_count > 1) {

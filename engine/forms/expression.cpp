@@ -68,18 +68,6 @@ ExpressionValue ReadQuestion(const ControlInfo& question) {
   return value;
 }
 
-// A check's control follows that of the question that holds it.
-std::shared_ptr<ControlInfo> FindCheckedQuestion(PageId page_id, Opcode check) {
-  const auto page = GetPageInfo(page_id);
-  if (!page) return nullptr;
-  std::shared_ptr<ControlInfo> question;
-  for (const auto& control : page->controls) {
-    if (control->opcode.empty() && Opcode(control->condition) == check) return question;
-    if (IsQuestion(control->opcode)) question = control;
-  }
-  return nullptr;
-}
-
 // The one form set of the driver at that device path, or else `fallback`.
 Result<PageId> FindTopPageOfDevice(const std::u16string& path, PageId fallback) {
   std::optional<PageId> match;
@@ -246,6 +234,18 @@ class Evaluator {
 };
 
 }  // namespace
+
+// A check's control follows that of the question that holds it.
+std::shared_ptr<ControlInfo> FindCheckedQuestion(PageId page_id, Opcode check) {
+  const auto page = GetPageInfo(page_id);
+  if (!page) return nullptr;
+  std::shared_ptr<ControlInfo> question;
+  for (const auto& control : page->controls) {
+    if (control->opcode.empty() && Opcode(control->condition) == check) return question;
+    if (IsQuestion(control->opcode)) question = control;
+  }
+  return nullptr;
+}
 
 Result<Evaluation> EvaluateExpression(const ControlInfo& control, Opcode start) {
   if (!IsCondition(start) && !IsCheck(start) && !start.Is(EFI_IFR_VALUE_OP)) return Evaluation{};

@@ -22,6 +22,9 @@ inline Result<Evaluation> EvaluateExpression(const ControlInfo& control) {
   return EvaluateExpression(control, control.condition);
 }
 
+// The question that holds the check, on that page. Null for a check outside any question.
+std::shared_ptr<ControlInfo> FindCheckedQuestion(PageId page, Opcode check);
+
 // The current value, typed as the question is. An id that names no question gives the number 0.
 Result<ExpressionValue> GetQuestionValue(EFI_QUESTION_ID id, PageId page);
 

@@ -141,7 +141,9 @@ Result<FormSetInfo*> FormSetTable::Enter(EFI_HII_HANDLE handle, FormsPackage pac
 EFI_STATUS ParseFormSet(FormSetInfo& form_set) {
   const FormSetHeader& header = form_set.header;
   form_set.built = true;
-  if (header.class_guid != EFI_HII_PLATFORM_SETUP_FORMSET_GUID &&
+  // A form set that SendForm names is shown whatever its class: its driver chose it.
+  const bool sent = std::ranges::count(CurrentFormRequest().handles, form_set.handle) != 0;
+  if (!sent && header.class_guid != EFI_HII_PLATFORM_SETUP_FORMSET_GUID &&
       header.class_guid != EFI_HII_DRIVER_HEALTH_FORMSET_GUID) {
     return EFI_ABORTED;
   }

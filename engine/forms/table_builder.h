@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/forms/tables.h"
+#include "platform/uefi/abi/hii.h"
 
 namespace vorn::engine {
 
@@ -9,6 +10,10 @@ namespace vorn::engine {
 struct FormRequest {
   std::vector<EFI_HII_HANDLE> handles;
   std::optional<EFI_GUID> form_set_guid;
+  EFI_FORM_ID form_id = 0;  // The form set's first form, if 0.
+  // The last that a driver's callback asked of the browser while the forms were shown, which the
+  // caller hears of when SendForm returns.
+  EFI_BROWSER_ACTION_REQUEST action = EFI_BROWSER_ACTION_REQUEST_NONE;
 };
 
 FormRequest& CurrentFormRequest();

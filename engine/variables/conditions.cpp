@@ -70,12 +70,23 @@ ConditionCode CodeForAccess(Access access) {
   return access == Access::kAdministratorOnly ? ConditionCode::kSuppressed : ConditionCode::kNone;
 }
 
+// The check of a question that the user cannot see must not hold up the save, nor an
+// inconsistency of one that the user cannot change.
+bool IsOutOfReach(const ControlInfo& check_control, Opcode check) {
+  const auto question = FindCheckedQuestion(check_control.page_id, check);
+  if (!question) return false;
+  const ConditionCode question_code = EvaluateControlCondition(*question);
+  if (question_code == ConditionCode::kSuppressed) return true;
+  return check.Is(EFI_IFR_INCONSISTENT_IF_OP) && question_code == ConditionCode::kGrayedOut;
+}
+
 bool ShowFirstFailedCheck(const PageInfo& page, ControlType type, EFI_STRING_ID title) {
   // The box runs the main loop, in which the page can lose its controls.
   for (const auto& control : std::vector(page.controls)) {
     if (control->type != type) continue;
     const Opcode check = control->condition;
     if (!IsCheck(check) || EvaluateControlCondition(*control) != CodeOf(check)) continue;
+    if (IsOutOfReach(*control, check)) continue;
     const EFI_STRING_ID error = check.As<EFI_IFR_INCONSISTENT_IF>().Error;
     if (ShowNoticeBox(OwnText(title), HiiText(control->handle, error))) return true;
   }

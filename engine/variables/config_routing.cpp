@@ -5,6 +5,7 @@
 #include "engine/strings/hii_protocols.h"
 #include "engine/variables/driver_call.h"
 #include "platform/base/config_hex.h"
+#include "platform/base/format.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/uefi/config_string.h"
@@ -161,8 +162,9 @@ EFI_STATUS RouteVariableConfig(const VariableInfo& variable, ByteSpan value) {
   if (IsNameValue(variable)) {
     configuration += u'&' + variable.name + u'=' + ValueToConfigHex(value) + u'&';
   } else {
-    uefi::AppendOffsetWidth(configuration, 0, value.size());
-    configuration += u"&VALUE=" + BufferToHexString(value);
+    // Unlike a request's, a submission's width is in upper case, as every number it carries.
+    configuration += WideSPrint(u"&OFFSET=0&WIDTH=%X&VALUE=", value.size());
+    configuration += BufferToHexString(value);
   }
   return RouteConfig(configuration);
 }

@@ -147,17 +147,24 @@ EFI_STATUS SubmitRanges(VariableIndex index, std::span<const ValueRange> ranges)
     const EFI_STATUS read = GetVariableValue(index, offset, cached);
     error.Note(IsError(read) ? read : WriteAt(stored, offset, cached));
   }
-  error.Note(StoreVariable(index, stored));
+  const EFI_STATUS status = StoreVariable(index, stored);
+  error.Note(status);
+  if (IsError(status)) return error.status();
+  // The page's bytes are the driver's now; the cache's others may still be changes to come.
+  for (const auto [offset, width] : ranges) {
+    const auto submitted = ByteReader(stored).Slice(offset, width);
+    if (submitted) IgnoreError(Variables().cache.TakeStored(index, offset, *submitted));
+  }
   return error.status();
 }
 
 EFI_STATUS DiscardRanges(VariableIndex index, std::span<const ValueRange> ranges) {
   const Bytes stored = TRY(ReadAsCached(index));
-  if (Variables().cache[index].empty()) Variables().cache.Replace(index, stored);
+  if (Variables().cache[index].empty()) Variables().cache.TakeStored(index, stored);
   FirstError error;
   for (const auto [offset, width] : ranges) {
     const auto value = ByteReader(stored).Slice(offset, width);
-    error.Note(value ? Variables().cache.Write(index, offset, *value) : value.status());
+    error.Note(value ? Variables().cache.TakeStored(index, offset, *value) : value.status());
   }
   return error.status();
 }
@@ -226,7 +233,8 @@ EFI_STATUS ReloadControlValue(const ControlInfo& control) {
 
   Bytes cached(width);
   IgnoreError(Variables().cache.Read(control.variable_index, offset, cached));
-  if (cached != *stored) return Variables().cache.Write(control.variable_index, offset, *stored);
+  if (cached != *stored)
+    return Variables().cache.TakeStored(control.variable_index, offset, *stored);
   if (control.flags.Has(ControlFlag::kInteractive)) {
     IgnoreError(CallControlCallback(control, EngineAction::kRetrieve));
   }

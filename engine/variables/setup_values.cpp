@@ -30,7 +30,7 @@ std::vector<VariableIndex> LoadNewVariables(size_t previous_count) {
     Variables().cache.Replace(index, {});
     const Bytes value = ReadVariableByIndex(index).ValueOr({});
     if (value.empty()) unstored.push_back(index);
-    Variables().cache.Replace(index, value);
+    if (!value.empty()) Variables().cache.TakeStored(index, value);
     Variables().std_defaults_cache.Replace(index, value);
     Variables().mfg_defaults_cache.Replace(index, value);
   }

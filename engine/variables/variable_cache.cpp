@@ -63,7 +63,10 @@ ByteSpan VariableCache::operator[](VariableIndex index) const {
 }
 
 Bytes& VariableCache::Entry(VariableIndex index) {
-  if (ToUnderlying(index) >= values_.size()) values_.resize(ToUnderlying(index) + 1);
+  if (ToUnderlying(index) >= values_.size()) {
+    values_.resize(ToUnderlying(index) + 1);
+    read_.resize(values_.size());
+  }
   return values_[ToUnderlying(index)];
 }
 
@@ -99,7 +102,26 @@ EFI_STATUS VariableCache::Write(VariableIndex index, size_t offset, ByteSpan dat
 }
 
 void VariableCache::RefreshCacheEntry(VariableIndex index) {
-  if (auto stored = ReadVariableByIndex(index)) Replace(index, *std::move(stored));
+  if (auto stored = ReadVariableByIndex(index)) TakeStored(index, *std::move(stored));
+}
+
+void VariableCache::TakeStored(VariableIndex index, Bytes value) {
+  const RefreshHold hold;
+  Entry(index) = value;
+  read_[ToUnderlying(index)] = std::move(value);
+}
+
+EFI_STATUS VariableCache::TakeStored(VariableIndex index, size_t offset, ByteSpan data) {
+  TRY(Write(index, offset, data));
+  std::optional<Bytes>& read = read_[ToUnderlying(index)];
+  // Bytes never read stay unknown: they still count as changed.
+  if (!read || offset + data.size() > read->size()) return EFI_SUCCESS;
+  return WriteAt(*read, offset, data);
+}
+
+bool VariableCache::ChangedSinceRead(VariableIndex index) const {
+  const size_t at = ToUnderlying(index);
+  return at >= read_.size() || !read_[at] || !std::ranges::equal(*read_[at], (*this)[index]);
 }
 
 VariableState& Variables() { return Global<VariableState>(); }
@@ -148,10 +170,14 @@ void FreeVariableCache() {
 
 EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteSpan out,
                             ValueSource source) {
-  const RefreshHold hold;
   VariableState& state = Variables();
   const bool current = source == ValueSource::kCurrent && state.has_cache;
-  VariableCache& cache = current ? state.cache : state.std_defaults_cache;
+  return GetVariableValueFrom(current ? state.cache : state.std_defaults_cache, index, offset, out);
+}
+
+EFI_STATUS GetVariableValueFrom(VariableCache& cache, VariableIndex index, size_t offset,
+                                MutableByteSpan out) {
+  const RefreshHold hold;
   TRY(cache.Read(index, offset, out));
   if (index != VariableIndex::kLanguage) return EFI_SUCCESS;
 

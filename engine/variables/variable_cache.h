@@ -24,11 +24,20 @@ class VariableCache {
 
   // Takes the stored value, if there is one.
   void RefreshCacheEntry(VariableIndex index);
+  // A value, or bytes of one, just read from storage or just stored: storage is known to hold them.
+  void TakeStored(VariableIndex index, Bytes value);
+  EFI_STATUS TakeStored(VariableIndex index, size_t offset, ByteSpan data);
+  // Whether the value differs from what storage held when it was last read. A value that was
+  // never read counts as changed.
+  bool ChangedSinceRead(VariableIndex index) const;
 
  private:
   Bytes& Entry(VariableIndex index);
 
   std::vector<Bytes> values_;
+  // Storage's value as the entry last met it, so that a save need not hand a driver back what it
+  // already has: some drivers act on every submission.
+  std::vector<std::optional<Bytes>> read_;
 };
 
 struct VariableState {
@@ -59,6 +68,10 @@ enum class ValueSource { kCurrent, kDefaults };
 // The language reads as its 16-bit index in the language list.
 EFI_STATUS GetVariableValue(VariableIndex index, size_t offset, MutableByteSpan out,
                             ValueSource source = ValueSource::kCurrent);
+
+// The same from another cache, such as a snapshot of this one.
+EFI_STATUS GetVariableValueFrom(VariableCache& cache, VariableIndex index, size_t offset,
+                                MutableByteSpan out);
 
 template <PlainData T>
 Result<T> GetVariableValueAs(VariableIndex index, size_t offset = 0) {

@@ -133,11 +133,9 @@ toolkit::Value ValueOf(const engine::ControlInfo& control) {
       if (bytes.empty()) return {};
       return NumberFromBytes(bytes);
     }
-    case kString: {
-      const Bytes bytes = ReadQuestionBytes(control);
-      if (bytes.empty()) return {};
-      return TextFromBytes(bytes);
-    }
+    // A driver that keeps nothing yet, or answers nothing (a network card's ROM without a store
+    // of its own), still has its texts typed into: what is typed makes the value.
+    case kString: return TextFromBytes(ReadQuestionBytes(control));
     default: return {};
   }
 }

@@ -1,6 +1,7 @@
 #include "frontend/menu/special_controls.h"
 
 #include <cstddef>
+#include <map>
 
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/questions.h"
@@ -11,6 +12,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/ports.h"
+#include "platform/base/global.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/languages.h"
 #include "post/boot/option_lists.h"
@@ -99,9 +101,32 @@ std::u16string NumberedPrompt(std::u16string prompt, size_t number) {
   return prompt.replace(mark, kNumberMark.size(), digits);
 }
 
-bool GivePrompt(engine::ControlInfo& copy, const std::u16string& text) {
+// An entry keeps its string from one build of its page to the next, where a new one for each would
+// fill the driver's package with every visit.
+struct EntryPrompt {
+  EFI_HII_HANDLE handle;
+  PageId page;
+  EFI_STRING_ID list_prompt;
+  uint16_t index;
+  auto operator<=>(const EntryPrompt&) const = default;
+};
+
+bool GivePrompt(engine::ControlInfo& copy, const std::u16string& text, uint16_t index) {
+  auto& prompts = Global<std::map<EntryPrompt, EFI_STRING_ID>>();
+  const EntryPrompt key{copy.handle, copy.page_id, copy.prompt_id, index};
+  const auto known = prompts.find(key);
+  if (known != prompts.end()) {
+    // A package that was registered again under the same handle no longer has it.
+    if (!IsError(
+            StatusOf(engine::SetHiiStringAllLanguages(copy.handle, known->second, text.c_str())))) {
+      copy.prompt_id = known->second;
+      return true;
+    }
+    prompts.erase(known);
+  }
   const auto id = engine::SetHiiStringAllLanguages(copy.handle, 0, text.c_str());
   if (IsError(StatusOf(id))) return false;
+  prompts.emplace(key, *id);
   copy.prompt_id = *id;
   return true;
 }
@@ -166,24 +191,24 @@ std::optional<std::u16string> EntryLinkText(const ConditionQuestion& special, si
   }
 }
 
-bool MakeDriverFormsEntry(engine::ControlInfo& copy, size_t index) {
+bool MakeDriverFormsEntry(engine::ControlInfo& copy, uint16_t index) {
   engine::PageInfo* page = DriverFormSet(index);
   if (!page) return false;
   const auto title = engine::GetFormSetTitleAndHelp(page->handle);
   if (IsError(StatusOf(title))) return false;
   copy.destination_page_id = page->page_id;
-  return GivePrompt(copy, engine::HiiText(page->handle, title->title));
+  return GivePrompt(copy, engine::HiiText(page->handle, title->title), index);
 }
 
 // A link that stands for entry `index` is named after that entry. False for an entry that cannot
 // be shown.
 bool SetSpecialControlPrompt(engine::ControlInfo& copy, const ConditionQuestion& special,
-                             size_t index) {
+                             uint16_t index) {
   if (special.record->kind == SpecialKind::kDriverForms) return MakeDriverFormsEntry(copy, index);
   const std::optional<std::u16string> text = EntryLinkText(special, index);
   // A list whose entries have no names of their own keeps the prompt that it has.
   if (!text) return special.record->kind == SpecialKind::kDriverCallback;
-  return GivePrompt(copy, *text);
+  return GivePrompt(copy, *text, index);
 }
 
 // The options of a drop-down that stands for entry `index`.
@@ -258,7 +283,7 @@ ControlPtr MakeEntry(const engine::ControlInfo& control, const ConditionQuestion
     // A prompt without a number keeps its own string, and with it its other languages.
     const std::u16string prompt = GetControlPrompt(control);
     if (prompt.find(kNumberMark) != std::u16string::npos &&
-        !GivePrompt(*copy, NumberedPrompt(prompt, compared + 1u)))
+        !GivePrompt(*copy, NumberedPrompt(prompt, compared + 1u), index))
       return nullptr;
     return MakeChoiceEntry(*copy, special, index) ? copy : nullptr;
   }

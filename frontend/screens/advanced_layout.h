@@ -29,6 +29,7 @@ enum : ItemId {
   kPageBody = 30750,
   kBackButton = 30746,
   kHelpLine = 30753,
+  kHelpArea = 30756,  // Holds the help line, which scrolls in it when it is longer.
   kKeyLegend = 30752,
   kLegendKey = 30751,
   kMonitor = 30754,
@@ -116,10 +117,17 @@ inline constexpr LayoutRecord kWindowLayout[] = {
      {kMargin, 0, 1024 - 2 * kMargin, kTabBarHeight},
      theme::kTabBar},
     {kPageArea, kFrame, kPage, {kMargin, kPageTop, kPageWidth, kPageHeight}, theme::kCard},
-    {kHelpLine,
+    // A question's help wraps within the area's width, and a help longer than the area scrolls in
+    // it rather than run over the key legend.
+    {kHelpArea,
      kFrame,
-     kLabel,
+     kVerticalList,
      {kMargin + theme::kGrid, kHelpTop, kPageWidth - 2 * theme::kGrid, kHelpHeight},
+     theme::kList},
+    {kHelpLine,
+     kHelpArea,
+     kLabel,
+     {0, 0, kPageWidth - 4 * theme::kGrid, 0},
      theme::kSecondaryLabel},
     // A row of buttons, one for each key that the legend names.
     {kKeyLegend,

@@ -1,9 +1,11 @@
 #include "frontend/screens/advanced_window.h"
 
+#include "engine/forms/table_builder.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/refresh.h"
+#include "frontend/menu/special_controls.h"
 #include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/change_list.h"
@@ -140,7 +142,15 @@ void BuildHardwareMonitorPanel(MenuNode& list) {
   list.item().on_tick = RefreshHardwareMonitorValue;
 }
 
+// Another driver that asked through SendForm for its form sets has a tab for each of them.
+bool IsSentFormSet(const engine::PageInfo& page) {
+  return !engine::CurrentFormRequest().handles.empty() && page.handle &&
+         !page.flags.Has(PageFlag::kLink) && page.parent_page_id == kRootPage &&
+         IsFirstOfFormSet(page);
+}
+
 bool IsTabPage(const engine::PageInfo& page, PageId top_page) {
+  if (IsSentFormSet(page)) return true;
   if (BoardFormIdOf(page) == 0 || page.form_id == board_form::kTop) return false;
   if (page.flags.Has(PageFlag::kLink)) return false;
   return page.parent_page_id == top_page || page.parent_page_id == kRootPage;
@@ -385,13 +395,35 @@ void QvModeButton() {
   EnterQvMode();
 }
 
+namespace {
+
+// The form that SendForm named, in one of the form sets that it asked for.
+PagePtr SentFormPage() {
+  const engine::FormRequest& request = engine::CurrentFormRequest();
+  if (request.handles.empty() || request.form_id == 0) return nullptr;
+  const auto& form_sets = engine::Tables().form_set_guid_list;
+  for (const PagePtr& page : engine::LivePages()) {
+    if (page->form_id != request.form_id || std::ranges::count(request.handles, page->handle) == 0)
+      continue;
+    const bool in_form_set =
+        !request.form_set_guid || (page->form_set_index < form_sets.size() &&
+                                   form_sets[page->form_set_index].guid == *request.form_set_guid);
+    if (in_form_set) return page;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void OpenAdvancedModeWindow() {
   AdvancedWindow& window = Window();
   if (!window.tree) return;
   FollowLanguage();
   SwitchToTree(*window.tree);
   const PagePtr start = FindBoardPage(board_form::kMain);
-  if (start) {
+  if (const PagePtr sent = SentFormPage()) {
+    SelectPageById(sent->page_id);
+  } else if (start) {
     SelectPageById(start->page_id);
   } else if (!window.tabs.empty()) {
     SelectPageById(window.tabs.front().page);

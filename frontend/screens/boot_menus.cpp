@@ -9,9 +9,9 @@
 #include "frontend/menu/session.h"
 #include "frontend/screens/dialog_frame.h"
 #include "frontend/screens/message_box.h"
+#include "frontend/screens/pointer_pause.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/boot_flow.h"
-#include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
@@ -25,26 +25,6 @@
 
 namespace vorn::frontend {
 namespace {
-
-// The pointer driver lets go of the screen while a loader may own it, and takes it back after.
-class PointerPause : Pinned {
- public:
-  PointerPause()
-      : pointer_(toolkit::App().GetPointerSource() ? uefi::Locate<VendorPointerProtocol>()
-                                                   : nullptr) {
-    if (!pointer_) return;
-    IgnoreError(pointer_->Stop(pointer_));
-    IgnoreError(pointer_->Release(pointer_));
-  }
-  ~PointerPause() {
-    if (!pointer_) return;
-    IgnoreError(pointer_->Initialize(pointer_, PointerScreenMode::kGraphics));
-    IgnoreError(pointer_->Start(pointer_));
-  }
-
- private:
-  VendorPointerProtocol* pointer_;
-};
 
 // The list closes without a pick on Esc.
 bool IsNothingPicked(EFI_STATUS status) {
@@ -244,6 +224,7 @@ EFI_STATUS ShowBootNowList() {
                            strings::kBootMenuLegend, items.data(), enter_setup + 1, &picked);
   if (IsNothingPicked(status)) {
     engine::RunHook(engine::BeforeBootHook);
+    list.selected.reset();  // "ESC to boot using defaults".
   } else if (!IsError(status)) {
     if (picked == enter_setup) {
       engine::Flow().enter_setup_request = true;

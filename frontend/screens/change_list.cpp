@@ -12,11 +12,13 @@
 #include "engine/variables/conditions.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/page_lookup.h"
+#include "frontend/menu/special_controls.h"
 #include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
+#include "toolkit/editors/option_tags.h"
 
 namespace vorn::frontend {
 namespace {
@@ -25,11 +27,9 @@ using vorn::ControlType;
 
 // The board's second form set, whose settings are listed too.
 constexpr EFI_GUID kBoardToolsFormSetGuid = "B04535E3-3004-4946-9EB7-149428983053"_guid;
-// Readouts, tools and lists whose values are not settings.
+// The board's readouts, tools and lists, whose values are not settings.
 constexpr std::array<EFI_FORM_ID, 11> kUnlistedForms{10076, 10005, 10075, 10355, 10039, 10025,
                                                      10022, 10023, 10024, 10259, 10275};
-// An other driver's page that is listed all the same.
-constexpr EFI_FORM_ID kListedDriverForm = 0x7000;
 constexpr uint16_t kNotSpecial = 0xFFFE;
 constexpr size_t kNumberBlock = sizeof(uint64_t);
 
@@ -38,17 +38,17 @@ struct EntrySnapshot {
   std::optional<engine::VariableCache> values;
 };
 
+// What the save hands on is listed: the board's settings and every other driver's.
 bool IsListedPage(const engine::PageInfo& page) {
   if (!page.handle || page.form_id == 0) return false;
-  if (page.flags.Has(PageFlag::kOtherDriver) && page.form_id != kListedDriverForm) return false;
   const auto& sets = engine::Tables().form_set_guid_list;
-  if (page.form_set_index >= sets.size()) return false;
+  if (page.form_set_index >= sets.size()) return true;
   const EFI_GUID& guid = sets[page.form_set_index].guid;
-  if (guid != kBoardFormSetGuid && guid != kBoardToolsFormSetGuid) return false;
+  if (guid != kBoardFormSetGuid && guid != kBoardToolsFormSetGuid) return true;
   return std::ranges::find(kUnlistedForms, page.form_id) == kUnlistedForms.end();
 }
 
-bool IsListedControl(const engine::ControlInfo& control) {
+bool IsShownSetting(const engine::ControlInfo& control) {
   switch (control.type) {
     case ControlType::kOneOf:
     case ControlType::kCheckbox:
@@ -56,32 +56,38 @@ bool IsListedControl(const engine::ControlInfo& control) {
     case ControlType::kString: break;
     default: return false;
   }
-  if (!control.condition.empty()) {
-    const engine::ConditionCode code = engine::EvaluateControlCondition(control);
-    if (code != engine::ConditionCode::kNone && code != engine::ConditionCode::kGrayedOut)
-      return false;
-  }
-  return engine::GetConditionCompareValue(control) == kNotSpecial;
+  if (control.condition.empty()) return true;
+  const engine::ConditionCode code = engine::EvaluateControlCondition(control);
+  return code == engine::ConditionCode::kNone || code == engine::ConditionCode::kGrayedOut;
+}
+
+bool IsListedControl(const engine::ControlInfo& control) {
+  return IsShownSetting(control) && engine::GetConditionCompareValue(control) == kNotSpecial;
+}
+
+// A list question stands for a drop-down for each place of an order, the boot order among them,
+// and each place is listed as the page shows it. Commands and the delete questions are no settings.
+std::vector<ControlPtr> ListedRowsOf(const ControlPtr& control) {
+  if (IsListedControl(*control)) return {control};
+  if (control->type != ControlType::kOneOf || !IsListControl(*control)) return {};
+  std::vector<ControlPtr> rows = ExpandSpecialControl(*control);
+  std::erase_if(rows, [](const ControlPtr& row) { return !IsShownSetting(*row); });
+  return rows;
 }
 
 // Bytes beyond the value read as zero; a failed read gives all zeros.
-Bytes ReadEntry(engine::VariableCache& entry, const engine::ControlInfo& control, size_t size) {
+Bytes ReadValue(engine::VariableCache& cache, const engine::ControlInfo& control, size_t size) {
   Bytes value(std::max(size, kNumberBlock), 0);
   const size_t width = engine::GetControlStorageWidth(control);
-  if (IsError(entry.Read(control.variable_index, engine::GetQuestionOffset(control),
-                         MutableByteSpan(value).first(std::min(width, value.size())))))
+  if (IsError(engine::GetVariableValueFrom(
+          cache, control.variable_index, engine::GetQuestionOffset(control),
+          MutableByteSpan(value).first(std::min(width, value.size())))))
     std::ranges::fill(value, 0);
   return value;
 }
 
 Bytes ReadCurrent(const engine::ControlInfo& control, size_t size) {
-  Bytes value(std::max(size, kNumberBlock), 0);
-  const size_t width = engine::GetControlStorageWidth(control);
-  if (IsError(
-          engine::GetVariableValue(control.variable_index, engine::GetQuestionOffset(control),
-                                   MutableByteSpan(value).first(std::min(width, value.size())))))
-    std::ranges::fill(value, 0);
-  return value;
+  return ReadValue(engine::Variables().cache, control, size);
 }
 
 uint64_t AsNumber(const Bytes& value) {
@@ -96,8 +102,18 @@ size_t GetOneOfValueIndex(const engine::OptionList& list, uint64_t value) {
   return option == list.options.end() ? 0 : static_cast<size_t>(option - list.options.begin());
 }
 
+// As the drop-down shows it: without the text console's colour codes, of a tagged option only the
+// text that the tag says, and without the blanks that some names end in.
+std::u16string PlainOptionText(std::u16string_view option) {
+  const auto tag = toolkit::ReadColorTag(option);
+  std::u16string text = StripColorEscapes(tag && !tag->text.empty() ? tag->text : option);
+  text.erase(std::min(text.find_last_not_of(u' ') + 1, text.size()));
+  return text;
+}
+
 std::u16string OptionText(const engine::OptionList& list, uint64_t value) {
-  return engine::HiiText(list.handle, list.options[GetOneOfValueIndex(list, value)].string_id);
+  return PlainOptionText(
+      engine::HiiText(list.handle, list.options[GetOneOfValueIndex(list, value)].string_id));
 }
 
 struct ValuePair {
@@ -110,18 +126,18 @@ ValuePair ValueTexts(engine::VariableCache& entry, const engine::ControlInfo& co
   switch (control.type) {
     case ControlType::kNumeric: {
       const uint8_t display = engine::Opcode(control.opcode).As<EFI_IFR_NUMERIC>().Flags;
-      return {FormatNumberText(AsNumber(ReadEntry(entry, control, width)), width, display),
+      return {FormatNumberText(AsNumber(ReadValue(entry, control, width)), width, display),
               FormatNumberText(AsNumber(ReadCurrent(control, width)), width, display)};
     }
     case ControlType::kString: {
       const size_t block = width / sizeof(char16_t) * sizeof(char16_t) + sizeof(char16_t);
-      return {Ucs2FromBytes(ReadEntry(entry, control, block)),
+      return {Ucs2FromBytes(ReadValue(entry, control, block)),
               Ucs2FromBytes(ReadCurrent(control, block))};
     }
     default: {
       const engine::OptionList list = engine::GetOptionList(control);
       if (list.options.empty()) return {};
-      return {OptionText(list, AsNumber(ReadEntry(entry, control, width))),
+      return {OptionText(list, AsNumber(ReadValue(entry, control, width))),
               OptionText(list, AsNumber(ReadCurrent(control, width)))};
     }
   }
@@ -178,13 +194,15 @@ std::vector<std::u16string> BuildChangeList(engine::VariableCache& entry) {
   for (const auto& page : engine::LivePages()) {
     if (!IsListedPage(*page)) continue;
     for (const auto& control : page->controls) {
-      if (!control || !IsListedControl(*control)) continue;
-      const ValuePair values = ValueTexts(entry, *control);
-      if (values.before == values.now) continue;
-      std::u16string line =
-          WideSPrint(u"%s [%s]->[%s]", TrimmedPrompt(*control), StripColorEscapes(values.before),
-                     StripColorEscapes(values.now));
-      if (!IsLineInChangeList(lines, line)) lines.push_back(std::move(line));
+      if (!control) continue;
+      for (const ControlPtr& row : ListedRowsOf(control)) {
+        const ValuePair values = ValueTexts(entry, *row);
+        if (values.before == values.now) continue;
+        std::u16string line =
+            WideSPrint(u"%s [%s]->[%s]", TrimmedPrompt(*row), StripColorEscapes(values.before),
+                       StripColorEscapes(values.now));
+        if (!IsLineInChangeList(lines, line)) lines.push_back(std::move(line));
+      }
     }
   }
   return lines;

@@ -22,12 +22,12 @@ engine::VariableCache& SetupEntryValues();
 // signed only for a signed decimal display.
 std::u16string FormatNumberText(uint64_t value, size_t width, uint8_t display);
 
-// "Prompt [before]->[now]" for each shown board setting whose value differs from `entry`, in page
-// order, each line once.
+// "Prompt [before]->[now]" for each shown setting whose value differs from `entry`, the board's,
+// other drivers' and each place of the orders, in page order, each line once, in plain text.
 std::vector<std::u16string> BuildChangeList(engine::VariableCache& entry);
 
 // For the lists of settings: whether a control is one, its prompt without the blanks at both
-// ends, and its value now as its question shows it.
+// ends, and its value now as its question shows it, without colour tags.
 bool IsListedSetting(const engine::ControlInfo& control);
 std::u16string SettingPrompt(const engine::ControlInfo& control);
 std::u16string CurrentValueText(const engine::ControlInfo& control);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/variables/ports.h"
+#include "frontend/screens/console_grid.h"
+#include "frontend/screens/driver_console_window.h"
 #include "frontend/screens/message_box.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/method.h"
@@ -74,20 +76,30 @@ void ConsoleTranscript::EndLine() {
   line_.clear();
 }
 
-// Keeps what the driver writes; the real console's modes are only read.
-class TranscriptOutput final : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
+// What a lent console shows: the transcript for a box at the end of the call, and the grid for
+// the window while the driver waits for keys.
+struct LentScreen {
+  ConsoleTranscript transcript;
+  ConsoleGrid grid;
+};
+
+constexpr uint8_t kAttributeBits = 0x7F;
+
+// Keeps what the driver writes, as the firmware's console would show it; the real console's modes
+// are only read.
+class LentOutput final : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
  public:
-  TranscriptOutput(ConsoleTranscript& transcript, EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& real)
-      : transcript_(transcript), real_(real), mode_(*real.Mode) {
-    Reset = uefi::Method<&TranscriptOutput::OnReset>;
-    OutputString = uefi::Method<&TranscriptOutput::OnOutputString>;
-    TestString = uefi::Method<&TranscriptOutput::OnTestString>;
-    QueryMode = uefi::Method<&TranscriptOutput::OnQueryMode>;
-    SetMode = uefi::Method<&TranscriptOutput::OnSetMode>;
-    SetAttribute = uefi::Method<&TranscriptOutput::OnSetAttribute>;
-    ClearScreen = uefi::Method<&TranscriptOutput::OnClearScreen>;
-    SetCursorPosition = uefi::Method<&TranscriptOutput::OnSetCursorPosition>;
-    EnableCursor = uefi::Method<&TranscriptOutput::OnEnableCursor>;
+  LentOutput(LentScreen& screen, EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& real)
+      : screen_(screen), real_(real), mode_(*real.Mode) {
+    Reset = uefi::Method<&LentOutput::OnReset>;
+    OutputString = uefi::Method<&LentOutput::OnOutputString>;
+    TestString = uefi::Method<&LentOutput::OnTestString>;
+    QueryMode = uefi::Method<&LentOutput::OnQueryMode>;
+    SetMode = uefi::Method<&LentOutput::OnSetMode>;
+    SetAttribute = uefi::Method<&LentOutput::OnSetAttribute>;
+    ClearScreen = uefi::Method<&LentOutput::OnClearScreen>;
+    SetCursorPosition = uefi::Method<&LentOutput::OnSetCursorPosition>;
+    EnableCursor = uefi::Method<&LentOutput::OnEnableCursor>;
     Mode = &mode_;
   }
 
@@ -95,7 +107,9 @@ class TranscriptOutput final : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
   EFI_STATUS OnReset(BOOLEAN /*extended*/) { return OnClearScreen(); }
   EFI_STATUS OnOutputString(const char16_t* text) {
     if (!text) return EFI_INVALID_PARAMETER;
-    transcript_.Write(text);
+    screen_.transcript.Write(text);
+    Grid().Write(text, Attribute());
+    FollowCursor();
     return EFI_SUCCESS;
   }
   EFI_STATUS OnTestString(const char16_t* /*text*/) { return EFI_SUCCESS; }
@@ -103,65 +117,96 @@ class TranscriptOutput final : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
     return real_.QueryMode(&real_, mode, columns, rows);
   }
   EFI_STATUS OnSetMode(size_t mode) {
-    if (mode >= static_cast<size_t>(mode_.MaxMode)) return EFI_UNSUPPORTED;
+    size_t columns = 0, rows = 0;
+    if (mode >= static_cast<size_t>(mode_.MaxMode) ||
+        IsError(real_.QueryMode(&real_, mode, &columns, &rows)))
+      return EFI_UNSUPPORTED;
     mode_.Mode = static_cast<int32_t>(mode);
+    screen_.grid.Resize(columns, rows, Attribute());
     return OnClearScreen();
   }
   EFI_STATUS OnSetAttribute(size_t attribute) {
+    if (attribute > kAttributeBits) return EFI_UNSUPPORTED;
     mode_.Attribute = static_cast<int32_t>(attribute);
     return EFI_SUCCESS;
   }
-  EFI_STATUS OnClearScreen() { return OnSetCursorPosition(0, 0); }
+  EFI_STATUS OnClearScreen() {
+    screen_.transcript.MoveTo(0);
+    Grid().Clear(Attribute());
+    FollowCursor();
+    return EFI_SUCCESS;
+  }
   EFI_STATUS OnSetCursorPosition(size_t column, size_t row) {
-    transcript_.MoveTo(row);
-    mode_.CursorColumn = static_cast<int32_t>(column);
-    mode_.CursorRow = static_cast<int32_t>(row);
+    if (!Grid().MoveCursor(column, row)) return EFI_UNSUPPORTED;
+    screen_.transcript.MoveTo(row);
+    FollowCursor();
     return EFI_SUCCESS;
   }
   EFI_STATUS OnEnableCursor(BOOLEAN visible) {
     mode_.CursorVisible = visible;
+    Grid().ShowCursor(visible);
     return EFI_SUCCESS;
   }
 
-  ConsoleTranscript& transcript_;
+  uint8_t Attribute() const { return static_cast<uint8_t>(mode_.Attribute & kAttributeBits); }
+
+  // Made at the first use, in the console's present mode, as blank as a cleared screen.
+  ConsoleGrid& Grid() {
+    ConsoleGrid& grid = screen_.grid;
+    if (grid.columns() != 0) return grid;
+    size_t columns = 0, rows = 0;
+    if (IsError(real_.QueryMode(&real_, static_cast<size_t>(mode_.Mode), &columns, &rows)))
+      return grid;
+    grid.Resize(columns, rows, Attribute());
+    grid.ShowCursor(mode_.CursorVisible);
+    return grid;
+  }
+
+  void FollowCursor() {
+    mode_.CursorColumn = static_cast<int32_t>(screen_.grid.cursor_column());
+    mode_.CursorRow = static_cast<int32_t>(screen_.grid.cursor_row());
+  }
+
+  LentScreen& screen_;
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& real_;
   EFI_SIMPLE_TEXT_OUTPUT_MODE mode_;
 };
 
-// Hands on the real console's keys, except where the driver waits for one after it has written:
-// that is when the transcript is shown. Its key event is its own, so that a driver that waits on
-// it before it reads is woken by the transcript too, and not only by a key pressed blind.
-class TranscriptInput final : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
+// Hands on the real console's keys. A driver that waits for one, on the key event or by reading
+// again and again, is shown its screen first. The key event is its own, so that waiting on it
+// shows the screen too.
+class LentInput final : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
  public:
-  TranscriptInput(const ConsoleTranscript& transcript, EFI_SIMPLE_TEXT_INPUT_PROTOCOL& real,
-                  std::function<void()> show)
-      : transcript_(transcript),
-        real_(real),
-        show_(std::move(show)),
+  LentInput(EFI_SIMPLE_TEXT_INPUT_PROTOCOL& real, std::function<void()> waiting)
+      : real_(real),
+        waiting_(std::move(waiting)),
         key_ready_(uefi::Event::OnWait([this] { SignalWhenReady(); }).ValueOr({})) {
-    Reset = uefi::Method<&TranscriptInput::OnReset>;
-    ReadKeyStroke = uefi::Method<&TranscriptInput::OnReadKeyStroke>;
+    Reset = uefi::Method<&LentInput::OnReset>;
+    ReadKeyStroke = uefi::Method<&LentInput::OnReadKeyStroke>;
     WaitForKey = key_ready_ ? key_ready_.handle() : real.WaitForKey;
   }
 
  private:
+  // A read that finds no key, once, may only empty the queue; twice in a row is a wait.
+  static constexpr int kReadsThatWait = 2;
+
   EFI_STATUS OnReset(BOOLEAN extended) { return real_.Reset(&real_, extended); }
   EFI_STATUS OnReadKeyStroke(EFI_INPUT_KEY* key) {
     if (!key) return EFI_INVALID_PARAMETER;
-    if (transcript_.empty()) return real_.ReadKeyStroke(&real_, key);
-    show_();
-    *key = {SCAN_NULL, CHAR_CARRIAGE_RETURN};
-    return EFI_SUCCESS;
+    const EFI_STATUS status = real_.ReadKeyStroke(&real_, key);
+    empty_reads_ = status == EFI_NOT_READY ? empty_reads_ + 1 : 0;
+    if (empty_reads_ >= kReadsThatWait) waiting_();
+    return status;
   }
   void SignalWhenReady() const {
-    if (!transcript_.empty() || uefi::Boot().CheckEvent(real_.WaitForKey) == EFI_SUCCESS)
-      key_ready_.Signal();
+    waiting_();
+    if (uefi::Boot().CheckEvent(real_.WaitForKey) == EFI_SUCCESS) key_ready_.Signal();
   }
 
-  const ConsoleTranscript& transcript_;
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL& real_;
-  std::function<void()> show_;
+  std::function<void()> waiting_;
   uefi::Event key_ready_;
+  int empty_reads_ = 0;
 };
 
 void SealSystemTable() {
@@ -181,28 +226,27 @@ class LentConsoles final : public engine::DriverConsolePort {
   void EndDriverCall() override {
     if (--depth_ > 0 || !output_) return;
     GiveBack();
-    ShowTranscript();
+    if (window_.IsOpen()) {
+      window_.Close();
+    } else {
+      ShowTranscript();
+    }
+    screen_ = {};
   }
 
  private:
-  // From inside the call: the real consoles serve the box, and the driver's come back after it,
-  // each only where it stood before, so that a console installed during the call stays.
-  void ShowWhileLent() {
-    EFI_SYSTEM_TABLE& system = uefi::SystemTable();
-    const bool output_stood = system.ConOut == &*output_;
-    const bool input_stood = system.ConIn == &*input_;
-    PutBack();
-    ShowTranscript();
-    if (output_stood) system.ConOut = &*output_;
-    if (input_stood) system.ConIn = &*input_;
-    SealSystemTable();
+  // From the first wait for a key, once there is something to see, to the end of the call.
+  void ShowLive() {
+    if (!screen_.grid.written()) return;
+    if (!window_.IsOpen() && IsError(window_.Open(screen_.grid))) return;
+    window_.Refresh(screen_.grid);
   }
 
   void Lend() {
     EFI_SYSTEM_TABLE& system = uefi::SystemTable();
     if (!system.ConOut || !system.ConOut->Mode || !system.ConIn) return;
-    output_.emplace(transcript_, *system.ConOut);
-    input_.emplace(transcript_, *system.ConIn, [this] { ShowWhileLent(); });
+    output_.emplace(screen_, *system.ConOut);
+    input_.emplace(*system.ConIn, [this] { ShowLive(); });
     real_output_ = system.ConOut;
     real_input_ = system.ConIn;
     system.ConOut = &*output_;
@@ -210,23 +254,20 @@ class LentConsoles final : public engine::DriverConsolePort {
     SealSystemTable();
   }
 
-  void GiveBack() {
-    PutBack();
-    output_.reset();
-    input_.reset();
-  }
-
   // Only where the lent ones still stand: a console installed since stays.
-  void PutBack() {
+  void GiveBack() {
     EFI_SYSTEM_TABLE& system = uefi::SystemTable();
     if (system.ConOut == &*output_) system.ConOut = real_output_;
     if (system.ConIn == &*input_) system.ConIn = real_input_;
     SealSystemTable();
+    output_.reset();
+    input_.reset();
   }
 
+  // A driver that wrote and returned without waiting has its text shown once it is done.
   void ShowTranscript() {
-    if (transcript_.empty()) return;
-    const std::u16string text = transcript_.Take();
+    if (screen_.transcript.empty()) return;
+    const std::u16string text = screen_.transcript.Take();
     if (toolkit::CDesktop::GetInstance().IsOpen()) {
       ShowGuiMessageBox(u"", text, MessageBoxButtons::kOk);
     } else {
@@ -248,9 +289,10 @@ class LentConsoles final : public engine::DriverConsolePort {
   }
 
   int depth_ = 0;
-  ConsoleTranscript transcript_;
-  std::optional<TranscriptOutput> output_;
-  std::optional<TranscriptInput> input_;
+  LentScreen screen_;
+  DriverConsoleWindow window_;
+  std::optional<LentOutput> output_;
+  std::optional<LentInput> input_;
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* real_output_ = nullptr;
   EFI_SIMPLE_TEXT_INPUT_PROTOCOL* real_input_ = nullptr;
 };

@@ -1,7 +1,8 @@
 // While setup's window is open, the text console would draw over it. A driver that the browser
-// calls is lent a console of ours for the length of the call: what it writes is kept, and shown in
-// setup's own message box when the driver waits for a key (the answer is Enter) or, unread, when
-// its call ends.
+// calls is lent a console of ours for the length of the call: what it writes is kept, and shown
+// live in a window over the pages once it waits for a key, which it then reads from the keyboard
+// itself, until its call ends. What a driver writes and never waits on shows, when its call ends,
+// in setup's own message box.
 #pragma once
 
 namespace vorn::frontend {

@@ -19,6 +19,7 @@
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
+#include "frontend/screens/save_dialog.h"
 #include "frontend/screens/search.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/tuning_wizard.h"
@@ -506,11 +507,11 @@ void QvDefaultsButton() {
 }
 
 // F10 in either mode: an order dragged in easy mode that is still pending goes with the save, and
-// so does the tuning chosen there.
+// so does the tuning chosen there, once the dialog's Ok has said so: storing it asks for a reset.
 void SaveExitHotKey() {
-  if (IsShown(EasyModeTree())) StoreTuningChoice();
   TakeOverPendingBootOrder();
-  RunExitAction(ExitAction::kSaveAndReset);
+  if (!IsShown(EasyModeTree())) return RunExitAction(ExitAction::kSaveAndReset);
+  ShowSaveExitDialog(StoreTuningChoice);
 }
 
 // F4: the lighting list under the shown mode's button.

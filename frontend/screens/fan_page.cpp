@@ -380,15 +380,17 @@ void FanPage::AddGraphs() {
   for (size_t fan = 0; fan < FanCount(); ++fan) {
     MenuNode& graph = area.Add({kGraph, kNoItem, kFanCurveGraph, {0, 0, 515, 266}, theme::kChart});
     graph.make_widget = MakeGraph;
-    const FanCurveSet& slot = Fans().Active(fan);
+    // The points and the graph's copy of the curve start alike, so that only an edit tells
+    // them apart: a stored point below the lowest duty is lifted in both.
+    FanCurveSet slot = Fans().Active(fan);
+    RaiseManualPoints(slot);
     for (size_t k = 0; k < kPointCount; ++k) {
       MenuNode& point = graph.Add({static_cast<ItemId>(kFirstPoint + k), kNoItem, kButton});
       point.make_widget = MakePoint;
       const toolkit::Position at = PointPlaceOf(slot.manual.temperature[k], slot.manual.duty[k]);
       point.AddAttributes({{kX, at.x}, {kY, at.y}, {kWidth, kPointSize}, {kHeight, kPointSize}});
     }
-    charts_[fan] = slot;
-    FanCurvesToChart(charts_[fan]);
+    charts_[fan] = ChartOfActiveSlot(fan);
     graph.AddAttributes({{kFanCurves, &charts_[fan]},
                          {kChartOffsetX, kChartMargin},
                          {kChartOffsetY, kChartMargin}});
@@ -650,7 +652,7 @@ void FanPage::UndoFanCurve() {
   SetUndoApplyGreyed(true);
 }
 
-void FanPage::FanGraphChanged() { SetUndoApplyGreyed(!IsManualCurveModified()); }
+void FanPage::FanGraphChanged() { SetUndoApplyGreyed(!HasUnappliedEdits()); }
 
 void FanPage::OptimizeAllFans() {
   static constexpr uint8_t kNothing = 0;

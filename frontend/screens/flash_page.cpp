@@ -388,14 +388,13 @@ void FlashPage::BindHandlers() {
   }
 }
 
-// The model is the flash driver's; the version and date are those this firmware was built with.
+// Model, version and date are those this firmware was built with: the flash driver that is there
+// may be an image's, which describes that image.
 void FlashPage::ShowCurrentFirmwareInfo() {
-  const auto* flash = uefi::Locate<FlashProtocol>();
-  if (!flash) return;
-  const update::ImageDescription running = update::DescribeImage(flash->info);
+  if (!uefi::Locate<FlashProtocol>()) return;
   const BuildSettings& build = Settings();
   (*flash_page_tree_)[kRunningModel].SetText(Text(strings::kRunningModelPrefix) + u" " +
-                                             running.model);
+                                             std::u16string(build.board_model));
   (*flash_page_tree_)[kRunningVersion].SetText(Text(strings::kRunningVersionPrefix) + u" " +
                                                std::u16string(build.major_version) +
                                                std::u16string(build.minor_version));

@@ -251,6 +251,8 @@ void MoveFocusedTile(const KeyRecord& key) {
 
 MenuTree BuildFrontPageTree(const std::vector<uint16_t>& order) {
   MenuTree tree = BuildMenuTree(kFrontPageLayout);
+  // The redirected console goes away behind it, as behind the boxes and lists.
+  tree->is_popup = true;
   MenuNode& strip = (*tree)[kFrontStrip];
   AddTiles(strip, order);
   strip.item().on_commit = [](const toolkit::ControlEvent& event) {
@@ -268,6 +270,8 @@ EFI_STRING_ID DeviceKindText(post::BootDeviceKind kind) {
     case post::BootDeviceKind::kFloppy: return strings::kDeviceFloppy;
     case post::BootDeviceKind::kOptical: return strings::kDeviceOptical;
     case post::BootDeviceKind::kUsb: return strings::kDeviceUsb;
+    case post::BootDeviceKind::kNvme: return strings::kDeviceNvme;
+    case post::BootDeviceKind::kNetwork: return strings::kDeviceNetwork;
     case post::BootDeviceKind::kHardDisk: break;
   }
   return strings::kDeviceHardDisk;

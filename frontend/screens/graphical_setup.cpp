@@ -157,11 +157,20 @@ bool BuildSetupPages() {
 }
 
 // The request to open the wizard is used up by this entry, or every start would end in setup.
-bool ConsumeWizardRequest() {
+// The request is one byte. One of another size is none, for the start as for the window, so that
+// no start opens setup for a wizard that then stays shut.
+std::optional<uint32_t> WizardRequestAttributes() {
   const auto variable = uefi::GetVariableAlloc(kWizardRaidFlagVariable);
-  if (!variable || variable->data.empty() || *variable->data.begin() == 0) return false;
+  if (!variable || variable->data.size() != sizeof(uint8_t) || *variable->data.begin() == 0)
+    return std::nullopt;
+  return variable->attributes;
+}
+
+bool ConsumeWizardRequest() {
+  const std::optional<uint32_t> attributes = WizardRequestAttributes();
+  if (!attributes) return false;
   constexpr uint8_t kDone = 0;
-  IgnoreError(uefi::SetVariable(kWizardRaidFlagVariable, variable->attributes, AsBytes(kDone)));
+  IgnoreError(uefi::SetVariable(kWizardRaidFlagVariable, *attributes, AsBytes(kDone)));
   return true;
 }
 
@@ -255,8 +264,7 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
 // Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
 // flash utility.
 void ReadStartPageFlags() {
-  if (uefi::GetVariableAs<uint8_t>(kWizardRaidFlagVariable).ValueOr(0) != 0)
-    Flow().boot_flow_request = BootFlow::kBoardSetup1;
+  if (WizardRequestAttributes()) Flow().boot_flow_request = BootFlow::kBoardSetup1;
   if (FlashUtilityRequested()) Flow().boot_flow_request = BootFlow::kBoardSetup1;
 }
 

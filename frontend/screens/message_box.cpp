@@ -1,11 +1,14 @@
 #include "frontend/screens/message_box.h"
 
+#include "engine/flow/ports.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
+#include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/uefi/services.h"
+#include "post/screen/graphics_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "resources/strings/setup.h"
@@ -321,8 +324,38 @@ BoxAnswer ShowGuiMessageBox(const engine::ConfirmPrompt& prompt, MessageBoxButto
   return ShowGuiMessageBox(prompt.Title(), prompt.Message(), buttons);
 }
 
+namespace {
+
+// The graphics mode that setup's window was drawn for, while the boxes are lent to it.
+struct LentBoxes {
+  std::optional<uint32_t> window_mode;
+};
+
+std::optional<uint32_t> CurrentGraphicsMode() {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
+  if (!graphics || !graphics->Mode) return std::nullopt;
+  return graphics->Mode->Mode;
+}
+
+// A program that setup started (a loader, a tool) may have put the screen in a mode of its own,
+// where setup's window does not fit. Its box is then the text console's, in the mode in use, and
+// what it covered is put back when it closes, as the program drew it.
+EFI_STATUS ShowBoxOverAnotherProgram(const char16_t* title, const char16_t* text,
+                                     MessageBoxType type, uint8_t* answer) {
+  const auto pixels = post::CaptureScreen();
+  const EFI_STATUS status =
+      Port<engine::TextPopupsPort>().ShowMessageBox(title, text, type, answer);
+  if (pixels) post::PutScreenBack(*pixels);
+  return status;
+}
+
+}  // namespace
+
 EFI_STATUS ShowGuiMessageBoxWithStrings(const char16_t* title, const char16_t* text,
                                         MessageBoxType type, uint8_t* answer) {
+  const std::optional<uint32_t> window_mode = Global<LentBoxes>().window_mode;
+  if (window_mode && CurrentGraphicsMode() != window_mode)
+    return ShowBoxOverAnotherProgram(title, text, type, answer);
   StoreAnswer(ShowGuiMessageBox(TextOrEmpty(title), TextOrEmpty(text), ButtonsOf(type)), answer);
   return EFI_SUCCESS;
 }
@@ -418,6 +451,7 @@ EFI_STATUS ShowGuiProgressBox(TextBoxOperation operation, const char16_t* title,
 }
 
 PostFlowLoan::PostFlowLoan() : saved_(engine::PostFlowInterface()) {
+  Global<LentBoxes>().window_mode = CurrentGraphicsMode();
   PostFlowProtocol& flow = engine::PostFlowInterface();
   flow.DisplayPostMessageBox = ShowGuiMessageBoxWithStrings;
   flow.InitPostProgressBar = Succeed;
@@ -427,6 +461,7 @@ PostFlowLoan::PostFlowLoan() : saved_(engine::PostFlowInterface()) {
 }
 
 PostFlowLoan::~PostFlowLoan() {
+  Global<LentBoxes>().window_mode.reset();
   PostFlowProtocol& flow = engine::PostFlowInterface();
   flow.DisplayPostMessageBox = saved_.DisplayPostMessageBox;
   flow.InitPostProgressBar = saved_.InitPostProgressBar;

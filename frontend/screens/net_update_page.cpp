@@ -383,7 +383,9 @@ class LiveUpdate {
   void OnConnectionChoice(std::optional<uint8_t> choice);
   void ConnectOkButton();
   EFI_STATUS Connect();
-  void StopLiveUpdateConnection(StopKind kind);
+  // A failed index or download says why it failed.
+  void StopLiveUpdateConnection(StopKind kind,
+                                net::FetchFailure why = net::FetchFailure::kUnreachable);
   void FetchUpdateIndex();
   void DownloadAndFlash();
   net::FixedAddresses Addresses() const;
@@ -607,13 +609,30 @@ void LiveUpdate::CopyHiiStringToNode(ItemId node, EFI_STRING_ID source) {
   SetLiveUpdateText(node, OwnText(source));
 }
 
-void LiveUpdate::StopLiveUpdateConnection(StopKind kind) {
+// The title and text of the message page for each way a fetch can fail.
+struct FetchMessage {
+  EFI_STRING_ID title;
+  EFI_STRING_ID text;
+};
+FetchMessage MessageFor(net::FetchFailure why) {
+  switch (why) {
+    case net::FetchFailure::kNotFound:
+      return {strings::kLiveFileNotFound, strings::kLiveFileMissingText};
+    case net::FetchFailure::kDamaged:
+      return {strings::kLiveDownloadBrokenTitle, strings::kLiveDownloadBrokenText};
+    case net::FetchFailure::kUnreachable: break;
+  }
+  return {strings::kLiveConnectionFailed, strings::kLiveServerFailed};
+}
+
+void LiveUpdate::StopLiveUpdateConnection(StopKind kind, net::FetchFailure why) {
   const bool failed_connection = kind != StopKind::kUpToDate;
   CopyHiiStringToNode(kMessageTitle, strings::kLiveConnectionFailed);
   CopyHiiStringToNode(kMessageText, strings::kLiveCheckConnection);
   if (kind == StopKind::kIndex || kind == StopKind::kDownload) {
-    CopyHiiStringToNode(kMessageTitle, strings::kLiveFileNotFound);
-    CopyHiiStringToNode(kMessageText, strings::kLiveServerFailed);
+    const FetchMessage message = MessageFor(why);
+    CopyHiiStringToNode(kMessageTitle, message.title);
+    CopyHiiStringToNode(kMessageText, message.text);
   } else if (!failed_connection) {
     CopyHiiStringToNode(kMessageTitle, strings::kLiveUpToDateTitle);
     CopyHiiStringToNode(kMessageText, strings::kLiveUpToDateText);
@@ -627,11 +646,12 @@ void LiveUpdate::StopLiveUpdateConnection(StopKind kind) {
 
 void LiveUpdate::FetchUpdateIndex() {
   const auto index = connection_.FetchIndex(host_, IndexPath());
-  if (!index) return StopLiveUpdateConnection(StopKind::kIndex);
+  if (!index)
+    return StopLiveUpdateConnection(StopKind::kIndex, net::ClassifyFetchFailure(index.status()));
   flash_page_->SetInternetState(strings::kLiveInternetOnline);
   if (RunningVersion() >= (*index)->version) return StopLiveUpdateConnection(StopKind::kUpToDate);
   const auto path = ImagePath(**index);
-  if (!path) return StopLiveUpdateConnection(StopKind::kIndex);
+  if (!path) return StopLiveUpdateConnection(StopKind::kIndex, net::FetchFailure::kDamaged);
   image_path_ = *path;
   SetLiveUpdateText(kFoundName, (*index)->name);
   (*live_update_tree_)[kDownloading].SetShown(false);
@@ -650,7 +670,8 @@ void LiveUpdate::DownloadAndFlash() {
   const auto image = connection_.Download(host_, image_path_);
   net::WatchReceives({});
   IgnoreError(progress_.ShowDownloadProgress(false));
-  if (!image) return StopLiveUpdateConnection(StopKind::kDownload);
+  if (!image)
+    return StopLiveUpdateConnection(StopKind::kDownload, net::ClassifyFetchFailure(image.status()));
   flash_page_->ShowFlashPage();
   flash_page_->FlashDownloadedImage(*image);
   ShowCurrentTree();

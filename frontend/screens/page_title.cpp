@@ -13,18 +13,6 @@ bool Fits(std::u16string_view text, const graphics::Paint& paint, int32_t width)
   return toolkit::MeasureTextWidth(text, paint) <= width;
 }
 
-// The longest start of the text that fits with the ellipsis after it.
-std::u16string CutEnd(std::u16string_view text, const graphics::Paint& paint, int32_t width) {
-  size_t length = text.size();
-  std::u16string cut;
-  do {
-    cut = std::u16string(text.substr(0, length));
-    while (!cut.empty() && cut.back() == u' ') cut.pop_back();
-    cut += kEllipsis;
-  } while (!Fits(cut, paint, width) && length-- > 0);
-  return cut;
-}
-
 class CPageTitle final : public toolkit::CLabel {
  public:
   explicit CPageTitle(toolkit::CView& parent) : CLabel(parent) {
@@ -55,7 +43,7 @@ std::u16string FitPagePath(std::u16string_view path, const graphics::Paint& pain
   const size_t last = path.rfind(kPageTitleSeparator);
   const std::u16string_view page =
       last == std::u16string_view::npos ? path : path.substr(last + kPageTitleSeparator.size());
-  return CutEnd(page, paint, width);
+  return toolkit::CutWithEllipsis(page, paint, static_cast<float>(width));
 }
 
 toolkit::CControl& MakePageTitle(toolkit::CView& parent) {

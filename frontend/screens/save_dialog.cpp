@@ -112,11 +112,15 @@ void SaveExitDialogOk(const std::vector<std::u16string>& lines) {
 
 }  // namespace
 
-void ShowSaveExitDialog() {
+void ShowSaveExitDialog() { ShowSaveExitDialog({}); }
+
+void ShowSaveExitDialog(const std::function<void()>& on_ok) {
   // Built afresh at each opening, so a cancelled opening leaves nothing behind to be logged.
   const std::vector<std::u16string> lines = BuildChangeList(SetupEntryValues());
-  if (RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
-    SaveExitDialogOk(lines);
+  if (!RunListDialog(strings::kSaveAndResetTitle, strings::kSaveAndResetQuestion, lines, true))
+    return;
+  if (on_ok) on_ok();
+  SaveExitDialogOk(lines);
 }
 
 void ShowLastModified() {

@@ -18,6 +18,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/gpu_census.h"
 #include "frontend/screens/page_title.h"
+#include "frontend/screens/pointer_pause.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
@@ -39,9 +40,21 @@ using namespace advanced;
 void LeavePageArea();
 bool GoToParentPage();
 
+// The shown page's way is the one that the user took; any other page's is that of its parents.
+std::vector<PagePtr> WayTo(PageId id) {
+  const AdvancedWindow& window = Window();
+  if (id != window.current_page || window.way_in.empty()) return GetPagePath(id);
+  std::vector<PagePtr> way = GetPagePath(window.way_in.front());
+  for (auto step = window.way_in.begin() + 1; step != window.way_in.end(); ++step) {
+    if (PagePtr page = FindPageByPageId(*step)) way.push_back(std::move(page));
+  }
+  if (PagePtr page = FindPageByPageId(id)) way.push_back(std::move(page));
+  return way;
+}
+
 std::u16string GetPageTitlePath(PageId id) {
   std::u16string path;
-  for (const PagePtr& page : GetPagePath(id)) {
+  for (const PagePtr& page : WayTo(id)) {
     if (!path.empty()) path += kPageTitleSeparator;
     path += GetPageTitle(*page);
   }
@@ -64,7 +77,10 @@ bool HasParentPage(const engine::PageInfo& page) {
 void QuestionFocused(EngineItem& row, bool entered) {
   AdvancedWindow& window = Window();
   if (!entered) {
-    if (window.help_row == &row) ShowHelpText({});
+    if (window.help_row == &row) {
+      window.help_row = nullptr;
+      ShowHelpText({});
+    }
     return;
   }
   const engine::ControlInfo& control = *row.control();
@@ -72,6 +88,12 @@ void QuestionFocused(EngineItem& row, bool entered) {
                                             engine::GetConditionCompareValue(control)};
   window.help_row = &row;
   ShowHelpText(GetControlHelp(control));
+}
+
+void ShowFocusedHelp() {
+  MenuItemDescriptor* row = Window().help_row.get();
+  EngineItem* item = row ? row->AsEngineItem() : nullptr;
+  if (item && item->control()) ShowHelpText(GetControlHelp(*item->control()));
 }
 
 // How often the machine's present timings and voltages are read again beside their questions.
@@ -273,6 +295,31 @@ bool IsFavouritesPage(PageId id) {
 // which starts the way anew, or by the favourites tab, which takes up its own way again.
 enum class Navigation : uint8_t { kForward, kBack, kJump, kResume };
 
+// A link adds the page that it leaves to the way in, unless it leads back to a page on it; Back
+// takes the last off; a tab or a jump starts anew.
+void FollowWayIn(PageId id, Navigation how) {
+  AdvancedWindow& window = Window();
+  std::vector<PageId>& way = window.way_in;
+  const PageId from = window.current_page;
+  switch (how) {
+    case Navigation::kForward: {
+      if (id == from || from == kNoPage) return;
+      const auto on_way = std::ranges::find(way, id);
+      if (on_way != way.end()) {
+        way.erase(on_way, way.end());
+      } else {
+        way.push_back(from);
+      }
+      return;
+    }
+    case Navigation::kBack:
+      if (!way.empty()) way.pop_back();
+      return;
+    case Navigation::kJump:
+    case Navigation::kResume: way.clear(); return;
+  }
+}
+
 void FollowFavourites(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   std::optional<size_t>& depth = window.favourites_depth;
@@ -315,7 +362,10 @@ void RunOutsideSetup(const std::function<void()>& run) {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = post::LocateGraphicsOutput();
   const std::optional<uint32_t> mode =
       graphics && graphics->Mode ? std::optional(graphics->Mode->Mode) : std::nullopt;
-  run();
+  {
+    const PointerPause pause;
+    run();
+  }
   if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
     IgnoreError(graphics->SetMode(graphics, *mode));
   if (toolkit::CDesktop::GetInstance().IsOpen())
@@ -416,7 +466,11 @@ class Pages final : public PagesPort {
  public:
   void ShowSetupPage(PageId page) override { frontend::ShowSetupPage(page); }
   void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
-  void RefreshMainTrees() override { RefreshTreeValues(AdvancedModeTree()); }
+  // The help line follows with the rest, so that no text stays in the old language.
+  void RefreshMainTrees() override {
+    RefreshTreeValues(AdvancedModeTree());
+    ShowFocusedHelp();
+  }
   void BootEntry(size_t index) override { BootFromSetup(index); }
   bool LaunchFile(const ConditionVariableRecord& record) override {
     return LaunchFromSetup(record);
@@ -441,6 +495,7 @@ void ShowPage(PageId id, Navigation how) {
   MenuNode* page = FindOrBuildPage(id);
   if (!page) return;
   FollowFavourites(id, how);
+  FollowWayIn(id, how);
   if (built) BindPageControls(*page, id);
   HideAllSetupPages();
   page->SetShown(true);
@@ -518,6 +573,10 @@ bool GoToParentPage() {
       ShowPage(favourites->page_id, Navigation::kBack);
       return true;
     }
+  }
+  if (!window.way_in.empty()) {
+    ShowPage(window.way_in.back(), Navigation::kBack);
+    return true;
   }
   const PagePtr page = FindPageByPageId(window.current_page);
   if (!page || !HasParentPage(*page)) return false;

@@ -11,6 +11,7 @@
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/raid_wizard.h"
 #include "frontend/screens/save_dialog.h"
+#include "frontend/screens/setup_exit.h"
 #include "platform/base/format.h"
 #include "platform/protocols/tuning_profile.h"
 #include "platform/uefi/protocol.h"
@@ -287,14 +288,25 @@ void ShowEstimate() {
   std::copy(kept.begin(), kept.end(), setup->begin());
 }
 
+// A profile that the board refuses leaves the settings as they were, and the wizard open for
+// another choice or Cancel.
 void ApplyProfile() {
   if (!Port<engine::PromptPort>().Confirm(kApplyPrompt)) return EndModal();
-  if (const Result<MutableByteSpan> setup = utilities::FindCachedVariable(kSetupVariable))
+  const Result<MutableByteSpan> setup = utilities::FindCachedVariable(kSetupVariable);
+  std::vector<uint8_t> kept;
+  if (setup) {
+    kept.assign(setup->begin(), setup->end());
     StoreChoices(*setup);
-  EndModal();
+  }
   const auto* profile = uefi::Locate<TuningProfileProtocol>();
-  if (!profile || IsError(profile->Apply())) return;
-  if (SaveAndLogChanges({})) toolkit::App().Quit();
+  if (profile && IsError(profile->Apply())) {
+    if (setup) std::copy(kept.begin(), kept.end(), setup->begin());
+    TellInDialog(engine::OwnText(strings::kNoticeTitle),
+                 engine::OwnText(strings::kTuningApplyFailed));
+    return;
+  }
+  EndModal();
+  if (profile && SaveAndLogChanges({})) toolkit::App().Quit();
 }
 
 void TuningButtonHandler(ItemId id) {

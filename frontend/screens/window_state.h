@@ -56,6 +56,10 @@ struct AdvancedWindow {
   // While the favourites tab leads: how many pages deep below it the user went, so that the way
   // back ends on the favourites.
   std::optional<size_t> favourites_depth;
+  // The pages that the user went through, one link after another, to the one shown, the nearest
+  // last: Back and the title follow them, as a form may be reached from several others. Empty
+  // when the page was reached by a tab or a jump.
+  std::vector<PageId> way_in;
 };
 
 inline AdvancedWindow& Window() { return Session<AdvancedWindow>(); }

@@ -108,4 +108,24 @@ std::u16string StripColorEscapes(std::u16string_view text) {
   return plain;
 }
 
+namespace {
+
+constexpr bool IsControlCharacter(char16_t c) {
+  constexpr char16_t kDelete = 0x7F;
+  constexpr char16_t kLastC1 = 0x9F;
+  return c < u' ' || (c >= kDelete && c <= kLastC1);
+}
+
+constexpr bool IsDirectionMark(char16_t c) {
+  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::u16string ShownOnOneLine(std::u16string_view text) {
+  std::u16string shown = StripColorEscapes(text);
+  std::erase_if(shown, [](char16_t c) { return IsControlCharacter(c) || IsDirectionMark(c); });
+  return shown;
+}
+
 }  // namespace vorn

@@ -85,4 +85,8 @@ std::optional<ColorEscape> LeadingColorEscape(std::u16string_view text);
 
 std::u16string StripColorEscapes(std::u16string_view text);
 
+// For a text from outside that is shown on one line: without its colour escapes, the C0 and C1
+// controls, and the marks that turn the direction of writing.
+std::u16string ShownOnOneLine(std::u16string_view text);
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include "engine/flow/ports.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/text.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/option_lists.h"
 #include "post/text/text_screen.h"
@@ -56,14 +57,15 @@ std::optional<BootEntry> FindBootEntry(size_t index, EntryOrder order) {
 }
 
 std::u16string GetBootOptionName(const BootOption& option) {
-  return option.IsLegacyGroup() ? GetLegacyGroupName(option) : option.description;
+  return ShownOnOneLine(option.IsLegacyGroup() ? GetLegacyGroupName(option) : option.description);
 }
 
 std::optional<std::u16string> GetBootEntryName(size_t index, EntryOrder order) {
   const auto entry = FindBootEntry(index, order);
   if (!entry || entry->option->IsHidden()) return std::nullopt;
   const BootOption& option = *entry->option;
-  return option.IsLegacyGroup() ? option.legacy_devices[entry->position].name : option.description;
+  return ShownOnOneLine(option.IsLegacyGroup() ? option.legacy_devices[entry->position].name
+                                               : option.description);
 }
 
 bool IsBootOptionDisabled(const BootOption& option, OrderSource source) {

@@ -36,7 +36,8 @@ struct BootNowEntry {
 
 struct BootNowList {
   std::vector<BootNowEntry> entries;
-  uint16_t selected = 0;
+  // None when the menu was left with Esc: the machine then boots as if no menu had been shown.
+  std::optional<uint16_t> selected = 0;
 };
 
 BootNowList& BootNow();

@@ -6,6 +6,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
+#include "platform/base/text.h"
 #include "platform/uefi/hii.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/languages.h"
@@ -175,7 +176,7 @@ EFI_STRING_ID GetBootOptionStringId(EFI_HII_HANDLE package, size_t position) {
 EFI_STRING_ID GetDriverOptionStringId(EFI_HII_HANDLE package, size_t position) {
   if (position >= DriverOptions().options.size()) return kNoString;
   return NameOption(Global<KnownStrings>().driver, package, position,
-                    DriverOptions().options[position].description);
+                    ShownOnOneLine(DriverOptions().options[position].description));
 }
 
 }  // namespace vorn::post

@@ -135,7 +135,7 @@ void ShowTextBootMenu() {
   BootNowList& list = BootNow();
   const std::optional<uint16_t> chosen =
       rows.empty() ? std::nullopt : TextBootMenu(std::move(rows)).Run();
-  list.selected = chosen.value_or(0);
+  list.selected = chosen;
   if (!chosen) engine::RunHook(engine::BeforeBootHook);
 }
 

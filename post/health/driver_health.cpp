@@ -18,6 +18,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/variable.h"
+#include "post/boot/device_path_text.h"
 #include "post/text/app/page_host.h"
 #include "resources/strings/drives.h"
 
@@ -73,6 +74,15 @@ std::optional<std::u16string> DriverName(EFI_HANDLE driver) {
     return std::nullopt;
   }
   return std::u16string(name);
+}
+
+// Our own text of the handle's path, which needs no protocol of the firmware's.
+std::optional<std::u16string> PathText(EFI_HANDLE handle) {
+  const auto path = uefi::DevicePath::Of(handle);
+  if (!path) return std::nullopt;
+  auto text = DevicePathToDisplayText(path->bytes());
+  if (!text || text->empty()) return std::nullopt;
+  return text;
 }
 
 std::u16string WithStatus(std::u16string_view name, const Result<Status>& status) {
@@ -172,6 +182,54 @@ bool IsOpenedByHandle(EFI_HANDLE handle, EFI_HANDLE driver, std::set<EFI_HANDLE>
   });
 }
 
+bool MadeByDriver(EFI_HANDLE controller, EFI_HANDLE child, EFI_HANDLE driver) {
+  for (const EFI_GUID& protocol : uefi::ProtocolsOn(controller)) {
+    for (const auto& entry : uefi::OpeningsOf(controller, protocol)) {
+      if ((entry.Attributes & EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) &&
+          entry.AgentHandle == driver && entry.ControllerHandle == child) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The handle of the device and those of the nodes above it, nearest first.
+std::vector<EFI_HANDLE> HandlesUpThePath(EFI_HANDLE device) {
+  std::vector<EFI_HANDLE> handles{device};
+  for (auto path = uefi::DevicePath::Of(device).ValueOr({}); !path.empty();) {
+    path = path.WithoutLastNode();
+    const auto above = uefi::LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::kGuid, path);
+    if (!above || !above->remaining.empty()) continue;  // No handle of its own at this node.
+    if (above->handle != handles.back()) handles.push_back(above->handle);
+  }
+  return handles;
+}
+
+// A driver reports on the controllers that it manages, and on the children that it made there;
+// a partition or a volume belongs to other drivers.
+struct ManagedController {
+  EFI_HANDLE driver;
+  EFI_HANDLE controller;
+  EFI_HANDLE child;  // On the way to the device; null when the driver made none of them.
+};
+
+std::optional<ManagedController> FindManagedController(EFI_HANDLE device) {
+  const std::vector<EFI_HANDLE> handles = HandlesUpThePath(device);
+  for (EFI_HANDLE driver : uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>()) {
+    for (size_t at = 0; at < handles.size(); ++at) {
+      if (!OpenedByDriver(handles[at], driver)) continue;
+      ManagedController found{driver, handles[at], nullptr};
+      for (size_t below = at; below-- > 0;) {
+        if (MadeByDriver(handles[at], handles[below], driver)) found.child = handles[below];
+        if (found.child) break;
+      }
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
 // The health driver that manages the handle, if one does.
 EFI_HANDLE HealthDriverOf(EFI_HANDLE handle) {
   for (EFI_HANDLE driver : uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>()) {
@@ -197,13 +255,10 @@ std::optional<std::u16string> GetDriverHealthItemText(size_t n) {
   Result<Status> status = EFI_NOT_FOUND;
   if (auto report = ReadHealth(*health, nullptr, nullptr)) status = report->status;
   if (const auto name = DriverName(*driver)) return WithStatus(*name, status);
-  const auto path = uefi::DevicePath::Of(*driver);
-  if (!path) {
-    std::u16string text = WideSPrint(u"Driver At Handle %x", reinterpret_cast<uintptr_t>(*driver));
-    if (text.size() > kMaxDriverTextLength) text.resize(kMaxDriverTextLength);
-    return text;
-  }
-  return WithStatus(path->ToText(), status);
+  if (const auto text = PathText(*driver)) return WithStatus(*text, status);
+  std::u16string text = WideSPrint(u"Driver At Handle %x", reinterpret_cast<uintptr_t>(*driver));
+  if (text.size() > kMaxDriverTextLength) text.resize(kMaxDriverTextLength);
+  return text;
 }
 
 EFI_STATUS CountDriverHealthControllers(size_t n) {
@@ -248,6 +303,7 @@ std::optional<std::u16string> GetControllerHealthText(DriverHealthNode& node) {
       name = text;
     }
   }
+  if (name.empty()) name = PathText(node.child ? node.child : node.controller).value_or(u"");
   if (name.empty()) {
     name = WideSPrint(u"Controller %x Child %x", reinterpret_cast<uintptr_t>(node.controller),
                       reinterpret_cast<uintptr_t>(node.child));
@@ -272,8 +328,12 @@ void ProcessDriverHealthItem(engine::ControlInfo& control, size_t node_index) {
   switch (node.status) {
     case Status::Healthy:
     case Status::Failed:
-      if (read()) ShowDriverHealthMessages(just_read->messages.get());
-      return;
+      if (!read()) return;
+      // It may have come to need its settings since it was listed: as after a repair.
+      if (node.status != Status::ConfigurationRequired) {
+        return ShowDriverHealthMessages(just_read->messages.get());
+      }
+      break;
     case Status::RepairRequired:
       if (IsError(health.Repair(&health, node.controller, node.child, nullptr)) || !read()) return;
       ShowDriverHealthMessages(just_read->messages.get());
@@ -304,17 +364,23 @@ EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath& path) {
   const EFI_DEVICE_PATH_PROTOCOL* remaining = path.get();
   EFI_HANDLE device = nullptr;
   TRY(uefi::Boot().LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL::kGuid, &remaining, &device));
-  // The health protocol is that of the driver that manages the device.
-  const EFI_HANDLE driver = HealthDriverOf(device);
-  if (!driver) return EFI_UNSUPPORTED;
-  auto* health = TRY(uefi::RequireOn<EFI_DRIVER_HEALTH_PROTOCOL>(driver));
-  const HealthReport before = TRY(ReadHealth(*health, device, nullptr));
+  const auto managed = FindManagedController(device);
+  if (!managed) return EFI_UNSUPPORTED;
+  auto* health = TRY(uefi::RequireOn<EFI_DRIVER_HEALTH_PROTOCOL>(managed->driver));
+  // About the child on the way where the driver reports on it, else about the whole controller.
+  EFI_HANDLE child = managed->child;
+  Result<HealthReport> before = ReadHealth(*health, managed->controller, child);
+  if (!before && child) {
+    child = nullptr;
+    before = ReadHealth(*health, managed->controller, nullptr);
+  }
+  if (!before) return EFI_UNSUPPORTED;
   TRY(uefi::Require<EFI_FORM_BROWSER2_PROTOCOL>());
-  if (before.status == Status::RepairRequired &&
-      IsError(health->Repair(health, device, nullptr, nullptr))) {
+  if (before->status == Status::RepairRequired &&
+      IsError(health->Repair(health, managed->controller, child, nullptr))) {
     return EFI_UNSUPPORTED;
   }
-  const auto after = ReadHealth(*health, device, nullptr);
+  const auto after = ReadHealth(*health, managed->controller, child);
   return after && after->status == Status::Healthy ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 

@@ -1,5 +1,6 @@
 // What the board does with the entry chosen in a boot menu: note that the menu was used, then boot
-// the entry and, should it come back, every other enabled one.
+// the entry and, should it come back, every other enabled one. A menu left with Esc boots the
+// machine's own order instead.
 #pragma once
 
 #include "platform/uefi/variable.h"

@@ -141,9 +141,10 @@ EFI_STATUS ShowBootFlowImage() {
 
   // Nothing but the file itself says how long it is.
   using graphics::BmpHeader;
-  const ByteReader head(ByteSpan(data, data ? sizeof(BmpHeader) : 0));
+  const ByteReader head(ByteSpan(data, data ? offsetof(BmpHeader, reserved) : 0));
   if (head.Peek<uint16_t>().ValueOr(0) == BmpHeader::kSignature) {
-    if (const auto image = graphics::DecodeBmpToBlt({data, head.Peek<BmpHeader>()->file_size})) {
+    const uint32_t file_size = *head.ReadAt<uint32_t>(offsetof(BmpHeader, file_size));
+    if (const auto image = graphics::DecodeBmpToBlt({data, file_size})) {
       DrawImageAtPosition(*image, {.x = static_cast<int64_t>(x), .y = static_cast<int64_t>(y)});
     }
   }

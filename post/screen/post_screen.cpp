@@ -104,8 +104,8 @@ void ShowTextScreenUnlessQuiet() {
 
 EFI_STATUS RegisterConsoleNotifications() {
   for (const Console console : {kGraphics, kControl, kInput, kOutput, kPointer}) {
-    IgnoreError(Watch(State().consoles[console].event, kConsoleProtocols[console],
-                      [console] { HandleConsoleNotify(console); }));
+    TRY(Watch(State().consoles[console].event, kConsoleProtocols[console],
+              [console] { HandleConsoleNotify(console); }));
   }
   return Watch(State().graphics_watch, EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, LocateGraphicsOutput);
 }

@@ -135,9 +135,9 @@ EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
   const ConfirmPrompt prompt = Services().with_keys.Store(title, text);
   const uint32_t kind_bits = ToUnderlying(kind);
   MessageBoxLook look{.kind = MessageBoxKind(kind_bits & ~kMessageBoxClearsScreen),
-                      .legend = std::u16string(TextOrEmpty(legend))};
+                      .legend = std::u16string(TextOrEmpty(legend)),
+                      .clears_screen = (kind_bits & kMessageBoxClearsScreen) != 0};
   if (label_ids) look.labels.assign(label_ids, label_ids + label_count);
-  if (kind_bits & kMessageBoxClearsScreen) ClearScreen();
 
   const auto box = MessageBox::Create(prompt, std::move(look));
   box->SetType(BoxType(buttons));

@@ -40,11 +40,19 @@ bool PassesFilter(const PopupEditItem& item, uint16_t index, char16_t c,
   }
 }
 
-// A character that the line would append; the filter sees each one, punctuation included.
+// A character that the line would append; the filter sees each one, punctuation and control
+// characters included. The line takes every character but these.
 bool WouldAppend(KeyAction action, const KeyRecord& key) {
-  if (key.character < u' ') return false;
-  return action != KeyAction::kTab && action != KeyAction::kBackspace &&
-         action != KeyAction::kEscape && action != KeyAction::kEnter;
+  if (key.character == 0 || key.character == CHAR_CARRIAGE_RETURN) return false;
+  switch (action) {
+    case KeyAction::kLeft:
+    case KeyAction::kRight:
+    case KeyAction::kTab:
+    case KeyAction::kBackspace:
+    case KeyAction::kEscape:
+    case KeyAction::kEnter: return false;
+    default: return true;
+  }
 }
 
 struct Field {

@@ -6,6 +6,7 @@
 #include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
+#include "post/screen/graphics_screen.h"
 #include "post/screen/key_actions.h"
 #include "post/text/text_layout.h"
 #include "resources/strings/common.h"
@@ -33,7 +34,7 @@ constexpr auto kSetupShown = PostFlowState{5};
 
 uint8_t KindAttribute(MessageBoxKind kind) {
   switch (kind) {
-    case MessageBoxKind::kInverse: return TextAttribute(EFI_BLACK, EFI_LIGHTGRAY);
+    case MessageBoxKind::kInverse: return TextAttribute(EFI_BLUE, EFI_LIGHTGRAY);
     case MessageBoxKind::kSuccess: return TextAttribute(EFI_WHITE, EFI_GREEN);
     case MessageBoxKind::kWarning:
     case MessageBoxKind::kCritical: return TextAttribute(EFI_WHITE, EFI_RED);
@@ -84,7 +85,9 @@ std::unique_ptr<MessageBox> MessageBox::Create(const engine::ConfirmPrompt& prom
   box->area.width = std::min(widest + kTextMargin, kMaxBoxWidth);
 
   if (Flow().post_flow_state == kSetupShown) box->saved_ = SaveScreen();
-  if (Flow().post_flow_state == PostFlowState::kBooting) ClearScreen();
+  // While booting, whatever the boot left on either screen goes.
+  if (Flow().post_flow_state == PostFlowState::kBooting) ClearGraphicsScreen();
+  if (Flow().post_flow_state == PostFlowState::kBooting || box->look_.clears_screen) ClearScreen();
   const size_t lines = WrapText(message, box->area.width - 2).size();
   box->area.height = lines + kFrameRows;
   return box;

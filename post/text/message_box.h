@@ -18,6 +18,8 @@ struct MessageBoxLook {
   MessageBoxKind kind = MessageBoxKind::kNormal;
   std::u16string legend;
   std::vector<EFI_STRING_ID> labels;  // Of MessageBoxButtons::kCustom.
+  // The text screen is cleared under the box, after the screen that it puts back was taken.
+  bool clears_screen = false;
 };
 
 class MessageBox : public Popup {

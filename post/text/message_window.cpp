@@ -101,7 +101,9 @@ void MovePostMessageWindow(size_t top_row) {
   PostMessageWindow& window = MessageWindow();
   if (!window.placed) {
     MovePrintedLines(window, std::min(top_row, ScreenRows() - 1));
-    window.bottom_row = std::min(window.bottom_row, ScreenRows() - 1);
+    // The window reaches down to the screen's last row, where the moved lines may already end:
+    // a bottom row above them would put new messages above older ones.
+    window.bottom_row = ScreenRows() - 1;
     window.right_column = std::min(window.right_column, ScreenColumns());
     window.placed = true;
   }

@@ -49,7 +49,8 @@ std::vector<std::u16string_view> LegendLines(std::u16string_view legend) {
   return lines;
 }
 
-// The box keeps inside the screen, above its last row, whatever its content asks for.
+// The box keeps inside the screen, above its last row, whatever its content asks for. It is
+// centred whole, its title and legend boxes included.
 void Popup::Centre(size_t extra_above, size_t extra_below) {
   const size_t columns = ScreenColumns();
   const size_t rows = ScreenRows();
@@ -57,8 +58,14 @@ void Popup::Centre(size_t extra_above, size_t extra_below) {
   const size_t room =
       rows - 1 > extra_above + extra_below ? rows - 1 - extra_above - extra_below : 1;
   area.height = std::min(area.height, room);
-  area.row = std::max(Half(rows, area.height), extra_above);
+  area.row = Half(rows, extra_above + area.height + extra_below) + extra_above;
   area.column = Half(columns, area.width);
+}
+
+size_t Popup::TitleRows() const { return legend_mode && !title.empty() ? 2 : 0; }
+
+size_t Popup::LegendRows() const {
+  return legend_mode && !legend.empty() ? LegendLines(legend).size() + 1 : 0;
 }
 
 void Popup::Draw() {
@@ -68,9 +75,9 @@ void Popup::Draw() {
     if (!title.empty()) DrawPopupLine(title, area.row);
     return;
   }
-  const size_t title_rows = title.empty() ? 0 : 2;
+  const size_t title_rows = TitleRows();
   const auto lines = LegendLines(legend);
-  const size_t legend_rows = legend.empty() ? 0 : lines.size() + 1;
+  const size_t legend_rows = LegendRows();
   Centre(title_rows, legend_rows);
   FillRect({area.column, area.row - title_rows, area.width, title_rows + area.height + legend_rows},
            attribute);

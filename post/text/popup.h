@@ -27,6 +27,10 @@ class Popup {
   // One line on the given row, centred on the screen.
   void DrawPopupLine(std::u16string_view text, size_t row) const;
 
+  // In legend mode, the rows of the title box above `area` and of the legend box below it.
+  size_t TitleRows() const;
+  size_t LegendRows() const;
+
   CellRect area;
   std::u16string title;
   std::u16string legend;

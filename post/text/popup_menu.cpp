@@ -82,7 +82,8 @@ class PopupMenu : public ListBox {
   void DrawEntry(size_t index);
   void Step(bool down);
   Outcome MenuItemChosen(size_t index);
-  void RefreshMenuItems();
+  // True when the menu closes on what the callback did.
+  bool RefreshMenuItems();
   std::optional<size_t> FirstSelectable() const;
   bool HasClosingKeys() const;
   size_t VisibleCount() const { return entries_.size() - invisible_; }
@@ -144,7 +145,8 @@ bool PopupMenu::HasClosingKeys() const {
 void PopupMenu::DrawMenu() {
   DrawBox(selected_);
   for (size_t i = first_shown(); i < shown_end(); ++i) DrawEntry(i);
-  MarkRowsDirty(area.row >= 2 ? area.row - 2 : 0, area.row + area.height + 3);
+  const size_t top = area.row >= TitleRows() ? area.row - TitleRows() : 0;
+  MarkRowsDirty(top, area.row + area.height + LegendRows());
   FlushScreen();
 }
 
@@ -182,27 +184,33 @@ Outcome PopupMenu::MenuItemChosen(size_t index) {
   if (!chosen.item.callback) return Outcome::kChosen;
   uint16_t caller_index = chosen.caller_index;
   chosen.item.callback(chosen.item.context, this, &caller_index, 0);
-  RefreshMenuItems();
-  return Outcome::kOpen;
+  return RefreshMenuItems() ? Outcome::kChosen : Outcome::kOpen;
 }
 
 // An item's callback may have changed the caller's items.
-void PopupMenu::RefreshMenuItems() {
+bool PopupMenu::RefreshMenuItems() {
   const bool same = std::ranges::all_of(entries_, [&](const Entry& entry) {
     return entry.caller_index < caller_.size() &&
            ItemsEqual(entry.item, caller_[entry.caller_index]);
   });
-  if (same && entries_.size() == caller_.size()) return;
+  if (same && entries_.size() == caller_.size()) return false;
   const uint16_t kept = SelectedCallerIndex();
   RebuildMenu();
-  // An item that its callback greyed hands the selection on, as Down would.
   const auto at = std::ranges::find(entries_, kept, &Entry::caller_index);
+  // An item that its callback made invisible, and left without a callback of its own, is the
+  // answer: nothing on the screen could be chosen instead.
+  if (at != entries_.end() && !IsVisible(at->item.kind) && !at->item.callback) {
+    chosen_ = kept;
+    return true;
+  }
+  // An item that its callback greyed hands the selection on, as Down would.
   if (at != entries_.end() && at->item.kind == Kind::kGreyed) {
     selected_ = static_cast<size_t>(at - entries_.begin());
     Step(true);
-    if (IsSelectable(entries_[selected_].item)) return;
+    if (IsSelectable(entries_[selected_].item)) return false;
   }
   if (!Select(kept)) selected_ = 0;
+  return false;
 }
 
 Outcome PopupMenu::HandleKey(const KeyRecord& key) {
@@ -216,7 +224,9 @@ Outcome PopupMenu::HandleKey(const KeyRecord& key) {
   switch (RunKeyActionHook(key)) {
     case KeyAction::kUp: Step(false); return Outcome::kOpen;
     case KeyAction::kDown: Step(true); return Outcome::kOpen;
-    case KeyAction::kEnter: return MenuItemChosen(selected_);
+    // With nothing left to choose the greyed entry under the bar is no answer.
+    case KeyAction::kEnter:
+      return IsSelectable(entries_[selected_].item) ? MenuItemChosen(selected_) : Outcome::kOpen;
     case KeyAction::kEscape: return HasClosingKeys() ? Outcome::kOpen : Outcome::kCancelled;
     default: break;
   }

@@ -46,6 +46,17 @@ inline constexpr uint32_t kGood = 0xFF5CC08A;
 inline constexpr uint32_t kWarning = 0xFFF2B700;
 inline constexpr uint32_t kDanger = 0xFFF0605A;
 
+// Another driver's text console, shown in a window of ours. Its eight backgrounds become dark
+// surfaces and its sixteen inks light ones, black ink (which the firmware puts on light grey) the
+// plain text: hues and the bright-dim pairs stay apart.
+inline constexpr uint32_t kConsoleBackgrounds[] = {
+    kBackdrop, 0xFF1E3A5F, 0xFF1F4A33, 0xFF1A4950, 0xFF5A2426, 0xFF4A2A55, 0xFF554015, 0xFF2A3A4D,
+};
+inline constexpr uint32_t kConsoleInks[] = {
+    kText,      0xFF8DB6F0, kGood,      0xFF5FC8D2, kDanger,    0xFFC98BD6, 0xFFD9A24A, 0xFFC3CDD7,
+    0xFF7D8C9C, 0xFFA9CBFF, 0xFF8EE0B0, 0xFF97E6EC, 0xFFFF9690, 0xFFE6B3F0, kWarning,   kBrightText,
+};
+
 // Nothing to see. In a control's state colours, 0 would mean "as in the state before".
 inline constexpr uint32_t kClear = 0x00FFFFFF;
 

@@ -8,6 +8,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/firmware/storage.h"
 
 namespace vorn::board {
 
@@ -48,6 +49,26 @@ TEST_F(Board, BootOptionsFollowTheDisksAndKeepTheUsersOrder) {
   UpdateDiskOptions();
   EXPECT_THAT(Order(), ElementsAre(9, 0, 1, 0));
   EXPECT_FALSE(uefi::VariableExists({u"Boot0002"}));
+}
+
+// "UEFI: QEMU DVD-ROM, EFIBOOT": after the drive's model and the medium's label, named afresh
+// when the label changes.
+TEST_F(Board, AnOptionIsNamedAfterTheDrivesModelAndTheMediumsLabel) {
+  test::StorageController storage({1, 0x11}, {0x8086, 0x2922}, u"SATA Controller");
+  const test::StorageController::Drive drive = storage.AddSataDrive(0);
+  storage.SetModel(drive.disk, "QEMU DVD-ROM");
+  drive.volume->Put(u"efi\\boot\\bootx64.efi", Bytes{0});
+  drive.volume->label =
+      u"EFI\x01"
+      u"BOOT";
+  const auto description = [this] {
+    return Narrow(Ucs2FromBytes(ByteSpan(firmware.variables().Get({u"Boot0001"})).subspan(6)));
+  };
+  UpdateDiskOptions();
+  EXPECT_EQ(description(), "UEFI: QEMU DVD-ROM, EFIBOOT");
+  drive.volume->label = u"";
+  UpdateDiskOptions();
+  EXPECT_EQ(description(), "UEFI: QEMU DVD-ROM");
 }
 
 TEST_F(Board, TheOverlayAnswersForProtectedVariablesUntilTheSystemStarts) {

@@ -1,6 +1,7 @@
 // The handle database: protocols, their notifications, and who has opened them.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <list>
 #include <vector>
@@ -30,6 +31,8 @@ class Handles : Pinned {
   // Each protocol that was looked for by LocateProtocol, HandleProtocol, OpenProtocol or a search
   // of handles by protocol, in order, found or not.
   const std::vector<EFI_GUID>& lookup_log() const { return lookup_log_; }
+  // Keeps only the first `count` of them.
+  void ForgetLookupsAfter(size_t count) { lookup_log_.resize(std::min(count, lookup_log_.size())); }
   // Every protocol GUID that was ever installed, in order: signals leave no other trace.
   const std::vector<EFI_GUID>& history() const { return history_; }
 

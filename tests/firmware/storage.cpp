@@ -91,7 +91,7 @@ StorageController::Drive StorageController::AddDrive(DevicePathKind bus, ByteSpa
         firmware.Install(disk.partition_block_io, firmware.handles().AddDevicePath(partition_path));
   }
   return {handle, disk_path,
-          uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition))};
+          uefi::DevicePath().With(DevicePathKind::kHardDrive, AsBytes(partition)), disk.volume};
 }
 
 StorageController::Drive StorageController::AddSataDrive(uint16_t port, bool file_system) {
@@ -117,6 +117,30 @@ EFI_STATUS StorageController::Names::ControllerName(EFI_HANDLE asked, EFI_HANDLE
     return EFI_UNSUPPORTED;
   }
   *answer = name.c_str();
+  return EFI_SUCCESS;
+}
+
+void StorageController::SetModel(EFI_HANDLE disk, std::string_view model) {
+  for (Disk& each : disks_) {
+    if (each.handle != disk) continue;
+    each.info.Interface = EFI_DISK_INFO_PROTOCOL::kAhciInterface;
+    each.info.Identify = uefi::Method<&DiskInfo::Identity>;
+    each.info.model = model;
+  }
+}
+
+// The model lies at byte 54, 40 characters padded with blanks, each pair of them swapped.
+EFI_STATUS StorageController::DiskInfo::Identity(void* data, uint32_t* size) {
+  constexpr uint32_t kIdentifySize = 512;
+  constexpr size_t kModelOffset = 54;
+  constexpr size_t kModelLength = 40;
+  if (!size || *size < kIdentifySize) return EFI_BUFFER_TOO_SMALL;
+  std::string field = model;
+  field.resize(kModelLength, ' ');
+  for (size_t at = 0; at + 1 < field.size(); at += 2) std::swap(field[at], field[at + 1]);
+  std::memset(data, 0, kIdentifySize);
+  std::memcpy(static_cast<char*>(data) + kModelOffset, field.data(), kModelLength);
+  *size = kIdentifySize;
   return EFI_SUCCESS;
 }
 

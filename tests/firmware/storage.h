@@ -29,6 +29,7 @@ class StorageController : Pinned {
     uefi::DevicePath path;
     // The hard-drive node of its partition, as a boot option holds it.
     uefi::DevicePath short_form;
+    MemoryVolume* volume = nullptr;  // The partition's, if it has one.
   };
 
   StorageController(PciNodeData slot, Identity identity, std::u16string name);
@@ -36,10 +37,15 @@ class StorageController : Pinned {
   ~StorageController();
 
   const uefi::DevicePath& path() const { return path_; }
+  EFI_HANDLE controller() const { return names_.controller; }
+  // The driver that manages the controller and made its drives.
+  EFI_HANDLE driver() const { return driver_; }
 
   // A drive behind the node of that kind. Its partition has a volume unless `file_system` is false.
   Drive AddDrive(DevicePathKind bus, ByteSpan node, Place place, bool file_system = true);
   Drive AddSataDrive(uint16_t port, bool file_system = true);
+  // What the drive's identify data gives as its model, from now on; an AHCI drive's.
+  void SetModel(EFI_HANDLE disk, std::string_view model);
 
  private:
   struct PciFunction : EFI_PCI_IO_PROTOCOL {
@@ -54,7 +60,9 @@ class StorageController : Pinned {
   };
   struct DiskInfo : EFI_DISK_INFO_PROTOCOL {
     EFI_STATUS Which(uint32_t* channel, uint32_t* device);
+    EFI_STATUS Identity(void* data, uint32_t* size);
     Place place;
+    std::string model;
   };
   struct Disk {
     DiskInfo info;

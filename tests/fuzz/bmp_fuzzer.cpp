@@ -1,5 +1,5 @@
 // Links: graphics
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/toolkit/images/picture_files.h"
 
@@ -14,7 +14,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  const Firmware firmware;
+  const InputFirmware firmware;
   const auto image = graphics::DecodeBmpToBlt(input);
   if (!image) return;
   VORN_ASSERT(image->pixels().size() == size_t{image->width()} * image->height());

@@ -1,6 +1,6 @@
 // Links: update_support
 // Any datagram as the answer to a query.
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/dns_message.h"
@@ -18,7 +18,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
   const Bytes query = *net::BuildDnsQuery(0x4A4A, kHost);
   IgnoreError(net::DNS_CheckReply(query, input).has_value() ? EFI_SUCCESS : EFI_NOT_FOUND);
 }

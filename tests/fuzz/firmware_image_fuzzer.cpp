@@ -1,13 +1,13 @@
 // Links: update update_support
 // Any file as a firmware image: the capsule header, the volumes, files and sections, nesting and
 // LZMA.
-#include "platform/base/assert.h"
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
 #include "tools/volume/volume_writer.h"
 #include "update/flash/image_search.h"
+#include "update/flash/section_protocols.h"
 
 namespace vorn::test {
 
@@ -22,9 +22,9 @@ std::vector<Bytes> FuzzSeeds() {
   return seeds;
 }
 
-void FuzzOne(ByteSpan input) {
-  Firmware firmware;
-  InstallDecompressService(firmware);
+namespace {
+
+void Search(ByteSpan input) {
   const auto image = update::SkipCapsuleHeader(input);
   if (!image) return;
   VORN_ASSERT(image->size() <= input.size());
@@ -34,6 +34,15 @@ void FuzzOne(ByteSpan input) {
       VORN_ASSERT(found->header_size <= found->whole.size());
     }
   }
+}
+
+}  // namespace
+
+void FuzzOne(ByteSpan input) {
+  const InputFirmware firmware;
+  InstallDecompressService(*firmware);
+  Search(input);
+  firmware->Remove<EFI_DECOMPRESS_PROTOCOL>();
 }
 
 }  // namespace vorn::test

@@ -12,6 +12,7 @@
 #include "platform/uefi/hii.h"
 #include "tests/engine/support/sample_engine.h"
 #include "tests/engine/support/sample_forms.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tools/forms/compiler.h"
 
@@ -66,16 +67,19 @@ void ParseAlone(ByteSpan input) {
   }
 }
 
-// The sample's strings, so that names and texts resolve as they would.
+// The sample's GUID and strings, so that names and texts resolve as they would.
+const tools::forms::CompiledFormSet& Sample() {
+  static const tools::forms::CompiledFormSet sample = tools::forms::Compile(EveryKindOfItem());
+  return sample;
+}
+
 const Bytes& SampleStrings() {
-  static const Bytes strings =
-      tools::forms::Translations().Packages(tools::forms::Compile(EveryKindOfItem()).strings);
+  static const Bytes strings = tools::forms::Translations().Packages(Sample().strings);
   return strings;
 }
 
 // Setup opens on the package, shows every control, and changes nothing that is stored.
-void ShowInSetup(ByteSpan input) {
-  static SampleEngine machine;
+void ShowInSetup(const Variables& variables, ByteSpan input) {
   constexpr size_t kLongestPackage = 0xFFFFFF;
   if (input.size() < sizeof(EFI_HII_PACKAGE_HEADER) || input.size() > kLongestPackage) return;
   Bytes forms = ToBytes(input);
@@ -84,11 +88,11 @@ void ShowInSetup(ByteSpan input) {
   std::copy_n(AsBytes(length).begin(), 3, forms.begin());
   // What the engine refuses at once, ParseAlone has seen.
   if (!engine::ReadFormSetHeader(forms)) return;
-  const EFI_GUID guid = tools::forms::Compile(EveryKindOfItem()).guid;
-  const Bytes list =
-      uefi::MakePackageList(guid, ByteWriter().Write(forms).Write(SampleStrings()).bytes());
+  const Bytes list = uefi::MakePackageList(
+      Sample().guid, ByteWriter().Write(forms).Write(SampleStrings()).bytes());
 
-  const auto before = machine.NonVolatileVariables();
+  UseSampleSetupData();
+  const auto before = NonVolatileVariables(variables);
   {
     const auto registered = uefi::PackageList::Register(list);
     if (!registered) return;
@@ -100,7 +104,7 @@ void ShowInSetup(ByteSpan input) {
     }
     engine::FreeSetupTables();
   }
-  VORN_ASSERT(machine.NonVolatileVariables() == before);
+  VORN_ASSERT(NonVolatileVariables(variables) == before);
 }
 
 }  // namespace
@@ -111,8 +115,9 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
+  const InputFirmware firmware;
   ParseAlone(input);
-  ShowInSetup(input);
+  ShowInSetup(firmware->variables(), input);
 }
 
 }  // namespace vorn::test

@@ -1,6 +1,7 @@
 // What each fuzzer defines.
 #pragma once
 
+#include "platform/base/assert.h"
 #include "platform/base/bytes.h"
 
 namespace vorn::test {

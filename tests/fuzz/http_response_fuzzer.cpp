@@ -1,6 +1,6 @@
 // Links: update_support
 // Any bytes as an answer to a GET, in pieces of the sizes that the first byte picks.
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/http_message.h"
@@ -21,7 +21,7 @@ std::vector<Bytes> FuzzSeeds() {
 
 void FuzzOne(ByteSpan input) {
   if (input.empty()) return;
-  Firmware firmware;
+  const InputFirmware firmware;
   const size_t piece = 1 + input[0] % 64;
   input = input.subspan(1);
   net::HttpResponseReader reader;

@@ -2,7 +2,7 @@
 // Any file as a board's image, all the way from the protocol to the screen.
 #include "graphics/canvas.h"
 #include "platform/base/global.h"
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/graphics/support/pictures.h"
 #include "tests/graphics/support/png_samples.h"
@@ -18,7 +18,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
 
   // With its checksums wrong, a damaged PNG would get no further than its first chunk.
   Bytes& file = Global<Bytes>() = ToBytes(input);
@@ -30,7 +30,7 @@ void FuzzOne(ByteSpan input) {
         *size = Global<Bytes>().size();
         return EFI_SUCCESS;
       }};
-  firmware.Install(store);
+  firmware->Install(store);
   if (const auto* image = toolkit::CImageCache::GetInstance().LoadByResource(kGuiImageSet, 1)) {
     VORN_ASSERT(!image->empty());
     graphics::Bitmap screen = FilledBitmap(16, 16);
@@ -38,6 +38,7 @@ void FuzzOne(ByteSpan input) {
     canvas.DrawBitmap(*image, graphics::Point{-1, 2});
     canvas.DrawBitmap(*image, graphics::Rect{0, 0, 20, 7});
   }
+  firmware->Remove<ImageResourceProtocol>();
 }
 
 }  // namespace vorn::test

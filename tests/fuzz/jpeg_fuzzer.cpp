@@ -1,5 +1,5 @@
 // Links: toolkit
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/toolkit/images/picture_files.h"
 #include "toolkit/images/jpeg_decoder.h"
@@ -16,7 +16,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  const Firmware firmware;
+  const InputFirmware firmware;
   for (const auto rules : {toolkit::JpegRules::kLogo, toolkit::JpegRules::kJfif}) {
     const auto image = toolkit::DecodeJpegToBlt(input, rules);
     VORN_ASSERT(!image || image->pixels().size() == size_t{image->width()} * image->height());

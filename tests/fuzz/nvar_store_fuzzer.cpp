@@ -2,7 +2,7 @@
 #include "engine/forms/tables.h"
 #include "engine/variables/defaults.h"
 #include "platform/base/byte_writer.h"
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tools/forms/default_stores.h"
 
@@ -31,14 +31,14 @@ void FuzzOne(ByteSpan input) {
   }
 
   // As the firmware build's default store, it may change the defaults and nothing that is stored.
-  Firmware firmware;
+  const InputFirmware firmware;
   for (const char16_t* name : {u"One", u"Two"}) {
     engine::Tables().variables.push_back({.guid = kDefaultStoreGuid, .name = name});
   }
-  firmware.variables().Put(kStdDefaultsVariable, input);
-  firmware.variables().write_log.clear();
+  firmware->variables().Put(kStdDefaultsVariable, input);
+  firmware->variables().write_log.clear();
   VORN_ASSERT(engine::BuildDefaultsCaches() == EFI_SUCCESS);
-  VORN_ASSERT(firmware.variables().write_log.empty());
+  VORN_ASSERT(firmware->variables().write_log.empty());
 }
 
 }  // namespace vorn::test

@@ -2,12 +2,15 @@
 // Any PPP packets for a link that is already inside its session: each record of the input is a
 // protocol number (two bytes), a length byte and that many bytes; a zero protocol is a tick.
 #include "platform/base/byte_reader.h"
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "update/net/ppp_link.h"
 
 namespace vorn::test {
 namespace {
+
+// Enough to take the link through all its states; more would only make each input slower.
+constexpr size_t kMostRecords = 64;
 
 Bytes Record(uint16_t protocol, Bytes packet) {
   Bytes record = {static_cast<uint8_t>(protocol >> 8), static_cast<uint8_t>(protocol),
@@ -39,7 +42,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
   uint32_t random = 1;
   net::PppLink link(
       {"user", SecretBytes{'p', 'w'}},
@@ -47,7 +50,7 @@ void FuzzOne(ByteSpan input) {
       [&random] { return random++; });
   link.Open();
   ByteReader in(input);
-  while (true) {
+  for (size_t record = 0; record < kMostRecords; ++record) {
     const auto protocol = in.ReadBigEndian<uint16_t>();
     const auto length = in.Read<uint8_t>();
     if (!protocol || !length) break;

@@ -1,7 +1,7 @@
 // Links: update_support
 // Any frames for a PPPoE host from discovery on. The input is
 // split into frames at every "@@@"; a frame that starts with 'T' is a tick instead.
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/pppoe_client.h"
@@ -58,7 +58,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
   uint32_t random = 1;
   net::PppoeClient client(kOurs, "BIOS", {"user", SecretBytes{'p', 'w'}},
                           [&random] { return random++; });

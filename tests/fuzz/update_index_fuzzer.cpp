@@ -1,6 +1,6 @@
 // Links: update_support
 // Any text as the server's index of releases.
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "update/net/update_index.h"
 
@@ -18,7 +18,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
   const net::UpdateIndex index =
       net::AnalyzeIdx({reinterpret_cast<const char*>(input.data()), input.size()});
   VORN_ASSERT(index.records.size() <= net::kMaxIndexRecords);

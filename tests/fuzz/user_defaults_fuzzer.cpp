@@ -2,7 +2,7 @@
 #include "engine/forms/tables.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/password_variable.h"
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 
 namespace vorn::test {
@@ -34,12 +34,12 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
-  StartEngine(firmware, 0);
+  const InputFirmware firmware;
+  StartEngine(*firmware, 0);
   engine::Variables().cache.Replace(VariableIndex::kUserDefaultsImage, ToBytes(input));
   RestoreUserDefaults();
 
-  VORN_ASSERT(firmware.variables().write_log.empty());
+  VORN_ASSERT(firmware->variables().write_log.empty());
   VORN_ASSERT(std::ranges::all_of(
       engine::Variables().cache[VariableIndex::kPasswords].first(PasswordVariable::kPasswordsSize),
       [](uint8_t byte) { return byte == 0; }));

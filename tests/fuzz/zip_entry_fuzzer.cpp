@@ -1,6 +1,6 @@
 // Links: update_support
 // Any download as a zipped image.
-#include "tests/firmware/firmware.h"
+#include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/update/support/net_samples.h"
 #include "update/net/zip_entry.h"
@@ -12,7 +12,7 @@ std::vector<Bytes> FuzzSeeds() {
 }
 
 void FuzzOne(ByteSpan input) {
-  Firmware firmware;
+  const InputFirmware firmware;
   const auto entry = net::Unzip_ROM(input);
   if (!entry) return;
   VORN_ASSERT(!entry->name.empty() && entry->name.size() <= net::kMaxEntryNameLength);

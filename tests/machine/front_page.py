@@ -2,9 +2,6 @@
 Its tiles and the boot order page's entries are read where they stand, since the recogniser cannot
 read the whole dark screen at once."""
 
-import time
-
-from machine import SLIDE_SECONDS
 from top_bar import focus_top_bar
 
 TILES = (80, 100, 900, 230)
@@ -24,7 +21,8 @@ def enter_setup(machine):
 def open_front_page(machine):
     """Esc in the top bar asks, and Yes discards and shows the tiles. On a page, Esc would leave."""
     focus_top_bar(machine)
-    machine.press_until("esc", "Quit without saving?", "the exit question")
+    machine.press("esc")
+    machine.wait_for_text("Quit without saving?")
     machine.press("left", "ret")
     machine.wait_for_text("Boot Menu", TILES)
 
@@ -32,7 +30,7 @@ def open_front_page(machine):
 def leave_setup(machine):
     """Without saving, through the front page."""
     open_front_page(machine)
-    click(machine, "Exit", TILES)
+    machine.click_text("Exit", TILES)  # The machine boots on, and may be off before a move away.
 
 
 def click(machine, text, area=None):
@@ -69,15 +67,14 @@ def focused_tile(machine):
 
 
 def focus_tile(machine, place):
-    """By the arrow keys, a step at a time: a key that comes while setup is busy is lost."""
+    """By the arrow keys, a step at a time, each waited for: a key that comes while setup is busy
+    is lost, and is pressed again."""
     def focused_there():
+        machine.settle()
         at = focused_tile(machine)
         if at is None or at == place:
             return at == place
         machine.press("right" if at < place else "left")
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while focused_tile(machine) == at and time.monotonic() < deadline:
-            pass
-        return focused_tile(machine) == place
+        return False
 
     machine.wait_until(focused_there, f"the focus on the tile at place {place}")

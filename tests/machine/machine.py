@@ -1,5 +1,7 @@
 """The reference board in QEMU, with a keyboard, a pointer and eyes."""
 
+import hashlib
+import os
 import re
 import shutil
 import subprocess
@@ -15,11 +17,40 @@ from qmp import Qmp
 from screen_text import ScreenText
 from variable_store import VariableStore
 
-PATIENCE = 120  # Seconds. Only a failing test waits this long.
+# How many times slower than a quiet machine this one runs the firmware: ./dev test measures it once
+# a run (conftest.py, by the time to the POST screen's logo), and every wait below is scaled by it.
+SLOWNESS = max(1.0, float(os.environ.get("VORN_MACHINE_SLOWNESS") or 1))
+
+
+def scaled(seconds):
+    """Seconds on a quiet machine, as seconds on this one."""
+    return seconds * SLOWNESS
+
+
+PATIENCE = 120  # Seconds on a quiet machine. Only a failing test waits this long.
 POLL_INTERVAL = 0.05
 
-# The pace of a brisk typist. The driver drops keys that come within one pass of its loop.
-KEY_INTERVAL = 0.15
+# A key's effect: the screen changes within KEY_EFFECT_SECONDS, or the key was dropped (setup drops
+# keys that come while it is busy); then it moves until it has stood unchanged for STILL_SECONDS and
+# STILL_LOOKS looks at it, or SETTLE_SECONDS have passed. A busy machine answers each look later, so
+# the looks stretch the stillness as far as the machine is slow.
+KEY_EFFECT_SECONDS = 3
+STILL_SECONDS = 0.5
+STILL_LOOKS = 6
+SETTLE_SECONDS = 15
+# What changes on its own and is no key's effect: the clock of the advanced-mode window and of easy
+# mode, and the window's hardware monitor; easy mode's fans, temperature and voltage, where its
+# first panel stands; the main page's system time, where its label stands unfocused.
+LIVE_AREAS = ((800, 0, 1024, 56), (808, 112, 1008, 736))
+EASY_MODE = ((20, 100), (23, 33, 44))  # A pixel of its first panel, where the window has its tabs.
+EASY_MODE_LIVE_AREAS = ((712, 90, 1008, 270), (232, 250, 312, 410), (32, 455, 200, 500))
+SYSTEM_TIME_LABEL = ((36, 440, 124, 458), "5b724b6b8bef214732e0c46ff6105386f3efbcf8")  # Its pixels' SHA-1.
+SYSTEM_TIME = (500, 432, 640, 464)
+FULL_SCREEN = (1024, 768)
+SLIDE_SECONDS = 2  # Longer than a page takes to slide in on a quiet machine.
+# Between a button's press and its release, and a pointer's steps: the driver looks at the pointer
+# once a pass of its loop.
+POINTER_INTERVAL = 0.15
 
 TABLET_RANGE = 0x7FFF
 CRASH = re.compile(r"!!!! X64 Exception[^\r\n]*|Internal error: [^\r\n]*")
@@ -27,7 +58,6 @@ TERMINAL_CONTROL = re.compile(r"\x1b\[[0-9;=?]*[A-Za-z]")
 
 KEY_OF = dict(zip(" .,-=/\\;'[]`\n\t", "spc dot comma minus equal slash backslash semicolon apostrophe "
                   "bracket_left bracket_right grave_accent ret tab".split()))
-SLIDE_SECONDS = 2  # Longer than a page takes to slide in.
 UNSHIFTED = dict(zip('!@#$%^&*()_+?:"<>', "1234567890-=/;',."))
 
 
@@ -38,6 +68,8 @@ class Machine:
         self.disk, self.stick = self.state.disk, self.state.stick
         self.qmp = None
         self._process = None
+        self._still = None  # The pixels that the screen last stood still with.
+        self.deadline = None  # For the test's time limit, on time.monotonic()'s clock.
         self._sockets = tempfile.TemporaryDirectory()  # A socket's path must be short.
 
     def __enter__(self):
@@ -76,7 +108,9 @@ class Machine:
         if self._process:
             self._process.terminate()
             self._process.wait()
-        self.qmp = self._process = None
+        if self.state.tpm:
+            self.state.tpm.stop()
+        self.qmp = self._process = self.state.tpm = None
 
     def resets(self):
         """How often the machine has reset itself."""
@@ -86,25 +120,29 @@ class Machine:
     # Waiting
 
     def wait_until(self, condition, what, patience=PATIENCE):
-        """Gives the condition's first true result."""
-        deadline = time.monotonic() + patience
+        """Gives the condition's first true result. The patience is in seconds on a quiet machine."""
+        deadline = time.monotonic() + scaled(patience)
         while not (result := condition()):
-            assert not self.crash(), f"the firmware crashed: {self.crash()}"
-            assert self._process.poll() is None, f"QEMU ended while waiting for {what}"
+            self._check(what)
             assert time.monotonic() < deadline, f"waited in vain for {what}"
             time.sleep(POLL_INTERVAL)
         return result
 
+    def _check(self, what):
+        assert not self.crash(), f"the firmware crashed: {self.crash()}"
+        assert self._process.poll() is None, f"QEMU ended while waiting for {what}"
+        assert self.deadline is None or time.monotonic() < self.deadline, \
+            f"the test's time limit passed while waiting for {what}"
+
     def press_until(self, key, text, what, area=None):
-        """Presses the key until the text shows: the driver drops keys that come while it is busy,
-        and a tab's page slides in for a moment before its text can be read."""
+        """Presses the key until the text shows in the area. Each press is waited for as `press`
+        does, and the text is looked for once the screen stands still again; a press that changed
+        nothing was dropped, and a press whose effect has come to rest without the text is one step
+        of several. Gives the text's place."""
 
         def pressed():
-            self.press(key)
-            deadline = time.monotonic() + SLIDE_SECONDS
-            while not (found := self.text(area).find(text)) and time.monotonic() < deadline:
-                pass
-            return found
+            self.press(key, area=area, changes=False)
+            return self.text(area).find(text)
 
         return self.wait_until(pressed, what)
 
@@ -124,7 +162,7 @@ class Machine:
             pixels = (screen.crop(area) if area else screen).tobytes()
             if pixels != previous:
                 previous = pixels
-                if still and time.monotonic() - started < SLIDE_SECONDS:
+                if still and time.monotonic() - started < scaled(SLIDE_SECONDS):
                     return None
             if pixels == last_read:
                 return None
@@ -157,7 +195,10 @@ class Machine:
         if self.state.serial_log.exists():
             shutil.copy(self.state.serial_log, folder)
         if self.qmp and self._process and self._process.poll() is None:
-            self.screenshot().save(folder / "screen.png")
+            try:
+                self.screenshot().save(folder / "screen.png")
+            except (OSError, RuntimeError, ValueError):
+                pass  # A monitor that a time limit broke off in the middle of a call.
 
     # Keyboard and pointer
 
@@ -170,43 +211,134 @@ class Machine:
         return [*[("key", {"down": True, "key": code}) for code in codes],
                 *[("key", {"down": False, "key": code}) for code in reversed(codes)]]
 
-    def press(self, *keys, interval=KEY_INTERVAL):
-        """Keys go by QEMU's names: "ret", "esc", "f10", "delete", "ctrl-f2"."""
-        for key in keys:
-            self._send(*self._keystroke(key))
-            time.sleep(interval)
+    def press(self, *keys, area=None, changes=True):
+        """Keys go by QEMU's names: "ret", "esc", "f10", "delete", "ctrl-f2". Each key waits for its
+        effect: the screen (or the area, a box (left, top, right, bottom)) changes and then stops
+        changing. A key that leaves it as it was has been dropped, and is pressed again. This is how
+        every test sends keys, so that none comes before the previous one has had its effect.
 
-    def type(self, text):
+        With `changes=False` the key's effect is nothing that shows: it is pressed once, and the
+        next key waits until it would have shown. Gives whether the screen changed."""
+        changed = False
+        for key in keys:
+            changed = self._press(key, area, changes)
+        return changed
+
+    def _press(self, key, area, changes):
+        before = self.settle(area)
+        deadline = time.monotonic() + scaled(PATIENCE)
+        while True:
+            self._send(*self._keystroke(key))
+            if self._changes_from(before, area, scaled(KEY_EFFECT_SECONDS)):
+                self.settle(area)
+                return True
+            if not changes:
+                return False
+            assert time.monotonic() < deadline, f'the key "{key}" changed nothing on the screen'
+
+    def _frame(self, area=None):
+        """The screen's pixels, or the area's; on the whole screen, without the live areas. None
+        once the machine has switched itself off, as a key or a click may have it do."""
+        try:
+            screen = self.screenshot().convert("RGB")
+        except OSError as error:
+            try:
+                self._process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                raise error from None
+            return None
+        if area:
+            return screen.crop(area).tobytes()
+        if screen.size == FULL_SCREEN:
+            for box in self._live_areas(screen):
+                screen.paste((0, 0, 0), box)
+        return screen.tobytes()
+
+    @staticmethod
+    def _live_areas(screen):
+        yield from LIVE_AREAS
+        if screen.getpixel(EASY_MODE[0]) == EASY_MODE[1]:
+            yield from EASY_MODE_LIVE_AREAS
+        label, digest = SYSTEM_TIME_LABEL
+        if hashlib.sha1(screen.crop(label).tobytes()).hexdigest() == digest:
+            yield SYSTEM_TIME
+
+    def _changes_from(self, before, area, seconds):
+        deadline = time.monotonic() + seconds
+        while self._frame(area) == before:
+            self._check("a change on the screen")
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(POLL_INTERVAL)
+        return True
+
+    def settle(self, area=None):
+        """Waits until the screen (or the area) has stood still for a moment, or for as long as
+        anything after a key may move, and gives its pixels."""
+        frame = self._frame(area)
+        if frame is None or frame == self._still:
+            return frame
+        deadline = time.monotonic() + scaled(SETTLE_SECONDS)
+        still_since, looks = time.monotonic(), 0
+        while (time.monotonic() - still_since < STILL_SECONDS or looks < STILL_LOOKS) \
+                and time.monotonic() < deadline:
+            time.sleep(POLL_INTERVAL)
+            if (now := self._frame(area)) is None:
+                return None
+            self._check("the screen to stand still")
+            looks += 1
+            if now != frame:
+                frame, still_since, looks = now, time.monotonic(), 0
+        self._still = frame
+        return frame
+
+    def type(self, text, area=None, changes=True):
+        """Each character as a key that `press` waits for: its effect is the text field's change."""
         for character in text:
             plain = UNSHIFTED.get(character, character.lower())
-            self.press(("shift-" if plain != character else "") + KEY_OF.get(plain, plain))
+            self.press(("shift-" if plain != character else "") + KEY_OF.get(plain, plain),
+                       area=area, changes=changes)
 
     def move(self, x, y, screen=(1024, 768)):
+        """The pointer, which setup draws; its picture and whatever it hovers are waited for."""
+        self._move(x, y, screen)
+        self.settle()
+
+    def _move(self, x, y, screen=(1024, 768)):
         self._send(*[("abs", {"axis": axis, "value": (2 * value + 1) * TABLET_RANGE // (2 * size)})
                      for axis, value, size in zip("xy", (x, y), screen)])
-        time.sleep(KEY_INTERVAL)
+        time.sleep(POINTER_INTERVAL)
 
-    def button(self, down, name="left"):
+    def button(self, down, name="left", changes=True):
+        """With `changes`, waits for the screen to change (though not for longer than a key's effect
+        may take) and stand still again. A pointer's button is not pressed again."""
+        before = self._frame()
         self._send(("btn", {"down": down, "button": name}))
-        time.sleep(KEY_INTERVAL)
+        time.sleep(POINTER_INTERVAL)
+        if changes and self._changes_from(before, None, scaled(KEY_EFFECT_SECONDS)):
+            self.settle()
 
-    def click(self, x, y, name="left"):
-        """The wheel is the buttons "wheel-up" and "wheel-down"."""
+    def click(self, x, y, name="left", changes=True):
+        """The wheel is the buttons "wheel-up" and "wheel-down". With `changes`, the click is
+        followed by a wait for its effect, as a key is; without, the effect is nothing that shows."""
         self.move(x, y)
-        self.button(True, name)
-        self.button(False, name)
+        self.button(True, name, changes=False)
+        self.button(False, name, changes=changes)
 
-    def click_text(self, text, area=None):
-        self.click(*self.wait_for_text(text, area, still=True))
+    def click_text(self, text, area=None, changes=True):
+        self.click(*self.wait_for_text(text, area, still=True), changes=changes)
 
     def drag(self, start, end, steps=4, key_on_release=None):
         """`key_on_release` is pressed together with the release, as a hand that hurries does."""
         self.move(*start)
-        self.button(True)
+        self.button(True, changes=False)
         for step in range(1, steps + 1):
-            self.move(*(a + (b - a) * step // steps for a, b in zip(start, end)))
+            self._move(*(a + (b - a) * step // steps for a, b in zip(start, end)))
         if key_on_release:
+            before = self._frame()
             self._send(("btn", {"down": False, "button": "left"}), *self._keystroke(key_on_release))
-            time.sleep(KEY_INTERVAL)
+            time.sleep(POINTER_INTERVAL)
+            self._changes_from(before, None, scaled(KEY_EFFECT_SECONDS))
+            self.settle()
         else:
             self.button(False)

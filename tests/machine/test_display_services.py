@@ -17,13 +17,16 @@ def test_boxes_menus_and_edit_lines_answer_another_program(machine):
 
     # The same box twice: both times drawn in the middle of the screen, both times answering.
     start = 0
-    for round, keys, answer in ((1, ("right", "right", "ret"), 1), (2, ("ret",), 0)):
+    for round, moves, answer in ((1, ("right", "right"), 1), (2, (), 0)):
         start = machine.wait_for_serial("Keep the new clock", start).end()
         screen = machine.screenshot()
         (left, top), (right, bottom) = blue_area(screen)
         assert abs(left + right - screen.width) <= 2 * CELL[0]
         assert abs(top + bottom - screen.height) <= 2 * CELL[1]
-        machine.press(*keys)
+        # The box's buttons do not show the move on this screen; the second Right, at the last
+        # button, moves nothing.
+        machine.press(*moves, changes=False)
+        machine.press("ret")
         found = machine.wait_for_serial(rf"box {round}: (.+)\.", start)
         assert found[1] == f"EFI_SUCCESS, answer {answer}"
         start = found.end()
@@ -42,7 +45,8 @@ def test_boxes_menus_and_edit_lines_answer_another_program(machine):
     # The digits field takes only digits; the masked one shows a star for each letter.
     start = machine.wait_for_serial(r"edit open\.").end()
     machine.wait_for_serial("Enter Password", start)
-    machine.type("1!2a3")
+    for character in "1!2a3":
+        machine.type(character, changes=character.isdigit())
     machine.press("ret")
     machine.type("abc")
     machine.wait_for_serial(r"\*\*\*", start)

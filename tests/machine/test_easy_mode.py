@@ -264,6 +264,6 @@ def test_a_drivers_console_comes_up_with_a_field_and_is_dragged_by_its_frame(mac
     machine.wait_until(lambda: shows_accent(machine, beside), "the window where it was dragged")
     assert not shows_accent(machine, PAD_TITLE)
     # A click on the pad is the driver's: setup's search stays as it was, and so does the pad.
-    machine.click(moved[0], moved[1] + 60)
+    machine.click(moved[0], moved[1] + 60, changes=False)
     machine.wait_for_text("Search")
     assert shows_accent(machine, beside)

@@ -5,6 +5,7 @@ from boot_marks import DISK_MARK, STICK_MARK, assert_the_stick_booted_first, giv
 from common import BUILD
 from front_page import WINDOW, enter_setup, leave_setup
 from variable_store import SETUP
+from window import focus_row, go_to_tab
 
 SHOTS = BUILD / "machine-tests" / "exit-and-boot-menus"
 # Each test may be the first to run in its worker.
@@ -20,12 +21,10 @@ def press_until(machine, key, text, what, area=None):
 
 
 def flip_a_switch(machine):
-    """On the advanced tab, whose first row is a switch."""
-    press_until(machine, "right", "Memory Profile", "the tuning tab")
-    press_until(machine, "right", "Virtualization", "the advanced tab")
-    before = machine.screenshot()
-    machine.press("ret")
-    machine.wait_until(lambda: machine.screenshot().tobytes() != before.tobytes(), "the switch to move")
+    """On the advanced tab, whose first row is a switch and has the focus."""
+    go_to_tab(machine, "Advanced")
+    machine.wait_for_text("Virtualization")
+    machine.press("ret")  # Waits for the switch to move.
 
 
 def stored_setup(machine):
@@ -89,15 +88,16 @@ def test_the_boot_tabs_first_option_is_booted_first(machine):
     give_both_loaders(machine)
     machine.power_on()
     enter_setup(machine)
-    press_until(machine, "right", "Setup Prompt Timeout", "the boot tab")
-    # The row that comes into view is the one with the focus.
-    press_until(machine, "down", "Boot Option #1", "the boot order's first row")
+    go_to_tab(machine, "Boot")
+    focus_row(machine, "Boot Option #1")
     machine.press("ret")
-    machine.wait_for_text("USB STICK")
+    # The option's name, after its drive and its label, takes two lines of the list.
+    machine.wait_for_text("STICK")
     machine.screenshot().save(SHOTS / "boot_tab.png")
     machine.press("down", "ret")
     # The change list leaves the boot order out.
-    press_until(machine, "f10", "Save configuration and reset?", "the save question")
+    machine.press("f10")
+    machine.wait_for_text("Save configuration and reset?")
     machine.press("ret")
     assert_the_stick_booted_first(machine)
 

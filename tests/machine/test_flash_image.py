@@ -1,5 +1,6 @@
 """A firmware image from the stick, written to the board's flash by the image's own driver."""
 
+import re
 import subprocess
 
 from common import BUILD
@@ -26,7 +27,10 @@ def test_an_image_from_a_stick_folder_ends_on_the_flash(machine, tmp_path):
     log = machine.serial()[:done.end()]
     assert done[1] == "EFI_SUCCESS", log
     assert "image: ZELTA Q9-ULTRA 4402 05/06/2020" in log
-    assert "progress: " in log
+    # The bar moves while the driver writes, not only at the end.
+    shown = [(int(done), int(total)) for done, total in re.findall(r"progress: (\d+) of (\d+)", log)]
+    assert shown and shown[-1][0] == shown[-1][1] > 0, log
+    assert len({done for done, total in shown if 0 < done < total}) >= 3, log
     machine.power_off()
     assert machine.state.flash.read_bytes()[:len(image)] == image
 

@@ -3,14 +3,13 @@ key, the shell started from a stick, the boot menu's pick, and a boot option del
 tab."""
 
 import struct
-import time
 
 import qemu
 from boot_marks import DISK_MARK, STICK_MARK, assert_the_stick_booted_first, give_both_loaders
 from common import BUILD
-from machine import SLIDE_SECONDS
 from front_page import (OUT_OF_THE_WAY, TILE_NAMES, TILES, click, enter_setup, focus_tile, leave_setup,
                         open_front_page, tile_middle, wait_for_order)
+from window import focus_row, go_to_tab
 
 SHOTS = BUILD / "machine-tests" / "front-and-boot-pages"
 SHOTS.mkdir(parents=True, exist_ok=True)  # Each test may be the first to run in its worker.
@@ -64,7 +63,8 @@ def description(machine, number):
 
 def save_and_reset(machine):
     resets = machine.resets()
-    machine.press_until("f10", "Save configuration and reset?", "the save question")
+    machine.press("f10")
+    machine.wait_for_text("Save configuration and reset?")
     machine.press("ret")
     machine.wait_until(lambda: machine.resets() > resets, "the reset after the save")
 
@@ -109,7 +109,7 @@ def test_the_boot_order_page_moves_entries_by_key_and_by_drag_and_back_stores_th
     numbers = boot_order(machine)
     names = [OWN_OPTION, "DEMO DISK", "USB STICK"]
     assert [description(machine, number) for number in numbers] == \
-        [OWN_OPTION, "UEFI: DEMO DISK", "UEFI: USB STICK"]
+        [OWN_OPTION, "UEFI: QEMU HARDDISK, DEMO DISK", "UEFI: QEMU HARDDISK, USB STICK"]
 
     open_front_page(machine)
     click(machine, "Boot Order", TILES)
@@ -132,7 +132,7 @@ def test_the_boot_order_page_moves_entries_by_key_and_by_drag_and_back_stores_th
     machine.wait_for_text("Boot Menu", TILES)
     assert boot_order(machine) == [numbers[2], numbers[1], numbers[0]]
 
-    click(machine, "Exit", TILES)
+    machine.click_text("Exit", TILES)  # The machine boots on, and may be off before a move away.
     assert_the_stick_booted_first(machine)
 
 
@@ -143,7 +143,7 @@ def test_the_shell_tile_starts_shell_efi_from_a_stick_and_comes_back(machine):
     enter_setup(machine)
     open_front_page(machine)
     focus_tile(machine, TILE_NAMES.index("Shell"))
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The shell comes and goes without a change that lasts.
     machine.wait_for_serial(SHELL_MARK)
     machine.wait_for_text("Boot Menu", TILES)
     assert machine.serial().count(SHELL_MARK) == 1
@@ -178,25 +178,10 @@ def test_the_boot_menu_tile_boots_the_pick_and_its_menu_is_back_afterwards(machi
     assert DISK_MARK not in machine.serial()
 
 
-def press_until_any(machine, key, texts, what):
-    """As press_until, for the first of several texts."""
-    def pressed():
-        machine.press(key)
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while time.monotonic() < deadline:
-            shown = machine.text()
-            if any(shown.find(text) for text in texts):
-                return True
-        return False
-
-    if not any(machine.text().find(text) for text in texts):
-        machine.wait_until(pressed, what)
-
-
 def show_deletion_row(machine):
     """From any tab: on to the boot tab, then down to its last rows, with the boot order's above."""
-    press_until_any(machine, "right", ("Setup Prompt Timeout", "Boot Option Priorities"), "the boot tab")
-    machine.press_until("down", "Delete Boot Option", "the deletion row")
+    go_to_tab(machine, "Boot")
+    focus_row(machine, "Delete Boot Option")
 
 
 def options_shown(machine):

@@ -2,7 +2,6 @@
 following each reference that a page shows, and left again, all the way back to the tab."""
 
 import re
-import time
 
 from common import BUILD
 from screen_text import reads_alike
@@ -24,8 +23,6 @@ CHEVRON_HEIGHT = 6  # At least, in pixel lines.
 INK = 110  # The brightest channel of a pixel of text, at least; the rows' fills are darker.
 LABEL = (60, 760)  # Where a row's prompt lies, right of the chevron.
 ROW_HALF_HEIGHT = 16
-STILL_SECONDS = 0.3  # The screen unchanged this long has stopped scrolling or sliding.
-SLIDE_SECONDS = 3  # Longer than a page takes to slide in: a key that is dropped is pressed again.
 WHEEL_TURNS = 12  # More than any of these pages scrolls.
 NOT_IN_FILE_NAMES = re.compile(r"\W+")
 # The forms that each form set shows on this machine, besides its first. Secure Boot's custom
@@ -44,17 +41,8 @@ def settled(machine, area=ROWS):
     """The area once it has stopped moving, with the pointer off the rows, whose lit text the
     eyes cannot read."""
     machine.move(*AWAY)
-    last = machine.screenshot().crop(area)
-
-    def still():
-        nonlocal last
-        time.sleep(STILL_SECONDS)
-        now = machine.screenshot().crop(area)
-        same, last = now.tobytes() == last.tobytes(), now
-        return same
-
-    machine.wait_until(still, "the page to stand still")
-    return last
+    machine.settle(area)
+    return machine.screenshot().crop(area)
 
 
 def chevrons(rows):
@@ -78,8 +66,9 @@ def label_at(machine, y):
 
 
 def turn_wheel(machine, name, times=1):
+    """The page scrolls, or stays at its end; `settled` waits for it."""
     for _ in range(times):
-        machine.click(*MIDDLE, name)
+        machine.click(*MIDDLE, name, changes=False)
 
 
 def references(machine):
@@ -113,12 +102,8 @@ def go_back(machine, there, here):
     """Esc from the page titled `there` until the page titled `here` shows."""
 
     def pressed():
-        machine.press("esc")
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while time.monotonic() < deadline:
-            if reads_alike(title(machine), here):
-                return True
-        return False
+        machine.press("esc", area=PAGE_TITLE, changes=False)
+        return reads_alike(title(machine), here)
 
     machine.wait_until(pressed, f"{here} again after {there}")
 
@@ -131,11 +116,7 @@ def walk(machine, path, reached):
             continue
         turn_wheel(machine, "wheel-down", turns)
         settled(machine)
-        shown = machine.screenshot().crop(PAGE_TITLE).tobytes()
-        machine.click(LABEL[0] + ROW_HALF_HEIGHT, y)
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while machine.screenshot().crop(PAGE_TITLE).tobytes() == shown and time.monotonic() < deadline:
-            pass
+        machine.click(LABEL[0] + ROW_HALF_HEIGHT, y)  # Waits for the page, if one comes.
         there = title(machine)
         if reads_alike(there, here):
             continue  # A greyed reference, or one that only asks its driver to do something.

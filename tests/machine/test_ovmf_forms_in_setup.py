@@ -1,6 +1,7 @@
 """The machine's own drivers' form sets, each opened by the pointer from setup's advanced tab."""
 
 from common import BUILD
+from driver_screen import console_text, wait_for_console_text
 from test_setup_by_mouse import (PAGE, QUESTION, YES, click_value, open_setup, open_tab, save_and_reset,
                                  type_into, value_of)
 
@@ -16,7 +17,6 @@ PAGE_TITLE = (16, 120, 652, 168)
 TURNS_TO_THE_END = 12  # Of the wheel, from one end of the advanced page to the other.
 ROW_PITCH = 48  # From one row of a page to the next.
 SWITCH_ON_X = 672  # The "On" half of a switch.
-MESSAGE_BAND = (0, 229, 1024, 579)  # The message box across the middle of the screen.
 STATIC_ADDRESS = {"Local IP Address": "192.168.7.20", "Local NetMask": "255.255.255.0",
                   "Local Gateway": "192.168.7.1"}
 
@@ -118,15 +118,16 @@ def test_a_static_ipv4_address_set_in_its_form_is_still_set_after_the_reset(mach
         assert address in value_of(machine, prompt)
 
 
-def test_the_iscsi_drivers_own_error_box_shows_as_setups_message_box(machine):
-    """The driver draws its box on the text console, which lies under setup's window."""
+def test_the_iscsi_drivers_own_error_box_shows_in_setups_window_until_enter(machine):
+    """The driver draws its box on the text console, which lies under setup's window, and waits
+    for Enter there."""
     machine.power_on()
     open_setup(machine)
     open_form_set(machine, "iSCSI Configuration")
     machine.click_text("Add an Attempt", PAGE)
-    machine.wait_for_text("initiator name first", MESSAGE_BAND)
+    wait_for_console_text(machine, "initiator name first")
     machine.screenshot().save(SHOTS / "iscsi_error.png")
     machine.press("ret")
-    machine.wait_until(lambda: "initiator name first" not in machine.text(MESSAGE_BAND),
+    machine.wait_until(lambda: "initiator name first" not in console_text(machine.screenshot()),
                        "the box to close")
     assert "Delete Attempts" in machine.text(PAGE)

@@ -13,7 +13,6 @@ ACCENT = (0xF0, 0x80, 0x40)
 ENDLESS = 0xFFFF
 DEMO_STARTED = "Demonstration system started"
 LOGO = BUILD / "generated/board/logos/logo.bmp"
-KEY_POLL_PERIOD = 0.5
 
 
 def power_on_waiting_forever(machine):
@@ -38,8 +37,10 @@ def test_tab_leaves_the_logo_for_the_messages_and_ctrl_del_is_no_setup_key(machi
     assert accent_in(screen, middle_of(screen)) > 2000, "the logo"
 
     # Were Ctrl+DEL a setup key, the wait would be over and TAB would no longer count. Of the keys
-    # that come within one poll of the POST's timer only the first counts, so they come apart.
-    machine.press("ctrl-delete", "tab", interval=KEY_POLL_PERIOD * 2)
+    # that come within one poll of the POST's timer only the first counts; Ctrl+DEL shows nothing,
+    # and the wait for its effect is longer than a poll.
+    machine.press("ctrl-delete", changes=False)
+    machine.press("tab")
     message = machine.wait_for_text(EARLY_MESSAGE)
     assert machine.wait_for_text("Found UEFI: DEMO DISK")[1] > message[1]
     screen = machine.screenshot()

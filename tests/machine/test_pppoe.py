@@ -351,6 +351,6 @@ def test_the_update_page_reports_a_concentrator_gone_during_the_download(machine
     flash = machine.state.flash.read_bytes()
     space.setup(["ip", "link", "set", CONCENTRATOR_TAP, "down"])  # Gone without a word.
     machine.press("ret")  # OK has the focus.
-    machine.wait_for_text("File not found!")
+    machine.wait_for_text("Server connection failed.")
     assert machine.resets() == 0
     assert machine.state.flash.read_bytes() == flash

@@ -3,8 +3,8 @@ one-of, a number and a text, F10's list and Ok; after the reset the values are s
 and "Last Modified" lists what was saved, but not a setting that was changed and changed back."""
 
 import datetime
-import time
 
+import window
 from common import BUILD
 from top_bar import focus_tool
 from test_setup_by_mouse import CHANGE_LIST, DIALOG, PAGE, TABS, VALUES, ROW_HALF_HEIGHT
@@ -14,7 +14,6 @@ SHOTS = BUILD / "machine-tests" / "setup-by-keyboard"
 # Each test may be the first to run in its worker.
 SHOTS.mkdir(parents=True, exist_ok=True)
 HELP_LINE = (16, 666, 792, 696)  # Under the page: the help of the row that has the focus.
-SLIDE_SECONDS = 2  # Longer than the focus takes to move and the help line to follow.
 TAB_ORDER = list(TABS)
 START_TAB = "Main"
 LAST_MODIFIED = (136, 200, 888, 596)  # The list of the "Last modified" dialog.
@@ -37,8 +36,8 @@ def go_to_tab(machine, name, current):
     here, there = TAB_ORDER.index(current), TAB_ORDER.index(name)
     step = 1 if there > here else -1
     for index in range(here + step, there + step, step):
-        machine.press_until("right" if step > 0 else "left", TABS[TAB_ORDER[index]],
-                            f"the {TAB_ORDER[index]} tab", PAGE)
+        window.go_to_tab(machine, TAB_ORDER[index])
+        machine.wait_for_text(TABS[TAB_ORDER[index]], PAGE)
     return name
 
 
@@ -46,13 +45,9 @@ def focus(machine, prompt, key="down"):
     """Moves the focus with the key until the help line tells that the prompt's row has it."""
 
     def moved():
-        before = machine.screenshot().crop(HELP_LINE).tobytes()
         if machine.text(HELP_LINE).find(HELP[prompt]):
             return True
         machine.press(key)
-        deadline = time.monotonic() + SLIDE_SECONDS
-        while machine.screenshot().crop(HELP_LINE).tobytes() == before and time.monotonic() < deadline:
-            pass
         return False
 
     machine.wait_until(moved, f"the focus on {prompt}")
@@ -88,30 +83,32 @@ def edit_the_advanced_page(machine):
     """A switch, a one-of, a one-of changed and changed back, and a sub-page and back."""
     focus(machine, "Virtualization", "up")
     area = value_area(machine, "Virtualization")
-    before = machine.screenshot().crop(area).tobytes()
-    machine.press("ret")
-    machine.wait_until(lambda: machine.screenshot().crop(area).tobytes() != before, "the switch to move")
+    machine.press("ret", area=area)  # The switch moves.
 
     focus(machine, "SATA Mode")
     choose(machine, "SATA Mode", "down", "RAID")
     focus(machine, "Resizable BAR")
     choose(machine, "Resizable BAR", "up", "Disabled")
     # A list that was shown and cancelled is not what the save logs.
-    machine.press_until("f10", "Resizable BAR", "the change list", CHANGE_LIST)
+    machine.press("f10")
+    machine.wait_for_text("Resizable BAR", CHANGE_LIST)
     machine.press("esc")
     machine.wait_until(lambda: "Save configuration" not in machine.text(DIALOG), "the dialog to close")
     choose(machine, "Resizable BAR", "down", "Enabled")
     machine.screenshot().save(SHOTS / "advanced.png")
 
     focus(machine, "CPU Configuration")
-    machine.press_until("ret", "SMT Mode", "the CPU configuration", PAGE)
+    machine.press("ret")
+    machine.wait_for_text("SMT Mode", PAGE)
     machine.screenshot().save(SHOTS / "cpu_configuration.png")
-    machine.press_until("esc", "Board Settings", "the advanced page again", PAGE)
+    machine.press("esc")
+    machine.wait_for_text("Board Settings", PAGE)
 
 
 def open_last_modified(machine):
     focus_tool(machine, "Last Modified")
-    machine.press_until("ret", "Show the items that you last modified", "the Last modified dialog", DIALOG)
+    machine.press("ret")
+    machine.wait_for_text("Show the items that you last modified", DIALOG)
 
 
 def test_the_keyboard_alone_walks_the_tabs_edits_saves_and_lists_the_changes(machine):
@@ -130,7 +127,8 @@ def test_the_keyboard_alone_walks_the_tabs_edits_saves_and_lists_the_changes(mac
     enter_value(machine, "Owner Name", "Vorn")
 
     setup_before = machine.variables.get("Setup", SETUP)
-    machine.press_until("f10", "Save configuration", "the save dialog", DIALOG)
+    machine.press("f10")
+    machine.wait_for_text("Save configuration", DIALOG)
     changes = machine.text(CHANGE_LIST)
     machine.screenshot().save(SHOTS / "change_list.png")
     for line in SAVED_LINES:

@@ -25,11 +25,7 @@ SAVED_LINES = ["Virtualization [Enabled]->[Disabled]", "SATA Mode [AHCI]->[RAID]
 
 
 def open_setup(machine):
-    def pressed():
-        machine.press("delete")
-        return machine.text(TAB_BAR).find("Advanced")
-
-    machine.wait_until(pressed, "the advanced-mode window")
+    machine.press_until("delete", "Advanced", "the advanced-mode window", TAB_BAR)
 
 
 def open_tab(machine, name):

@@ -18,13 +18,7 @@ TYPED = "Qv7mx"  # As typed first; no string of the board holds it in any case.
 
 
 def press_until(machine, key, text, what):
-    """Presses the key until the text shows: the driver drops keys that come while it is busy."""
-
-    def pressed():
-        machine.press(key)
-        return machine.text().find(text)
-
-    return machine.wait_until(pressed, what)
+    return machine.press_until(key, text, what)
 
 
 def enter_setup(machine, password=None):
@@ -40,7 +34,7 @@ def enter_setup(machine, password=None):
 
 
 def press_and_look(machine, start):
-    machine.press("delete")
+    machine.press("delete", changes=False)  # During the POST's wait; the question may be slow to come.
     return "Enter Password" in machine.serial()[start:]
 
 
@@ -128,8 +122,8 @@ def test_three_wrong_answers_at_the_entry_into_setup_stop_the_machine(machine):
             machine.press("ret")
     # Keys are still read, but nothing comes of them: no echo, no prompt, no setup and no boot.
     asked = len(machine.serial())
-    machine.type("boss9")
-    machine.press("ret", "delete", "f8", "ret")
+    machine.type("boss9", changes=False)
+    machine.press("ret", "delete", "f8", "ret", changes=False)
     machine.screenshot().save(SHOTS / "stopped.png")
     after = machine.serial()[asked:]
     assert "*" not in after and "Enter Password" not in after

@@ -3,6 +3,7 @@
 import datetime
 
 from common import BUILD
+from window import go_to_tab
 
 SHOTS = BUILD / "machine-tests" / "setup-window"
 CLOCK_AREA = (780, 0, 1024, 60)
@@ -21,12 +22,12 @@ def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
     machine.wait_for_text("System Language")
     machine.screenshot().save(SHOTS / "main.png")
 
-    press_until(machine, "right", "Memory Profile", "the tuning tab")
+    go_to_tab(machine, "Tuning")
+    machine.wait_for_text("Memory Profile")
     machine.screenshot().save(SHOTS / "tuning.png")
-    press_until(machine, "right", "Virtualization", "the advanced tab")
-    before = machine.screenshot()
-    machine.press("ret")
-    machine.wait_until(lambda: machine.screenshot().tobytes() != before.tobytes(), "the switch to move")
+    go_to_tab(machine, "Advanced")
+    machine.wait_for_text("Virtualization")
+    machine.press("ret")  # Waits for the switch to move.
     machine.screenshot().save(SHOTS / "advanced.png")
 
     # Another driver's form set opens as a sub-page, and Esc goes back to the advanced page.
@@ -35,8 +36,9 @@ def test_del_opens_the_window_whose_tabs_walk_and_whose_switch_changes(machine):
     machine.wait_for_text("Back")
     machine.screenshot().save(SHOTS / "ram_disk.png")
     press_until(machine, "esc", "Virtualization", "the advanced page again")
-    press_until(machine, "right", "Monitor", "the monitor tab")
-    press_until(machine, "right", "Setup Prompt Timeout", "the boot tab")
+    go_to_tab(machine, "Monitor")
+    go_to_tab(machine, "Boot")
+    machine.wait_for_text("Setup Prompt Timeout")
     machine.screenshot().save(SHOTS / "boot.png")
 
     press_until(machine, "esc", "Quit without saving?", "the exit question")

@@ -34,8 +34,7 @@ def open_wizard_at_the_estimate(machine):
 def test_the_wizard_shows_the_boards_estimate_and_yes_applies_it_and_resets(machine):
     SHOTS.mkdir(parents=True, exist_ok=True)
     machine.power_on()
-    machine.wait_until(lambda: machine.press("delete") or machine.text().find("Hardware Monitor"),
-                       "the advanced-mode window")
+    machine.press_until("delete", "Hardware Monitor", "the advanced-mode window")
     open_wizard_at_the_estimate(machine)
     machine.wait_for_text("24% up")
     machine.wait_for_text("28% up")

@@ -1,10 +1,6 @@
 """The advanced-mode window's top bar by the keyboard: Tab takes the focus into it, and the tool
-with the focus wears the accent's frame. A key that comes while setup is busy is lost, so each is
-pressed again until it has moved the focus."""
-
-import time
-
-from machine import SLIDE_SECONDS
+with the focus wears the accent's frame. Each key is waited for as Machine.press does, and the
+focus is read from the frame before the next."""
 
 TOP_BAR = (160, 0, 800, 56)
 
@@ -31,12 +27,11 @@ def _around(frame, place):
 
 
 def _pressed(machine, key, moved):
-    before = accent_frame(machine)
+    machine.settle()
+    if moved(accent_frame(machine)):
+        return True
     machine.press(key)
-    deadline = time.monotonic() + SLIDE_SECONDS
-    while (now := accent_frame(machine)) == before and time.monotonic() < deadline:
-        pass
-    return moved(now)
+    return moved(accent_frame(machine))
 
 
 def focus_top_bar(machine):
@@ -49,6 +44,5 @@ def focus_tool(machine, name):
     """Into the bar, and Right along it to the tool of that name."""
     place = machine.wait_for_text(name, TOP_BAR)
     focus_top_bar(machine)
-    machine.wait_until(lambda: _around(accent_frame(machine), place)
-                       or _pressed(machine, "right", lambda frame: _around(frame, place)),
+    machine.wait_until(lambda: _pressed(machine, "right", lambda frame: _around(frame, place)),
                        f"the focus on {name}")

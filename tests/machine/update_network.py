@@ -98,11 +98,21 @@ class Namespace:
         self._processes.append(process)
         return process
 
+    def stop(self, process):
+        process.terminate()
+        process.wait()
+        self._processes.remove(process)
+
+    def accepts(self, address, port=WEB_PORT):
+        probe = f"exec 3<>/dev/tcp/{address}/{port}"
+        return self.run("bash", "-c", probe, capture_output=True).returncode == 0
+
     def serve_web(self, folder, www, address):
-        """nginx at the address, once it accepts connections."""
-        self._processes.append(nginx(folder, www, f"{address}:{WEB_PORT}", self.launcher))
-        probe = f"exec 3<>/dev/tcp/{address}/{WEB_PORT}"
-        wait(lambda: self.run("bash", "-c", probe, capture_output=True).returncode == 0, "nginx")
+        """nginx at the address, once it accepts connections; gives its process."""
+        server = nginx(folder, www, f"{address}:{WEB_PORT}", self.launcher)
+        self._processes.append(server)
+        wait(lambda: self.accepts(address), "nginx")
+        return server
 
     def serve_names(self, web, *options, domain="example.com"):
         """dnsmasq, answering for the update host through a CNAME, with the options given (where
@@ -140,15 +150,16 @@ ROUTER, RESOLVER, WEB, LEASE = "10.0.2.2", "10.0.2.3", "10.0.2.100", "10.0.2.15"
 
 def dhcp_network(space, folder, www, tap=TAP, domain="example.com"):
     """The tap for QEMU with the router's, the resolvers' and nginx's addresses, nginx, and dnsmasq
-    giving one lease on it."""
+    giving one lease on it. Gives nginx's process."""
     space.setup(["ip", "tuntap", "add", "dev", tap, "mode", "tap"],
                 *(["ip", "addr", "add", f"{address}/24", "dev", tap] for address in (ROUTER, RESOLVER, WEB)),
                 ["ip", "addr", "add", f"{FIXED_RESOLVER}/32", "dev", tap],
                 ["ip", "link", "set", tap, "up"], ["ip", "link", "set", "lo", "up"])
-    space.serve_web(folder, www, WEB)
+    web = space.serve_web(folder, www, WEB)
     space.serve_names(WEB, f"--interface={tap}", "--bind-dynamic",
                       f"--dhcp-range={LEASE},{LEASE},255.255.255.0,1h", f"--dhcp-option=3,{ROUTER}",
                       f"--dhcp-leasefile={folder}/leases", domain=domain)
+    return web
 
 
 # The way to the update's pages.

@@ -77,22 +77,38 @@ TEST_F(BoardHooks, TheLegacyRegionTakesTheTablesAndIsWipedThroughTheBoardsRegist
   }
 }
 
-TEST_F(BoardHooks, TheBootMenusChoiceBootsFirstAndThenTheOthers) {
-  StartBoard();
-  std::vector<uint16_t> started;
-  MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
-  for (const uint16_t number : {1, 2, 3}) {
-    const std::u16string file = WideSPrint(u"loader%d.efi", number);
-    disk.Put(file, firmware.programs().Define([&started, number](EFI_HANDLE) {
+// Three loaders on one disk, as options 1, 2 and 3 (3 inactive), and the disk's removable-media
+// loader, which counts as 0.
+class BootMenuChoice : public FirmwareTest {
+ protected:
+  void SetUp() override {
+    FirmwareTest::SetUp();
+    StartBoard();
+    MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
+    disk.Put(u"EFI\\BOOT\\BOOTX64.EFI", Loader(0));
+    for (const uint16_t number : {1, 2, 3}) {
+      const std::u16string file = WideSPrint(u"loader%d.efi", number);
+      disk.Put(file, Loader(number));
+      const uefi::DevicePath path = disk.path().WithFile(u"\\" + file);
+      ByteWriter value;
+      value.Write(uint32_t{number == 3 ? 0u : 1u})
+          .Write(static_cast<uint16_t>(path.bytes().size()));
+      value.WriteUcs2String(u"Loader").Write(path.bytes());
+      firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+    }
+  }
+
+  std::vector<uint8_t> Loader(uint16_t number) {
+    return firmware.programs().Define([this, number](EFI_HANDLE) {
       started.push_back(number);
       return EFI_SUCCESS;  // And back to the firmware.
-    }));
-    const uefi::DevicePath path = disk.path().WithFile(u"\\" + file);
-    ByteWriter value;
-    value.Write(uint32_t{number == 3 ? 0u : 1u}).Write(static_cast<uint16_t>(path.bytes().size()));
-    value.WriteUcs2String(u"Loader").Write(path.bytes());
-    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+    });
   }
+
+  std::vector<uint16_t> started;
+};
+
+TEST_F(BootMenuChoice, TheChosenEntryBootsFirstAndThenTheOthers) {
   firmware.variables().Put(kBootOrderVariable, AsBytes(std::to_array<uint16_t>({1, 2, 3})));
   ASSERT_OK(post::EnumerateLoadOptions());
   const auto& options = post::BootOptions().options;
@@ -105,6 +121,20 @@ TEST_F(BoardHooks, TheBootMenusChoiceBootsFirstAndThenTheOthers) {
               ElementsAre(0xAA, 0x55, 0xAA, 0x55));
   // The inactive option 3 is left out.
   EXPECT_THAT(started, ElementsAre(2, 1));
+}
+
+// "ESC to boot using defaults": BootNext, then BootOrder up to its first inactive option, whatever
+// the order of the option list, then the removable-media loader.
+TEST_F(BootMenuChoice, NoChoiceBootsBootNextThenTheBootOrderThenTheRemovableMediaLoader) {
+  firmware.variables().Put(kBootOrderVariable, AsBytes(std::to_array<uint16_t>({2, 1, 3})));
+  firmware.variables().Put(kBootNextVariable, AsBytes(uint16_t{1}));
+  ASSERT_OK(post::EnumerateLoadOptions());
+  ASSERT_EQ(post::BootOptions().options.front().number, 1);
+  post::BootNow().selected.reset();
+
+  engine::RunHook(engine::BbsPopupHook);
+  EXPECT_THAT(started, ElementsAre(1, 2, 1, 0));
+  EXPECT_EQ(firmware.variables().Find(kBootNextVariable), nullptr);
 }
 
 }  // namespace

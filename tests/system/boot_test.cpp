@@ -251,48 +251,57 @@ TEST_F(Boot, AMissingTimeoutIsCreatedAsTenSecondsAndWaitedOut) {
   EXPECT_LT(launches[0].at, 20s);
 }
 
-// A driver that setup calls may run the POST flow again: that call shows setup once more and
+// A program that the boot starts may run the POST flow again: that call shows setup once and
 // returns what setup returned, unless only the user password was given.
-class NestingSetup : public engine::FrontEndPort {
+class CountingSetup : public engine::FrontEndPort {
  public:
-  static constexpr EFI_STATUS kInnerStatus = EFI_ABORTED;
+  static constexpr EFI_STATUS kStatus = EFI_ABORTED;
 
   // Each takes a second, in which the test can look.
   EFI_STATUS RunGraphicalSetup() override {
-    const bool inner = ++entries > 1;
-    if (!inner) {
-      engine::Flow().access_level = level;
-      nested = uefi::Locate<PostFlowProtocol>()->RunPostFlow();
-    }
+    ++entries;
     uefi::Stall(1s);
-    return inner ? kInnerStatus : EFI_SUCCESS;
+    return kStatus;
   }
 
-  static inline engine::AccessLevel level = engine::AccessLevel::kAdministrator;
   static inline size_t entries = 0;
-  static inline std::optional<EFI_STATUS> nested;
 };
 
-TEST_F(Boot, APostFlowCalledFromSetupShowsSetupOnceMoreAndReturnsItsStatus) {
+TEST_F(Boot, APostFlowCalledFromALoaderShowsSetupOnceAndReturnsItsStatus) {
   using enum engine::AccessLevel;
   const struct {
     engine::AccessLevel level;
     EFI_STATUS nested;
     size_t entries;
-  } cases[] = {{kAdministrator, NestingSetup::kInnerStatus, 2}, {kUser, EFI_UNSUPPORTED, 1}};
+  } cases[] = {{kAdministrator, CountingSetup::kStatus, 1}, {kUser, EFI_UNSUPPORTED, 0}};
+  std::optional<EFI_STATUS> status;
+  size_t entries_then = 0;
+  // A loader for each level, all put before the first start, as the disk outlives a power cycle.
+  const auto file = [](engine::AccessLevel level) {
+    return WideSPrint(u"nesting%d.efi", ToUnderlying(level));
+  };
+  for (const auto& each : cases) {
+    Disk(SataDevicePath(0)).Put(file(each.level), firmware.programs().Define([&](EFI_HANDLE) {
+      engine::Flow().access_level = each.level;
+      status = uefi::Locate<PostFlowProtocol>()->RunPostFlow();
+      entries_then = CountingSetup::entries;
+      uefi::Stall(1ms);  // So that the test sees it before the next boot pass.
+      return EFI_SUCCESS;
+    }));
+  }
   for (const auto& [level, nested, entries] : cases) {
-    NestingSetup::level = level;
-    NestingSetup::entries = 0;
-    NestingSetup::nested.reset();
-    // Nothing to boot, so the POST enters setup.
+    CountingSetup::entries = 0;
+    status.reset();
+    PutOption(1, kActive, u"Nesting", SataDevicePath(0).WithFile(u"\\" + file(level)));
+    PutOrder({1});
     firmware.processor().Start([] {
       StartBoard();
-      BindPort<engine::FrontEndPort, NestingSetup>();
+      BindPort<engine::FrontEndPort, CountingSetup>();
       IgnoreError(uefi::Locate<board::BootManagerProtocol>()->Run());
     });
-    ASSERT_TRUE(firmware.processor().RunUntil([] { return NestingSetup::nested.has_value(); }));
-    EXPECT_EQ(*NestingSetup::nested, nested) << ToUnderlying(level);
-    EXPECT_EQ(NestingSetup::entries, entries) << ToUnderlying(level);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(*status, nested) << ToUnderlying(level);
+    EXPECT_EQ(entries_then, entries) << ToUnderlying(level);
     Restart();
   }
 }

@@ -9,7 +9,9 @@
 #include "engine/variables/ports.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"
+#include "post/boot/launch.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/firmware/storage.h"
 #include "tests/system/support/board_system.h"
 
 namespace vorn::test {
@@ -140,6 +142,99 @@ TEST_F(DriverHealth, ABootDeviceIsRepairedOnlyWhenAHealthDriverManagesIt) {
   EXPECT_EQ(post::RepairBootDeviceHealth(*failed), EFI_UNSUPPORTED);
   firmware.AttachVolume(SataDevicePath(5));
   EXPECT_EQ(post::RepairBootDeviceHealth(SataDevicePath(5)), EFI_UNSUPPORTED);
+}
+
+// A storage driver that reports on the drives it made, and whose first drive cannot be read until
+// the driver has repaired it.
+class RepairingDriver : public EFI_DRIVER_HEALTH_PROTOCOL {
+ public:
+  explicit RepairingDriver(const StorageController& storage) : controller_(storage.controller()) {
+    GetHealthStatus = [](EFI_DRIVER_HEALTH_PROTOCOL* self, EFI_HANDLE controller, EFI_HANDLE child,
+                         Status* status, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
+                         EFI_HII_HANDLE* form) {
+      auto& driver = *static_cast<RepairingDriver*>(self);
+      if (messages) *messages = nullptr;
+      if (form) *form = nullptr;
+      if (controller != driver.controller_ || !child) return EFI_UNSUPPORTED;
+      *status = driver.repairs.empty() ? Status::RepairRequired : Status::Healthy;
+      return EFI_SUCCESS;
+    };
+    Repair = [](EFI_DRIVER_HEALTH_PROTOCOL* self, EFI_HANDLE controller, EFI_HANDLE child,
+                EFI_DRIVER_HEALTH_REPAIR_NOTIFY) {
+      static_cast<RepairingDriver*>(self)->repairs.emplace_back(controller, child);
+      return EFI_SUCCESS;
+    };
+  }
+
+  std::vector<std::pair<EFI_HANDLE, EFI_HANDLE>> repairs;
+
+ private:
+  EFI_HANDLE controller_;
+};
+
+// The boot option names the partition; the driver is asked about the drive it made, and the load
+// is tried once more after the repair.
+TEST_F(DriverHealth, ABootPartitionsControllerIsRepairedAndTheLoaderTriedAgain) {
+  StorageController storage({0, 0x11}, {0x8086, 0x2922}, u"SATA Controller");
+  const StorageController::Drive drive = storage.AddSataDrive(0);
+  ASSERT_NE(drive.volume, nullptr);
+  RepairingDriver health(storage);
+  firmware.Install<EFI_DRIVER_HEALTH_PROTOCOL>(health, storage.driver());
+  bool started = false;
+  drive.volume->Put(u"\\EFI\\loader.efi", firmware.programs().Define([&](EFI_HANDLE) {
+    started = true;
+    return EFI_SUCCESS;
+  }));
+  drive.volume->on_access = [&] { return health.repairs.empty() ? EFI_DEVICE_ERROR : EFI_SUCCESS; };
+
+  EXPECT_OK(post::LaunchLoadOption(drive.short_form.WithFile(u"\\EFI\\loader.efi"), {},
+                                   post::ReportFailure::kNo));
+  EXPECT_THAT(health.repairs, ElementsAre(std::pair(storage.controller(), drive.disk)));
+  EXPECT_TRUE(started);
+}
+
+// A driver without names whose one controller was healthy when listed and then asks for its
+// settings; on a machine without the firmware's path-to-text protocol.
+class UnnamedDriver : public EFI_DRIVER_HEALTH_PROTOCOL {
+ public:
+  UnnamedDriver(EFI_HANDLE controller, EFI_HII_HANDLE form) : controller_(controller), form_(form) {
+    GetHealthStatus = [](EFI_DRIVER_HEALTH_PROTOCOL* self, EFI_HANDLE controller, EFI_HANDLE child,
+                         Status* status, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
+                         EFI_HII_HANDLE* form) {
+      auto& driver = *static_cast<UnnamedDriver*>(self);
+      if (messages) *messages = nullptr;
+      if (form) *form = driver.configuring ? driver.form_ : nullptr;
+      if (controller != driver.controller_ || child) return EFI_UNSUPPORTED;
+      *status = driver.configuring ? Status::ConfigurationRequired : Status::Healthy;
+      return EFI_SUCCESS;
+    };
+  }
+
+  bool configuring = false;
+
+ private:
+  EFI_HANDLE controller_;
+  EFI_HII_HANDLE form_;
+};
+
+TEST_F(DriverHealth, AnUnnamedControllerIsNamedByItsPathAndOpensItsFormOnceItNeedsSettings) {
+  firmware.Remove<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
+  StorageController storage({0, 0x11}, {0x8086, 0x2922}, u"SATA Controller");
+  auto page = std::make_shared<engine::PageInfo>();
+  page->handle = reinterpret_cast<EFI_HII_HANDLE>(0x5E77);
+  page->page_id = static_cast<PageId>(engine::Tables().pages.size());
+  engine::Tables().pages.push_back(page);
+  UnnamedDriver health(storage.controller(), page->handle);
+  firmware.Install<EFI_DRIVER_HEALTH_PROTOCOL>(health);
+
+  ASSERT_OK(post::CountDriverHealthControllers(1));
+  ASSERT_EQ(post::DriverHealth().nodes.size(), 1);
+  post::DriverHealthNode& node = post::DriverHealth().nodes.front();
+  EXPECT_THAT(post::GetControllerHealthText(node),
+              Optional(std::u16string(u"PCI(11|0)\\     Healthy")));
+  health.configuring = true;
+  post::ProcessDriverHealthItem(control_, 0);
+  EXPECT_THAT(pages_->shown, ElementsAre(page->page_id));
 }
 
 }  // namespace

@@ -124,25 +124,34 @@ TEST_F(BoardFlash, WriteTheImageOntoTheChipAndReportAFailedWrite) {
   EXPECT_EQ(Error(), "Flash write failed");
 }
 
-// The whole road on the host: the image's own driver, loaded from the image, writes the image.
-class NoScreen : public update::FlashScreen {
+// The whole road on the host: the image's own driver, loaded from the image, writes the image,
+// and the bar follows its chunks from the first one on.
+class RecordingScreen : public update::FlashScreen {
+ public:
   void ShowFlashWorkingState() override {}
-  void ShowProgress(uint32_t, uint32_t) override {}
+  void ShowProgress(uint32_t done, uint32_t total) override { shown.emplace_back(done, total); }
   void ShowNotice(Notice) override {}
+
+  std::vector<std::pair<uint32_t, uint32_t>> shown;
 };
 
 TEST_F(BoardFlash, LeaveTheChipEqualToTheFileThroughTheImagesOwnDriver) {
   firmware.Remove<FlashProtocol>();
   const Bytes program = firmware.programs().Define(StartFlashDriver);
-  const Bytes image = tools::MakeCapsule(
-      test::kSampleIdentity, tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPacked));
+  // Four chunks of the board's other contents after the driver's volume, and a bit more.
+  Bytes contents = tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPacked);
+  contents.resize(contents.size() + 4 * 64 * kKiB, 0xFF);
+  const Bytes image = tools::MakeCapsule(test::kSampleIdentity, contents);
   ASSERT_OK(update::LoadFlashDriver(image));
   FlashProtocol* loaded = uefi::Locate<FlashProtocol>();
   ASSERT_NE(loaded, nullptr);
   ASSERT_OK(update::CheckFlashImage(image, EFI_SUCCESS, *loaded));
-  NoScreen screen;
+  RecordingScreen screen;
   ASSERT_EQ(update::FlashImage(image, screen).status, EFI_SUCCESS);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.contents.begin()));
+  using Shown = std::pair<uint32_t, uint32_t>;
+  EXPECT_THAT(screen.shown, testing::ElementsAre(Shown{1, 5}, Shown{2, 5}, Shown{3, 5}, Shown{4, 5},
+                                                 Shown{5, 5}));
 
   // A cut file whose driver survived is refused before the driver reads past it.
   Bytes cut = image;

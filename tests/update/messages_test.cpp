@@ -213,6 +213,18 @@ TEST_F(FirmwareTest, UpdateIndexOffersTheNewestCompleteRecord) {
   EXPECT_EQ(index.records[0].month, 12);
   EXPECT_EQ(index.records[0].year, 18);
 
+  // A record ends at the next "<version>": one without its own date or path is passed over and
+  // takes nothing from the record behind it.
+  for (const std::string& incomplete :
+       {std::string("<version> 9999\r\n"), std::string("<version> 9999\r\n<path>/new/B.zip\r\n"),
+        std::string("<version> 9999\r\n<release-date> 1/1/2030\r\n")}) {
+    const UpdateIndex skipped =
+        AnalyzeIdx(IndexRecord("4301", "/a/A.zip") + incomplete + IndexRecord("4302", "/b/B.zip"));
+    ASSERT_EQ(skipped.records.size(), 2u) << incomplete;
+    EXPECT_EQ(skipped.version, 4302u) << incomplete;
+    EXPECT_EQ(skipped.name, u"B.zip") << incomplete;
+  }
+
   const UpdateIndex ties =
       AnalyzeIdx(IndexRecord("4301", "/a/First.zip") + IndexRecord("4301", "/b/Last.zip"));
   EXPECT_EQ(ties.name, u"Last.zip");

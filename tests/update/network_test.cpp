@@ -119,17 +119,33 @@ TEST_F(NetworkTest, FailedAnswers) {
   const Bytes zip = test::ZipOf("A.CAP", test::ImageBytes(20'000), 1);
   Serve({{"/bad.zip", std::string(zip.begin(), zip.end())}});
   auto connection = Http();
-  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_HTTP_ERROR);
   EXPECT_EQ(DownloadFile(*connection, kHost, "/bad.zip", true).status(), EFI_CRC_ERROR);
 
-  network.tcp_peer = [](std::string_view) {
-    return TcpAnswer{HttpAnswer(200, {"Content-Length: 100"}, "only a part"), true};
+  // Answers that are not a 200 with a length, each with the failure it is told by.
+  const std::pair<TcpAnswer, EFI_STATUS> answers[] = {
+      {{HttpAnswer(301, {"Location: http://elsewhere/", "Content-Length: 0"}, ""), false},
+       EFI_HTTP_ERROR},
+      {{HttpAnswer(200, {"Transfer-Encoding: chunked"}, "5\r\nhello\r\n0\r\n\r\n"), false},
+       EFI_PROTOCOL_ERROR},
+      {{HttpAnswer(200, {"Content-Length: 100"}, "only a part"), true}, EFI_CONNECTION_FIN},
+      {{"", true}, EFI_NO_RESPONSE},
   };
-  EXPECT_EQ(connection->HTTP_GET(kHost, "/cut").status(), EFI_CONNECTION_FIN);
+  for (const auto& [answer, status] : answers) {
+    network.tcp_peer = [&answer](std::string_view) { return answer; };
+    EXPECT_EQ(connection->HTTP_GET(kHost, "/x").status(), status) << answer.bytes;
+  }
 
+  // Silence is not a closed connection: it is not asked again on another.
   network.silent = true;
   connection = Http();
+  const size_t connections = network.connections;
+  const auto asked = firmware.events().now();
   EXPECT_EQ(connection->HTTP_GET(kHost, "/anything").status(), EFI_TIMEOUT);
+  EXPECT_LT(firmware.events().now() - asked, kIdleLimit + Duration(1000));
+  EXPECT_EQ(network.connections, connections);
+  EXPECT_EQ(network.requests.back(), *BuildGetRequest(kHost, "/anything"));
+  EXPECT_EQ(std::ranges::count(network.requests, network.requests.back()), 1);
 }
 
 TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
@@ -139,7 +155,7 @@ TEST_F(NetworkTest, AnAnswerNotTakenLeavesNothingForTheNextRequest) {
     return TcpAnswer{HttpAnswer(200, {"Content-Length: 5"}, "index"), false};
   };
   const auto connection = Http();
-  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ(connection->HTTP_GET(kHost, "/missing").status(), EFI_HTTP_ERROR);
   const auto body = connection->HTTP_GET(kHost, "/a");
   ASSERT_TRUE(body);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(body->bytes.data()), body->size), "index");

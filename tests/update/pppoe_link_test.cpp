@@ -31,6 +31,27 @@ class PppoeLinkTest : public test::FirmwareTest {
     network.mnp_peer = [this](ByteSpan frame) { return concentrator.Answer(frame); };
   }
 
+  // The concentrator as it is, with one frame more right behind the acknowledgement that first
+  // opens IPCP.
+  void AfterIpcpOpens(std::function<Bytes(const MacAddress& client)> extra) {
+    network.mnp_peer = [this, extra = std::move(extra), sent = false](ByteSpan frame) mutable {
+      std::vector<Bytes> answers = concentrator.Answer(frame);
+      const bool opens = !answers.empty() && answers.back()[20] == 0x80 &&
+                         answers.back()[21] == 0x21 && answers.back()[22] == 2;
+      const MacAddress client = {frame[6], frame[7], frame[8], frame[9], frame[10], frame[11]};
+      if (opens && !std::exchange(sent, true)) answers.push_back(extra(client));
+      return answers;
+    };
+  }
+
+  // Lets the cards deliver what came, one frame each.
+  static void PollCards() {
+    for (EFI_HANDLE card : uefi::HandlesWith<EFI_MANAGED_NETWORK_PROTOCOL>()) {
+      auto* mnp = uefi::ProtocolOn<EFI_MANAGED_NETWORK_PROTOCOL>(card);
+      IgnoreError(mnp->Poll(mnp));
+    }
+  }
+
   std::unique_ptr<PppoeLink> Link(std::string_view password) {
     auto link = PppoeLink::Init(network.controller(), image, "BIOS",
                                 {"user", SecretBytes(password.begin(), password.end())});
@@ -66,25 +87,44 @@ TEST_F(PppoeLinkTest, OpensASessionAndPublishesItForTheNetworkDriver) {
 
 TEST_F(PppoeLinkTest, APadtWithdrawsTheSessionFromTheNetworkDriverAtOnce) {
   // Right behind the acknowledgement that opens IPCP, the concentrator ends the session.
-  network.mnp_peer = [this](ByteSpan frame) {
-    std::vector<Bytes> answers = concentrator.Answer(frame);
-    const bool opens = !answers.empty() && answers.back()[20] == 0x80 &&
-                       answers.back()[21] == 0x21 && answers.back()[22] == 2;
-    const MacAddress client = {frame[6], frame[7], frame[8], frame[9], frame[10], frame[11]};
-    if (opens)
-      answers.push_back(test::PppoeFrame(client, kConcentrator, 0x8863, 0xA7, kSessionId, {}));
-    return answers;
-  };
+  AfterIpcpOpens([](const MacAddress& client) {
+    return test::PppoeFrame(client, kConcentrator, 0x8863, 0xA7, kSessionId, {});
+  });
   const auto link = Link(kPassword);
   ASSERT_OK(link->Discovery());
   ASSERT_TRUE(link->Session());
   const auto* published = uefi::ProtocolOn<VornPppoeData>(image);
   ASSERT_TRUE(published);
-  for (EFI_HANDLE card : uefi::HandlesWith<EFI_MANAGED_NETWORK_PROTOCOL>()) {
-    auto* mnp = uefi::ProtocolOn<EFI_MANAGED_NETWORK_PROTOCOL>(card);
-    IgnoreError(mnp->Poll(mnp));
-  }
+  PollCards();
   EXPECT_EQ(published->enable, 0);
+}
+
+TEST_F(PppoeLinkTest, ALinkNegotiatingAgainIsWithdrawnUntilItIsBack) {
+  // Once IPCP is open, the concentrator starts LCP over.
+  AfterIpcpOpens([](const MacAddress& client) {
+    return test::PppoeFrame(
+        client, kConcentrator, 0x8864, 0, kSessionId,
+        test::PppPayload(0xC021, 1, 0x61, Bytes{1, 4, 0x05, 0xD4, 3, 4, 0xC0, 0x23}));
+  });
+  const auto link = Link(kPassword);
+  ASSERT_OK(link->Discovery());
+  ASSERT_TRUE(link->Session());
+  const auto* published = uefi::ProtocolOn<VornPppoeData>(image);
+  ASSERT_TRUE(published);
+  const auto pap_requests = [this] {
+    return std::ranges::count_if(network.frames_sent, [](const Bytes& frame) {
+      return frame.size() > 22 && frame[20] == 0xC0 && frame[21] == 0x23 && frame[22] == 1;
+    });
+  };
+  bool withdrawn = false;
+  for (int poll = 0; poll < 100 && !(withdrawn && published->enable == 1); ++poll) {
+    PollCards();
+    withdrawn |= published->enable == 0;
+  }
+  EXPECT_TRUE(withdrawn);
+  EXPECT_EQ(published->enable, 1);
+  EXPECT_EQ(pap_requests(), 2);
+  EXPECT_TRUE(link->client().session_opened());
 }
 
 TEST_F(PppoeLinkTest, AWrongPasswordFailsAndTheRightOneWorksNext) {

@@ -27,7 +27,7 @@ constexpr uint16_t kSessionId = 0x2A01;
 constexpr uint16_t kLcp = 0xC021, kPap = 0xC023, kChap = 0xC223, kIpcp = 0x8021;
 constexpr uint8_t kPado = 0x07, kPadi = 0x09, kPadr = 0x19, kPads = 0x65, kPadt = 0xA7;
 constexpr uint16_t kServiceNameTag = 0x0101, kAcNameTag = 0x0102, kHostUniqTag = 0x0103,
-                   kCookieTag = 0x0104, kErrorTag = 0x0203;
+                   kCookieTag = 0x0104, kRelayTag = 0x0110, kErrorTag = 0x0203;
 constexpr uint8_t kConfReq = 1, kConfAck = 2, kConfNak = 3, kConfRej = 4, kEchoReq = 9,
                   kEchoReply = 10;
 constexpr std::string_view kPassword = "s3cr3t-pw";
@@ -172,6 +172,33 @@ TEST_F(PppoeTest, DiscoveryFindsTheConcentrator) {
   EXPECT_EQ(client.failure(), PppoeFailure::kDiscovery);
 }
 
+TEST_F(PppoeTest, ThePadrEchoesARelayAndNamesEvenAnEmptyService) {
+  PppoeClient any_service(kOurs, "", {}, [] { return 7u; });
+  any_service.StartDiscovery();
+  any_service.NextOutgoing();
+  const Bytes uniq = ToBytes(AsBytes(any_service.host_uniq()));
+  const Bytes relay = {0xAB, 0xCD, 0x01};
+  any_service.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kDiscovery, kPado, 0,
+                                             PppoeTags({{kServiceNameTag, {}},
+                                                        {kAcNameTag, Text("ac1")},
+                                                        {kHostUniqTag, uniq},
+                                                        {kRelayTag, relay}})));
+  ASSERT_EQ(any_service.state(), DiscoveryState::kPadrSent);
+  const auto padr = any_service.NextOutgoing();
+  ASSERT_TRUE(padr);
+  EXPECT_THAT(ByteSpan(*padr).subspan(20),
+              ElementsAre(1, 1, 0, 0, 1, 3, 0, 4, 2, 0, 0, 0, 1, 0x10, 0, 3, 0xAB, 0xCD, 1));
+
+  // Session id 0 belongs to a PADS that refuses; one without an error tag is no session either.
+  const Bytes pads_tags =
+      PppoeTags({{kServiceNameTag, {}}, {kHostUniqTag, ToBytes(AsBytes(any_service.host_uniq()))}});
+  any_service.Receive_PPPOE_Frame(PppoeFrame(kOurs, kServer, kDiscovery, kPads, 0, pads_tags));
+  EXPECT_EQ(any_service.state(), DiscoveryState::kPadrSent);
+  any_service.Receive_PPPOE_Frame(
+      PppoeFrame(kOurs, kServer, kDiscovery, kPads, kSessionId, pads_tags));
+  EXPECT_EQ(any_service.state(), DiscoveryState::kSession);
+}
+
 TEST_F(PppoeTest, DiscoveryGivesUpAfterSixPadis) {
   struct Case {
     const char* what;
@@ -309,6 +336,11 @@ TEST_F(PppoeTest, LcpRequestsAreCheckedOptionByOption) {
        {3, 4, 0xC0, 0x23}},
       {"quality alone", {4, 4, 0xC0, 0x25}, kConfRej, {4, 4, 0xC0, 0x25}},
       {"our own magic", {5, 6, ours[0], ours[1], ours[2], ours[3]}, kConfNak, {}},
+      // What PPPoE has no use for, and an MRU beyond what its frames carry.
+      {"an async control map", {1, 4, 0x05, 0xD4, 2, 6, 0, 0, 0, 0}, kConfRej, {2, 6, 0, 0, 0, 0}},
+      {"compressions and another FCS", {7, 2, 8, 2, 9, 3, 2}, kConfRej, {7, 2, 8, 2, 9, 3, 2}},
+      {"a large MRU", {1, 4, 0x05, 0xDC, 5, 6, 1, 2, 3, 4}, kConfNak, {1, 4, 0x05, 0xD4}},
+      {"an MRU of three bytes", {1, 3, 0x05}, kConfRej, {1, 3, 0x05}},
   };
   for (const Case& test : cases) {
     ToPpp(kLcp, kConfReq, 9, test.options);
@@ -581,7 +613,7 @@ TEST_F(PppAutomatonTest, LcpAndIpcpAnswerEveryCodeInEveryState) {
       {kBoth, kReqSent, kBadRequest, {4}, kReqSent},
       {kBoth, kReqSent, kAck, {}, kAckRcvd},
       {kBoth, kReqSent, kNak, {1}, kReqSent},
-      {kIpcpOnly, kReqSent, kNakUnknown, {4}, kReqSent},
+      {kIpcpOnly, kReqSent, kNakUnknown, {1}, kReqSent},
       {kBoth, kReqSent, kReject, {1}, kReqSent},
       {kIpcpOnly, kReqSent, kRejectAddress, {}, kStopped},
       {kBoth, kReqSent, kTerminateRequest, {6}, kReqSent},
@@ -597,7 +629,7 @@ TEST_F(PppAutomatonTest, LcpAndIpcpAnswerEveryCodeInEveryState) {
       {kLcpOnly, kAckRcvd, kBadRequest, {4}, kAckRcvd},
       {kBoth, kAckRcvd, kAck, {1}, kReqSent},
       {kBoth, kAckRcvd, kNak, {1}, kReqSent},
-      {kIpcpOnly, kAckRcvd, kNakUnknown, {4}, kAckRcvd},
+      {kIpcpOnly, kAckRcvd, kNakUnknown, {1}, kReqSent},
       {kBoth, kAckRcvd, kReject, {1}, kReqSent},
       {kIpcpOnly, kAckRcvd, kRejectAddress, {}, kStopped},
       {kBoth, kAckRcvd, kTerminateRequest, {6}, kReqSent},
@@ -609,6 +641,7 @@ TEST_F(PppAutomatonTest, LcpAndIpcpAnswerEveryCodeInEveryState) {
       {kBoth, kAckSent, kBadRequest, {4}, kReqSent},
       {kBoth, kAckSent, kAck, {}, kOpened},
       {kBoth, kAckSent, kNak, {1}, kAckSent},
+      {kIpcpOnly, kAckSent, kNakUnknown, {1}, kAckSent},
       {kBoth, kAckSent, kReject, {1}, kAckSent},
       {kBoth, kAckSent, kTerminateRequest, {6}, kReqSent},
       {kBoth, kAckSent, kTerminateAck, {}, kAckSent},
@@ -618,7 +651,7 @@ TEST_F(PppAutomatonTest, LcpAndIpcpAnswerEveryCodeInEveryState) {
       {kBoth, kOpened, kBadRequest, {1, 4}, kReqSent},
       {kBoth, kOpened, kAck, {1}, kReqSent},
       {kBoth, kOpened, kNak, {1}, kReqSent},
-      {kIpcpOnly, kOpened, kNakUnknown, {4, 1}, kReqSent},
+      {kIpcpOnly, kOpened, kNakUnknown, {1}, kReqSent},
       {kBoth, kOpened, kReject, {1}, kReqSent},
       {kIpcpOnly, kOpened, kRejectAddress, {5}, kStopping},
       {kBoth, kOpened, kTerminateRequest, {6}, kStopping},
@@ -678,11 +711,41 @@ TEST_F(PppAutomatonTest, OurPapRequestWaitsWhileTheLinkNegotiatesAgain) {
   EXPECT_EQ(sent[0].protocol(), kLcp);
   ToPpp(kLcp, kConfAck, sent[0].identifier(), sent[0].ppp_data());
   EXPECT_EQ(client.link()->lcp_current_state(), CpState::kOpened);
-  Ticks(6);
-  sent = Drain();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].protocol(), kPap);
-  EXPECT_NE(sent[0].identifier(), first.identifier());
+  EXPECT_NE(Only(kPap).identifier(), first.identifier());
+}
+
+TEST_F(PppAutomatonTest, ALinkOpenedAgainAuthenticatesAndAsksForItsAddressAgain) {
+  for (const bool same_address : {true, false}) {
+    client = NewClient();
+    OpenLink({3, 4, 0xC0, 0x23});
+    ToPpp(kPap, 2, Only(kPap).identifier(), {});
+    AssignAddress();
+    // The concentrator starts LCP over: the network layer stops until the link is open again.
+    ToPpp(kLcp, kConfReq, 0x41, Bytes{1, 4, 0x05, 0xD4, 3, 4, 0xC0, 0x23});
+    const std::vector<Sent> lcp = Drain();
+    ASSERT_EQ(lcp.size(), 2u);
+    EXPECT_EQ(lcp[0].ppp_code(), kConfReq);
+    EXPECT_EQ(lcp[1].ppp_code(), kConfAck);
+    EXPECT_FALSE(client.session_opened());
+    ToPpp(kIpcp, kConfReq, 8, Bytes{3, 6, 10, 0, 0, 1});
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(client.link()->ipcp_current_state(), CpState::kInitial);
+
+    ToPpp(kLcp, kConfAck, lcp[0].identifier(), lcp[0].ppp_data());
+    ToPpp(kPap, 2, Only(kPap).identifier(), {});
+    const Sent request = Only(kIpcp);
+    EXPECT_THAT(request.ppp_data(),
+                ElementsAre(3, 6, 10, 0, 0, 55, 129, 6, 10, 0, 0, 53, 131, 6, 10, 0, 0, 54));
+    ToPpp(kIpcp, kConfReq, 9, Bytes{3, 6, 10, 0, 0, 1});
+    EXPECT_EQ(Only(kIpcp).ppp_code(), kConfAck);
+    ToPpp(kIpcp, kConfNak, request.identifier(),
+          Bytes{3, 6, 10, 0, 0, static_cast<uint8_t>(same_address ? 55 : 56)});
+    const Sent again = Only(kIpcp);
+    ToPpp(kIpcp, kConfAck, again.identifier(), again.ppp_data());
+    // The client's sessions run on the first address: another one ends the link.
+    EXPECT_EQ(client.session_opened(), same_address);
+    EXPECT_EQ(client.failure(), same_address ? PppoeFailure::kNone : PppoeFailure::kIpcp);
+  }
 }
 
 }  // namespace

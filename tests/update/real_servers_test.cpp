@@ -188,7 +188,7 @@ TEST_F(RealServersTest, ResolvesFetchesTheIndexAndUnpacksTheImage) {
   EXPECT_TRUE(std::ranges::equal(file->image->data, image));
   EXPECT_EQ(network.connections, 1u);  // nginx kept the connection.
 
-  EXPECT_EQ((*http)->HTTP_GET(kHost, "/pub/img/MISSING.zip").status(), EFI_PROTOCOL_ERROR);
+  EXPECT_EQ((*http)->HTTP_GET(kHost, "/pub/img/MISSING.zip").status(), EFI_HTTP_ERROR);
 }
 
 }  // namespace

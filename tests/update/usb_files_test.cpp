@@ -20,7 +20,8 @@ class UsbFiles : public test::FirmwareTest {
   test::MemoryVolume& stick = firmware.AttachVolume(test::UsbDevicePath(1));
 };
 
-TEST_F(UsbFiles, NameDisksByHandleAndSticksByOrdinal) {
+// The sticks are listed by ordinal, each under the number that its paths use.
+TEST_F(UsbFiles, NameDisksAndSticksByHandleAndListSticksByOrdinal) {
   disk.capacity = 300 * kMiB;
   stick.capacity = 16 * kMiB + kMiB / 2;
   const FileSystemList list = EnumerateFileSystems();
@@ -28,7 +29,7 @@ TEST_F(UsbFiles, NameDisksByHandleAndSticksByOrdinal) {
   EXPECT_THAT(list.sized_names, ElementsAre(u"fs0:\\ [300 MB]", u"fs1:\\ [16 MB]"));
   EXPECT_THAT(list.usb_index, ElementsAre(1u));
   EXPECT_THAT(list.usb_names, ElementsAre(u"fs1:\\"));
-  EXPECT_THAT(list.usb_sized_names, ElementsAre(u"fs0:\\ [USB 16 MB]"));
+  EXPECT_THAT(list.usb_sized_names, ElementsAre(u"fs1:\\ [USB 16 MB]"));
 
   // A file chosen on the stick goes to the stick's handle index.
   auto file =

@@ -125,6 +125,7 @@ enum class AttributeId : uint16_t {
   kActivateWhenUnfocusable = 399,
   kReportPointer = 401,
   kWrapTitle = 406,
+  kCutTitle = 410,  // A title too long for the button ends in an ellipsis.
   kIndicatorImage = 604,
   kIndicatorHoverImage = 605,
 

@@ -18,6 +18,7 @@ void CButton::ApplyAttributes(AttributeList attributes) {
         break;
       case kAutoSize: text_view.SetAutoSize(attribute.AsFlag()); break;
       case kWrapTitle:
+        text_element().style().ellipsis = false;
         text_view.SetAutoSize(false);
         text_view.SetAutoHeight(true);
         break;

@@ -52,14 +52,19 @@ EFI_STATUS CFloatingWindow::FollowRedirect() {
   if (std::max({x, y, width, height}) > graphics::Bitmap::kMaxSide) return EFI_DEVICE_ERROR;
 
   const auto picture = graphics::IntRect::FromSize(x, y, width, height);
-  if (height != 0) title_height_ = picture.height() / kPictureToTitle;
+  PlaceAround(picture, height != 0 ? picture.height() / kPictureToTitle : title_height_);
+  return EFI_SUCCESS;
+}
+
+void CFloatingWindow::PlaceAround(const graphics::IntRect& picture, int32_t title_height) {
+  title_height_ = title_height;
   const graphics::IntRect window = {picture.left - kRim, picture.top - title_height_,
                                     picture.right + kRim, picture.bottom + kRim};
   if (view().GetX() != window.left) view().SetX(window.left);
   if (view().GetY() != window.top) view().SetY(window.top);
   if (view().GetWidth() != window.width()) view().SetWidth(window.width());
   if (view().GetHeight() != window.height()) view().SetHeight(window.height());
-  return EFI_SUCCESS;
+  PlacePicture();
 }
 
 size_t CFloatingWindow::PictureBytes() const {

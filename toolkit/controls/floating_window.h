@@ -16,6 +16,8 @@ class CFloatingWindow : public CControl {
   EFI_STATUS RefreshFromRedirect(ByteSpan pixels = {});
   // The same, with the pixels that the driver gives on request.
   EFI_STATUS CopyFromRedirect();
+  // Without a redirected screen: the window is put around a picture of that place and size.
+  void PlaceAround(const graphics::IntRect& picture, int32_t title_height);
 
   bool IsPressed() const { return pressed_; }
   CView* GetContentView() override { return &picture_; }

@@ -13,7 +13,6 @@ COptionItem::COptionItem(CView& parent, int32_t width) : CLabel(parent) {
   view().SetWidth(width);
   view().SetDrawsContent(false);
   view().SetFocusable(true);
-  text_element().style().word_wrap = false;
   text_element().style().right_inset = kRightInset;
   text_element().view().SetForeground(graphics::kWhite);
 }

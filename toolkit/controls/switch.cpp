@@ -93,6 +93,11 @@ void CSwitch::Activate() {
   if (view().IsFocusable()) Report({EventCode::kCommitted, uint64_t{!on_}});
 }
 
+bool CSwitch::OnKey(KeyAction action) {
+  const bool steps = action == KeyAction::kPlus || action == KeyAction::kMinus;
+  return ActivateOnEnter(steps ? KeyAction::kEnter : action);
+}
+
 void CSwitch::OnClick(const PointerEvent& event) {
   const int32_t middle = view().GetWidth() / 2;
   if (IsEnabled() && (on_ ? event.x > middle : event.x < middle)) Activate();

@@ -24,7 +24,8 @@ class CSwitch : public CReactiveControl {
   CView* GetContentView() override { return &track_; }
 
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
+  // Enter, + and - ask for the other position, as they step a list of two choices.
+  bool OnKey(KeyAction action) override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
 

@@ -102,17 +102,20 @@ void COptionList::BuildItems() {
 }
 
 void COptionList::FillItem(COptionItem& item, std::u16string_view option) {
+  const auto tag = ReadColorTag(option);
+  // A tag of length 00 leaves a shown option as it was, its text and its colours.
+  if (tag && tag->text.empty() && !item.text_element().GetText().empty()) return;
   ControlStyle& look = item.style();
   for (const Look each : {Look::kNormal, Look::kFocused, Look::kHover, Look::kHoverFocused}) {
     look.text[each] = Either(option_text_[each], style().text[each]);
     look.background[each] = Either(option_background_[each], style().background[each]);
   }
   look.text.greyed = style().text.greyed;
-  if (const auto tag = ReadColorTag(option)) {
+  if (tag && !tag->text.empty()) {
     look.text.normal = tag->text_color;
     look.background.normal = tag->background;
-    option = tag->text;
   }
+  if (tag) option = tag->text;
 
   ApplyFont(item.text_element());
   item.text_element().style().margin_y = option_padding_;

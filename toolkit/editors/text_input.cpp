@@ -234,10 +234,13 @@ bool CTextInput::Erase() {
   return true;
 }
 
-// Except in a password, "+" and "-" also travel on to the containers.
+// Except in a password, "+" and "-" also travel on to the containers. On a text's shown value they
+// step it through its owner; once typing has begun they are typed, as a host name or a GUID has
+// them.
 bool CTextInput::Step(KeyAction action) {
   const bool up = action == KeyAction::kPlus;
   if (IsPassword()) return TypePasswordCharacter(action);
+  if (IsText() && editing_) return TypeCharacter(KeyAction::kLetter);
   if (number_) {
     StepNumber(up);
   } else if (live_commit_) {

@@ -15,6 +15,7 @@ namespace {
 using Block = std::array<int16_t, kBlockSize>;
 
 constexpr unsigned kFractionBits = 14;  // Of every factor below.
+constexpr int64_t kHalf = int64_t{1} << (kFractionBits - 1);
 constexpr int kLumaBias = 128;
 constexpr uint8_t kEndOfBlock = 0;
 constexpr unsigned kLongestValue = 15;       // In bits.
@@ -68,10 +69,16 @@ class BitReader {
     return EFI_UNSUPPORTED;
   }
 
+  // Fill bytes of 0xFF may come before it.
   bool SkipRestartMarker() {
-    const auto next = in_.Peek<std::array<uint8_t, 2>>();
+    using Pair = std::array<uint8_t, 2>;
+    ByteReader ahead = in_;
+    while (ahead.Peek<Pair>().ValueOr({}) == Pair{kMarkerPrefix, kMarkerPrefix}) {
+      IgnoreError(ahead.Skip(1));
+    }
+    const auto next = ahead.Read<Pair>();
     if (!next || (*next)[0] != kMarkerPrefix || !IsRestart((*next)[1])) return false;
-    IgnoreError(in_.Skip(next->size()));
+    in_ = ahead;
     bits_left_ = 0;
     return true;
   }
@@ -100,7 +107,10 @@ inline void InverseDct8(Block& block, size_t first, size_t stride) {
   constexpr int kHalfSecant1 = 8352, kHalfSecant2 = 8867, kHalfSecant3 = 9852;
   constexpr int kHalfSecant4 = 11585, kHalfSecant5 = 14745, kHalfSecant6 = 21407;
   constexpr int kHalfSecant7 = 41990;
-  const auto times = [](int64_t value, int factor) { return value * factor >> kFractionBits; };
+  // Each step rounds to nearest; truncating would pull every sample down.
+  const auto times = [](int64_t value, int factor) {
+    return (value * factor + kHalf) >> kFractionBits;
+  };
   const auto x = [&](size_t i) -> int64_t { return block[first + i * stride]; };
 
   const int64_t dc = times(x(0), kHalfSecant4);
@@ -120,18 +130,24 @@ inline void InverseDct8(Block& block, size_t first, size_t stride) {
                          times(x(1) - odd_middle - odd_inner, kHalfSecant5),
                          times(x(1) + odd_middle - odd_outer, kHalfSecant7)};
 
+  // Halves go to the even neighbour: always up, or always down, would shift the samples too.
+  const auto half = [](int64_t value) {
+    return static_cast<int16_t>((value + ((value >> 1) & 1)) >> 1);
+  };
   for (size_t i = 0; i < kBlockSide / 2; ++i) {
-    block[first + i * stride] = static_cast<int16_t>((even[i] + odd[i]) >> 1);
-    block[first + (kBlockSide - 1 - i) * stride] = static_cast<int16_t>((even[i] - odd[i]) >> 1);
+    block[first + i * stride] = half(even[i] + odd[i]);
+    block[first + (kBlockSide - 1 - i) * stride] = half(even[i] - odd[i]);
   }
 }
 
 BltImage::Pixel ToPixel(int y, int cb, int cr) {
   constexpr int kCrToRed = 23400, kCbToGreen = 5638, kCrToGreen = 11700, kCbToBlue = 28190;
+  constexpr unsigned kEighth = 3;
   const auto channel = [y](int chroma) {
-    return static_cast<uint8_t>(std::clamp(y + (chroma >> kFractionBits), 0, 255));
+    return static_cast<uint8_t>(
+        std::clamp(y + static_cast<int>((chroma + kHalf) >> kFractionBits), 0, 255));
   };
-  return {.Blue = channel((cb * kCbToGreen >> 3) + cb * kCbToBlue),
+  return {.Blue = channel(((cb * kCbToGreen + (1 << (kEighth - 1))) >> kEighth) + cb * kCbToBlue),
           .Green = channel(-cb * kCbToGreen - cr * kCrToGreen),
           .Red = channel(cr * kCrToRed),
           .Reserved = 0};

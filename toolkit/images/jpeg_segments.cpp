@@ -1,5 +1,7 @@
 #include "toolkit/images/jpeg_segments.h"
 
+#include <algorithm>
+
 #include "platform/base/byte_reader.h"
 
 namespace vorn::toolkit::jpeg {
@@ -8,6 +10,8 @@ namespace {
 constexpr uint8_t kSampleBits = 8;
 constexpr uint8_t kOneByOne = 0x11;
 constexpr uint8_t kTwoByTwo = 0x22;
+using JfifName = std::array<uint8_t, 5>;
+constexpr JfifName kJfifName = {'J', 'F', 'I', 'F', 0};
 
 // Two four-bit fields.
 struct Nibbles {
@@ -50,6 +54,11 @@ class SegmentReader {
   SegmentReader(ByteSpan file, JpegRules rules) : in_(file), rules_(rules) {}
 
   Result<Scan> Run() {
+    // On the logo's rules the file begins with the marker itself.
+    using Pair = std::array<uint8_t, 2>;
+    if (rules_ == JpegRules::kLogo && TRY(in_.Peek<Pair>()) != Pair{kMarkerPrefix, kStartOfImage}) {
+      return EFI_UNSUPPORTED;
+    }
     if (TRY(NextMarker()) != kStartOfImage) return EFI_UNSUPPORTED;
     for (;;) {
       const uint8_t marker = TRY(NextMarker());
@@ -62,12 +71,17 @@ class SegmentReader {
   }
 
  private:
+  // Any number of 0xFF may fill the space before a marker.
   Result<uint8_t> NextMarker() {
     for (;;) {
       const bool has_prefix = TRY(in_.Read<uint8_t>()) == kMarkerPrefix;
       const uint8_t marker = TRY(in_.Peek<uint8_t>());
-      if (has_prefix && marker != kMarkerPrefix && marker != kStuffing) return in_.Read<uint8_t>();
+      if (has_prefix && marker == kMarkerPrefix) continue;
+      if (has_prefix && marker != kStuffing) return in_.Read<uint8_t>();
       if (rules_ == JpegRules::kLogo) return EFI_UNSUPPORTED;
+      // The setup's rules pass over anything up to the next 0xFF.
+      const ByteSpan rest = in_.Rest();
+      TRY(in_.Skip(static_cast<size_t>(std::ranges::find(rest, kMarkerPrefix) - rest.begin())));
     }
   }
 
@@ -81,7 +95,7 @@ class SegmentReader {
         scan_.restart_interval = TRY(body.ReadBigEndian<uint16_t>());
         return EFI_SUCCESS;
       case kFirstApplication:
-        is_jfif_ |= body.ReadAsciiString().ValueOr("") == "JFIF";
+        is_jfif_ |= body.Peek<JfifName>().ValueOr({}) == kJfifName;
         return EFI_SUCCESS;
       default:
         const bool harmless =

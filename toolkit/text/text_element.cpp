@@ -1,5 +1,7 @@
 #include "toolkit/text/text_element.h"
 
+#include <algorithm>
+
 #include "toolkit/text/font_table.h"
 
 namespace vorn::toolkit {
@@ -63,15 +65,29 @@ void CTextElement::FitView() {
       // counted than are drawn, and the last would fall below the view.
       layout_.box.right = BoxWithin(own).right;
     }
-    own.SetHeight(static_cast<int32_t>(layout_.MeasureTextHeight()) + 2 * style_.margin_y +
-                  kExtraHeight + shadow);
+    own.SetHeight(static_cast<int32_t>(TextHeight(layout_)) + 2 * style_.margin_y + kExtraHeight +
+                  shadow);
   }
   if (both || (own.GetAutoWidth() && !own.GetAutoHeight())) {
-    own.SetWidth(MeasureWidth() + 2 * style_.margin_x - style_.right_inset + shadow);
+    own.SetWidth(FittedWidth() + 2 * style_.margin_x - style_.right_inset + shadow);
   }
 }
 
+int32_t CTextElement::FittedWidth() const {
+  const int32_t width = MeasureWidth();
+  const CView* parent = view().GetParent();
+  if (!style_.ellipsis || !parent) return width;
+  // As far from the parent's right edge as from its left.
+  const int32_t room = parent->GetWidth() - 2 * std::max(view().GetX(), 0) - 2 * style_.margin_x;
+  return std::clamp(room, 0, width);
+}
+
+float CTextElement::TextHeight(const TextLayout& layout) const {
+  return style_.ellipsis ? layout.LineHeight() : layout.MeasureTextHeight();
+}
+
 WrapMode CTextElement::ChosenWrapMode() const {
+  if (style_.ellipsis) return WrapMode::kOneLineOfCharacters;
   if (style_.multi_line) return style_.word_wrap ? WrapMode::kWords : WrapMode::kCharacters;
   return style_.word_wrap ? WrapMode::kOneLineOfWords : WrapMode::kOneLineOfCharacters;
 }
@@ -88,9 +104,9 @@ void CTextElement::AlignVertically(TextLayout& layout) const {
     case VerticalAlign::kTop: layout.vertical_placement = VerticalPlacement::kTop; break;
     case VerticalAlign::kMiddle:
       layout.vertical_placement = VerticalPlacement::kBottom;
-      box.top += (box.height() - layout.MeasureTextHeight()) / 2;
+      box.top += (box.height() - TextHeight(layout)) / 2;
       break;
-    case VerticalAlign::kBottom: box.top = box.bottom - layout.MeasureTextHeight(); break;
+    case VerticalAlign::kBottom: box.top = box.bottom - TextHeight(layout); break;
   }
 }
 
@@ -110,6 +126,14 @@ void CTextElement::Paint(graphics::Canvas& canvas) {
     layout_.box.left = static_cast<float>(middle) - static_cast<float>(MeasureWidth()) / 2;
   } else if (style_.horizontal_align == HorizontalAlign::kRight) {
     layout_.box.left = static_cast<float>(width - MeasureWidth());
+  }
+  if (style_.ellipsis && MeasureWidth() > layout_.box.width()) {
+    TextLayout cut = layout_;
+    cut.text.plain = CutWithEllipsis(cut.text.plain, cut.paint, layout_.box.width());
+    std::erase_if(cut.text.changes, [&](const ColorChange& change) {
+      return change.position >= cut.text.plain.size();
+    });
+    return cut.DrawTextLines(canvas);
   }
   layout_.DrawTextLines(canvas);
 }

@@ -26,6 +26,9 @@ struct TextStyle {
   HorizontalAlign horizontal_align = HorizontalAlign::kLeft;
   bool multi_line = true;
   bool word_wrap = true;
+  // One line, cut at its end with an ellipsis where it is too long for the box; the view grows no
+  // wider than its parent, less as much room at the right as it has at the left.
+  bool ellipsis = false;
   float line_spacing = 1;
   float line_gap = 4;
 
@@ -70,6 +73,8 @@ class CTextElement final : public CElement {
   void PrepareLayout();
   void FitView();
   WrapMode ChosenWrapMode() const;
+  float TextHeight(const TextLayout& layout) const;
+  int32_t FittedWidth() const;
   graphics::Rect BoxWithin(const CView& area) const;
   void AlignVertically(TextLayout& layout) const;
   void PaintShadow(graphics::Canvas& canvas) const;

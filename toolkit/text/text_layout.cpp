@@ -136,6 +136,22 @@ size_t CountWrappedLineChars(std::u16string_view text, const graphics::Paint& pa
   return text.size();
 }
 
+std::u16string CutWithEllipsis(std::u16string_view text, const graphics::Paint& paint,
+                               float width) {
+  constexpr std::u16string_view kEllipsis = u"...";
+  if (static_cast<float>(MeasureTextWidth(text, paint)) <= width) return std::u16string(text);
+  const float room = width - static_cast<float>(MeasureTextWidth(kEllipsis, paint));
+  // Counted up to the character that reaches the room, so one fewer fits.
+  size_t length = room > 0 ? CountFittingChars(text, paint, room) : 0;
+  std::u16string cut;
+  do {
+    cut = std::u16string(text.substr(0, length));
+    while (!cut.empty() && cut.back() == u' ') cut.pop_back();
+    cut += kEllipsis;
+  } while (static_cast<float>(MeasureTextWidth(cut, paint)) > width && length-- > 0);
+  return cut;
+}
+
 float TextLayout::LineHeight() const {
   return static_cast<float>(paint.text_size) * line_spacing + line_gap;
 }

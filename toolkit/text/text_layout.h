@@ -17,6 +17,10 @@ size_t CountFittingChars(std::u16string_view text, const graphics::Paint& paint,
 // Whole words with the blanks after them, and no further than a line feed.
 size_t CountWrappedLineChars(std::u16string_view text, const graphics::Paint& paint, float width);
 
+// The longest start of the text that fits in `width` with "..." after it, blanks before the dots
+// left out; the text itself when it fits.
+std::u16string CutWithEllipsis(std::u16string_view text, const graphics::Paint& paint, float width);
+
 enum class WrapMode : uint8_t { kOneLineOfWords, kWords, kOneLineOfCharacters, kCharacters };
 enum class VerticalPlacement : uint8_t { kTop, kCenter, kBottom };
 

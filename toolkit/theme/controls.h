@@ -64,9 +64,10 @@ inline constexpr auto kFlatButton = Extend(kButton, kFlatFrame, kFlatText);
 inline constexpr auto kChosenText =
     TextColors({kBrightAccent, kBrightAccent, kDisabledText, kBrightAccent, kBrightAccent});
 
-// A whole row with its title at the left. It needs a width.
+// A whole row with its title at the left, on one line. It needs a width.
 inline constexpr auto kRowButton =
     Extend(Attributes({{kHeight, kRowHeight},
+                       {kCutTitle, true},
                        {kTextSize, kBodySize},
                        {kTextX, kTextPadding},
                        {kTextVerticalAlign, toolkit::Alignment::kCenter},

@@ -4,6 +4,7 @@ import contextlib
 import fcntl
 import os
 import subprocess
+import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -36,3 +37,17 @@ def locked(path):
     with open(path, "w") as file:
         fcntl.flock(file, fcntl.LOCK_EX)
         yield
+
+
+def busy_cores(seconds=1.0):
+    """How many cores' worth of work the processors did over the next moment, by /proc/stat."""
+
+    def times():
+        fields = [int(field) for field in Path("/proc/stat").read_text().split("\n")[0].split()[1:]]
+        idle = fields[3] + fields[4]  # Idle, and waiting for a disk.
+        return sum(fields[:8]) - idle, sum(fields[:8])
+
+    busy, total = times()
+    time.sleep(seconds)
+    busy_after, total_after = times()
+    return os.cpu_count() * (busy_after - busy) / max(1, total_after - total)

@@ -1,4 +1,4 @@
-"""Disk images with one FAT partition, made and read with mtools."""
+"""Disk images with one FAT partition, made and read with mtools, and CD images that boot."""
 
 import os
 import struct
@@ -55,3 +55,20 @@ class Disk:
 
     def read(self, name):
         return self._tool("mtype", f"::/{name}")
+
+
+def make_cd(path, label, loader, megabytes=4):
+    """An ISO 9660 image whose El Torito EFI entry is a FAT image with `loader` as the removable
+    loader, as an installer's CD is made."""
+    path = Path(path)
+    folder = path.with_suffix(".tree")
+    folder.mkdir(parents=True, exist_ok=True)
+    boot_image = folder / "efiboot.img"
+    with open(boot_image, "wb") as image:
+        image.truncate(megabytes * 1024 * 1024)
+    run("mformat", "-i", boot_image, "-v", label, "::")
+    run("mmd", "-i", boot_image, "::/EFI", "::/EFI/BOOT")
+    run("mcopy", "-i", boot_image, "-", f"::/{REMOVABLE_LOADER}", input=loader)
+    run("xorriso", "-as", "mkisofs", "-quiet", "-V", label, "-e", "efiboot.img", "-no-emul-boot",
+        "-o", path, folder)
+    return path

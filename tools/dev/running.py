@@ -29,6 +29,10 @@ def add_options(parser):
                         help="a raw image in place of the demonstration disk")
     parser.add_argument("--display", choices=sorted(qemu.DISPLAYS), default=qemu.DEFAULT_DISPLAY,
                         help=f"the display device (default: {qemu.DEFAULT_DISPLAY})")
+    parser.add_argument("--nic-rom", action="store_true",
+                        help="the network card runs its own option ROM, which has a form of its own")
+    parser.add_argument("--secure-boot", action="store_true",
+                        help="OVMF's Secure Boot build with test keys enrolled, and a TPM 2.0")
     parser.add_argument("qemu_arguments", nargs="*", metavar="-- QEMU ARGUMENT")
 
 
@@ -81,7 +85,8 @@ def main(options):
     else:
         state.offer_sample_image()
     command = qemu.command(state, disks=[options.disk or state.disk.path], sticks=[state.stick.path],
-                           qmp=options.qmp, flash=True, display=options.display)
+                           qmp=options.qmp, flash=True, nic_rom=options.nic_rom,
+                           secure_boot=options.secure_boot, display=options.display)
     command += _display(options.headless) + options.qemu_arguments
     say("Starting the machine. Press DEL or F2 at the logo to enter setup.")
     try:

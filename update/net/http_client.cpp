@@ -27,6 +27,17 @@ EFI_STATUS HttpConnection::Reconnect() {
   return EFI_SUCCESS;
 }
 
+namespace {
+
+// How the stack tells of a connection that the server closed or reset. A kept connection may
+// have been timed out by the server meanwhile; silence is another matter.
+bool ServerClosed(EFI_STATUS status) {
+  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET ||
+         status == EFI_ACCESS_DENIED;
+}
+
+}  // namespace
+
 Result<HttpBody> HttpConnection::HTTP_GET(std::string_view host, std::string_view path) {
   const std::string request = TRY(BuildGetRequest(host, path));
   DebugPrint("TransferData = %a", request);
@@ -39,11 +50,13 @@ Result<HttpBody> HttpConnection::HTTP_GET(std::string_view host, std::string_vie
   bool nothing_came = false;
   if (session_) {
     auto body = Exchange(request, nothing_came);
-    if (body || !nothing_came) return settled(std::move(body));
+    if (body || !nothing_came || !ServerClosed(body.status())) return settled(std::move(body));
     DebugPrint("HTTP connection closed by the server; connecting again");
   }
   TRY(Reconnect());
-  return settled(Exchange(request, nothing_came));
+  auto body = Exchange(request, nothing_came);
+  if (!body && nothing_came && ServerClosed(body.status())) body = EFI_NO_RESPONSE;
+  return settled(std::move(body));
 }
 
 namespace {
@@ -75,6 +88,8 @@ Result<HttpBody> HttpConnection::HTTP_RecieveFile(bool& nothing_came) {
     const auto piece = session_->Receive();
     if (!piece) {
       DebugPrint("ReceiveFile fin, Status = %r", piece.status());
+      // An answer that stops halfway is cut, whether the server closed or fell silent.
+      if (piece.status() == EFI_TIMEOUT && !nothing_came) return EFI_CONNECTION_FIN;
       return piece.status();
     }
     nothing_came = false;
@@ -83,7 +98,10 @@ Result<HttpBody> HttpConnection::HTTP_RecieveFile(bool& nothing_came) {
     received_ = reader.received();
     if (const auto& watcher = ReceiveWatcher()) watcher();
   }
-  if (progress == HttpResponseReader::Progress::kFailed) return EFI_PROTOCOL_ERROR;
+  if (progress == HttpResponseReader::Progress::kFailed) {
+    const uint32_t code = reader.status_code();
+    return code != 0 && code != kHttpStatusOk ? EFI_HTTP_ERROR : EFI_PROTOCOL_ERROR;
+  }
   DebugPrint("contentBufferSize = %ld", reader.received());
   return HttpBody{TRY(reader.TakeBody()), reader.received()};
 }

@@ -22,9 +22,11 @@ class HttpConnection : Pinned {
                                                       const TcpEndpoints& endpoints,
                                                       const Ipv4Config* config);
 
-  // The body of a 200 answer. A connection that the server closed while we waited is opened
-  // again once, and the request sent again. EFI_PROTOCOL_ERROR for an answer we do not take,
-  // EFI_CONNECTION_FIN for one that was cut, EFI_TIMEOUT for a server gone silent.
+  // The body of a 200 answer. A kept connection that the server closed meanwhile is opened again
+  // once, and the request sent again; a silent one is not. Failures: EFI_HTTP_ERROR for another
+  // status; EFI_PROTOCOL_ERROR for an answer we cannot read (no length, chunks);
+  // EFI_CONNECTION_FIN for one cut off by a close or by silence; EFI_TIMEOUT for a server silent
+  // from the start; EFI_NO_RESPONSE for one that closed without a word; else the stack's status.
   Result<HttpBody> HTTP_GET(std::string_view host, std::string_view path);
   EFI_STATUS Close();
 

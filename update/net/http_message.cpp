@@ -10,7 +10,6 @@ constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kContentLength = "content-length";
 constexpr std::string_view kVersionPrefix = "HTTP/";
-constexpr uint32_t kStatusOk = 200;
 constexpr size_t kStatusDigits = 3;
 constexpr size_t kFirstBodyCapacity = 64 * kKiB;
 constexpr char kDelete = 0x7F;
@@ -97,9 +96,9 @@ HttpResponseReader::Progress HttpResponseReader::ParseHeader() {
   DebugPrint("%a", std::string_view(header_).substr(0, header_.size() - kHeaderEnd.size()));
   const std::string_view header = header_;
   const size_t status_end = header.find(kLineEnd);
-  const uint32_t code = GetResponseCode(header.substr(0, status_end));
-  DebugPrint("GetResponseCode 2 code = %d", code);
-  if (code != kStatusOk) return Progress::kFailed;
+  status_code_ = GetResponseCode(header.substr(0, status_end));
+  DebugPrint("GetResponseCode 2 code = %d", status_code_);
+  if (status_code_ != kHttpStatusOk) return Progress::kFailed;
 
   std::optional<uint64_t> length;
   for (size_t line = status_end + kLineEnd.size(); line < header.size();) {

@@ -13,6 +13,7 @@ namespace vorn::net {
 
 inline constexpr size_t kRequestBufferSize = 1024;
 inline constexpr uint16_t kHttpPort = 80;
+inline constexpr uint32_t kHttpStatusOk = 200;
 // Generous for a status line and headers, and a bound for a server that never ends them.
 inline constexpr size_t kMaxResponseHeaderSize = 16 * kKiB;
 // The largest body taken: the index, or a zipped image.
@@ -32,6 +33,8 @@ class HttpResponseReader {
   // Takes the next piece that the connection delivered.
   Progress Take(ByteSpan piece);
 
+  // The code of the status line once it came, 0 before or when it is not one.
+  uint32_t status_code() const { return status_code_; }
   // The announced length and the body bytes received so far; both 0 before the headers end.
   uint64_t content_length() const { return content_length_; }
   uint64_t received() const { return body_size_; }
@@ -47,6 +50,7 @@ class HttpResponseReader {
 
   std::string header_;
   bool in_header_ = true;
+  uint32_t status_code_ = 0;
   uint64_t content_length_ = 0;
   uefi::Buffer body_;
   uint64_t body_size_ = 0;

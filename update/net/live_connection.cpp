@@ -59,6 +59,13 @@ void CopyCredential(char (&field)[N], std::span<const uint8_t> text) {
 
 }  // namespace
 
+FetchFailure ClassifyFetchFailure(EFI_STATUS status) {
+  if (status == kHttpFailure) return FetchFailure::kNotFound;
+  if (status == EFI_CONNECTION_FIN || status == EFI_PROTOCOL_ERROR || status == EFI_CRC_ERROR)
+    return FetchFailure::kDamaged;
+  return FetchFailure::kUnreachable;
+}
+
 LiveConnection::LiveConnection(EFI_HANDLE image) : image_(image) {}
 
 // The client ends its own sessions when the image goes; only the interfaces are withdrawn here.
@@ -255,7 +262,7 @@ Result<ByteSpan> LiveConnection::Download(std::string_view host, std::string_vie
   const EFI_STATUS status = download.Download_File(&download, host_text.c_str(), path_text.c_str(),
                                                    kYes, kYes, &image, &size);
   if (status != EFI_SUCCESS) return IsError(status) ? status : EFI_PROTOCOL_ERROR;
-  if (!image || size == 0) return EFI_NOT_FOUND;
+  if (!image || size == 0) return EFI_PROTOCOL_ERROR;
   return ByteSpan(image, size);
 }
 

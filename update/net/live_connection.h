@@ -45,6 +45,11 @@ struct ConnectFailure {
   FailureKind kind = FailureKind::kLinkNotUp;
 };
 
+// What the user is told of a failed index or download: the server could not be reached or
+// said nothing, it has no such file, or what came was cut, unreadable or damaged.
+enum class FetchFailure : uint8_t { kUnreachable, kNotFound, kDamaged };
+FetchFailure ClassifyFetchFailure(EFI_STATUS status);
+
 // How many network cards the client can use for that mode; the update tries a second one only
 // when there are exactly two.
 inline constexpr size_t kTwoInterfaces = 2;
@@ -71,7 +76,8 @@ class LiveConnection {
 
   // The update index from the host; the index itself stays with the session.
   Result<const UpdateIndex*> FetchIndex(std::string_view host, std::string_view path);
-  // The image, unzipped, and a copy of it on every stick.
+  // The image, unzipped, and a copy of it on every stick. Both give statuses that
+  // ClassifyFetchFailure tells apart.
   Result<ByteSpan> Download(std::string_view host, std::string_view path);
   // Bytes announced and received of the download in progress, 0 and 0 outside one.
   std::pair<uint64_t, uint64_t> DownloadProgress();

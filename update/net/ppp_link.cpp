@@ -267,6 +267,12 @@ bool PppLink::IsAnswerToUs(const Automaton& automaton, const Packet& packet) con
 void PppLink::PPP_LCP_Interpret(const Packet& packet) {
   DebugPrint("LCPCurrentState = %x", ToUnderlying(lcp_.state));
   DebugPrint("PPP_LCP_Interpret");
+  const bool was_open = lcp_.state == CpState::kOpened;
+  ReceiveLcp(packet);
+  if (was_open && lcp_.state != CpState::kOpened) LinkDown();
+}
+
+void PppLink::ReceiveLcp(const Packet& packet) {
   const CpState state = lcp_.state;
   if (const char* name = LcpStateName(state)) {
     DebugPrint("%a", name);
@@ -412,12 +418,21 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
   for (const Option& option : *options) {
     const ByteSpan value = option.value;
     switch (option.type) {
-      case kMru:
-        if (value.size() == 2) {
-          lcp_.peer_mru =
-              std::clamp(static_cast<uint16_t>(value[0] << 8 | value[1]), kMinMru, kPppoeMru);
+      case kMru: {
+        if (value.size() != sizeof(uint16_t)) {
+          rejects.Write(option.whole);
+          break;
         }
+        // A PPPoE frame carries no more than 1492 bytes of PPP: a larger MRU is talked down.
+        const auto mru = static_cast<uint16_t>(value[0] << 8 | value[1]);
+        if (mru > kPppoeMru) {
+          naks.Write(uint8_t{kMru}).Write(static_cast<uint8_t>(option.whole.size()));
+          naks.WriteBigEndian(kPppoeMru);
+          break;
+        }
+        lcp_.peer_mru = std::max(mru, kMinMru);
         break;
+      }
       case kAuthentication: {
         const uint16_t protocol =
             value.size() >= 2 ? static_cast<uint16_t>(value[0] << 8 | value[1]) : 0;
@@ -442,10 +457,8 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
           naks.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(random_());
         }
         break;
-      case kAccm:
-      case kProtocolCompression:
-      case kAddressCompression:
-      case kFcsAlternatives: break;
+      // Ethernet has neither an async control map nor the HDLC framing that the compressions
+      // and another FCS would change, so PPPoE rejects them; so does anything we do not know.
       default: rejects.Write(option.whole); break;
     }
   }
@@ -557,6 +570,17 @@ void PppLink::LinkOpened(const char* log) {
   }
 }
 
+// What rides on the link stops with it: IPCP waits, and once LCP is open again we authenticate
+// and ask for our address anew.
+void PppLink::LinkDown() {
+  if (stage_ == Stage::kLink) return;
+  DebugPrint("LCP left Opened: authentication and IPCP start over once it opens again");
+  stage_ = Stage::kLink;
+  pap_.armed = chap_wait_.armed = false;
+  ipcp_.state = CpState::kInitial;
+  ipcp_.retry.armed = false;
+}
+
 void PppLink::PPP_PAP_Interpret(const Packet& packet) {
   DebugPrint("PPP_PAP_Interpret");
   if (!pap_.armed || packet.identifier != pap_.identifier) return;
@@ -611,6 +635,12 @@ void PppLink::NetworkOpened(const char* log) {
   ipcp_.state = CpState::kOpened;
   ipcp_.retry.armed = false;
   stage_ = Stage::kDone;
+  // The client's sessions were opened on the first address; on another one they cannot go on.
+  if (!first_address_) first_address_ = ipcp_.address;
+  if (*first_address_ != ipcp_.address) {
+    DebugPrint("IPCP opened again with another address");
+    Fail(PppFailure::kIpcp);
+  }
 }
 
 void PppLink::PPP_NCP_IP_Interpret(const Packet& packet) {
@@ -635,8 +665,7 @@ void PppLink::PPP_NCP_IP_Interpret(const Packet& packet) {
     case kConfigureAck: return OnConfigureAck(ipcp_, packet, &PppLink::NCP_IP_Send_Config_Req);
     case kConfigureNak: {
       if (!IsAnswerToUs(ipcp_, packet) || !fits) return;
-      // Options we never asked for went back as a Reject; outside Opened the timer asks again.
-      if (!NCP_Configure_Nak_Check(packet) && state != CpState::kOpened) return;
+      NCP_Configure_Nak_Check(packet);
       NCP_IP_Send_Config_Req();
       if (state == CpState::kAckRcvd || state == CpState::kOpened) state = CpState::kReqSent;
       return;
@@ -720,11 +749,11 @@ bool PppLink::NCP_Configure_Req_Check(const Packet& packet) {
   return true;
 }
 
-// False when the Nak carried options of other kinds, which go back as a Configure-Reject.
-bool PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
+// Takes the values the Nak suggests for what we asked. Other options in it are only hints, which
+// we pass over: a Configure-Reject answers a request, never a Nak.
+void PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   VORN_ASSERT(options);  // The caller discarded a Nak that does not parse.
-  ByteWriter rejects;
   for (const Option& option : *options) {
     const bool is_address = option.value.size() == kAddressOptionSize - kOptionHeaderSize;
     if (option.type == kIpAddress && is_address)
@@ -734,11 +763,8 @@ bool PppLink::NCP_Configure_Nak_Check(const Packet& packet) {
     else if (option.type == kSecondaryDns && is_address)
       ipcp_.secondary_dns = AddressOf(option.value);
     else
-      rejects.Write(option.whole);
+      DebugPrint("IPCP Nak: option %d passed over", option.type);
   }
-  if (rejects.size() == 0) return true;
-  LCP_Send_Reject(PppProtocol::kIpcp, packet, rejects.bytes());
-  return false;
 }
 
 // False when our address itself was rejected; a rejected DNS option is no longer asked for.

@@ -130,6 +130,8 @@ class PppLink {
   void Fail(PppFailure failure);
 
   void PPP_LCP_Interpret(const Packet& packet);
+  void ReceiveLcp(const Packet& packet);
+  void LinkDown();
   void ReceiveLcpWhileEnding(const Packet& packet);
   void OnLcpRequest(const Packet& packet);
   void OnLcpNakOrReject(const Packet& packet);
@@ -151,7 +153,7 @@ class PppLink {
   bool NCP_Configure_Req_Check(const Packet& packet);
   void LCP_Configure_Nak_Check(const Packet& packet);
   void LCP_Configure_Reject_Check(const Packet& packet);
-  bool NCP_Configure_Nak_Check(const Packet& packet);
+  void NCP_Configure_Nak_Check(const Packet& packet);
   bool NCP_IP_Configure_Reject_Check(const Packet& packet);
   void LCP_Send_Ack(PppProtocol protocol, const Packet& packet);
   void LCP_Send_Nak(const Packet& packet, ByteSpan options);
@@ -182,6 +184,7 @@ class PppLink {
   Retry chap_wait_;  // For the concentrator's Challenge and verdict.
 
   IPCPPtr ipcp_;
+  std::optional<Ipv4Address> first_address_;  // Of the first time IPCP opened.
 };
 
 }  // namespace vorn::net

@@ -22,6 +22,7 @@ enum TagType : uint16_t {
   kAcName = 0x0102,
   kHostUniq = 0x0103,
   kAcCookie = 0x0104,
+  kRelaySessionId = 0x0110,
   kServiceNameError = 0x0201,
   kAcSystemError = 0x0202,
   kGenericError = 0x0203,
@@ -148,10 +149,13 @@ void PppoeClient::PPPOE_Send_PADI() {
 void PppoeClient::PPPOE_Send_PADR() {
   DebugPrint("PPPOE PADR");
   ByteWriter tags;
-  if (!service_name_.empty()) IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
+  // A PADR names a service even when any will do: the tag is then empty.
+  IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
   ++host_uniq_;
   IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
   if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));
+  // A relay between us and the concentrator finds its way back by the tag it added to the PADO.
+  if (relay_session_id_) IgnoreError(PPPOE_AddTag(tags, kRelaySessionId, *relay_session_id_));
   outgoing_.push_back(
       NewFrame(address_.server, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
 }
@@ -176,6 +180,7 @@ void PppoeClient::PPPOETerminate() {
   state_ = DiscoveryState::kIdle;
   ac_name_.reset();
   ac_cookie_.reset();
+  relay_session_id_.reset();
 }
 
 void PppoeClient::Tick() {
@@ -258,13 +263,14 @@ void PppoeClient::PPPOE_Receive_PADO(const Discovery& frame) {
     DebugPrint("State Error: %d", ToUnderlying(state_));
     return;
   }
-  std::optional<ByteSpan> ac_name, ac_cookie;
+  std::optional<ByteSpan> ac_name, ac_cookie, relay_session_id;
   bool service_matches = false, error = false;
   for (const Tag& tag : frame.tags) {
     if (tag.type == kServiceName)
       service_matches |= std::ranges::equal(tag.value, AsBytes(service_name_));
     if (tag.type == kAcName) ac_name = tag.value;
     if (tag.type == kAcCookie) ac_cookie = tag.value;
+    if (tag.type == kRelaySessionId) relay_session_id = tag.value;
     error |= IsErrorTag(tag.type);
   }
   if (!HostUniqMatches(frame))
@@ -281,6 +287,8 @@ void PppoeClient::PPPOE_Receive_PADO(const Discovery& frame) {
   }
   if (!ac_name_) ac_name_ = ToBytes(*ac_name);
   if (!ac_cookie_ && ac_cookie) ac_cookie_ = ToBytes(*ac_cookie);
+  relay_session_id_.reset();
+  if (relay_session_id) relay_session_id_ = ToBytes(*relay_session_id);
   address_.server = frame.source;
   state_ = DiscoveryState::kPadrSent;
   resends_ = 0;
@@ -301,6 +309,8 @@ void PppoeClient::PPPOE_Receive_PADS(const Discovery& frame) {
       std::ranges::any_of(frame.tags, [](const Tag& tag) { return IsErrorTag(tag.type); });
   if (!service || !HostUniqMatches(frame)) return DebugPrint("wrong Host-Uniq or no Service-Name");
   if (error) return DebugPrint("ErrorType");
+  // Id 0 is reserved for the PADS that refuses a session, which carries an error tag.
+  if (frame.session_id == 0) return DebugPrint("PADS with 0 session id");
   address_.session_id = frame.session_id;
   if (!service_name_.empty() && !std::ranges::equal(service->value, AsBytes(service_name_))) {
     state_ = DiscoveryState::kSession;  // So that the PADT goes out.

@@ -112,6 +112,7 @@ class PppoeClient {
   uint32_t host_uniq_ = 0;
   std::optional<Bytes> ac_name_;
   std::optional<Bytes> ac_cookie_;
+  std::optional<Bytes> relay_session_id_;  // Of the PADO that was taken.
   uint32_t session_frames_ = 0;
   std::unique_ptr<PppLink> link_;
   std::deque<Bytes> outgoing_;

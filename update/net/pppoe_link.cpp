@@ -145,12 +145,11 @@ void PppoeLink::Settle() {
       failure != PppoeFailure::kNone || client_->state() == DiscoveryState::kSession;
   session_settled_ = failure != PppoeFailure::kNone || client_->session_opened() ||
                      client_->state() != DiscoveryState::kSession;
-  // A session that the concentrator ended carries no more IPv4: the network driver must stop
-  // wrapping frames into it at once, not when the update gets round to stopping the link.
+  // A link that is down carries no IPv4, whether the concentrator ended the session or only
+  // negotiates LCP or IPCP again: the network driver must stop wrapping frames into it at once,
+  // and may start again once the link is back.
   PublishedPppoeData& published = Global<PublishedPppoeData>();
-  if (published.data.enable != 0 && published_by_us_ &&
-      (failure != PppoeFailure::kNone || client_->state() != DiscoveryState::kSession))
-    published.data.enable = 0;
+  if (published_by_us_) published.data.enable = client_->session_opened() ? 1 : 0;
   if (client_->state() == DiscoveryState::kSession && !session_filter_) {
     session_filter_ = true;
     if (const EFI_STATUS status = PPPOE_ConfigureMnp(kAnyEtherType); IsError(status)) {

@@ -242,7 +242,7 @@ EFI_STATUS GET_Idx(VornHttpProtocol*, HTTPptr* session, const char* host, const 
   if (!session || !session->connection || !host || !path) return EFI_INVALID_PARAMETER;
   auto body = session->connection->HTTP_GET(host, path);
   DebugPrint("GET_Idx Status = %r", body.status());
-  if (!body) return body.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : body.status();
+  if (!body) return body.status() == EFI_HTTP_ERROR ? kHttpFailure : body.status();
   session->index = AnalyzeIdx(
       {reinterpret_cast<const char*>(body->bytes.data()), static_cast<size_t>(body->size)});
   DebugPrint("Final (HTTPptr->IdexDataptr)->Version = %04ld", session->index.version);
@@ -268,7 +268,7 @@ EFI_STATUS Download_File(VornDownloadProtocol* self, const char* host, const cha
   state.downloading = session->connection.get();
   const ScopeExit done([&state] { state.downloading = nullptr; });
   auto file = DownloadFile(*session->connection, AsciiOrEmpty(host), path, unzip != 0);
-  if (!file) return file.status() == EFI_PROTOCOL_ERROR ? kHttpFailure : file.status();
+  if (!file) return file.status() == EFI_HTTP_ERROR ? kHttpFailure : file.status();
   session->download = *std::move(file);
   const DownloadedFile& downloaded = *session->download;
   if (downloaded.image) {

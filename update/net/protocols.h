@@ -15,7 +15,7 @@ class DNSptr;
 class HTTPptr;
 class PPPOEService;
 
-// A failed request or receive, in the HTTP members' own word for it.
+// An answer with a status other than 200, in the HTTP members' own word for it.
 inline constexpr auto kHttpFailure = static_cast<EFI_STATUS>(~uint64_t{0});
 // A DNS reply that came but answered nothing. Not an error status: callers must test for it.
 inline constexpr auto kDnsReplyRejected = static_cast<EFI_STATUS>(1);

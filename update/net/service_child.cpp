@@ -8,6 +8,27 @@ namespace {
 
 // Lets the firmware's own timers and the host's clock move between two polls.
 constexpr std::chrono::microseconds kPollPause{50};
+// How often a wait reads the real-time clock: about every tenth of a second.
+constexpr int64_t kTurnsPerClockReading = 2000;
+constexpr int64_t kSecondsPerMinute = 60;
+constexpr int64_t kSecondsPerHour = 60 * kSecondsPerMinute;
+constexpr int64_t kSecondsPerDay = 24 * kSecondsPerHour;
+
+// Seconds since 1 March 2000 of a time the real-time clock gave, for measuring a wait. Counted
+// from March, leap days come last in a year, and the days before month m are (153 m + 2) / 5.
+int64_t ClockSeconds(const EFI_TIME& time) {
+  constexpr int64_t kEpochYear = 2000;
+  constexpr int64_t kDaysPerYear = 365;
+  constexpr int64_t kFebruary = 2;
+  constexpr int64_t kMonthsInYear = 12;
+  const bool before_march = time.Month <= kFebruary;
+  const int64_t year = time.Year - kEpochYear - (before_march ? 1 : 0);
+  const int64_t month = time.Month - kFebruary - 1 + (before_march ? kMonthsInYear : 0);
+  const int64_t days = year * kDaysPerYear + year / 4 - year / 100 + year / 400 +
+                       (153 * month + 2) / 5 + time.Day - 1;
+  return days * kSecondsPerDay + time.Hour * kSecondsPerHour + time.Minute * kSecondsPerMinute +
+         time.Second;
+}
 
 }  // namespace
 
@@ -76,8 +97,17 @@ EFI_STATUS WaitUntil(const volatile bool& done, const std::function<void()>& pol
   if (!deadline) return deadline.status();
   // The pauses alone bound the wait where the timer cannot fire, for a caller at a raised level.
   const auto most_turns = std::chrono::duration_cast<std::chrono::microseconds>(limit) / kPollPause;
+  // A machine that misses timer ticks lets the firmware's time fall behind; the real-time clock
+  // keeps the limit, to within its second.
+  const auto started = uefi::GetTime();
+  const int64_t limit_seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+  const auto clock_says_expired = [&started, limit_seconds] {
+    const auto now = uefi::GetTime();
+    return started && now && ClockSeconds(*now) - ClockSeconds(*started) > limit_seconds;
+  };
   for (int64_t turn = 0; !done; ++turn) {
     if (expired || turn > most_turns) return EFI_TIMEOUT;
+    if (turn % kTurnsPerClockReading == 0 && turn > 0 && clock_says_expired()) return EFI_TIMEOUT;
     poll();
     if (!done) uefi::Stall(kPollPause);
   }

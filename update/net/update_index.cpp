@@ -79,6 +79,35 @@ bool GetPath(std::string_view rest_of_text, std::string_view line, UpdateIndexRe
   return true;
 }
 
+// The text of the record whose "<version>" tag starts at `version_at`: up to the next record's tag,
+// so that a record without a date or a path never takes another record's.
+std::string_view RecordText(std::string_view text, size_t version_at) {
+  const size_t next = text.find(kVersionTag, version_at + kVersionTag.size());
+  return text.substr(version_at,
+                     next == std::string_view::npos ? std::string_view::npos : next - version_at);
+}
+
+// The record in `text`, which starts with its "<version>" tag, when it has all three values.
+std::optional<UpdateIndexRecord> ParseRecord(std::string_view text) {
+  const auto version_line = TaggedLine(text, 0, kVersionTag.size());
+  const size_t date_at = text.find(kDateTag);
+  const size_t path_at =
+      date_at == std::string_view::npos ? std::string_view::npos : text.find(kPathTag, date_at);
+  if (date_at == std::string_view::npos || path_at == std::string_view::npos) {
+    DebugPrint("can't find <release-date> or <path>");
+    return std::nullopt;
+  }
+  const auto date_line = TaggedLine(text, date_at, kDateTag.size());
+  const auto path_line = TaggedLine(text, path_at, kPathTag.size());
+  if (!version_line || !path_line) return std::nullopt;
+  UpdateIndexRecord record;
+  record.version = DecimalPrefix(*version_line);
+  DebugPrint("Version=%04ld", record.version);
+  if (date_line) GetReleaseDate(*date_line, record);
+  if (!GetPath(text.substr(path_at), *path_line, record)) return std::nullopt;
+  return record;
+}
+
 }  // namespace
 
 UpdateIndex AnalyzeIdx(std::string_view text) {
@@ -86,31 +115,13 @@ UpdateIndex AnalyzeIdx(std::string_view text) {
   text = UpToTerminator(text);
   UpdateIndex index;
   const UpdateIndexRecord* newest = nullptr;
-  size_t search_at = 0;
-  while (index.records.size() < kMaxIndexRecords) {
-    const size_t version_at = text.find(kVersionTag, search_at);
-    if (version_at == std::string_view::npos) {
-      DebugPrint("can't find <version>");
-      break;
-    }
-    const auto version_line = TaggedLine(text, version_at, kVersionTag.size());
-    const size_t date_at = text.find(kDateTag, version_at);
-    const size_t path_at =
-        date_at == std::string_view::npos ? std::string_view::npos : text.find(kPathTag, date_at);
-    if (date_at == std::string_view::npos || path_at == std::string_view::npos) {
-      DebugPrint("can't find <release-date> or <path>");
-      break;
-    }
-    const auto date_line = TaggedLine(text, date_at, kDateTag.size());
-    const auto path_line = TaggedLine(text, path_at, kPathTag.size());
-    UpdateIndexRecord record;
-    if (version_line) record.version = DecimalPrefix(*version_line);
-    DebugPrint("Version=%04ld", record.version);
-    if (date_line) GetReleaseDate(*date_line, record);
-    search_at = path_at + kPathTag.size();
-    if (!version_line || !path_line || !GetPath(text.substr(path_at), *path_line, record)) continue;
-    index.records.push_back(std::move(record));
+  for (size_t version_at = text.find(kVersionTag);
+       version_at != std::string_view::npos && index.records.size() < kMaxIndexRecords;) {
+    const std::string_view record_text = RecordText(text, version_at);
+    if (auto record = ParseRecord(record_text)) index.records.push_back(*std::move(record));
+    version_at = text.find(kVersionTag, version_at + record_text.size());
   }
+  if (index.records.empty()) DebugPrint("can't find <version>");
   for (const UpdateIndexRecord& record : index.records) {
     if (!newest || record.version >= newest->version) newest = &record;
   }

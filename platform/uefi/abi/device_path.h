@@ -37,6 +37,7 @@ enum class DevicePathKind : uint16_t {
   kSata = 0x0312,
   kIscsi = 0x0313,
   kNvme = 0x0317,
+  kUri = 0x0318,
   kHardDrive = 0x0401,
   kCdRom = 0x0402,
   kMediaVendor = 0x0403,

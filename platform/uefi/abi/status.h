@@ -56,6 +56,7 @@ enum class [[nodiscard]] EFI_STATUS : uint64_t {
   EFI_END_OF_FILE = kStatusError | 31,
   EFI_INVALID_LANGUAGE = kStatusError | 32,
   EFI_COMPROMISED_DATA = kStatusError | 33,
+  EFI_HTTP_ERROR = kStatusError | 35,
   EFI_CONNECTION_FIN = kStatusError | 104,
   EFI_CONNECTION_RESET = kStatusError | 105,
   EFI_CONNECTION_REFUSED = kStatusError | 106,

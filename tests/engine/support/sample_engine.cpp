@@ -6,16 +6,19 @@
 
 namespace vorn::test {
 
-SampleEngine::SampleEngine() {
-  engine::UseSetupData(*engine::ParseSetupDataHeader(tools::forms::MakeSetupData({})));
+void UseSampleSetupData() {
+  static const Bytes setup_data = tools::forms::MakeSetupData({});
+  engine::UseSetupData(*engine::ParseSetupDataHeader(setup_data));
 }
 
-std::vector<Variables::Stored> SampleEngine::NonVolatileVariables() {
+std::vector<Variables::Stored> NonVolatileVariables(const Variables& variables) {
   std::vector<Variables::Stored> kept;
-  for (const Variables::Stored& variable : firmware_.variables().all()) {
+  for (const Variables::Stored& variable : variables.all()) {
     if (variable.attributes & EFI_VARIABLE_NON_VOLATILE) kept.push_back(variable);
   }
   return kept;
 }
+
+SampleEngine::SampleEngine() { UseSampleSetupData(); }
 
 }  // namespace vorn::test

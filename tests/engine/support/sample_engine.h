@@ -6,14 +6,22 @@
 
 namespace vorn::test {
 
+// Gives the engine setup data that lists only its own variables. They are globals: after a
+// ReleaseGlobals, this is needed again.
+void UseSampleSetupData();
+
+// The variables that survive a reset, as they are now.
+std::vector<Variables::Stored> NonVolatileVariables(const Variables& variables);
+
 class SampleEngine : Pinned {
  public:
   SampleEngine();
 
   Firmware& firmware() { return firmware_; }
 
-  // The variables that survive a reset, as they are now.
-  std::vector<Variables::Stored> NonVolatileVariables();
+  std::vector<Variables::Stored> NonVolatileVariables() {
+    return test::NonVolatileVariables(firmware_.variables());
+  }
 
  private:
   Firmware firmware_;

@@ -5,6 +5,7 @@
 #include "engine/flow/flow_state.h"
 #include "engine/flow/form_browser.h"
 #include "engine/flow/passwords.h"
+#include "engine/flow/post_flow_protocol.h"
 #include "engine/forms/form_set_table.h"
 #include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
@@ -16,6 +17,7 @@
 #include "engine/variables/saving.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/protocols/post_flow.h"
 #include "platform/uefi/event.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/engine/variables/fake_ports.h"
@@ -195,9 +197,26 @@ TEST_F(Callbacks, SendFormIsRefusedWhileSetupRuns) {
   };
   EXPECT_OK(Change(u"A", 5));
   EXPECT_EQ(nested, EFI_UNSUPPORTED);
-  EXPECT_THAT(Boxes(), ElementsAre(u"SendForm Unsupported: SendForm Not suppored Nestedly or from "
+  EXPECT_THAT(Boxes(), ElementsAre(u"SendForm Unsupported: SendForm Not supported Nestedly or from "
                                    u"Valid Setup Context!"));
   EXPECT_EQ(Value(u"A"), 5) << "the running setup goes on";
+  EXPECT_TRUE(Variables().has_cache);
+}
+
+// Nor does the POST flow start within it: no wait, no boot, no second setup.
+TEST_F(Callbacks, APostFlowCalledFromADriverIsRefusedWhileSetupRuns) {
+  test::TestDriver& driver = OpenKnobs();
+  Flow().in_setup_flag = true;
+  const PostFlowState state = Flow().post_flow_state;
+  EFI_STATUS nested = EFI_NOT_STARTED;
+  driver.on_call = [&](const test::DriverCall& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) nested = PostFlowInterface().RunPostFlow();
+    return EFI_SUCCESS;
+  };
+  EXPECT_OK(Change(u"A", 5));
+  EXPECT_EQ(nested, EFI_UNSUPPORTED);
+  EXPECT_EQ(Flow().post_flow_state, state);
+  EXPECT_EQ(Value(u"A"), 5);
   EXPECT_TRUE(Variables().has_cache);
 }
 

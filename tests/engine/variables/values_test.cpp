@@ -5,8 +5,11 @@
 #include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
+#include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
+#include "engine/variables/conditions.h"
+#include "engine/variables/control_values.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/saving.h"
 #include "engine/variables/setup_values.h"
@@ -234,6 +237,39 @@ TEST_F(Values, ATrueNoSubmitIfWritesAndSignalsNothing) {
   EXPECT_FALSE(Variables().defaults_loaded_flag);
 }
 
+// The user can neither see nor mend a hidden question's check, nor change a greyed one to mend
+// its inconsistency: those hold nothing up. A greyed question's own NO_SUBMIT_IF still does.
+TEST_F(Values, AChecksQuestionOutOfReachHoldsUpNeitherTheSaveNorThePage) {
+  const auto checked = [](const char* prompt, Field value) {
+    const std::string name = prompt;
+    return Numeric{.prompt = prompt,
+                   .storage = value,
+                   .with = {NoSubmitIf{value == 13, name + " unlucky"},
+                            InconsistentIf{value == 13, name + " inconsistent"}}};
+  };
+  AddDriver(FormSetOf({SuppressIf{true, {checked("A", kKnobs[&Knobs::a])}},
+                       GrayOutIf{true, {checked("B", kKnobs[&Knobs::b])}},
+                       checked("C", kKnobs[&Knobs::c])}));
+  OpenSetup();
+  const PageInfo& page = *GetPageInfo(Control(u"A").page_id);
+  const struct {
+    const char16_t* prompt;
+    std::vector<std::u16string> boxes;
+  } cases[] = {
+      {u"A", {}},
+      {u"B", {u"Submit error: B unlucky"}},
+      {u"C", {u"Submit error: C unlucky", u"Inconsistency error: C inconsistent"}},
+  };
+  for (const auto& [prompt, boxes] : cases) {
+    Boxes().clear();
+    EXPECT_OK(SetVariableValue(KnobsIndex(), GetQuestionOffset(Control(prompt)), Bytes{13}));
+    EXPECT_EQ(SaveSetupVariables(), boxes.empty() ? EFI_SUCCESS : kSaveRefused) << Narrow(prompt);
+    EXPECT_EQ(CheckInconsistentIf(page), boxes.size() == 2) << Narrow(prompt);
+    EXPECT_EQ(Boxes(), boxes) << Narrow(prompt);
+    EXPECT_OK(SetVariableValue(KnobsIndex(), GetQuestionOffset(Control(prompt)), Bytes{0}));
+  }
+}
+
 TEST_F(Values, AFullStoreIsReportedAndKeepsTheEdits) {
   auto& driver = AddDriver(FormSetOf({Numeric{.prompt = "X", .storage = kKept[&Knobs::a]}}));
   OpenKnobs();
@@ -253,6 +289,24 @@ TEST_F(Values, AFullStoreIsReportedAndKeepsTheEdits) {
   firmware.variables().on_write = nullptr;
   EXPECT_TRUE(SaveChanges());
   EXPECT_EQ(StoredKnobs()[0], 50);
+}
+
+// A driver without a store of its own answers for none of its values and refuses every save:
+// setup leaves without a word while nothing was changed, and says so once something was.
+TEST_F(Values, ADriverThatKeepsNothingRefusesOnlyTheSavesThatLoseAnEdit) {
+  const VarStore pairs{.guid = kKnobsKey.vendor, .kind = StoreKind::kNameValue};
+  auto& driver =
+      AddDriver(FormSetOf({Numeric{.prompt = "N", .storage = pairs.Named<uint16_t>("Speed")}}));
+  driver.route_status = EFI_UNSUPPORTED;
+  OpenKnobs();
+  EXPECT_TRUE(SaveChanges()) << "nothing was changed, so nothing is lost";
+  EXPECT_THAT(Boxes(), IsEmpty());
+
+  EXPECT_OK(Change(u"N", 7));
+  EXPECT_FALSE(SaveChanges());
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].starts_with(u"ERROR: Some settings could not be saved"));
+  EXPECT_EQ(Value(u"N"), 7);
 }
 
 TEST_F(Values, DriversGetTheirVariablesAsConfigurationStrings) {
@@ -276,6 +330,53 @@ TEST_F(Values, DriversGetTheirVariablesAsConfigurationStrings) {
   for (const auto& text : driver.routed) routed.push_back(Narrow(text));
   EXPECT_THAT(routed, ElementsAre(testing::EndsWith("&OFFSET=0&WIDTH=4&VALUE=0403AB01"),
                                   testing::EndsWith("7fff0400&Speed=01F0&")));
+}
+
+// Some drivers act on every submission of their form, so a driver is handed only bytes that
+// changed since they were read: after a save, a reload, its own page submit and a discard it has
+// what the cache has, and after loading defaults it has not.
+TEST_F(Values, ADriverIsHandedOnlyAConfigurationThatChangedSinceItWasRead) {
+  struct [[gnu::packed]] Wide {
+    uint8_t head[0x1C];
+    uint8_t last;
+  };
+  const tools::forms::Store<Wide> wide{{.name = u"Wide", .guid = kKnobsKey.vendor}};
+  auto& driver = AddDriver(FormSetOf({
+      Numeric{.prompt = "X", .storage = wide[&Wide::last], .standard = 10},
+      Numeric{.prompt = "Y", .storage = kKept[&Knobs::a]},
+  }));
+  driver.buffers[u"Wide"] = Bytes(sizeof(Wide), 0);
+  driver.buffers[u"Kept"] = {1, 2, 3, 4};
+  OpenSetup();
+  const auto saved = [&driver] {
+    driver.routed.clear();
+    EXPECT_OK(SaveSetupVariables());
+    std::vector<std::string> routed;
+    for (const auto& text : driver.routed) routed.push_back(Narrow(text));
+    return routed;
+  };
+  const auto wide_value = [](const std::string& last) {
+    return testing::EndsWith("&OFFSET=0&WIDTH=1D&VALUE=" + last + std::string(2 * 0x1C, '0'));
+  };
+
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_OK(Change(u"X", 0x5A));
+  EXPECT_THAT(saved(), ElementsAre(wide_value("5A")));
+  EXPECT_THAT(saved(), IsEmpty()) << "the driver has it now";
+
+  driver.buffers[u"Kept"][0] = 9;
+  EXPECT_OK(ReloadControlValue(Control(u"Y")));
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_OK(Change(u"Y", 7));
+  EXPECT_OK(SubmitPageValues(Control(u"Y").page_id));
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_OK(Change(u"Y", 8));
+  EXPECT_TRUE(LoadPreviousValues());
+  EXPECT_THAT(saved(), IsEmpty());
+  EXPECT_EQ(driver.buffers[u"Kept"][0], 7);
+
+  LoadOptimizedDefaults();
+  EXPECT_THAT(saved(), testing::Contains(wide_value("0A")));
 }
 
 TEST_F(Values, LeavingWithoutSavingKeepsOnlyASavedReset) {

@@ -142,5 +142,33 @@ TEST_F(EngineItems, ACommittedTextStaysWithinItsQuestion) {
   EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"XY");
 }
 
+// A text question edits alike wherever its driver keeps it: in a buffer, as a name/value pair that
+// its driver cannot answer for (as a network card's own ROM without a store), in a UEFI variable
+// not yet written, or nowhere but in the browser.
+TEST_F(EngineItems, ATextQuestionEditsInEveryKindOfStorage) {
+  using Text8 = char16_t[8];
+  const VarStore buffer{.name = u"Texts", .guid = kWideKey.vendor, .size = sizeof(Text8)};
+  const VarStore pairs{.guid = kWideKey.vendor, .kind = StoreKind::kNameValue};
+  const VarStore variable{.name = u"TextVar",
+                          .guid = kWideKey.vendor,
+                          .kind = StoreKind::kEfiVariable,
+                          .size = sizeof(Text8)};
+  AddDriver(FormSetOf({
+      String{.prompt = "In a buffer", .storage = buffer.At<Text8>(0)},
+      String{.prompt = "As a pair", .storage = pairs.Named<Text8>("hostname")},
+      String{.prompt = "In a variable", .storage = variable.At<Text8>(0)},
+      String{.prompt = "Nowhere", .id = 0x3456, .storage = Unstored<Text8>()},
+  }));
+  OpenSetup();
+  for (const char16_t* prompt : {u"In a buffer", u"As a pair", u"In a variable", u"Nowhere"}) {
+    SCOPED_TRACE(Narrow(prompt));
+    EngineItem value(EngineItem::Role::kValue, Shared(prompt));
+    ASSERT_TRUE(toolkit::HasValue(value.GetDescriptorValue()));
+    EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"");
+    CommitControlEvent(value, {toolkit::EventCode::kCommitted, std::u16string_view(u"vorn")});
+    EXPECT_EQ(toolkit::TextOf(value.GetDescriptorValue()), u"vorn");
+  }
+}
+
 }  // namespace
 }  // namespace vorn::frontend

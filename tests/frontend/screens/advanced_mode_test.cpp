@@ -29,6 +29,8 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/boot/languages.h"
+#include "post/text/text_screen.h"
+#include "resources/theme/palette.h"
 #include "tests/engine/support/test_driver.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -120,6 +122,8 @@ TEST_F(AdvancedMode, AOneOfASwitchAndANumberAreChangedByKeyboardAndStoredInTheCa
   const Edit edits[] = {
       {board_form::kTuning, ControlType::kOneOf, {kEnterKey, ScanKey(SCAN_DOWN), kEnterKey}},
       {board_form::kAdvanced, ControlType::kCheckbox, {kEnterKey}},
+      {board_form::kAdvanced, ControlType::kCheckbox, {CharacterKey(u'+')}},
+      {board_form::kAdvanced, ControlType::kCheckbox, {CharacterKey(u'-')}},
       {board_form::kBoot, ControlType::kNumeric, {CharacterKey(u'7'), kEnterKey}},
   };
   EnterSetup();
@@ -297,6 +301,105 @@ TEST_F(AdvancedMode, SendFormOpensTheWindowAgainAndAgain) {
   }
 }
 
+// A driver's own front page, of a class that setup lists nowhere else, opens on the form that
+// SendForm names, and the call returns with what the driver's callback asked of the browser.
+TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
+  using namespace tools::forms;
+  constexpr EFI_GUID kFrontPageClass = "E58809F8-FBC1-48E2-883A-A30FDC4B441E"_guid;
+  constexpr EFI_QUESTION_ID kContinue = 0x1001;
+  constexpr EFI_FORM_ID kSecondForm = 2;
+  StartBoard();
+  const FormSet front{
+      .guid = "5B3F1C2A-7D4E-4A9B-8C6D-0E1F2A3B4C5D"_guid,
+      .title = "Driver Front",
+      .class_guids = {kFrontPageClass},
+      .forms = {Form{1, "Driver Front", {Subtitle{"First form"}}},
+                Form{kSecondForm, "Second Form", {Action{.prompt = "Continue", .id = kContinue}}}}};
+  TestDriver driver(front);
+  driver.on_call = [](const DriverCall& call) {
+    if (call.question_id == kContinue && call.action == EFI_BROWSER_ACTION_CHANGED)
+      *call.request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+    return EFI_SUCCESS;
+  };
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_RESET;
+  std::optional<EFI_STATUS> returned;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    const EFI_HII_HANDLE handle = driver.handle();
+    returned = browser->SendForm(browser, &handle, 1, &front.guid, kSecondForm, nullptr, &request);
+  });
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  Settle();
+  const frontend::PagePtr shown = frontend::FindPageByPageId(frontend::Window().current_page);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->form_id, kSecondForm);
+  ASSERT_EQ(frontend::Window().tabs.size(), 1U) << "the form set has its tab";
+
+  const frontend::ControlPtr focused = FocusedControl();
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->type, ControlType::kAction);
+  Press(kEnterKey);
+  Press(ScanKey(SCAN_LEFT));  // The question to leave without saving: from No to Yes.
+  Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+  EXPECT_EQ(request, EFI_BROWSER_ACTION_REQUEST_EXIT);
+}
+
+// A form that two others lead to: Back and the title follow the way that the user took, not the
+// first form that links to it.
+TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
+  using namespace tools::forms;
+  StartBoard();
+  const FormSet nested{
+      .guid = "6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid,
+      .title = "Top",
+      .forms = {
+          Form{
+              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
+          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
+          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
+          Form{4, "Four", {Subtitle{"The end"}}}}};
+  TestDriver driver(nested);
+  std::optional<EFI_STATUS> returned;
+  firmware.processor().Start([&] {
+    auto* browser = uefi::Locate<EFI_FORM_BROWSER2_PROTOCOL>();
+    const EFI_HII_HANDLE handle = driver.handle();
+    returned = browser->SendForm(browser, &handle, 1, &nested.guid, 0, nullptr, nullptr);
+  });
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  const auto form_page = [&](EFI_FORM_ID form) {
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
+    }
+    return kNoPage;
+  };
+  const auto shown_form = [] {
+    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
+  };
+  const auto title = [] {
+    frontend::MenuNode* page = frontend::CurrentPageNode();
+    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
+  };
+  for (const auto& [via, name] : {std::pair{EFI_FORM_ID{2}, "Two"}, {EFI_FORM_ID{3}, "Three"}}) {
+    SCOPED_TRACE(name);
+    frontend::ShowSetupPage(form_page(via));
+    frontend::ShowSetupPage(form_page(4));
+    Settle();
+    EXPECT_EQ(title(), std::string("Top \\ ") + name + " \\ Four");
+    frontend::ExitCurrentForm();
+    Settle();
+    EXPECT_EQ(shown_form(), via);
+    EXPECT_EQ(title(), std::string("Top \\ ") + name);
+    frontend::ExitCurrentForm();
+    Settle();
+    EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+  }
+  LeaveSetupWithoutSaving();
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+}
+
 }  // namespace
 }  // namespace vorn::test
 
@@ -310,8 +413,17 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
   const frontend::ControlPtr control = FocusControlOfType(ControlType::kOneOf);
   ASSERT_TRUE(control);
   const MenuNode& help = (*AdvancedModeTree())[frontend::advanced::kHelpLine];
+  const std::u16string english = frontend::GetControlHelp(*control);
+  EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), english);
+  EXPECT_FALSE(english.empty());
+
+  // Another language changes it at once with the page, while the focus stays.
+  engine::SetCurrentLanguageCode("de-DE");
+  frontend::RefreshMainTrees();
+  Settle();
+  ASSERT_EQ(FocusedControl(), control);
+  EXPECT_NE(frontend::GetControlHelp(*control), english);
   EXPECT_EQ(toolkit::TextOf(help.widget()->GetValue()), frontend::GetControlHelp(*control));
-  EXPECT_FALSE(frontend::GetControlHelp(*control).empty());
 }
 
 }  // namespace
@@ -319,6 +431,36 @@ TEST_F(AdvancedMode, AFocusedQuestionsHelpShowsBelowThePage) {
 
 namespace vorn::test {
 namespace {
+
+// Another driver's help can be long, a list of signature hashes: it wraps within the help area,
+// stays above the key legend, and a drag scrolls it.
+TEST_F(AdvancedMode, ALongHelpWrapsAndScrollsInsideItsArea) {
+  EnterSetup();
+  std::u16string help;
+  for (int line = 0; line < 12; ++line)
+    help += u"SHA-256 0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0 ";
+  frontend::ShowHelpText(help);
+  Settle();
+  frontend::MenuNode& tree = *AdvancedModeTree();
+  const graphics::IntRect area = tree[frontend::advanced::kHelpArea].view()->GetBounds();
+  const toolkit::CView& line = *tree[frontend::advanced::kHelpLine].view();
+  const graphics::IntRect legend = tree[frontend::advanced::kKeyLegend].view()->GetBounds();
+  EXPECT_LE(area.bottom, legend.top);
+  EXPECT_LE(line.GetBounds().width(), area.width());
+  ASSERT_GT(line.GetHeight(), area.height()) << "the help is cut to one line";
+
+  const int32_t top = line.GetBounds().top;
+  const int32_t middle_x = area.left + area.width() / 2;
+  const int32_t middle_y = area.top + area.height() / 2;
+  firmware.pointer().MoveTo(middle_x, middle_y);
+  firmware.pointer().Press();
+  Settle();
+  firmware.pointer().MoveTo(middle_x, area.top);
+  Settle();
+  firmware.pointer().Lift();
+  Settle();
+  EXPECT_LT(line.GetBounds().top, top);
+}
 
 TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
   EnterSetup();
@@ -639,6 +781,19 @@ TEST_F(AdvancedMode, AWizardRequestOpensSetupAtTheNextStartAndIsUsedUp) {
     return frontend::IsCurrent(AdvancedModeTree()) && !frontend::IsShown(AdvancedModeTree());
   }));
   EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), Bytes{0});
+}
+
+// A request of another size is none: the setup that the empty boot ends in opens no wizard, and
+// leaves the variable alone.
+TEST_F(AdvancedMode, AWizardRequestOfAnotherSizeIsNone) {
+  const Bytes request{1, 0};
+  firmware.variables().Put(kWizardRaidFlagVariable, request);
+  BootBoard();
+  ASSERT_TRUE(firmware.processor().RunUntil(
+      [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_EQ(firmware.variables().Get(kWizardRaidFlagVariable), request);
 }
 
 }  // namespace
@@ -1000,16 +1155,45 @@ void DrawTextConsoleBox(std::u16string_view text) {
   }
 }
 
-// Then waits for Enter there, reading first or waiting for the key event first.
-void WaitForEnterOnTheTextConsole(bool wait_first) {
+// How a driver waits for a key on the text console.
+enum class KeyWait { kOnTheEvent, kReadingFirst, kPolling };
+
+EFI_INPUT_KEY ReadKeyOnTheTextConsole(KeyWait wait) {
+  constexpr uint32_t kPollPause = 10'000;  // Microseconds.
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn;
   EFI_INPUT_KEY key{};
-  do {
-    EFI_SIMPLE_TEXT_INPUT_PROTOCOL* in = uefi::SystemTable().ConIn;
-    size_t index = 0;
-    if (wait_first) IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
-    if (in->ReadKeyStroke(in, &key) == EFI_NOT_READY && !wait_first)
+  size_t index = 0;
+  if (wait == KeyWait::kOnTheEvent)
+    IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
+  while (in->ReadKeyStroke(in, &key) == EFI_NOT_READY) {
+    if (wait == KeyWait::kPolling) {
+      IgnoreError(uefi::Boot().Stall(kPollPause));
+    } else {
       IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKey, &index));
-  } while (key.UnicodeChar != CHAR_CARRIAGE_RETURN);
+    }
+  }
+  return key;
+}
+
+// A question on the whole text console, as firmware drivers ask one: Left and Right move between
+// the answers, and the screen's colour says which is chosen, Enter takes it.
+constexpr uint8_t kYesPaper = post::TextAttribute(EFI_WHITE, EFI_BLUE);
+constexpr uint8_t kNoPaper = post::TextAttribute(EFI_WHITE, EFI_RED);
+
+bool AskOnTheTextConsole(KeyWait wait) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  bool yes = true;
+  for (;;) {
+    IgnoreError(out->SetAttribute(out, yes ? kYesPaper : kNoPaper));
+    IgnoreError(out->ClearScreen(out));
+    IgnoreError(out->SetCursorPosition(out, 10, 10));
+    IgnoreError(out->OutputString(out, u"Are you sure?"));
+    IgnoreError(out->SetCursorPosition(out, 10, 12));
+    IgnoreError(out->OutputString(out, yes ? u"[ Yes ]  No" : u"  Yes  [ No ]"));
+    const EFI_INPUT_KEY key = ReadKeyOnTheTextConsole(wait);
+    if (key.ScanCode == SCAN_LEFT || key.ScanCode == SCAN_RIGHT) yes = !yes;
+    if (key.UnicodeChar == CHAR_CARRIAGE_RETURN) return yes;
+  }
 }
 
 bool SystemTableIsSealed() {
@@ -1034,84 +1218,121 @@ class DriverConsole : public AdvancedMode {
   }
 };
 
-// A driver that the pages call and that answers on the text console, which lies under setup's
-// window: what it writes there shows in setup's own box instead, which Enter closes for it, and
-// the consoles are its own again after the call.
-TEST_F(DriverConsole, ADriversTextConsoleBoxShowsAsSetupsOwnMessageBox) {
+// A driver that the pages call and that asks on the text console, which lies under setup's
+// window, however it waits for keys: its console shows live in a window over the pages, it reads
+// the keys that are pressed, and when its call ends the pages are as they were and the consoles
+// its own again.
+TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
   using namespace tools::forms;
-  enum Answer : EFI_QUESTION_ID {
-    kReadsAKey = 0x1001,
-    kWaitsForAKey,
-    kInstallsAConsole,
-    kOnlyWrites
-  };
-  const FormSet attempts{
+  enum Question : EFI_QUESTION_ID { kWaitsOnTheEvent = 0x1001, kReadsFirst, kPolls, kAttaches };
+  const FormSet questions{
       .guid = "0B5E7D21-8C4A-4F69-9E13-52A7C08D6F3B"_guid,
-      .title = "Attempts",
+      .title = "Keys",
       .forms = {Form{1,
-                     "Attempts",
-                     {Action{.prompt = "Add an Attempt", .id = kReadsAKey},
-                      Action{.prompt = "Add a Second Attempt", .id = kWaitsForAKey},
-                      Action{.prompt = "Attach a Console", .id = kInstallsAConsole},
-                      Action{.prompt = "Check the Attempts", .id = kOnlyWrites}}}}};
-  TestDriver driver(attempts);
+                     "Keys",
+                     {Action{.prompt = "Reset the Keys", .id = kWaitsOnTheEvent},
+                      Action{.prompt = "Reset the Other Keys", .id = kReadsFirst},
+                      Action{.prompt = "Reset All Keys", .id = kPolls},
+                      Action{.prompt = "Attach a Console", .id = kAttaches}}}}};
+  TestDriver driver(questions);
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = uefi::SystemTable().ConOut;
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL attached = *console;  // A console that comes up during a call.
-  bool returned = false;
+  std::optional<bool> answer;
   driver.on_call = [&](const DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
     switch (call.question_id) {
-      case kReadsAKey:
-        DrawTextConsoleBox(u"Name the initiator first.");
-        WaitForEnterOnTheTextConsole(false);
-        break;
-      case kWaitsForAKey:
-        DrawTextConsoleBox(u"Name the target first.");
-        WaitForEnterOnTheTextConsole(true);
-        break;
-      case kInstallsAConsole:
-        DrawTextConsoleBox(u"A console is attached.");
+      case kReadsFirst: answer = AskOnTheTextConsole(KeyWait::kReadingFirst); break;
+      case kPolls: answer = AskOnTheTextConsole(KeyWait::kPolling); break;
+      case kAttaches:
+        answer = AskOnTheTextConsole(KeyWait::kOnTheEvent);
         uefi::SystemTable().ConOut = &attached;
-        WaitForEnterOnTheTextConsole(false);
         break;
-      default: DrawTextConsoleBox(u"Both attempts are in order.");
+      default: answer = AskOnTheTextConsole(KeyWait::kOnTheEvent);
     }
-    returned = true;
     return EFI_SUCCESS;
   };
-  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kReadsAKey));
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kWaitsOnTheEvent));
 
+  const auto paper = [](uint8_t attribute) {
+    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
+  };
+  // Left of the hardware monitor, whose values change by themselves.
+  constexpr size_t kPagesRight = 800;
+  const auto PagesPixels = [&] {
+    std::vector<uint32_t> pixels;
+    for (size_t y = 0; y < firmware.display().height(); ++y)
+      for (size_t x = 0; x < kPagesRight; ++x) pixels.push_back(firmware.display().Pixel(x, y));
+    return pixels;
+  };
+  const auto middle = [&] {
+    return firmware.display().Pixel(firmware.display().width() / 2,
+                                    firmware.display().height() / 2);
+  };
   struct Case {
-    std::string text;
-    bool waits;  // The box of a driver that waits comes before its return.
+    std::string name;
+    std::vector<KeyRecord> keys_after_no;  // Once No is chosen.
+    bool answer;
     EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console_after;
   };
-  const Case cases[] = {{"Name the initiator first.", true, console},
-                        {"Name the target first.", true, console},
-                        {"A console is attached.", true, &attached},
-                        {"Both attempts are in order.", false, console}};
+  const Case cases[] = {
+      {"waits on the event", {kEnterKey}, false, console},
+      {"reads first", {ScanKey(SCAN_LEFT), kEnterKey}, true, console},
+      {"polls", {kEnterKey}, false, console},
+      {"attaches a console", {kEnterKey}, false, &attached},
+  };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    SCOPED_TRACE(c.text);
-    returned = false;
+    SCOPED_TRACE(c.name);
+    answer.reset();
     if (i > 0) Press(ScanKey(SCAN_DOWN));
-    firmware.keyboard().Press(kEnterKey);
-    ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
     Settle();
-    SaveScreenshot(firmware.display(), "driver_text_box_" + std::to_string(i));
-    EXPECT_THAT(ShownTexts(), testing::Contains(c.text));
-    EXPECT_EQ(firmware.console().sent.find(Widen(c.text)), std::u16string::npos);
-    EXPECT_NE(returned, c.waits);
-
-    Press(kEnterKey);
-    ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned; }));
+    const std::vector<uint32_t> pages = PagesPixels();
+    firmware.keyboard().Press(kEnterKey);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kYesPaper); }));
+    SaveScreenshot(firmware.display(), "driver_text_screen_" + std::to_string(i));
+    firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kNoPaper); }));
+    for (const KeyRecord& key : c.keys_after_no) firmware.keyboard().Press(key);
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, c.answer);
     Settle();
     EXPECT_FALSE(frontend::IsModalRunning());
     EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+    EXPECT_TRUE(PagesPixels() == pages) << "the pages are not as they were";
+    EXPECT_EQ(firmware.console().sent.find(u"Are you sure?"), std::u16string::npos);
     EXPECT_EQ(uefi::SystemTable().ConOut, c.console_after);
     EXPECT_TRUE(SystemTableIsSealed());
     uefi::SystemTable().ConOut = console;
   }
+}
+
+// A driver that writes on the text console and returns without waiting for a key has its text
+// shown in setup's own box once its call is over.
+TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kChecks = 0x1001;
+  const FormSet attempts{
+      .guid = "2F0C6B84-71D3-4E5A-9B20-6A8D4C13E7F5"_guid,
+      .title = "Attempts",
+      .forms = {Form{1, "Attempts", {Action{.prompt = "Check the Attempts", .id = kChecks}}}}};
+  TestDriver driver(attempts);
+  bool returned = false;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    DrawTextConsoleBox(u"Both attempts are in order.");
+    returned = true;
+    return EFI_SUCCESS;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kChecks));
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+  Settle();
+  EXPECT_TRUE(returned);
+  EXPECT_THAT(ShownTexts(), testing::Contains("Both attempts are in order."));
+  EXPECT_EQ(firmware.console().sent.find(u"Both attempts are in order."), std::u16string::npos);
+  Press(kEnterKey);
+  EXPECT_FALSE(frontend::IsModalRunning());
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
 }
 
 // Where the window is gone by the end of the call, the text console is the screen again, and

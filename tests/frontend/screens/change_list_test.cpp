@@ -14,6 +14,7 @@ using namespace tools::forms;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using ::testing::UnorderedElementsAre;
 
 struct [[gnu::packed]] Settings {
   uint8_t mode;
@@ -22,11 +23,14 @@ struct [[gnu::packed]] Settings {
   uint32_t mask;
   char16_t name[6];
   uint8_t hidden;
+  uint8_t decoding;
 };
 
 constexpr uefi::VariableKey kSettingsKey{u"Settings", "5A0C7E31-94B2-4D6F-8E13-C2F07A6B9D45"_guid};
 const Store<Settings> kSettings{
     {.name = kSettingsKey.name, .guid = kSettingsKey.vendor, .kind = StoreKind::kEfiVariable}};
+// Another driver's, which it keeps itself.
+const Store<Settings> kTheirs{{.name = u"Theirs", .guid = kSettingsKey.vendor}};
 
 constexpr EFI_FORM_ID kListedForm = 10009;
 constexpr EFI_FORM_ID kUnlistedForm = 10022;
@@ -47,6 +51,11 @@ class ChangeList : public test::EngineTest {
                 .display = Display::kSigned},
         Numeric{.prompt = "Mask", .storage = kSettings[&Settings::mask], .display = Display::kHex},
         String{.prompt = "Name", .storage = kSettings[&Settings::name]},
+        // Options in colours of their own, as the toolkit draws them.
+        OneOf{.prompt = "Above 4G Decoding",
+              .storage = kSettings[&Settings::decoding],
+              .options = {{"[:C 07 FFA5D6A7 FF223B2B Enabled", 0},
+                          {"[:C 08 FFEF9A9A FF3F2426 Disabled", 1}}},
         // The same prompt and options again: one line for both.
         OneOf{.prompt = "Mode",
               .storage = kSettings[&Settings::mode],
@@ -73,6 +82,17 @@ TEST_F(ChangeList, ListsEachChangedSettingOnceWithItsShownValues) {
   ASSERT_OK(Change(u"Hidden", 1));
   EXPECT_THAT(Lines(), ElementsAre(u"Mode [Auto]->[Manual]", u"Switch [Disabled]->[Enabled]",
                                    u"Offset [0]->[-2]", u"Mask [0]->[beef]"));
+}
+
+TEST_F(ChangeList, ListsOtherDriversSettingsAndTaggedOptionsInPlainText) {
+  AddDriver(FormSetOf({OneOf{.prompt = "IP Version",
+                             .storage = kTheirs[&Settings::mode],
+                             .options = {{"IPv4", 0}, {"IPv6", 1}}}}));
+  Open();
+  ASSERT_OK(Change(u"Above 4G Decoding", 1));
+  ASSERT_OK(Change(u"IP Version", 1));
+  EXPECT_THAT(Lines(), UnorderedElementsAre(u"Above 4G Decoding [Enabled]->[Disabled]",
+                                            u"IP Version [IPv4]->[IPv6]"));
 }
 
 TEST_F(ChangeList, ASettingChangedBackGivesNoLine) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "frontend/menu/menu_tree.h"
+#include "frontend/screens/front_page.h"
 #include "frontend/screens/graphical_setup.h"
 #include "platform/protocols/console_redirect.h"
 #include "platform/uefi/protocol.h"
@@ -152,6 +153,14 @@ TEST_F(ConsoleWindow, APopUpPutsThePadAwayAndTheNextPageBringsItBack) {
   ASSERT_TRUE(Pad().active);
   const Screen pad = Where();
   EXPECT_TRUE(frontend::IsPointInRedirectWindow(pad.x + 1, pad.y + 1));
+
+  // The front page is one of them.
+  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+  Settle();
+  EXPECT_FALSE(Pad().active);
+  frontend::ShowMenuTree(frontend::AdvancedModeTree());
+  Settle();
+  EXPECT_TRUE(Pad().active);
 }
 
 TEST_F(ConsoleWindow, APadThatAFieldBroughtUpStaysAwayOnceTheFieldIsGone) {

@@ -36,6 +36,7 @@
 #include "toolkit/controls/busy_spinner.h"
 #include "toolkit/controls/curve_chart.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/text/tooltip.h"
 #include "utilities/board_info.h"
@@ -110,6 +111,18 @@ TEST(SetupSearch, AQueryNeedsTwoCharactersOrOneDigit) {
 class EasyMode : public SetupOnBoard {
  protected:
   static MenuNode& Node(frontend::ItemId id) { return (*EasyModeTree())[id]; }
+
+  static uint8_t CachedTuningChoice() {
+    return engine::Variables().cache[VariableIndex::kSetup][setup_offset::kTuningChoice];
+  }
+  // Easy mode, and its next tuning profile shown; gives the choice that was stored before.
+  uint8_t ChooseTheNextTuning() {
+    EnterSetup();
+    Press(ScanKey(SCAN_F7));
+    const uint8_t before = CachedTuningChoice();
+    Node(frontend::easy::kTuningNext).item().on_commit({toolkit::EventCode::kCommitted});
+    return before;
+  }
 
   static std::vector<uint16_t> CachedBootOrder() {
     const ByteSpan bytes = engine::Variables().cache.Live(VariableIndex::kBootOrder);
@@ -532,16 +545,29 @@ TEST_F(EasyMode, AMemoryProfileChosenReachesTheBoardAndShowsItsName) {
 }
 
 TEST_F(EasyMode, TheTuningChoiceReachesSetupWhenEasyModeIsLeft) {
-  EnterSetup();
+  const uint8_t before = ChooseTheNextTuning();
+  EXPECT_EQ(CachedTuningChoice(), before);  // Shown, not yet stored.
   Press(ScanKey(SCAN_F7));
-  const auto cached_choice = [] {
-    return engine::Variables().cache[VariableIndex::kSetup][setup_offset::kTuningChoice];
-  };
-  const uint8_t before = cached_choice();
-  Node(frontend::easy::kTuningNext).item().on_commit({toolkit::EventCode::kCommitted});
-  EXPECT_EQ(cached_choice(), before);  // Shown, not yet stored.
-  Press(ScanKey(SCAN_F7));
-  EXPECT_EQ(cached_choice(),
+  EXPECT_EQ(CachedTuningChoice(),
+            frontend::NextTuningChoice(before, utilities::kOcmrProfileChoiceCount, false));
+}
+
+// F10's dialog stores the tuning on Ok only: Cancel leaves the settings, and setup, as they were.
+TEST_F(EasyMode, F10StoresTheTuningChoiceOnOkAndCancelLeavesIt) {
+  const uint8_t before = ChooseTheNextTuning();
+  Press(ScanKey(SCAN_F10));
+  Press(kEscapeKey);
+  EXPECT_TRUE(frontend::IsShown(EasyModeTree()));
+  EXPECT_EQ(CachedTuningChoice(), before);
+  EXPECT_FALSE(engine::Variables().defaults_loaded_flag);
+
+  Press(ScanKey(SCAN_F10));
+  Press(kEnterKey);
+  ASSERT_TRUE(
+      firmware.processor().RunUntil([] { return !toolkit::CDesktop::GetInstance().IsOpen(); }));
+  const Bytes stored = firmware.variables().Get(kSetupVariable);
+  ASSERT_GT(stored.size(), setup_offset::kTuningChoice);
+  EXPECT_EQ(stored[setup_offset::kTuningChoice],
             frontend::NextTuningChoice(before, utilities::kOcmrProfileChoiceCount, false));
 }
 

@@ -188,6 +188,29 @@ TEST_F(FanPage, UndoPutsBackTheFanOffFlagWithThePoints) {
   EXPECT_TRUE(Greyed(kApplyButton));
 }
 
+// A point pressed and let go where it is is no edit: the page's copy of the curve is what its
+// points show from the start, a stored duty below the lowest one included. After an unapplied
+// fan-off toggle the edit stays unapplied.
+TEST_F(FanPage, APressWithoutAMoveLeavesUndoAndApplyAsTheEditsStand) {
+  OpenWithF6();
+  for (size_t fan = 0; fan < Node(kFanList).children().size(); ++fan) {
+    SCOPED_TRACE(fan);
+    Click(*FanButton(fan).view());
+    Click(kManualButton);
+    ASSERT_EQ(Graph(fan).profile(), FanProfile::kManual);
+    for (size_t k = 1; k + 1 < FanCurve::kPoints; ++k) {
+      Click(Point(fan, k));
+      EXPECT_TRUE(Greyed(kUndoButton)) << k;
+      EXPECT_TRUE(Greyed(kApplyButton)) << k;
+    }
+  }
+  Click(*FanButton(kCha1).view());
+  Flip(kFanOffToggle);
+  Click(Point(kCha1, 1));
+  EXPECT_FALSE(Greyed(kUndoButton));
+  EXPECT_FALSE(Greyed(kApplyButton));
+}
+
 // The toggle, Undo and Apply follow the fan that is chosen, its unapplied edits included.
 // The focus goes on to the profiles, so the list itself must say whose curve the chart shows.
 TEST_F(FanPage, TheListMarksTheFanWhoseCurveIsShown) {

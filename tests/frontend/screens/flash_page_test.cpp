@@ -253,6 +253,15 @@ class FlashingFromThePage : public FlashPage {
   CurrentScriptedFlash flash;
 };
 
+// The running firmware is this build, whatever flash driver is there: one that an image brought
+// describes that image.
+TEST_F(FlashingFromThePage, TheRunningFirmwaresModelIsTheBuildsAndNotTheDrivers) {
+  flash.info.model = "IMAGE'S DRIVER";
+  firmware.Install(flash.protocol);
+  OpenUnderTheMethodPopup({"running_flash"});
+  EXPECT_EQ(NodeText(kRunningModel), "Model:  ZELTA Q9-ULTRA");
+}
+
 TEST_F(FlashingFromThePage, AFailedWriteShowsTheDriversTextAndTheKeysStillWork) {
   flash.flash_answer = 1;
   PutImage();

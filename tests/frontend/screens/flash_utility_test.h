@@ -34,9 +34,9 @@ class FlashUtilityTest : public FirmwareTest {
 
   // Asked for at the last start, the page opens under the method pop-up, for a board that
   // offers the internet.
-  void OpenUnderTheMethodPopup() {
+  void OpenUnderTheMethodPopup(const std::set<std::string>& without = {}) {
     firmware.variables().Put(kEnterQvUpdate, Bytes{1});
-    BootBoard();
+    BootBoard(without);
     ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kMethodPopup; }));
     Settle();
     ASSERT_EQ(frontend::Menus().current_tree.get()->id(), kFlashRoot);

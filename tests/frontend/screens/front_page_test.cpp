@@ -7,11 +7,15 @@
 #include "frontend/screens/setup_exit.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/text.h"
+#include "platform/protocols/board_variables.h"
 #include "platform/protocols/order_variables.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/uefi/protocol.h"
 #include "post/boot/device_kind.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/desktop.h"
 
 namespace vorn::test {
 namespace {
@@ -39,6 +43,14 @@ class FrontPage : public LoadersOnBoard {
   std::vector<uint16_t> Order(const uefi::VariableKey& key) {
     const Bytes value = firmware.variables().Get(key);
     return ByteReader(value).ReadArray<uint16_t>(value.size() / 2).ValueOr({});
+  }
+
+  // From the front page's tile.
+  void OpenBbsMenu() {
+    frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
+    Settle();
+    frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
+    Press(kEnterKey);
   }
 
   bool IsActive(uint16_t number) {
@@ -124,10 +136,7 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromAStick) {
 TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   PutLoaderOptions({1, 2});
   EnterSetup();
-  frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);
-  Settle();
-  frontend::FocusNode((*FrontPageTree())[kBbsMenuTile]);
-  Press(kEnterKey);
+  OpenBbsMenu();
   ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
   SaveScreenshot(firmware.display(), "bbs_menu");
   Press(ScanKey(SCAN_DOWN));
@@ -144,37 +153,80 @@ TEST_F(FrontPage, TheBbsMenuBootsThePickAndItsBackButtonAsksFirst) {
   EXPECT_TRUE(frontend::IsShown(FrontPageTree()));
 }
 
-// The first node of an option's path gives its kind: a CD-ROM partition, or a legacy node's device
-// type; anything else is a hard disk. The boot order page names the kind after the option.
-TEST_F(FrontPage, TheFirstNodeOfAnOptionsPathGivesItsDeviceKind) {
-  constexpr uint8_t kEnd[] = {0x7F, 0xFF, 4, 0};
+// A program that setup started asks for the POST flow: setup is running, so the call is refused
+// and leaves setup as it was, with its unsaved edits.
+TEST_F(FrontPage, APostFlowCalledFromALoaderThatSetupStartedIsRefused) {
+  PutLoaderOptions({1});
+  std::optional<EFI_STATUS> nested;
+  on_launch = [&](uint16_t) { nested = uefi::Locate<PostFlowProtocol>()->RunPostFlow(); };
+  EnterSetup();
+  OpenBbsMenu();
+  ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  constexpr size_t kEdited = setup_offset::kNoPageSlides;
+  const uint8_t edit = engine::GetCachedVariable(VariableIndex::kSetup).at(kEdited) ^ 1;
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kSetup, kEdited, Bytes{edit}));
+  Press(kEnterKey);
+
+  EXPECT_THAT(nested, testing::Optional(EFI_UNSUPPORTED));
+  firmware.processor().RunFor(std::chrono::seconds(2));
+  EXPECT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  EXPECT_TRUE(toolkit::CDesktop::GetInstance().IsOpen());
+  ASSERT_TRUE(engine::Variables().has_cache);
+  EXPECT_EQ(engine::GetCachedVariable(VariableIndex::kSetup).at(kEdited), edit);
+  Press(kEscapeKey);
+  Press(kEnterKey);
+  EXPECT_TRUE(frontend::IsShown(frontend::BbsMenuTree())) << "the menu still answers keys";
+}
+
+// The nodes of an option's path give its kind: a CD-ROM partition, a network node, a USB port, an
+// NVMe namespace, or a legacy node's device type; anything else is a hard disk. The boot order page
+// names the kind after the option.
+TEST_F(FrontPage, TheNodesOfAnOptionsPathGiveItsDeviceKind) {
   const auto cd_rom = [] {
     ByteWriter node;
-    node.Write(uint8_t{4}).Write(uint8_t{2}).Write(uint16_t{24});
     node.Write(uint32_t{0}).Write(uint64_t{0}).Write(uint64_t{0x800});
-    return ToBytes(node.bytes());
+    return uefi::DevicePath().With(DevicePathKind::kCdRom, node.bytes());
   };
   const auto bbs = [](uint16_t device_type) {
     ByteWriter node;
-    node.Write(uint8_t{5}).Write(uint8_t{1}).Write(uint16_t{10});
     node.Write(device_type).Write(uint16_t{0}).WriteAsciiString("L");
-    return ToBytes(node.bytes());
+    return uefi::DevicePath().With(DevicePathKind::kBbs, node.bytes());
   };
-  const auto put = [&](uint16_t number, const Bytes& first) {
-    ByteWriter path;
-    path.Write(ByteSpan(first)).Write(kEnd);
+  const auto partition = [] {
+    return uefi::DevicePath().With(DevicePathKind::kHardDrive, Bytes(38));
+  };
+  const auto nvme = [] {
+    ByteWriter node;
+    node.Write(uint32_t{1}).Write(uint64_t{0});
+    return SataDevicePath(0).WithoutLastNode().With(DevicePathKind::kNvme, node.bytes());
+  };
+  const auto put = [&](uint16_t number, const uefi::DevicePath& path) {
     ByteWriter value;
     value.Write(kActive).Write(static_cast<uint16_t>(path.bytes().size()));
-    value.WriteUcs2String(WideSPrint(u"Kind %d", number)).Write(ByteSpan(path.bytes()));
+    value.WriteUcs2String(WideSPrint(u"Kind %d", number)).Write(path.bytes());
     firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
   };
+  const Bytes mac(36);
+  const Bytes ipv4(23);
   PutLoaderOptions({1});
   put(0x10, cd_rom());
   put(0x11, bbs(1));
   put(0x12, bbs(3));
   put(0x13, bbs(5));
   put(0x14, bbs(2));
-  const std::vector<uint16_t> order = {1, 0x10, 0x11, 0x12, 0x13, 0x14};
+  put(0x15, bbs(6));
+  put(0x16, SataDevicePath(1).Joined(cd_rom()));
+  put(0x17, UsbDevicePath(2).Joined(partition()));
+  put(0x18, UsbDevicePath(2).Joined(cd_rom()));  // A CD drive on USB is a CD drive.
+  put(0x19, nvme().Joined(partition()));
+  put(0x1A, SataDevicePath(0).WithoutLastNode().With(DevicePathKind::kMacAddress, mac));
+  put(0x1B, SataDevicePath(0)
+                .WithoutLastNode()
+                .With(DevicePathKind::kMacAddress, mac)
+                .With(DevicePathKind::kIpv4, ipv4));
+  put(0x1C, SataDevicePath(3).Joined(partition()));
+  const std::vector<uint16_t> order = {1,    0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                       0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C};
   firmware.variables().Put(kBootOrderVariable, AsBytes(std::span(order)));
   EnterSetup();
 
@@ -184,8 +236,13 @@ TEST_F(FrontPage, TheFirstNodeOfAnOptionsPathGivesItsDeviceKind) {
     post::BootDeviceKind kind;
     std::u16string_view text;
   } cases[] = {
-      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"}, {0x11, kFloppy, u"Floppy"},
-      {0x12, kOptical, u"CD/DVD"},  {0x13, kUsb, u"USB"},        {0x14, kHardDisk, u"Hard disk"},
+      {1, kHardDisk, u"Hard disk"}, {0x10, kOptical, u"CD/DVD"},
+      {0x11, kFloppy, u"Floppy"},   {0x12, kOptical, u"CD/DVD"},
+      {0x13, kUsb, u"USB"},         {0x14, kHardDisk, u"Hard disk"},
+      {0x15, kNetwork, u"Network"}, {0x16, kOptical, u"CD/DVD"},
+      {0x17, kUsb, u"USB"},         {0x18, kOptical, u"CD/DVD"},
+      {0x19, kNvme, u"NVMe"},       {0x1A, kNetwork, u"Network"},
+      {0x1B, kNetwork, u"Network"}, {0x1C, kHardDisk, u"Hard disk"},
       {0x77, kHardDisk, u""},  // No such option.
   };
   frontend::ShowFrontPage(frontend::FrontPageShow::kMakeCurrent);

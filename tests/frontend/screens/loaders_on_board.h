@@ -24,6 +24,7 @@ class LoadersOnBoard : public SetupOnBoard {
       const std::u16string file = WideSPrint(u"loader%d.efi", number);
       disk.Put(file, firmware.programs().Define([this, number](EFI_HANDLE) {
         launches.push_back(number);
+        if (on_launch) on_launch(number);
         return EFI_SUCCESS;
       }));
       const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\" + file);
@@ -43,6 +44,8 @@ class LoadersOnBoard : public SetupOnBoard {
   }
 
   std::vector<uint16_t> launches;
+  // What each loader does besides, as a program that the user starts might.
+  std::function<void(uint16_t)> on_launch;
 };
 
 }  // namespace vorn::test

@@ -6,13 +6,19 @@
 #include <gmock/gmock.h>
 
 #include "engine/flow/post_flow_protocol.h"
+#include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
+#include "platform/base/byte_writer.h"
 #include "platform/protocols/setup_services.h"
 #include "platform/protocols/user_profile.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
+#include "post/boot/boot_entries.h"
+#include "post/boot/load_option.h"
+#include "post/boot/option_lists.h"
+#include "post/text/added_strings.h"
 #include "resources/strings/common.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
@@ -269,6 +275,49 @@ TEST_F(GuiBoxes, APickFromTheListIsTheCallersIndexAndNoPickIsUnsupported) {
   ASSERT_TRUE(CallReturned());
   EXPECT_EQ(status, EFI_UNSUPPORTED);
   EXPECT_EQ(selected, kUntouched);
+}
+
+// The boot menu's names: one longer than its row is cut to it with an ellipsis, and one with
+// control characters shows them as nothing.
+TEST_F(GuiBoxes, ABootNameIsCutToItsRowAndShowsNoControlCharacters) {
+  std::u16string long_name(2000, u'x');
+  long_name.replace(0, 12, u"Long option ");
+  const std::u16string descriptions[] = {long_name, u"\u202E\u0001RTL\x1b[1;31m\r\n disk\u0007"};
+  for (uint16_t number = 0; number < std::size(descriptions); ++number) {
+    const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\loader.efi");
+    ByteWriter value;
+    value.Write(uint32_t{1}).Write(static_cast<uint16_t>(path.bytes().size()));
+    value.WriteUcs2String(descriptions[number]).Write(path.bytes());
+    firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
+  }
+  EnterSetup();
+  ASSERT_OK(post::EnumerateLoadOptions());
+  EXPECT_EQ(post::GetBootEntryName(1), u"RTL disk");
+
+  PopupMenuItem items[std::size(descriptions)];
+  CallFromSetup([&] {
+    for (size_t index = 0; index < std::size(items); ++index) {
+      items[index].string_id =
+          post::AddStringToAllLanguages(engine::EngineHiiHandle(), *post::GetBootEntryName(index));
+    }
+    uint16_t selected = 0;
+    IgnoreError(engine::PostFlowInterface().DisplayPostPopupMenu(nullptr, strings::kOk, 0xFFFF,
+                                                                 items, 2, &selected));
+  });
+  ASSERT_TRUE(BoxIsShown());
+  Settle();
+  SaveScreenshot(firmware.display(), "gui_boot_menu_long_names");
+  const toolkit::CView* row = toolkit::CApplication::GetInstance().GetFocusedView();
+  ASSERT_NE(row, nullptr);
+  // The title's text stays inside the row, on one line.
+  const auto within_row = [row](const toolkit::CView& view, auto& self) -> void {
+    EXPECT_LE(view.GetWidth(), row->GetWidth());
+    EXPECT_LE(view.GetHeight(), row->GetHeight());
+    for (const toolkit::CView& child : view.Children()) self(child, self);
+  };
+  within_row(*row, within_row);
+  Press(kEscapeKey);
+  ASSERT_TRUE(CallReturned());
 }
 
 // The field holds three characters at most; Enter and Ok store the text, Esc and Cancel leave the

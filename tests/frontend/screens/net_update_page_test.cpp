@@ -38,6 +38,9 @@ std::string IndexWith(uint64_t version, std::string_view path = "/pub/Q9/Q9ULTRA
          std::string(path) + "\r\n";
 }
 
+// How the server answers the request for the index.
+enum class IndexReply : uint8_t { kPlain, kChunked, kClosed };
+
 class InternetUpdate : public FlashUtilityTest {
  protected:
   InternetUpdate() {
@@ -48,8 +51,15 @@ class InternetUpdate : public FlashUtilityTest {
       return DnsReplyTo(query, {{1, Bytes(kServer.begin(), kServer.end())}});
     };
     network.tcp_peer = [this](std::string_view request) {
-      if (request.starts_with("GET /pub/VORN/"))
-        return TcpAnswer{Answer(index_status, index), false};
+      if (request.starts_with("GET /pub/VORN/")) {
+        switch (index_reply) {
+          case IndexReply::kPlain: return TcpAnswer{Answer(index_status, index), false};
+          case IndexReply::kChunked:
+            return TcpAnswer{
+                HttpAnswer(200, {"Transfer-Encoding: chunked"}, "5\r\nhello\r\n0\r\n\r\n"), false};
+          case IndexReply::kClosed: return TcpAnswer{"", true};
+        }
+      }
       std::string answer = Answer(200, std::string(zip.begin(), zip.end()));
       // A server gone silent announces the whole body, sends half of it and nothing more.
       if (silent_midway) answer.resize(answer.size() - zip.size() / 2);
@@ -93,6 +103,7 @@ class InternetUpdate : public FlashUtilityTest {
   CurrentScriptedFlash flash;
   std::string index = IndexWith(4301);
   uint32_t index_status = 200;
+  IndexReply index_reply = IndexReply::kPlain;
   Bytes image;
   Bytes zip;
   int queries = 0;
@@ -135,7 +146,14 @@ struct FailureCase {
   std::string index;
   ZipDamage damage;
   const char* title;
+  const char* text;  // A part of it.
+  IndexReply reply = IndexReply::kPlain;
 };
+
+constexpr const char* kUpToDate = "BIOS version is already up to date!";
+constexpr const char* kNoSuchFile = "does not have the file";
+constexpr const char* kBroken = "incomplete or damaged";
+constexpr const char* kUnreachable = "Server connection failed.";
 
 class EndingOfAnUpdate : public InternetUpdate, public testing::WithParamInterface<FailureCase> {};
 
@@ -147,12 +165,14 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
   if (c.damage == ZipDamage::kCut) zip.resize(zip.size() / 2);
   if (c.damage == ZipDamage::kBadCrc) zip = ZipOf("Q9ULTRA.CAP", image, 1);
   silent_midway = c.damage == ZipDamage::kSilentMidway;
+  index_reply = c.reply;
   ConnectByDhcp();
   if (testing::Value(ShownTexts(), Contains("Q9ULTRA.zip"))) Press(kEnterKey);
   // A silent server is given up on only after the download's idle limit.
   EXPECT_TRUE(firmware.processor().RunUntil(
       [&c] { return testing::Value(ShownTexts(), Contains(c.title)); }));
-  SaveScreenshot(firmware.display(), "internet_update_message");
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr(c.text)));
+  SaveScreenshot(firmware.display(), std::string("internet_update_message_") + c.what);
   EXPECT_EQ(flash.Writes(), 0u);
   Press(kEnterKey);  // The message's OK goes back to the flash page.
   EXPECT_EQ(ShownRoot(), kFlashRoot);
@@ -161,22 +181,29 @@ TEST_P(EndingOfAnUpdate, EndsOnItsMessageAndNothingIsFlashed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndingOfAnUpdate,
     testing::Values(
-        FailureCase{"SameVersion", 200, IndexWith(4207), ZipDamage::kNone, ":)"},
-        FailureCase{"OlderVersion", 200, IndexWith(4105), ZipDamage::kNone, ":)"},
+        FailureCase{"SameVersion", 200, IndexWith(4207), ZipDamage::kNone, ":)", kUpToDate},
+        FailureCase{"OlderVersion", 200, IndexWith(4105), ZipDamage::kNone, ":)", kUpToDate},
         FailureCase{"RecordWithoutPath", 200, "<version> 4301\r\n<release-date> 07/12/2019\r\n",
-                    ZipDamage::kNone, ":)"},
-        FailureCase{"NoIndex", 404, "", ZipDamage::kNone, "File not found!"},
+                    ZipDamage::kNone, ":)", kUpToDate},
+        FailureCase{"NoIndex", 404, "", ZipDamage::kNone, "File not found!", kNoSuchFile},
+        FailureCase{"Redirect", 301, "", ZipDamage::kNone, "File not found!", kNoSuchFile},
+        FailureCase{"ChunkedIndex", 200, "", ZipDamage::kNone, "Download Failed.", kBroken,
+                    IndexReply::kChunked},
+        FailureCase{"ServerClosesUnanswered", 200, "", ZipDamage::kNone, "Connection Failed.",
+                    kUnreachable, IndexReply::kClosed},
         FailureCase{"ControlCharacterInPath", 200, IndexWith(4301, "/pub/Q9\x01/Q9ULTRA.zip"),
-                    ZipDamage::kNone, "File not found!"},
+                    ZipDamage::kNone, "Download Failed.", kBroken},
         FailureCase{"SpaceInPath", 200, IndexWith(4301, "/pub/Q9 HTTP/Q9ULTRA.zip"),
-                    ZipDamage::kNone, "File not found!"},
+                    ZipDamage::kNone, "Download Failed.", kBroken},
         FailureCase{"OverlongPath", 200,
                     IndexWith(4301, "/pub/" + std::string(120, 'a') + "/Q9.zip"), ZipDamage::kNone,
-                    "File not found!"},
-        FailureCase{"CutDownload", 200, IndexWith(4301), ZipDamage::kCut, "File not found!"},
-        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "File not found!"},
+                    "Download Failed.", kBroken},
+        FailureCase{"CutDownload", 200, IndexWith(4301), ZipDamage::kCut, "Download Failed.",
+                    kBroken},
+        FailureCase{"BadCrc", 200, IndexWith(4301), ZipDamage::kBadCrc, "Download Failed.",
+                    kBroken},
         FailureCase{"ServerSilentMidway", 200, IndexWith(4301), ZipDamage::kSilentMidway,
-                    "File not found!"}),
+                    "Download Failed.", kBroken}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 TEST_F(InternetUpdate, AnIndexWrittenWithBackslashesIsAskedForWithSlashes) {

@@ -244,6 +244,8 @@ TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPasswor
   EXPECT_EQ(static_cast<size_t>(std::ranges::count(shown, '\n')),
             frontend::BuildSettingsText().size() + 1);
   EXPECT_THAT(shown, HasSubstr("Owner Name ["));
+  // An option in colours of its own is written as the words that it shows.
+  EXPECT_THAT(shown, HasSubstr("Above 4G Decoding [Enabled]"));
   EXPECT_THAT(shown, Not(HasSubstr("Password")));
   EXPECT_FALSE(stick.Find(u"\\ONE.CMO"));
 }

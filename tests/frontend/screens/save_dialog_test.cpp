@@ -14,9 +14,10 @@
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
+#include "post/boot/languages.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
-#include "tests/frontend/screens/setup_on_board.h"
+#include "tests/frontend/screens/loaders_on_board.h"
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/application.h"
 #include "toolkit/editors/option_list.h"
@@ -32,7 +33,7 @@ using ::testing::SizeIs;
 
 constexpr frontend::ItemId kLastModified = 30770;
 
-class SaveDialog : public SetupOnBoard {
+class SaveDialog : public LoadersOnBoard {
  protected:
   // The first switch of the advanced tab, with the focus on it.
   frontend::ControlPtr FocusSwitch() {
@@ -92,6 +93,28 @@ TEST_F(SaveDialog, F10ListsTheChangeAndOkSavesLogsAndLeaves) {
   ASSERT_THAT(logged, SizeIs(2));
   EXPECT_TRUE(logged[0].starts_with(u"[20")) << Narrow(logged[0]);
   EXPECT_EQ(logged[1], lines[0]);
+}
+
+// A moved boot option is listed in each place of the order that it changed, by the options' names.
+TEST_F(SaveDialog, F10ListsEachPlaceOfTheBootOrderThatChanged) {
+  PutLoaderOptions({1, 3});
+  EnterSetup();
+  ASSERT_OK(engine::SetVariableValue(VariableIndex::kBootOrder, 0, AsBytes(uint16_t{3})));
+  Press(ScanKey(SCAN_F10));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"Boot Option #1 [Loader 1 (64MB)]->[Loader 3 (64MB)]",
+                                        u"Boot Option #2 [Loader 3 (64MB)]->[Loader 1 (64MB)]"));
+}
+
+// The language is stored as a code and chosen by its place in the list: setup entered in French
+// and left in English lists both by name.
+TEST_F(SaveDialog, F10ListsTheLanguageByName) {
+  EnterSetup();
+  const std::vector<post::LanguageInfo>& languages = post::Languages();
+  const auto french = std::ranges::find(languages, "fr-FR", &post::LanguageInfo::code);
+  ASSERT_NE(french, languages.end());
+  frontend::SetupEntryValues().Replace(VariableIndex::kLanguage, Bytes{'f', 'r', '-', 'F', 'R', 0});
+  Press(ScanKey(SCAN_F10));
+  EXPECT_THAT(ShownLines(), ElementsAre(u"System Language [" + french->name + u"]->[English]"));
 }
 
 TEST_F(SaveDialog, LastModifiedShowsTheLogThatTheLastSaveLeft) {

@@ -18,6 +18,8 @@
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/load_options.h"
+#include "platform/protocols/vendor_pointer.h"
+#include "platform/uefi/protocol.h"
 #include "post/boot/languages.h"
 #include "post/boot/load_option.h"
 #include "post/boot/option_lists.h"
@@ -70,14 +72,47 @@ class SpecialLists : public SetupOnBoard {
     return rows;
   }
 
-  // A program on the disk at that port that counts how often it starts, and returns.
+  // A program on the disk at that port that counts how often it starts, notes what the pointer
+  // driver had been told by then, and returns.
   void PutCountingProgram(uint16_t port, std::u16string_view file) {
     firmware.AttachVolume(SataDevicePath(port))
         .Put(file, firmware.programs().Define([this](EFI_HANDLE) {
           ++launches;
+          pointer_calls_at_launch = PointerCalls();
           return EFI_SUCCESS;
         }));
   }
+
+  // Records the calls that hand the pointer over, from here on.
+  static std::vector<std::string>& PointerCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+  }
+  void WatchPointerHandOver() {
+    auto* pointer = uefi::Locate<VendorPointerProtocol>();
+    ASSERT_TRUE(pointer);
+    static VendorPointerProtocol original;
+    original = *pointer;
+    PointerCalls().clear();
+    pointer->Stop = [](VendorPointerProtocol* self) {
+      PointerCalls().push_back("stop");
+      return original.Stop(self);
+    };
+    pointer->Release = [](VendorPointerProtocol* self) {
+      PointerCalls().push_back("release");
+      return original.Release(self);
+    };
+    pointer->Initialize = [](VendorPointerProtocol* self, PointerScreenMode mode) {
+      PointerCalls().push_back("initialize");
+      return original.Initialize(self, mode);
+    };
+    pointer->Start = [](VendorPointerProtocol* self) {
+      PointerCalls().push_back("start");
+      return original.Start(self);
+    };
+  }
+
+  std::vector<std::string> pointer_calls_at_launch;
 
   void PressEnterOn(const ControlPtr& control) {
     MenuNode* row = RowOf(control);
@@ -149,11 +184,15 @@ TEST_F(SpecialLists, ABootNowRowBootsItsOptionAndSetupComesBack) {
     return row.control->type == ControlType::kRef && row.prompt.starts_with(u"ubuntu");
   });
   ASSERT_NE(ubuntu, rows.end());
+  WatchPointerHandOver();
   PressEnterOn(ubuntu->control);
   EXPECT_TRUE(firmware.processor().RunUntil([&] { return launches == 1; }));
   EXPECT_TRUE(firmware.processor().RunUntil([] {
     return frontend::IsShown(frontend::AdvancedModeTree()) && toolkit::App().GetFocusedView();
   }));
+  // The loader had the pointer's devices to itself, and setup took them back.
+  EXPECT_THAT(pointer_calls_at_launch, testing::ElementsAre("stop", "release"));
+  EXPECT_THAT(PointerCalls(), testing::ElementsAre("stop", "release", "initialize", "start"));
   EXPECT_EQ(frontend::CurrentPageNode(), frontend::Window().pages[ubuntu->control->page_id].get());
 }
 
@@ -210,6 +249,27 @@ TEST_F(SpecialLists, APageFocusesTheListEntryThatHadTheFocusAgain) {
     });
   });
   EXPECT_EQ(focused_prompt, u"Boot Option #2");
+}
+
+// Each build of the page names the entries with the strings that it gave them before.
+TEST_F(SpecialLists, AnEntryKeepsItsStringFromOneVisitToTheNext) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  EnterSetup();
+  const auto prompt_ids = [this] {
+    std::vector<EFI_STRING_ID> ids;
+    for (const Row& row : RowsOf(board_form::kBoot)) ids.push_back(row.control->prompt_id);
+    return ids;
+  };
+  const std::vector<EFI_STRING_ID> first = prompt_ids();
+  for (int visit = 0; visit < 3; ++visit) {
+    frontend::SelectMenuTab(board_form::kMain);
+    Settle();
+    EXPECT_EQ(prompt_ids(), first) << visit;
+  }
+  EXPECT_THAT(PromptsOf(RowsOf(board_form::kBoot), VariableIndex::kBootOrder, ControlType::kOneOf),
+              testing::Contains(u"Boot Option #2"));
 }
 
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {

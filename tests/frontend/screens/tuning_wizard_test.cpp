@@ -7,6 +7,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/tuning_profile.h"
+#include "platform/uefi/protocol.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/core/desktop.h"
@@ -88,6 +89,26 @@ TEST_F(TuningWizard, YesAppliesTheProfileSavesAndLeavesSetup) {
   EXPECT_EQ(values.tuning_cooler, static_cast<uint8_t>(TuningCooler::kWater));
   EXPECT_EQ(values.core_ratio, 43);
   EXPECT_EQ(values.memory_profile, 2);
+}
+
+// A profile that the board refuses is said so; the settings stay as they were and the wizard
+// stays open.
+TEST_F(TuningWizard, ARefusedProfileIsToldAndKeepsTheWizardAndTheSettings) {
+  EnterSetup();
+  auto* profile = uefi::Locate<TuningProfileProtocol>();
+  ASSERT_NE(profile, nullptr);
+  const ScopedValue refuse(profile->Apply, +[] { return EFI_DEVICE_ERROR; });
+  const auto before = CachedChoices();
+  ChooseGamingAndWater();
+  Click(kEstimateNext);
+  Press(ScanKey(SCAN_LEFT));
+  Press(kEnterKey);
+  EXPECT_THAT(ShownTexts(), testing::Contains(testing::HasSubstr("did not apply the tuning")));
+  SaveScreenshot(firmware.display(), "tuning_wizard_refused");
+  Press(kEnterKey);
+  EXPECT_TRUE(WizardShown());
+  EXPECT_EQ(CachedChoices(), before);
+  EXPECT_TRUE(toolkit::CDesktop::GetInstance().IsOpen());
 }
 
 TEST_F(TuningWizard, WithoutTheBoardsProfilesTheEstimateKeepsItsOwnText) {

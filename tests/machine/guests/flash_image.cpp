@@ -13,7 +13,7 @@ class ReportingScreen : public update::FlashScreen {
  public:
   void ShowFlashWorkingState() override { Report(u"working"); }
   void ShowProgress(uint32_t done, uint32_t total) override {
-    if (done == total) Report(u"progress: %d of %d", done, total);
+    Report(u"progress: %d of %d", done, total);
   }
   void ShowNotice(Notice) override {}
 };

@@ -41,7 +41,7 @@ class TextBootMenuTest : public test::EngineTest {
     BootNow().selected = 0xBEEF;
   }
 
-  uint16_t Choose(std::vector<KeyRecord> keys) {
+  std::optional<uint16_t> Choose(std::vector<KeyRecord> keys) {
     for (const KeyRecord& key : keys) firmware.keyboard().Press(key);
     ShowTextBootMenu();
     EXPECT_EQ(firmware.keyboard().unread(), 0U);
@@ -80,12 +80,13 @@ TEST_F(TextBootMenuTest, TwelveEntriesShowEightAndTheWindowScrollsByOne) {
   EXPECT_EQ(Choose({ScanKey(SCAN_DOWN), ScanKey(SCAN_UP), ScanKey(SCAN_UP), kEnterKey}), 0);
 }
 
-// Esc also tells the platform that the boot is near; a choice leaves that to the boot.
-TEST_F(TextBootMenuTest, EscChoosesTheFirstEntryAndHiddenEntriesAreNotListed) {
+// Esc chooses nothing, so that the machine boots in its own order, and tells the platform that the
+// boot is near; a choice leaves that to the boot.
+TEST_F(TextBootMenuTest, EscChoosesNoEntryAndHiddenEntriesAreNotListed) {
   static size_t before_boot_runs = 0;
   engine::UseHookTable({{engine::BeforeBootHook, {[] { ++before_boot_runs; }}}});
   MakeEntries(4, {1});
-  EXPECT_EQ(Choose({kEscapeKey}), 0);
+  EXPECT_EQ(Choose({kEscapeKey}), std::nullopt);
   EXPECT_EQ(before_boot_runs, 1U);
   EXPECT_EQ(Choose(Downs(1)), 2);
   EXPECT_EQ(before_boot_runs, 1U);

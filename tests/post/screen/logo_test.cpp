@@ -95,6 +95,18 @@ TEST_F(LogoTest, ASmallLogoStandsAtTheGoldenSection) {
   EXPECT_EQ(prompt.y + prompt.height, 1080U - 60);
 }
 
+// Its colour table follows the information header, whose size the file gives.
+TEST_F(LogoTest, ALogoWithALargerHeaderKeepsItsColours) {
+  const std::vector<uint32_t> colors = {0x102030, 0xC08040};
+  const Bytes rows(AlignUp(kLogoWidth, 4) * kLogoHeight, 1);
+  const Bytes logo = test::BmpFile(kLogoWidth, kLogoHeight, 8, rows, colors);
+  constexpr uint32_t kNewestInfoSize = 124;
+  ShowLogo(QuietBoot::kOn, test::ResizedInfoHeader(logo, graphics::BmpHeader::kInfoSize,
+                                                   kNewestInfoSize, kNewestInfoSize));
+  ASSERT_TRUE(Drew({760, 262, kLogoWidth, kLogoHeight}));
+  EXPECT_EQ(firmware.display().Pixel(760 + 5, 262 + 7), colors[1]);
+}
+
 TEST_F(LogoTest, ANativeModeLogoIsScaledAndHandedToTheSystem) {
   ShowLogo(QuietBoot::kNativeMode, Logo(kLogoWidth, kLogoHeight));
   ASSERT_TRUE(Drew({672, 196, 576, 432}));

@@ -5,6 +5,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
@@ -137,6 +138,25 @@ TEST_F(PostKeysTest, WithoutConsoleControlThePostScreenWaitsForTheFlow) {
   EXPECT_EQ(Flow().post_flow_state, PostFlowState::kTextPostScreen);
   EXPECT_OK(engine::PostFlowInterface().DisplayPostMessage(u"Ready"));
   EXPECT_TRUE(firmware.console().Shows(u"Ready"));
+}
+
+// Each watch that the firmware refuses fails the start, so that the driver does not run half-blind.
+TEST_F(PostKeysTest, ARefusedConsoleWatchFailsTheRegistration) {
+  static const EFI_GUID* refused = nullptr;
+  static auto* const register_notify = uefi::Boot().RegisterProtocolNotify;
+  const ScopedValue refuse(
+      uefi::Boot().RegisterProtocolNotify,
+      +[](const EFI_GUID* protocol, EFI_EVENT event, void** key) {
+        if (*protocol == *refused) return EFI_OUT_OF_RESOURCES;
+        return register_notify(protocol, event, key);
+      });
+  for (const EFI_GUID* protocol :
+       {&EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, &EFI_CONSOLE_CONTROL_PROTOCOL::kGuid,
+        &EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, &EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid,
+        &VendorPointerProtocol::kGuid}) {
+    refused = protocol;
+    EXPECT_EQ(RegisterConsoleNotifications(), EFI_OUT_OF_RESOURCES);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/format.h"
+#include "platform/protocols/post_flow.h"
 #include "platform/uefi/services.h"
 #include "post/engine_ports.h"
+#include "post/screen/graphics_screen.h"
 #include "post/text/app/screen_layout.h"
 #include "post/text/edit_box.h"
+#include "post/text/text_drawing.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
@@ -162,6 +165,39 @@ TEST_F(PopupsTest, HotKeysEndABoxBeforeItsOwnKeys) {
   ASSERT_OK(post.DisplayPostMessageBoxWithButtons(u"T", u"M", nullptr, {}, MessageBoxButtons::kNone,
                                                   nullptr, 0, nullptr, 0, &answer, nullptr));
   EXPECT_EQ(answer, 0x77);
+}
+
+// Kind 1 is blue on grey. A box that clears the screen while setup runs puts back the screen it
+// was opened over; one opened while booting clears the graphics screen too.
+TEST_F(PopupsTest, TheBoxesLookAndWhatTheyLeaveOfTheScreen) {
+  using engine::PostFlowState;
+  const auto show = [this](uint32_t kind) {
+    Press({kEnterKey});
+    uint8_t answer = 0;
+    ASSERT_OK(post.DisplayPostMessageBoxWithButtons(u"Boxed", u"Text", nullptr,
+                                                    MessageBoxKind(kind), MessageBoxButtons::kOk,
+                                                    nullptr, 0, nullptr, 0, &answer, nullptr));
+  };
+  engine::Flow().post_flow_state = PostFlowState::kTextPostScreen;
+  show(1);
+  const auto& cells = TextScreen().active;
+  const auto title = std::ranges::find(cells, u'B', &TextCell::character);
+  ASSERT_NE(title, cells.end());
+  EXPECT_EQ(title->attribute, TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
+
+  engine::Flow().post_flow_state = PostFlowState::kGraphicalSetup;
+  DrawStringAt(0, 0, u"Under", kKeepAttribute);
+  show(kMessageBoxClearsScreen);
+  EXPECT_EQ(TextScreen().active[CellIndex(0, 0)].character, u'U');
+
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = LocateGraphicsOutput();
+  ASSERT_TRUE(graphics);
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0};
+  ASSERT_OK(graphics->Blt(graphics, &white, EfiBltVideoFill, 0, 0, 0, 0, 16, 16, 0));
+  ASSERT_NE(firmware.display().Pixel(0, 0), 0U);
+  engine::Flow().post_flow_state = PostFlowState::kBooting;
+  show(0);
+  EXPECT_EQ(firmware.display().Pixel(0, 0), 0U);
 }
 
 TEST_F(PopupsTest, TheProgressBoxFillsByWholeStepsAndForgetsItsHandle) {
@@ -349,6 +385,92 @@ TEST_F(PopupsTest, AnItemThatItsCallbackGreysPassesTheSelectionDown) {
   }
 }
 
+// Every legend line shows, with the box's bottom border under them, and a legend that fills most
+// of the screen keeps the whole box on it.
+TEST_F(PopupsTest, AMenuShowsEveryLegendLineAndKeepsItsBoxOnTheScreen) {
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  for (const size_t legend_lines : {5, 20}) {
+    SCOPED_TRACE(legend_lines);
+    std::u16string legend;
+    for (size_t i = 1; i <= legend_lines; ++i) legend += WideSPrint(u"Line %d\r\n", i);
+    legend.resize(legend.size() - 2);
+    ASSERT_OK(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kWarningTitle,
+                                               legend.c_str()));
+    std::vector<PopupMenuItem> items(3);
+    static test::TextConsole* seen_console;
+    static std::vector<std::u16string> rows;
+    seen_console = &console;
+    for (PopupMenuItem& item : items) {
+      item.string_id = strings::kProgressTitle;
+      item.callback = [](void*, void*, uint16_t*, uint64_t) {
+        rows.clear();
+        for (size_t row = 0; row < seen_console->rows(); ++row)
+          rows.push_back(seen_console->Row(row));
+      };
+    }
+    Press({kEnterKey, kEscapeKey});
+    uint16_t selected = 0;
+    EXPECT_EQ(post.DisplayPostPopupMenu(nullptr, strings::kErrorTitle, strings::kWarningTitle,
+                                        items.data(), 3, &selected),
+              EFI_ABORTED);
+    ASSERT_FALSE(rows.empty());
+    const auto last_line = std::ranges::find_if(rows, [&](const std::u16string& row) {
+      return row.find(WideSPrint(u"Line %d", legend_lines)) != std::u16string::npos;
+    });
+    ASSERT_NE(last_line, rows.end());
+    for (size_t i = 1; i <= legend_lines; ++i) {
+      EXPECT_TRUE(std::ranges::any_of(rows, [&](const std::u16string& row) {
+        return row.find(WideSPrint(u"Line %d", i)) != std::u16string::npos;
+      })) << i;
+    }
+    // The bottom border, on the screen, right below the last line.
+    ASSERT_NE(last_line + 1, rows.end());
+    EXPECT_NE(last_line[1].find(u'\u2518'), std::u16string::npos) << Narrow(last_line[1]);
+    EXPECT_TRUE(std::ranges::any_of(rows, [](const std::u16string& row) {
+      return row.find(u'\u250C') != std::u16string::npos;
+    })) << "the top border";
+  }
+}
+
+// What a callback leaves decides: an item it hides without a callback of its own closes the menu
+// as the answer, and a menu it greys through leaves Enter nothing to choose.
+TEST_F(PopupsTest, AnItemThatItsCallbackHidesClosesTheMenuAndAllGreyedTakesNoEnter) {
+  ASSERT_OK(
+      engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressTitle, u"Item"));
+  std::vector<PopupMenuItem> items(3);
+  for (PopupMenuItem& item : items) {
+    item.string_id = strings::kProgressTitle;
+    item.context = items.data();
+  }
+  for (const PopupMenuItemKind hidden :
+       {PopupMenuItemKind::kShortcutOnly, PopupMenuItemKind::kClosingKey}) {
+    static PopupMenuItemKind kind;
+    kind = hidden;
+    items[1].kind = PopupMenuItemKind::kNormal;
+    items[1].callback = [](void* context, void*, uint16_t* index, uint64_t) {
+      PopupMenuItem& item = static_cast<PopupMenuItem*>(context)[*index];
+      item.kind = kind;
+      item.callback = nullptr;
+    };
+    Press({kEnterKey});
+    uint16_t selected = 1;
+    EXPECT_OK(post.DisplayPostPopupMenu(nullptr, 0, 0, items.data(), 3, &selected));
+    EXPECT_EQ(selected, 1);
+  }
+
+  for (PopupMenuItem& item : items) {
+    item.kind = PopupMenuItemKind::kNormal;
+    item.callback = [](void* context, void*, uint16_t*, uint64_t) {
+      auto* all = static_cast<PopupMenuItem*>(context);
+      for (size_t i = 0; i < 3; ++i) all[i].kind = PopupMenuItemKind::kGreyed;
+    };
+  }
+  Press({kEnterKey, kEnterKey, kEscapeKey});
+  uint16_t selected = 0;
+  EXPECT_EQ(post.DisplayPostPopupMenu(nullptr, 0, 0, items.data(), 3, &selected), EFI_ABORTED);
+}
+
 class EditPopupTest : public PopupsTest {
  protected:
   EditPopupTest() { Global<test::TextConsole*>() = &console; }
@@ -395,7 +517,9 @@ TEST_F(EditPopupTest, FiltersSeeEveryCharacterThatWouldBeAppended) {
     std::u16string_view kept;
   } cases[] = {
       {PopupEditFilter::kDigits, u"1a!2", u"12"},
+      {PopupEditFilter::kDigits, u"1\u00012", u"12"},  // Control characters too.
       {PopupEditFilter::kLetters, u"x1-Y", u"xY"},
+      {PopupEditFilter::kLetters, u"a\u001Fb", u"ab"},
       {PopupEditFilter::kLettersAndDigits, u"a 1.b", u"a1b"},
       {PopupEditFilter::kValidated, u"aqb", u"ab"},
       {PopupEditFilter::kAny, u"a!b\u00E9cdefgh", u"a!b\u00E9cd"},  // Up to its length.

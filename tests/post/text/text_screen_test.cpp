@@ -184,6 +184,13 @@ TEST_F(TextScreenTest, EarlyMessagesMoveBelowTheLogoAsFarAsTheyFit) {
   EXPECT_EQ(console.Row(0), u"");
   EXPECT_EQ(console.Row(10), u"5");
   EXPECT_EQ(console.Row(30), u"25");
+
+  // Later ones go below the last, down to the screen's last row.
+  PrintLines(26, 27);
+  EXPECT_EQ(console.Row(10), u"7");
+  EXPECT_EQ(console.Row(28), u"25");
+  EXPECT_EQ(console.Row(29), u"26");
+  EXPECT_EQ(console.Row(30), u"27");
 }
 
 TEST_F(TextScreenTest, TheWindowScrollsWithinASmallScreen) {

@@ -319,6 +319,12 @@ TEST_F(ControlTest, ASwitchOnlyAsksToBeMoved) {
   EXPECT_EQ(track.GetImage(), Art(art::kSwitchOffFocused));
   PressKey(KeyAction::kEnter);
   EXPECT_EQ(TakeEvents(), Events{"9:1"});
+  // + and - step it as they step a list of two choices.
+  PressKey(KeyAction::kPlus);
+  toggle.SetValue(uint64_t{1});
+  PressKey(KeyAction::kMinus);
+  PressKey(KeyAction::kLeft);
+  EXPECT_EQ(TakeEvents(), (Events{"9:1", "9:0"}));
 }
 
 TEST_F(ControlTest, ASwitchWithHalfALookDoesWithoutIt) {

@@ -236,6 +236,17 @@ TEST_F(DropDownTest, AnIndexOutOfRangeLeavesTheLabel) {
 
 using OptionListTest = EditorTest;
 
+// A colour tag of length 00 changes nothing of the option that is shown.
+TEST_F(OptionListTest, AColourTagOfLengthZeroLeavesTheOptionAsItWas) {
+  auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
+                      OneOfList{{u"First", u"Second"}}, 0);
+  const COptionItem& second = *list.items()[1];
+  const graphics::Color before = second.text_element().view().GetForeground();
+  Choose(list, OneOfList{{u"First", u"[:C 00 FF00FF00 FF202020]Other"}}, 0);
+  EXPECT_EQ(second.text_element().GetText(), u"Second");
+  EXPECT_EQ(second.text_element().view().GetForeground(), before);
+}
+
 TEST_F(OptionListTest, EscReportsACancelAndPutsTheHighlightBack) {
   auto& list = Choose(AddIn<COptionList>(desktop(), {theme::kOptionList, Bounds(20, 20, 200, 0)}),
                       Options(5), 1);
@@ -382,8 +393,9 @@ TEST_F(TextInputTest, PlusAndMinusStepANumberWithinItsRange) {
   EXPECT_EQ(TakeNumbers(), std::vector<uint64_t>{20});
 }
 
-// Board code reads which of "+" and "-" made a live text field commit.
-TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedIntoAnotherOne) {
+// Board code reads which of "+" and "-" made a live text field commit. Once typing has begun they
+// are typed, as into a field that is not live: a host name or a GUID has them.
+TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedOnceTypingHasBegun) {
   auto& live =
       Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 20, 200, 30),
                                           Attributes({{kLiveCommit, true}})}),
@@ -398,6 +410,13 @@ TEST_F(TextInputTest, PlusAndMinusCommitALiveTextWithTheirFlagAndAreTypedIntoAno
   EXPECT_EQ(flags_at_commit, (std::vector<uint64_t>{kKeyStepPlus, kKeyStepMinus}));
   EXPECT_EQ(Shared().key_step_flags, 0U);
   EXPECT_EQ(live.text_element().GetText(), u"ab");
+  Type(u"vorn");
+  PressKey(kMinus);
+  Type(u"pc");
+  PressKey(kEnter);
+  EXPECT_EQ(flags_at_commit.size(), 3U);
+  EXPECT_EQ(flags_at_commit.back(), 0U);
+  EXPECT_EQ(live.text_element().GetText(), u"vorn-pc");
 
   auto& plain =
       Field(AddIn<CTextInput>(desktop(), {theme::kTextInput, Bounds(20, 80, 200, 30)}),

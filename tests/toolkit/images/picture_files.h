@@ -23,6 +23,21 @@ inline Bytes BmpFile(uint32_t width, uint32_t height, uint16_t depth, const Byte
   return file;
 }
 
+// The file's information header, of `old_size` bytes with what lies in it, becomes one of
+// `new_size` bytes that says it has `info_size`: cut short, or padded with zeros.
+inline Bytes ResizedInfoHeader(ByteSpan file, uint32_t old_size, uint32_t info_size,
+                               uint32_t new_size) {
+  constexpr size_t kFileHeaderSize = offsetof(graphics::BmpHeader, info_size);
+  Bytes out = ToBytes(file.first(kFileHeaderSize + std::min(old_size, new_size)));
+  out.resize(kFileHeaderSize + new_size);
+  AppendTo(out, file.subspan(kFileHeaderSize + old_size));
+  auto* header = reinterpret_cast<graphics::BmpHeader*>(out.data());
+  header->file_size = static_cast<uint32_t>(out.size());
+  header->pixel_offset = header->pixel_offset + new_size - old_size;
+  header->info_size = info_size;
+  return out;
+}
+
 struct JpegSegment {
   uint8_t marker;
   Bytes body;
