@@ -202,8 +202,10 @@ void BootFromSetup(size_t entry) {
 
 void LaunchFrontPageShell() {
   LendScreen([] {
-    if (IsError(post::LaunchFirmwareVolumeFile(kShellFileGuid)))
-      IgnoreError(post::LaunchFileFromAnyVolume(kShellFile));
+    // The board's shell, else one that a volume carries, else the one the firmware brings.
+    if (!IsError(post::LaunchFirmwareVolumeFile(kShellFileGuid))) return;
+    if (!IsError(post::LaunchFileFromAnyVolume(kShellFile))) return;
+    IgnoreError(post::LaunchFirmwareVolumeFile(kFirmwareShellFileGuid));
   });
 }
 

@@ -1,5 +1,8 @@
 #include "frontend/screens/graphical_setup.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "engine/flow/board_pages.h"
 #include "engine/flow/flow_state.h"
 #include "engine/flow/hooks.h"
@@ -56,7 +59,7 @@ using engine::Flow;
 using engine::PostFlowState;
 
 constexpr int64_t kDesignWidth = 1024;
-constexpr float kDesignHeight = 768;
+constexpr int64_t kDesignHeight = 768;
 
 // Signalled once a boot, when setup is first entered, and again once the password gate is passed.
 constexpr EFI_GUID kSetupEntryGuid = "71202EEE-5F53-40D9-AB3D-9E0C26D96657"_guid;
@@ -87,9 +90,10 @@ constexpr LayoutRecord kBackdropLayout[] = {
 
 void ApplyScreenScale(int64_t width, int64_t height) {
   toolkit::SharedState& shared = toolkit::Shared();
-  const bool design_size = width == kDesignWidth && height == static_cast<int64_t>(kDesignHeight);
+  const bool design_size = width == kDesignWidth && height == kDesignHeight;
   shared.layout_scale_x = design_size ? 1.0f : static_cast<float>(width) / kDesignWidth;
-  shared.layout_scale_y = design_size ? 1.0f : static_cast<float>(height) / kDesignHeight;
+  shared.layout_scale_y =
+      design_size ? 1.0f : static_cast<float>(height) / static_cast<float>(kDesignHeight);
 }
 
 void LoadGuiFonts() {
@@ -242,13 +246,19 @@ void RestoreSetupLanguage() {
   RefreshMainTrees();
 }
 
+// The layout is drawn for 1024x768. Displays list their 1024-wide modes in no fixed order (the
+// standard VGA has 1024x600 first), so the one nearest in height is taken, 1024x768 itself first.
 void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
+  const auto distance = [](const post::GraphicsMode& mode) {
+    return std::abs(mode.size.height - kDesignHeight);
+  };
+  std::optional<post::GraphicsMode> best;
   for (const post::GraphicsMode& mode : post::ListGraphicsModes(graphics)) {
     if (mode.size.width != kDesignWidth) continue;
-    if (graphics.Mode && graphics.Mode->Mode != mode.number)
-      IgnoreError(graphics.SetMode(&graphics, mode.number));
-    return;
+    if (!best || distance(mode) < distance(*best)) best = mode;
   }
+  if (best && graphics.Mode && graphics.Mode->Mode != best->number)
+    IgnoreError(graphics.SetMode(&graphics, best->number));
 }
 
 // Left by the board's tools for the next start: open setup, and in it the tuning wizard or the

@@ -41,5 +41,8 @@ inline constexpr EFI_GUID BootNowMarkerGuid = "C8AC3A9A-3AEA-4526-A2A3-B57E7F68C
 
 // The firmware-volume file of the built-in shell.
 inline constexpr EFI_GUID kShellFileGuid = "C57AD6B7-0515-40A8-9D21-551652854E37"_guid;
+// The file under which the platform's own firmware carries its shell, on boards that do not ship
+// the built-in one.
+inline constexpr EFI_GUID kFirmwareShellFileGuid = "7C04A583-9E3E-4F1C-AD65-E05268D0B4D1"_guid;
 
 }  // namespace vorn

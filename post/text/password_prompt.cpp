@@ -98,7 +98,10 @@ PasswordField DrawPasswordWindow(EFI_STRING_ID title_id, size_t min_width) {
   const auto size = QueryConsoleSize();
   if (!size) {
     SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
-  } else if (size->columns != ScreenColumns() || size->rows != ScreenRows()) {
+  } else {
+    // Even at the size it has: the console places its grid for the graphics mode it last set, and
+    // setup may have changed the mode since (from 800x600 to 1024x768 the grid stays in the top
+    // left corner). Setting the text mode afresh has the console lay it out in the middle again.
     IgnoreError(SetTextMode());
   }
   ClearGraphicsScreen();

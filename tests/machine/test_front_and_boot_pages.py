@@ -149,6 +149,21 @@ def test_the_shell_tile_starts_shell_efi_from_a_stick_and_comes_back(machine):
     assert machine.serial().count(SHELL_MARK) == 1
 
 
+def test_the_shell_tile_starts_the_firmwares_own_shell_without_one_on_a_stick(machine):
+    machine.power_on()
+    enter_setup(machine)
+    open_front_page(machine)
+    focus_tile(machine, TILE_NAMES.index("Shell"))
+    machine.press("ret")
+    # The shell waits a while for a start-up script; Esc ends the wait, and a key sooner is lost.
+    asked = machine.wait_for_serial("startup.nsh").end()
+    machine.press("esc")
+    machine.wait_for_serial(r"Shell> ", asked)
+    machine.screenshot().save(SHOTS / "firmware_shell.png")
+    machine.type("exit\n")
+    machine.wait_for_text("Boot Menu", TILES)
+
+
 def test_the_boot_menu_tile_boots_the_pick_and_its_menu_is_back_afterwards(machine):
     give_both_loaders(machine)
     machine.power_on()

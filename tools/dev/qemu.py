@@ -65,6 +65,19 @@ class State:
             self.stick.write(SAMPLE_IMAGE_ON_STICK, built(SAMPLE_IMAGE).read_bytes())
 
 
+# The display devices that QEMU offers, by the names that `./dev run --display` takes.
+DISPLAYS = {
+    "ramfb": "ramfb",
+    "vga": "VGA",
+    "bochs": "bochs-display",
+    "virtio": "virtio-vga",
+    "cirrus": "cirrus-vga",
+    "qxl": "qxl-vga",
+    "vmware": "vmware-svga",
+}
+DEFAULT_DISPLAY = "ramfb"
+
+
 # The Secure Boot machine: OVMF's Secure Boot build, a store in which Debian's test keys are
 # enrolled, and the loader signed with the test key that they name. The key is Debian's published
 # test key, whose passphrase is published with it.
@@ -164,29 +177,30 @@ def network_card(network, nic_rom=False):
 
 
 def command(state, *, disks, sticks, nvme=(), cds=(), qmp=None, network=ISOLATED_NETWORK, board=True,
-            flash=False, nic_rom=False, secure_boot=False):
+            flash=False, nic_rom=False, secure_boot=False, display=DEFAULT_DISPLAY):
     """`disks` go on the SATA ports and `sticks` on USB; `nvme` are NVMe drives of their own and
     `cds` images in CD drives on the SATA ports after the disks. Without `board` it is bare OVMF.
     With `flash` the board's flash chip is there, kept in the state folder. `nic_rom` gives the
     network card its own option ROM. With `secure_boot` it is the Secure Boot machine with a TPM,
-    whose swtpm is then `state.tpm`."""
+    whose swtpm is then `state.tpm`. `display` is a name of DISPLAYS."""
     words = [
         "qemu-system-x86_64", "-name", "Vorn Setup", "-nodefaults",
         "-machine", "q35", "-cpu", "EPYC,check=off", "-m", "512",
         "-drive", f"if=pflash,format=raw,readonly=on,file={OVMF_CODE}",
         "-drive", f"if=pflash,format=raw,file={str(state.variables).replace(',', ',,')}",
         "-serial", f"file:{state.serial_log}",
-        "-device", "ramfb",
-        # The USB controller and, behind the processor's root port 0:1.3, the chipset, as on the
-        # board. A free port before it gives the chipset bus 2, as the board numbers it. The SATA
-        # ports are the chipset's function 1; firmware looks at a device's other functions only
-        # when it has a function 0, so the chipset has a second SATA controller with nothing on it.
-        "-device", "qemu-xhci,id=usb,bus=pcie.0,addr=0x1.0,multifunction=on",
-        "-device", "usb-tablet",
-        "-device", "pcie-root-port,id=free,bus=pcie.0,addr=0x1.1,chassis=1",
+        # Behind the processor's root port 0:1.3, the chipset, as on the board. A free port before
+        # it gives the chipset bus 2, as the board numbers it. The SATA ports are the chipset's
+        # function 1; firmware looks at a device's other functions only when it has a function 0,
+        # so the chipset has a second SATA controller with nothing on it.
+        "-device", "pcie-root-port,id=free,bus=pcie.0,addr=0x1.0,multifunction=on,chassis=1",
         "-device", "pcie-root-port,id=chipset,bus=pcie.0,addr=0x1.3,chassis=2",
         "-device", "ahci,id=chipset-sata,bus=chipset,addr=0x0.0,multifunction=on",
         "-device", "ahci,id=sata,bus=chipset,addr=0x0.1",
+        # The display and the USB controller take whatever slots are free after those.
+        "-device", DISPLAYS[display],
+        "-device", "qemu-xhci,id=usb,bus=pcie.0",
+        "-device", "usb-tablet",
     ]
     if board:
         words += ["-kernel", built("loader.efi")]

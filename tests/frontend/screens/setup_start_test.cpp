@@ -71,9 +71,10 @@ class SetupStart : public LoadersOnBoard {
   }
 };
 
-// The layout is drawn for 1024x768. Setup takes the first mode 1024 pixels wide, and scales the
-// layout to the mode that it is in.
-TEST_F(SetupStart, TheFirstModeThatIsWideEnoughIsTakenAndTheLayoutScaledToIt) {
+// The layout is drawn for 1024x768. Setup takes that mode when it is offered, else the 1024-wide
+// mode nearest to it in height, whatever the order of the list, and scales the layout to the mode
+// that it is in.
+TEST_F(SetupStart, TheModeNearestTheLayoutIsTakenAndTheLayoutScaledToIt) {
   struct Case {
     std::vector<Display::Resolution> modes;
     Display::Resolution taken;
@@ -82,7 +83,9 @@ TEST_F(SetupStart, TheFirstModeThatIsWideEnoughIsTakenAndTheLayoutScaledToIt) {
   };
   const Case cases[] = {
       {{{1280, 1024}, {1024, 768}}, {1024, 768}, 1.0F, 1.0F},
-      {{{1024, 600}, {1024, 768}}, {1024, 600}, 1.0F, 600.0F / 768},
+      {{{1024, 600}, {1024, 768}, {1280, 800}}, {1024, 768}, 1.0F, 1.0F},
+      {{{1024, 480}, {1024, 600}, {1280, 800}}, {1024, 600}, 1.0F, 600.0F / 768},
+      {{{1280, 800}, {1024, 600}, {1024, 900}}, {1024, 900}, 1.0F, 900.0F / 768},
       {{{1280, 1024}}, {1280, 1024}, 1.25F, 1024.0F / 768},
   };
   for (const Case& c : cases) {

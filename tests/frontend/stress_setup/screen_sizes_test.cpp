@@ -15,11 +15,20 @@ namespace {
 
 using frontend::MenuNode;
 
-bool WithinScreen(const toolkit::CView& view, const Display& display) {
+// Whole on the screen and inside every view above it that clips: a row half under the band of
+// its page cannot be read, even though it lies within the screen.
+testing::AssertionResult WithinScreen(const toolkit::CView& view, const Display& display) {
   const graphics::IntRect bounds = view.GetBounds();
-  return bounds.left >= 0 && bounds.top >= 0 &&
-         bounds.left + bounds.width() <= static_cast<int32_t>(display.width()) &&
-         bounds.top + bounds.height() <= static_cast<int32_t>(display.height());
+  graphics::IntRect window{0, 0, static_cast<int32_t>(display.width()),
+                           static_cast<int32_t>(display.height())};
+  for (const toolkit::CView* above = view.GetParent(); above; above = above->GetParent()) {
+    if (above->GetClip()) window = window.Intersection(above->GetBounds());
+  }
+  if (window.Contains(bounds)) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "[" << bounds.left << "," << bounds.top << " " << bounds.right << "," << bounds.bottom
+         << "] outside [" << window.left << "," << window.top << " " << window.right << ","
+         << window.bottom << "]";
 }
 
 bool Visible(const toolkit::CView& view) {
@@ -74,6 +83,15 @@ TEST_P(ScreenSizes, EveryRowOfEveryPageCanBeFocusedOnTheScreen) {
       Press(ScanKey(SCAN_DOWN));
     }
     EXPECT_TRUE(rows.empty()) << rows.size() << " rows were never focused";
+    // Up from the first row, End and Home, and a page down and up again: the rows that these reach
+    // in one step, often past the edge of the window, are whole in it too.
+    for (const uint16_t key : {SCAN_UP, SCAN_END, SCAN_HOME, SCAN_PAGE_DOWN, SCAN_PAGE_DOWN,
+                               SCAN_PAGE_UP, SCAN_PAGE_UP}) {
+      Press(ScanKey(key));
+      const toolkit::CView* focused = toolkit::App().GetFocusedView();
+      ASSERT_TRUE(focused);
+      EXPECT_TRUE(WithinScreen(*focused, firmware.display())) << "key " << key;
+    }
   }
   SaveScreenshot(firmware.display(), "screen_size_" + std::to_string(GetParam().width) + "x" +
                                          std::to_string(GetParam().height));
@@ -82,6 +100,7 @@ TEST_P(ScreenSizes, EveryRowOfEveryPageCanBeFocusedOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizes,
                          testing::Values(Display::Resolution{1024, 600},
+                                         Display::Resolution{1280, 800},
                                          Display::Resolution{1280, 1024}));
 
 }  // namespace
