@@ -30,7 +30,7 @@ def open_the_save_dialog(machine):
 def press_ok(machine):
     """Ok has the focus when the dialog opens."""
     resets = machine.resets()
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets: what shows next is no sign of the key.
     machine.wait_until(lambda: machine.resets() > resets, "the reset after the save")
 
 
