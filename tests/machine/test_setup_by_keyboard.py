@@ -72,12 +72,13 @@ def choose(machine, prompt, key, value):
 
 def enter_value(machine, prompt, text):
     """Enter opens the field, each character is judged by the words that the field reads, and
-    Enter takes the value once the field reads all of it."""
+    Enter takes the value once the field reads all of it. A field that the focus left open takes
+    the first Enter without a sign, so that one is pressed once."""
     area = value_area(machine, prompt)
-    machine.press("ret")
+    machine.press("ret", changes=False)
     machine.type(text, area=area)
     wait_for_value(machine, prompt, text)
-    machine.press("ret")
+    machine.press("ret", area=area)
 
 
 def edit_the_advanced_page(machine):
