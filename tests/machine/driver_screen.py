@@ -1,7 +1,7 @@
 """A driver's own text screen as setup shows it in its window while the driver's call lasts: its
-words, read by their inks, and the driver's highlight, moved by keys."""
+words, read by their inks, and the driver's highlight, moved by keys that Machine.press waits for
+within the driver's window."""
 
-import time
 from collections import Counter
 
 from PIL import Image, ImageChops
@@ -15,25 +15,6 @@ INK_LEVEL = 0x7C
 # A console cell's paper behind a word: the firmware's black one, which it lights an entry with.
 LIT_PAPER = (0x0E, 0x14, 0x1B)
 PAPER_PROBE = (16, 6)  # Half the width and height of the patch around a word that is sampled.
-KEY_EFFECT_SECONDS = 4  # Without a change this long, a key was dropped and is pressed again.
-STILL_SECONDS = 0.2  # The area unchanged this long has stopped moving.
-
-
-def key_effect(machine, key, area):
-    """Presses the key, and waits for the area to change and then to stand still, or for a while
-    when the key changes nothing."""
-    before = machine.screenshot().crop(area).tobytes()
-    machine.press(key)
-    deadline = time.monotonic() + KEY_EFFECT_SECONDS
-    last = before
-    while time.monotonic() < deadline:
-        time.sleep(STILL_SECONDS)
-        now = machine.screenshot().crop(area).tobytes()
-        if now == last != before:
-            return
-        if now != before:
-            deadline = time.monotonic() + KEY_EFFECT_SECONDS
-        last = now
 
 
 def paper_behind(screen, place):
@@ -63,14 +44,15 @@ def wait_for_console_text(machine, text):
 
 
 def light_in_console(machine, entry, key="down"):
-    """Moves the driver's own highlight with the key until it is on the entry."""
+    """Moves the driver's own highlight with the key until it is on the entry. Each key is waited
+    for in the driver's window, where the highlight moves."""
 
     def moved():
         screen = machine.screenshot()
         place = console_text(screen).find(entry)
         if place and paper_behind(screen, place) == LIT_PAPER:
             return True
-        key_effect(machine, key, CONSOLE)
+        machine.press(key, area=CONSOLE)
         return False
 
     machine.wait_until(moved, f"{entry} lit in the driver's screen")

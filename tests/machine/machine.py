@@ -293,11 +293,27 @@ class Machine:
         return frame
 
     def type(self, text, area=None, changes=True):
-        """Each character as a key that `press` waits for: its effect is the text field's change."""
+        """Each character as a key that `press` waits for: its effect is the text field's change.
+        With `area`, the field's box, a character has had its effect once the words read there have
+        changed, and is pressed again while they stay as they were: a field's pixels may still move
+        after the previous key (its frame, its caret) when the character itself was dropped."""
         for character in text:
             plain = UNSHIFTED.get(character, character.lower())
-            self.press(("shift-" if plain != character else "") + KEY_OF.get(plain, plain),
-                       area=area, changes=changes)
+            key = ("shift-" if plain != character else "") + KEY_OF.get(plain, plain)
+            if area and changes:
+                self._type_into(key, area)
+            else:
+                self.press(key, area=area, changes=changes)
+
+    def _type_into(self, key, area):
+        self.settle(area)
+        before = str(self.text(area))
+        deadline = time.monotonic() + scaled(PATIENCE)
+        while True:
+            self.press(key, area=area, changes=False)
+            if str(self.text(area)) != before:
+                return
+            assert time.monotonic() < deadline, f'the key "{key}" changed nothing in the field'
 
     def move(self, x, y, screen=(1024, 768)):
         """The pointer, which setup draws; its picture and whatever it hovers are waited for."""

@@ -11,6 +11,7 @@ import qemu
 from common import BUILD
 from disks import REMOVABLE_LOADER, Disk, make_cd
 from front_page import TILES, WINDOW, click, enter_setup, open_front_page
+from window import focus_row, go_to_tab
 
 SHOTS = BUILD / "machine-tests" / "boot-devices"
 SHOTS.mkdir(parents=True, exist_ok=True)  # Each test may be the first to run in its worker.
@@ -84,7 +85,7 @@ def test_f8_names_each_drive_and_esc_boots_the_first_of_the_boot_order(machine, 
     listed = machine.text(BOOT_MENU_AREA)
     for kind, name in NAMES.items():
         assert listed.find(name), f"the {kind} option is not named after its drive"
-    machine.press("esc")
+    machine.press("esc", changes=False)  # The menu goes and the machine boots: a second Esc would act there.
     assert first_started(machine) == "usb"
 
 
@@ -101,16 +102,14 @@ def test_the_cd_moved_first_on_the_boot_tab_boots_and_each_kind_is_pictured(mach
     machine.variables.set("BootOrder", struct.pack(f"<{len(order)}H", *order))
     machine.power_on(**drives)
     enter_setup(machine)
-    machine.press_until("right", "Memory Profile", "the tuning tab")
-    machine.press_until("right", "Virtualization", "the advanced tab")
-    machine.press_until("right", "Setup Prompt Timeout", "the boot tab")
-    machine.press_until("down", "Boot Option #1", "the boot order's first row")
+    go_to_tab(machine, "Boot")
+    focus_row(machine, "Boot Option #1")
     machine.press("ret")
     machine.wait_for_text(NAMES["cd"])
     machine.screenshot().save(SHOTS / "boot_tab.png")
     machine.click_text(NAMES["cd"])
     machine.press_until("f10", "Save configuration and reset?", "the save question")
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets: what shows next is no sign of the key.
     assert first_started(machine) == "cd"
     assert boot_order(machine)[0] == numbers["cd"]
 

@@ -59,7 +59,7 @@ def test_exit_without_saving_stores_nothing_and_boots_on(machine):
 def save_and_reset(machine):
     """F10, and Ok on the list of changes, which must name the setting."""
     place = press_until(machine, "f10", "Virtualization", "the change list")
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets: what shows next is no sign of the key.
     return place
 
 
@@ -98,7 +98,7 @@ def test_the_boot_tabs_first_option_is_booted_first(machine):
     # The change list leaves the boot order out.
     machine.press("f10")
     machine.wait_for_text("Save configuration and reset?")
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets.
     assert_the_stick_booted_first(machine)
 
 

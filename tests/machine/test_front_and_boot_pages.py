@@ -65,7 +65,7 @@ def save_and_reset(machine):
     resets = machine.resets()
     machine.press("f10")
     machine.wait_for_text("Save configuration and reset?")
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets: what shows next is no sign of the key.
     machine.wait_until(lambda: machine.resets() > resets, "the reset after the save")
 
 
@@ -172,7 +172,8 @@ def test_the_boot_menu_tile_boots_the_pick_and_its_menu_is_back_afterwards(machi
     focus_tile(machine, TILE_NAMES.index("Boot Menu"))
     machine.press("ret")
     wait_for_order(machine, ENTRIES, ("DEMO DISK", "USB STICK"), ("DEMO DISK", "USB STICK"), across=False)
-    machine.press("down", "ret")  # The first entry has the focus.
+    machine.press("down")  # The first entry has the focus.
+    machine.press("ret", changes=False)  # The loader comes and goes; a second Enter would boot again.
     machine.wait_for_serial(STICK_MARK)
     machine.wait_for_text("USB STICK", ENTRIES)
     assert DISK_MARK not in machine.serial()

@@ -2,13 +2,14 @@
 setup lets them be typed into, and says plainly that the driver refused the save."""
 
 from common import BUILD
-from test_ovmf_forms_in_setup import MESSAGE_BAND, PAGE_TITLE, find_on_page
+from test_ovmf_forms_in_setup import PAGE_TITLE, find_on_page
 from test_setup_by_mouse import (BUTTON_PITCH, DIALOG, PAGE, TAB_BAR, open_setup, open_tab, type_into,
                                  value_of)
 
 SHOTS = BUILD / "machine-tests" / "nic-rom-form"
 FORM = "iPXE (52:54:00:12:34:56)"
 HOST_NAME = "vorn-bench"
+MESSAGE_BAND = (0, 229, 1024, 579)  # The message box across the middle of the screen.
 
 
 def open_card_form(machine):

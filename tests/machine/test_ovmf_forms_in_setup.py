@@ -108,7 +108,7 @@ def test_a_static_ipv4_address_set_in_its_form_is_still_set_after_the_reset(mach
     machine.click(*YES)
     # The machine boots on to the demonstration system, whose Enter restarts it.
     machine.wait_for_serial("Press Enter to restart")
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine restarts: a second Enter would act there.
     machine.wait_until(lambda: machine.resets(), "the reset")
 
     open_setup(machine)

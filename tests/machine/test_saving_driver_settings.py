@@ -30,7 +30,7 @@ def open_the_save_dialog(machine):
 def press_ok(machine):
     """Ok has the focus when the dialog opens."""
     resets = machine.resets()
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets: what shows next is no sign of the key.
     machine.wait_until(lambda: machine.resets() > resets, "the reset after the save")
 
 
@@ -48,13 +48,15 @@ def test_saving_three_times_adds_no_boot_option(machine):
     assert options == [options[0]] * (SAVES + 1)
 
 
-def choose_in_form(machine, prompt, choice):
+def choose_in_form(machine, prompt, choice, shown=None):
     """Opens the row's drop-down and clicks the choice, which the list shows below the row or, at
-    the foot of the page, above it."""
+    the foot of the page, above it. The row then reads the choice, or its start `shown` where the
+    value box is narrower than the choice's name."""
     left, top, right, bottom = value_area(machine, prompt)
     machine.click((left + right) // 2, (top + bottom) // 2)
     machine.click_text(choice, (left, PAGE[1], right, PAGE[3]))
-    machine.wait_until(lambda: choice in value_of(machine, prompt), f"{prompt} to read {choice}")
+    shown = shown or choice
+    machine.wait_until(lambda: shown in value_of(machine, prompt), f"{prompt} to read {shown}")
 
 
 def turn_above_4g_decoding_off(machine):
@@ -75,10 +77,11 @@ def choose_custom_secure_boot_mode(machine):
 
 
 def put_the_stick_first(machine):
-    """The disk's option comes first, and the stick's second."""
+    """The disk's option comes first, and the stick's second. The row shows the start of an
+    option's name, after its drive's model."""
     open_tab(machine, "Boot")
-    machine.wait_until(lambda: "DEMO DISK" in value_of(machine, "Boot Option #1"), "the disk first")
-    choose_in_form(machine, "Boot Option #1", "USB STICK")
+    machine.wait_until(lambda: "HARDDISK, DEM" in value_of(machine, "Boot Option #1"), "the disk first")
+    choose_in_form(machine, "Boot Option #1", "USB STICK", shown="HARDDISK, USB")
     machine.screenshot().save(SHOTS / "boot_order.png")
 
 
@@ -94,8 +97,9 @@ def test_f10_lists_a_board_setting_a_secure_boot_setting_and_the_boot_order(mach
     machine.screenshot().save(SHOTS / "change_list.png")
     for line in ("Above 4G Decoding [Enabled]->[Disabled]",
                  "Secure Boot Mode [Standard Mode]->[Custom Mode]",
-                 "Boot Option #1 [UEFI: DEMO DISK (64MB)]->[UEFI: USB STICK",
-                 "Boot Option #2 [UEFI: USB STICK"):
+                 "Boot Option #1 [UEFI: QEMU HARDDISK, DEMO DISK",
+                 "->[UEFI: QEMU HARDDISK, USB STICK",
+                 "Boot Option #2 [UEFI: QEMU HARDDISK, USB STICK"):
         assert changes.find(line), str(changes)
     # Nothing of the colour tags of the switch's two options.
     for colour in ("FFA5D6A7", "FFEF9A9A"):

@@ -5,7 +5,8 @@ explorer, its Yes/No question) show live in setup's window and answer to the key
 import subprocess
 
 from common import BUILD
-from driver_screen import console_text, key_effect, light_in_console, light_text, wait_for_console_text
+import window
+from driver_screen import CONSOLE, console_text, light_in_console, light_text, wait_for_console_text
 from screen_text import ScreenText, reads_alike
 from test_ovmf_forms_in_setup import PAGE_TITLE
 from test_setup_by_keyboard import DIALOG, choose, open_setup, wait_for_value
@@ -47,13 +48,13 @@ def lit_prompt(screen):
 
 
 def focus_row(machine, prompt, key="down"):
-    """Moves the focus with the key until the prompt's row is lit, each key's effect waited for."""
+    """Moves the focus with the key until the prompt's row is lit, each key waited for on the page."""
 
     def moved():
         words = lit_prompt(machine.screenshot())
         if words and prompt in words:
             return True
-        key_effect(machine, key, PAGE)
+        machine.press(key, area=PAGE)
         return False
 
     machine.wait_until(moved, f"the focus on {prompt}")
@@ -61,30 +62,16 @@ def focus_row(machine, prompt, key="down"):
 
 def enter_row(machine, prompt):
     """Opens the prompt's sub-page by Enter, and waits for its title. Enter is pressed again only
-    when the first changed nothing: a second one would act on the new page."""
+    while the title stays as it was: a second one would act on the new page."""
     focus_row(machine, prompt)
-
-    def entered():
-        if machine.text(PAGE_TITLE).find(prompt):
-            return True
-        key_effect(machine, "ret", PAGE_TITLE)
-        return False
-
-    machine.wait_until(entered, f"the page {prompt}")
+    machine.press("ret", area=PAGE_TITLE)
+    machine.wait_for_text(prompt, PAGE_TITLE)
 
 
 def open_advanced_tab(machine):
-    """From the start tab, a tab to the right at a time, each page waited for until it stands
-    still before the next key."""
     open_setup(machine)
-
-    def moved():
-        if "Advanced" in machine.text(PAGE_TITLE):
-            return True
-        key_effect(machine, "right", PAGE)
-        return False
-
-    machine.wait_until(moved, "the advanced tab")
+    window.go_to_tab(machine, "Advanced")
+    machine.wait_for_text("Advanced", PAGE_TITLE)
 
 
 def open_secure_boot_configuration(machine):
@@ -136,7 +123,7 @@ def test_a_kek_enrolled_from_the_stick_through_the_file_explorer_is_listed_after
     wait_for_console_text(machine, "File Explorer")
     machine.screenshot().save(SHOTS / "file_explorer.png")
     light_in_console(machine, "USB STICK")
-    machine.press("ret")
+    machine.press("ret", area=CONSOLE)
     wait_for_console_text(machine, KEK_FILE)
     light_in_console(machine, KEK_FILE)
     machine.screenshot().save(SHOTS / "file_explorer_stick.png")
@@ -150,7 +137,7 @@ def test_a_kek_enrolled_from_the_stick_through_the_file_explorer_is_listed_after
     assert certificate in enrolled_keks(machine)
 
     machine.press_until("f10", "Save configuration", "the save dialog", DIALOG)
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets: what shows next is no sign of the key.
     machine.wait_until(lambda: machine.resets(), "the reset")
 
     open_secure_boot_configuration(machine)
@@ -195,7 +182,7 @@ def back_to_secure_boot_configuration(machine):
         if reads_alike(title, "Advanced"):
             enter_row(machine, "Secure Boot Configuration")
         else:
-            key_effect(machine, "esc", PAGE_TITLE)
+            machine.press("esc", area=PAGE_TITLE)
         return False
 
     machine.wait_until(back, "Secure Boot Configuration again")
@@ -223,7 +210,7 @@ def test_a_tcg2_setting_changed_and_saved_holds_after_the_reset(machine):
     focus_row(machine, ACPI_REVISION)
     choose(machine, ACPI_REVISION, "up", "Rev 3")
     machine.press_until("f10", "Save configuration", "the save dialog", DIALOG)
-    machine.press("ret")
+    machine.press("ret", changes=False)  # The machine resets.
     machine.wait_until(lambda: machine.resets(), "the reset")
 
     open_advanced_tab(machine)

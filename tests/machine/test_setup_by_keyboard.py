@@ -71,12 +71,14 @@ def choose(machine, prompt, key, value):
 
 
 def enter_value(machine, prompt, text):
+    """Enter opens the field, each character is judged by the words that the field reads, and
+    Enter takes the value once the field reads all of it. A field that the focus left open takes
+    the first Enter without a sign, so that one is pressed once."""
     area = value_area(machine, prompt)
-    before = machine.screenshot().crop(area).tobytes()
-    machine.press("ret")
-    machine.type(text)
-    machine.press("ret")
-    machine.wait_until(lambda: machine.screenshot().crop(area).tobytes() != before, f"{prompt} to change")
+    machine.press("ret", changes=False)
+    machine.type(text, area=area)
+    wait_for_value(machine, prompt, text)
+    machine.press("ret", area=area)
 
 
 def edit_the_advanced_page(machine):
@@ -134,7 +136,7 @@ def test_the_keyboard_alone_walks_the_tabs_edits_saves_and_lists_the_changes(mac
     for line in SAVED_LINES:
         assert line in changes, str(changes)
     assert "Resizable BAR" not in changes, str(changes)
-    machine.press("ret")  # Ok has the focus.
+    machine.press("ret", changes=False)  # Ok has the focus; the machine resets.
     machine.wait_until(lambda: machine.resets(), "the reset")
 
     assert machine.variables.get("Setup", SETUP) != setup_before

@@ -194,7 +194,8 @@ def open_the_connection_page(machine, space, tap, *qemu_arguments, stack_on=True
     choose_the_internet(machine)
     if not stack_on:
         machine.wait_for_text("network-related items")
-        machine.press("left", "ret")
+        machine.press("left")
+        machine.press("ret", changes=False)  # The machine restarts: a second Enter would act there.
         machine.wait_until(lambda: machine.resets() >= 1, "the restart that turns the stack on")
         # The restart opens the utility once more, and now the stack is on.
         choose_the_internet(machine)
@@ -207,7 +208,8 @@ def flash_the_offered_image(machine):
     machine.wait_for_text("Q9ULTRA.zip")
     machine.press("ret")  # OK has the focus.
     machine.wait_for_text("Download successfully")
-    machine.press("left", "ret")
     resets = machine.resets()
+    machine.press("left")
+    machine.press("ret", changes=False)  # The flash and the restart: a second Enter would act there.
     machine.wait_until(lambda: machine.resets() > resets, "the restart after the update")
     machine.power_off()

@@ -16,13 +16,27 @@ using namespace net;
 constexpr Ipv4Address kForwardedServer = {10, 0, 2, 100};
 constexpr Ipv4Address kQemuResolver = {10, 0, 2, 3};
 constexpr std::string_view kHost = "update.example.org";
+// The stack's own waits are for a quiet machine; one that is busy may miss them, and is given as
+// many tries again before the client gives up.
+constexpr int kTries = 3;
+
+// The step's result, tried again while it ran out of time.
+template <class Step>
+auto Tried(Step step) {
+  auto result = step();
+  for (int tried = 1; tried < kTries && !result && result.status() == EFI_TIMEOUT; ++tried) {
+    Report(u"again after: %r", result.status());
+    result = step();
+  }
+  return result;
+}
 
 EFI_STATUS Run(EFI_HANDLE image) {
   ConnectEverything();
   const std::vector<EFI_HANDLE> cards = uefi::HandlesWith(kDhcp4ServiceBindingGuid);
   Report(u"cards: %d", cards.size());
   if (cards.empty()) return EFI_NOT_FOUND;
-  const Ipv4Config lease = TRY(Cable_Init(cards[0], image));
+  const Ipv4Config lease = TRY(Tried([&] { return Cable_Init(cards[0], image); }));
   Report(u"lease: %s/%s via %s", Dotted(lease.station), Dotted(lease.mask),
          Dotted(lease.routes[0].gateway));
 
@@ -32,8 +46,10 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const Ipv4Address server = found ? *found : kForwardedServer;
   Report(u"lookup: %r %s", found.status(), Dotted(server));
 
-  auto http = TRY(HttpConnection::Open(cards[0], image,
-                                       {lease.station, lease.mask, server, kHttpPort}, &lease));
+  auto http = TRY(Tried([&] {
+    return HttpConnection::Open(cards[0], image, {lease.station, lease.mask, server, kHttpPort},
+                                &lease);
+  }));
   const DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
   const auto name = CopyNameFor(file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
