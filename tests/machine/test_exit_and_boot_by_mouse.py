@@ -12,6 +12,8 @@ SHOTS = BUILD / "machine-tests" / "exit-and-boot-by-mouse"
 SHOTS.mkdir(parents=True, exist_ok=True)
 LEGEND = (0, 732, 1024, 768)
 FIRST_BOOT_OPTION = "Boot Option #1"
+# The board names the option after its drive and the stick's label, which the value box cuts short.
+STICK = "HARDDISK, USB"
 
 
 def switch_virtualization_off(machine):
@@ -64,11 +66,11 @@ def test_the_first_option_chosen_on_the_boot_tab_is_booted_first(machine):
     open_setup(machine)
     open_tab(machine, "Boot")
     left, _, right, _ = value_area(machine, FIRST_BOOT_OPTION)
-    assert "USB STICK" not in value_of(machine, FIRST_BOOT_OPTION)
+    assert STICK not in value_of(machine, FIRST_BOOT_OPTION)
     click_value(machine, FIRST_BOOT_OPTION)
     # The row stands low on the page, so its list opens above it; no other row names the stick.
-    machine.click_text("USB STICK", (left, PAGE[1], right, PAGE[3]))
-    machine.wait_until(lambda: "USB STICK" in value_of(machine, FIRST_BOOT_OPTION), "the stick to come first")
+    machine.click_text(STICK, (left, PAGE[1], right, PAGE[3]))
+    machine.wait_until(lambda: STICK in value_of(machine, FIRST_BOOT_OPTION), "the stick to come first")
     machine.screenshot().save(SHOTS / "boot_tab.png")
     # The change list leaves the boot order out.
     save_and_reset(machine)

@@ -48,15 +48,32 @@ def test_the_image_that_dev_run_offers_on_the_stick_is_flashed_from_the_page(mac
     choose_and_flash(machine, offered, version="4301", date="03/04/2019")
 
 
+DRIVES = (44, 252, 300, 556)  # The page's list of drives.
+FOLDERS = (340, 224, 980, 556)  # The chosen drive's folders.
+
+
+def stick_drive(machine):
+    """The drive that holds the stick's BIOS folder. The list names drives by the numbers that
+    their paths have, which say nothing of which is the stick, so each is looked into."""
+    def holding_bios():
+        for line, left, middle in machine.text(DRIVES).lines():
+            if not line.startswith("fs"):
+                continue
+            machine.click(left + 20, middle)
+            if "BIOS" in machine.text(FOLDERS):
+                return left + 20, middle
+        return None
+    return machine.wait_until(holding_bios, "the stick's BIOS folder")
+
+
 def choose_and_flash(machine, image, version="4402", date="05/06/2020"):
     SHOTS.mkdir(parents=True, exist_ok=True)
     # The board offers the internet too: two presses choose the stick.
     place = machine.wait_for_text("via Storage")
     machine.click(*place)
     machine.click(*place)
-    # The boot volume comes first, the stick before the disk.
-    machine.click_text("fs1:")
-    machine.click_text("BIOS")
+    machine.click(*stick_drive(machine))
+    machine.click_text("BIOS", FOLDERS)
     machine.wait_for_text("Q9ULTRA.CAP")
     machine.click_text("Q9ULTRA.CAP")
     machine.wait_for_text("read this file")
