@@ -71,14 +71,14 @@ def choose(machine, prompt, key, value):
 
 
 def enter_value(machine, prompt, text):
-    """Enter opens the field, each character is judged by the words that the field reads, and
-    Enter takes the value once the field reads all of it. A field that the focus left open takes
-    the first Enter without a sign, so that one is pressed once."""
+    """Enter, each character judged by the words that the field reads, and Enter once the field
+    reads all of it. The focused field already wears its caret and its frame, so neither Enter
+    shows: each is pressed once, and the save's list tells whether the value was taken."""
     area = value_area(machine, prompt)
     machine.press("ret", changes=False)
     machine.type(text, area=area)
     wait_for_value(machine, prompt, text)
-    machine.press("ret", area=area)
+    machine.press("ret", changes=False)
 
 
 def edit_the_advanced_page(machine):
