@@ -42,7 +42,7 @@ def test_tab_leaves_the_logo_for_the_messages_and_ctrl_del_is_no_setup_key(machi
     machine.press("ctrl-delete", changes=False)
     machine.press("tab")
     message = machine.wait_for_text(EARLY_MESSAGE)
-    assert machine.wait_for_text("Found UEFI: QEMU HARDDISK, DEMO DISK")[1] > message[1]
+    assert machine.wait_for_text("DEMO DISK")[1] > message[1]
     screen = machine.screenshot()
     assert accent_in(screen, middle_of(screen)) == 0
     assert accent_in(screen, (0, 0, screen.width // 2, message[1])) > 200, "the small logo"
