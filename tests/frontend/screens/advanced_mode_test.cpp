@@ -1306,6 +1306,85 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
   }
 }
 
+// A driver that takes a while over its work shows its screen while it works, before it waits for
+// any key, and again in the mode it then chooses; one that reads its keys through the console's
+// handle, with their states, is lent those too, and gets them from the keyboard.
+TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConsolesHandle) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kErases = 0x1001;
+  constexpr size_t kNarrowMode = 0;  // 80x25, where setup keeps 100x31.
+  constexpr uint8_t kWorkPaper = post::TextAttribute(EFI_WHITE, EFI_GREEN);
+  constexpr uint8_t kDonePaper = post::TextAttribute(EFI_WHITE, EFI_BLUE);
+  constexpr uint32_t kStep = 10'000;  // Microseconds between the steps of its work.
+  constexpr int kMostSteps = 500;
+  const FormSet erasing{
+      .guid = "4E7B2C19-5D3A-4F86-8B0E-91C6A2D7F354"_guid,
+      .title = "Erasing",
+      .forms = {Form{1, "Erasing", {Action{.prompt = "Erase the Drive", .id = kErases}}}}};
+  TestDriver driver(erasing);
+  const auto middle = [&] {
+    return firmware.display().Pixel(firmware.display().width() / 2,
+                                    firmware.display().height() / 2);
+  };
+  const auto paper = [](uint8_t attribute) {
+    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
+  };
+  // Of the window, down the middle of the screen.
+  const auto height_in = [&](uint8_t attribute) {
+    size_t height = 0;
+    for (size_t y = 0; y < firmware.display().height(); ++y)
+      height += firmware.display().Pixel(firmware.display().width() / 2, y) == paper(attribute);
+    return height;
+  };
+  bool at_work = true;
+  bool seen = false;  // The test saw the screen.
+  std::optional<EFI_KEY_DATA> key;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = system.ConOut;
+    IgnoreError(out->SetAttribute(out, kWorkPaper));
+    IgnoreError(out->ClearScreen(out));
+    IgnoreError(out->OutputString(out, u"Erasing..."));
+    for (int step = 0; step < kMostSteps && !seen; ++step) IgnoreError(uefi::Boot().Stall(kStep));
+    at_work = false;
+    IgnoreError(out->SetMode(out, kNarrowMode));
+    IgnoreError(out->SetAttribute(out, kDonePaper));
+    IgnoreError(out->ClearScreen(out));
+    IgnoreError(out->OutputString(out, u"Done. Press a key."));
+    auto* in = uefi::ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(system.ConsoleInHandle);
+    if (!in) return EFI_SUCCESS;
+    size_t index = 0;
+    EFI_KEY_DATA data{};
+    do {
+      IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKeyEx, &index));
+    } while (in->ReadKeyStrokeEx(in, &data) == EFI_NOT_READY);
+    key = data;
+    return EFI_SUCCESS;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kErases));
+  EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+  const EFI_HANDLE console_in = system.ConsoleInHandle;
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kWorkPaper); }));
+  EXPECT_TRUE(at_work) << "the screen showed only once the driver waited";
+  const size_t first_height = height_in(kWorkPaper);
+  seen = true;
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kDonePaper); }));
+  SaveScreenshot(firmware.display(), "driver_text_screen_in_another_mode");
+  EXPECT_EQ(height_in(kWorkPaper), 0U) << "the window for the first mode is still there";
+  EXPECT_NE(height_in(kDonePaper), first_height);
+  firmware.keyboard().Press(CharacterKey(u'y'));
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return key.has_value(); }));
+  EXPECT_EQ(key->Key.UnicodeChar, u'y');
+  Settle();
+  EXPECT_FALSE(frontend::IsModalRunning()) << "a driver that waited for a key needs no box";
+  EXPECT_NE(middle(), paper(kDonePaper));
+  EXPECT_EQ(system.ConsoleInHandle, console_in);
+  EXPECT_EQ(firmware.console().sent.find(u"Erasing"), std::u16string::npos);
+  EXPECT_TRUE(SystemTableIsSealed());
+}
+
 // A driver that writes on the text console and returns without waiting for a key has its text
 // shown in setup's own box once its call is over.
 TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
