@@ -1385,6 +1385,45 @@ TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConso
   EXPECT_TRUE(SystemTableIsSealed());
 }
 
+// What a driver writes while setup reads or applies its settings, outside any callback, shows in
+// setup's box, and never on the text console under the window.
+TEST_F(DriverConsole, ADriverThatWritesWhileSetupReadsOrAppliesItsSettingsDrawsOnTheLentConsole) {
+  using namespace tools::forms;
+  struct Levels {
+    uint8_t level;
+  };
+  enum Question : EFI_QUESTION_ID { kLevel = 0x1001, kApplies };
+  const Store<Levels> levels{
+      {.name = u"Levels", .guid = "7A3E90C4-2B61-4D5F-8E17-C95B0D24A6E8"_guid}};
+  const FormSet form_set{
+      .guid = "5D28B1F7-93C0-4A6E-B4D2-0E71F8C53A96"_guid,
+      .title = "Levels",
+      .forms = {Form{1,
+                     "Levels",
+                     {Numeric{.prompt = "Level", .id = kLevel, .storage = levels[&Levels::level]},
+                      Action{.prompt = "Apply", .id = kApplies}}}}};
+  TestDriver driver(form_set);
+  driver.buffers[u"Levels"] = {1};
+  driver.on_call = [](const DriverCall& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED && call.question_id == kApplies)
+      *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+    return EFI_SUCCESS;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kLevel));
+  Press(CharacterKey(u'+'));
+  Press(ScanKey(SCAN_DOWN));
+  driver.on_configuration = [] { DrawTextConsoleBox(u"The level is kept."); };
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+  Settle();
+  EXPECT_THAT(ShownTexts(), testing::Contains("The level is kept."));
+  EXPECT_EQ(firmware.console().sent.find(u"The level is kept."), std::u16string::npos);
+  EXPECT_TRUE(SystemTableIsSealed());
+  driver.on_configuration = nullptr;
+  Press(kEnterKey);
+  EXPECT_FALSE(frontend::IsModalRunning());
+}
+
 // A driver that writes on the text console and returns without waiting for a key has its text
 // shown in setup's own box once its call is over.
 TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
