@@ -25,6 +25,7 @@
 #include "resources/strings/easy_mode.h"
 #include "resources/strings/fan.h"
 #include "resources/strings/setup.h"
+#include "toolkit/containers/list_containers.h"
 #include "toolkit/core/application.h"
 #include "toolkit/text/font_table.h"
 #include "toolkit/text/text_layout.h"
@@ -373,9 +374,15 @@ MenuTab* FindTabOfPage(PageId page) {
 void ShowHelpText(std::u16string_view text) {
   MenuNode* tree = AdvancedModeTree();
   if (!tree) return;
+  std::u16string& shown = Window().help_text;
+  if (shown == text) return;
+  shown = text;
   MenuNode& help = (*tree)[kHelpLine];
   help.SetText(text);
   ApplyTreeChanges(&help);
+  // Another question's help is read from its start, wherever the last one was scrolled to.
+  if (auto* area = (*tree)[kHelpArea].WidgetAs<toolkit::CVerticalListContainer>())
+    area->ScrollToOrigin();
 }
 
 void BuildAdvancedModeWindow() {

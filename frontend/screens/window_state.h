@@ -2,6 +2,7 @@
 // that have been built in it. It lasts for one run of setup.
 #pragma once
 
+#include <string>
 #include <map>
 
 #include "frontend/menu/menu_node.h"
@@ -45,6 +46,7 @@ struct AdvancedWindow {
   PageId current_page = kNoPage;
   toolkit::Weak<MenuItemDescriptor> focus;
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
+  std::u16string help_text;                    // What the help line shows.
   std::vector<MonitorReading> monitor_values;
   size_t monitor_cursor = 0;      // The value that the panel's next tick reads.
   std::string laid_out_language;  // The top bar's tools and the key legend were measured in it.

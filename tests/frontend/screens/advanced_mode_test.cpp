@@ -460,6 +460,15 @@ TEST_F(AdvancedMode, ALongHelpWrapsAndScrollsInsideItsArea) {
   firmware.pointer().Lift();
   Settle();
   EXPECT_LT(line.GetBounds().top, top);
+
+  // The same help shown again stays where it was scrolled to; another starts at its top.
+  const int32_t scrolled = line.GetBounds().top;
+  frontend::ShowHelpText(help);
+  Settle();
+  EXPECT_EQ(line.GetBounds().top, scrolled);
+  frontend::ShowHelpText(u"SHA-1 " + help);
+  Settle();
+  EXPECT_EQ(line.GetBounds().top, top);
 }
 
 TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
