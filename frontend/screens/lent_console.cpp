@@ -235,8 +235,7 @@ EFI_STATUS LentInputEx::OnSetState(uint8_t* toggles) {
   return real_ ? real_->SetState(real_, toggles) : EFI_DEVICE_ERROR;
 }
 
-EFI_STATUS LentInputEx::OnRegisterKeyNotify(EFI_KEY_DATA* key, KeyNotify function,
-                                            void** handle) {
+EFI_STATUS LentInputEx::OnRegisterKeyNotify(EFI_KEY_DATA* key, KeyNotify function, void** handle) {
   if (!real_) return EFI_UNSUPPORTED;
   TRY(real_->RegisterKeyNotify(real_, key, function, handle));
   notifications_.push_back(*handle);

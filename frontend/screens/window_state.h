@@ -2,8 +2,8 @@
 // that have been built in it. It lasts for one run of setup.
 #pragma once
 
-#include <string>
 #include <map>
+#include <string>
 
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
