@@ -1225,6 +1225,15 @@ class DriverConsole : public AdvancedMode {
     Settle();
     ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == first);
   }
+
+  // Where a driver's window shows.
+  uint32_t Middle() {
+    return firmware.display().Pixel(firmware.display().width() / 2,
+                                    firmware.display().height() / 2);
+  }
+  static uint32_t Paper(uint8_t attribute) {
+    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
+  }
 };
 
 // A driver that the pages call and that asks on the text console, which lies under setup's
@@ -1262,9 +1271,6 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
   };
   ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kWaitsOnTheEvent));
 
-  const auto paper = [](uint8_t attribute) {
-    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
-  };
   // Left of the hardware monitor, whose values change by themselves.
   constexpr size_t kPagesRight = 800;
   const auto PagesPixels = [&] {
@@ -1272,10 +1278,6 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
     for (size_t y = 0; y < firmware.display().height(); ++y)
       for (size_t x = 0; x < kPagesRight; ++x) pixels.push_back(firmware.display().Pixel(x, y));
     return pixels;
-  };
-  const auto middle = [&] {
-    return firmware.display().Pixel(firmware.display().width() / 2,
-                                    firmware.display().height() / 2);
   };
   struct Case {
     std::string name;
@@ -1297,10 +1299,10 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
     Settle();
     const std::vector<uint32_t> pages = PagesPixels();
     firmware.keyboard().Press(kEnterKey);
-    ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kYesPaper); }));
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kYesPaper); }));
     SaveScreenshot(firmware.display(), "driver_text_screen_" + std::to_string(i));
     firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
-    ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kNoPaper); }));
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kNoPaper); }));
     for (const KeyRecord& key : c.keys_after_no) firmware.keyboard().Press(key);
     ASSERT_TRUE(firmware.processor().RunUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, c.answer);
@@ -1331,18 +1333,11 @@ TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConso
       .title = "Erasing",
       .forms = {Form{1, "Erasing", {Action{.prompt = "Erase the Drive", .id = kErases}}}}};
   TestDriver driver(erasing);
-  const auto middle = [&] {
-    return firmware.display().Pixel(firmware.display().width() / 2,
-                                    firmware.display().height() / 2);
-  };
-  const auto paper = [](uint8_t attribute) {
-    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
-  };
   // Of the window, down the middle of the screen.
   const auto height_in = [&](uint8_t attribute) {
     size_t height = 0;
     for (size_t y = 0; y < firmware.display().height(); ++y)
-      height += firmware.display().Pixel(firmware.display().width() / 2, y) == paper(attribute);
+      height += firmware.display().Pixel(firmware.display().width() / 2, y) == Paper(attribute);
     return height;
   };
   bool at_work = true;
@@ -1375,11 +1370,11 @@ TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConso
   EFI_SYSTEM_TABLE& system = uefi::SystemTable();
   const EFI_HANDLE console_in = system.ConsoleInHandle;
   firmware.keyboard().Press(kEnterKey);
-  ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kWorkPaper); }));
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kWorkPaper); }));
   EXPECT_TRUE(at_work) << "the screen showed only once the driver waited";
   const size_t first_height = height_in(kWorkPaper);
   seen = true;
-  ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kDonePaper); }));
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kDonePaper); }));
   SaveScreenshot(firmware.display(), "driver_text_screen_in_another_mode");
   EXPECT_EQ(height_in(kWorkPaper), 0U) << "the window for the first mode is still there";
   EXPECT_NE(height_in(kDonePaper), first_height);
@@ -1388,7 +1383,7 @@ TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConso
   EXPECT_EQ(key->Key.UnicodeChar, u'y');
   Settle();
   EXPECT_FALSE(frontend::IsModalRunning()) << "a driver that waited for a key needs no box";
-  EXPECT_NE(middle(), paper(kDonePaper));
+  EXPECT_NE(Middle(), Paper(kDonePaper));
   EXPECT_EQ(system.ConsoleInHandle, console_in);
   EXPECT_EQ(firmware.console().sent.find(u"Erasing"), std::u16string::npos);
   EXPECT_TRUE(SystemTableIsSealed());
