@@ -1,6 +1,7 @@
 #include "frontend/screens/advanced_window.h"
 
 #include "engine/forms/table_builder.h"
+#include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/menu_tree.h"
@@ -363,11 +364,18 @@ MenuTree BuildAdvancedModeTree() {
 
 MenuTab* FindTabOfPage(PageId page) {
   AdvancedWindow& window = Window();
-  for (const PagePtr& above : GetPagePath(page)) {
+  const std::vector<PagePtr> path = GetPagePath(page);
+  for (const PagePtr& above : path) {
     for (MenuTab& tab : window.tabs) {
       if (tab.page == above->page_id) return &tab;
     }
   }
+  // Another driver's forms hang below the page that lists them.
+  const PageId driver_forms = engine::Tables().driver_forms_page_id;
+  const bool other_driver = !path.empty() && path.front()->flags.Has(PageFlag::kOtherDriver) &&
+                            path.front()->parent_page_id == kRootPage;
+  if (other_driver && driver_forms != kRootPage && driver_forms != page)
+    return FindTabOfPage(driver_forms);
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
@@ -17,6 +18,8 @@ struct MenuTab {
   PageId page = kRootPage;        // The top-level page that the tab stands for.
   PageId last_shown = kRootPage;  // The page of it that was shown last, perhaps a sub-page.
   size_t favourites_depth = 0;    // For the favourites tab: how far below it that page lies.
+  // The way in to that page, which Back and the title follow again when the tab is chosen again.
+  std::vector<PageId> way_in;
   toolkit::Weak<MenuNode> node;
 };
 

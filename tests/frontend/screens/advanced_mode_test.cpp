@@ -400,6 +400,62 @@ TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
   ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
 }
 
+// A tab chosen again comes back to the form it showed, by the way the user had taken to it.
+TEST_F(AdvancedMode, ATabChosenAgainKeepsTheWayTakenToItsForm) {
+  using namespace tools::forms;
+  const FormSet nested{
+      .guid = "2E9C4B71-5A3D-4F08-B6E2-7D1A9C35F0B4"_guid,
+      .title = "Top",
+      .forms = {
+          Form{
+              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
+          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
+          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
+          Form{4, "Four", {Subtitle{"The end"}}}}};
+  TestDriver driver(nested);
+  EnterSetup();
+  const auto form_page = [&](EFI_FORM_ID form) {
+    for (const frontend::PagePtr& page : engine::LivePages()) {
+      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
+    }
+    return kNoPage;
+  };
+  const auto shown_form = [] {
+    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
+  };
+  const auto title = [] {
+    frontend::MenuNode* page = frontend::CurrentPageNode();
+    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
+  };
+  frontend::SelectPageById(form_page(1));
+  // Not the way through Three, which the forms alone would give.
+  ASSERT_EQ(frontend::GetPagePath(form_page(4)).at(1)->page_id, form_page(3));
+  frontend::ShowSetupPage(form_page(2));
+  frontend::ShowSetupPage(form_page(4));
+  Settle();
+  const std::string way = title();
+  EXPECT_THAT(way, testing::EndsWith("Top \\ Two \\ Four"));
+
+  const frontend::MenuTab* tab = frontend::FindTabOfPage(form_page(4));
+  ASSERT_TRUE(tab);
+  const PageId own_tab = tab->page;
+  const auto other = std::ranges::find_if(
+      frontend::Window().tabs, [&](const frontend::MenuTab& each) { return each.page != own_tab; });
+  ASSERT_NE(other, frontend::Window().tabs.end());
+  frontend::MenuTabSelected(other->page);
+  Settle();
+  frontend::MenuTabSelected(own_tab);
+  Settle();
+  EXPECT_EQ(shown_form(), EFI_FORM_ID{4});
+  EXPECT_EQ(title(), way);
+  frontend::ExitCurrentForm();
+  Settle();
+  EXPECT_EQ(shown_form(), EFI_FORM_ID{2}) << "Back went to the form that first links to it";
+  frontend::ExitCurrentForm();
+  Settle();
+  EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+}
+
 }  // namespace
 }  // namespace vorn::test
 
