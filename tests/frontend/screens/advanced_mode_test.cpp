@@ -66,6 +66,15 @@ class AdvancedMode : public SetupOnBoard {
     return nullptr;
   }
 
+  // The form of the page shown, and its title with the path above it.
+  static EFI_FORM_ID ShownForm() {
+    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
+  }
+  static std::string ShownTitlePath() {
+    frontend::MenuNode* page = frontend::CurrentPageNode();
+    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
+  }
+
   // Down from the page's first row until a control of that type has the focus.
   frontend::ControlPtr FocusControlOfType(ControlType type) {
     for (int step = 0; step < 60; ++step) {
@@ -348,18 +357,22 @@ TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
 
 // A form that two others lead to: Back and the title follow the way that the user took, not the
 // first form that links to it.
-TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
+// Four forms, the last linked from two of the others.
+tools::forms::FormSet TwoWaysToFour(EFI_GUID guid) {
   using namespace tools::forms;
+  return {.guid = guid,
+          .title = "Top",
+          .forms = {Form{1,
+                         "Top",
+                         {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
+                    Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
+                    Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
+                    Form{4, "Four", {Subtitle{"The end"}}}}};
+}
+
+TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
   StartBoard();
-  const FormSet nested{
-      .guid = "6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid,
-      .title = "Top",
-      .forms = {
-          Form{
-              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
-          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
-          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
-          Form{4, "Four", {Subtitle{"The end"}}}}};
+  const tools::forms::FormSet nested = TwoWaysToFour("6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid);
   TestDriver driver(nested);
   std::optional<EFI_STATUS> returned;
   firmware.processor().Start([&] {
@@ -369,32 +382,20 @@ TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
   });
   ASSERT_TRUE(firmware.processor().RunUntil(
       [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
-  const auto form_page = [&](EFI_FORM_ID form) {
-    for (const frontend::PagePtr& page : engine::LivePages()) {
-      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
-    }
-    return kNoPage;
-  };
-  const auto shown_form = [] {
-    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
-  };
-  const auto title = [] {
-    frontend::MenuNode* page = frontend::CurrentPageNode();
-    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
-  };
+  const auto form_page = [&](EFI_FORM_ID form) { return PageOfForm(driver, form)->page_id; };
   for (const auto& [via, name] : {std::pair{EFI_FORM_ID{2}, "Two"}, {EFI_FORM_ID{3}, "Three"}}) {
     SCOPED_TRACE(name);
     frontend::ShowSetupPage(form_page(via));
     frontend::ShowSetupPage(form_page(4));
     Settle();
-    EXPECT_EQ(title(), std::string("Top \\ ") + name + " \\ Four");
+    EXPECT_EQ(ShownTitlePath(), std::string("Top \\ ") + name + " \\ Four");
     frontend::ExitCurrentForm();
     Settle();
-    EXPECT_EQ(shown_form(), via);
-    EXPECT_EQ(title(), std::string("Top \\ ") + name);
+    EXPECT_EQ(ShownForm(), via);
+    EXPECT_EQ(ShownTitlePath(), std::string("Top \\ ") + name);
     frontend::ExitCurrentForm();
     Settle();
-    EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+    EXPECT_EQ(ShownForm(), EFI_FORM_ID{1});
   }
   LeaveSetupWithoutSaving();
   ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
@@ -402,38 +403,16 @@ TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
 
 // A tab chosen again comes back to the form it showed, by the way the user had taken to it.
 TEST_F(AdvancedMode, ATabChosenAgainKeepsTheWayTakenToItsForm) {
-  using namespace tools::forms;
-  const FormSet nested{
-      .guid = "2E9C4B71-5A3D-4F08-B6E2-7D1A9C35F0B4"_guid,
-      .title = "Top",
-      .forms = {
-          Form{
-              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
-          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
-          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
-          Form{4, "Four", {Subtitle{"The end"}}}}};
-  TestDriver driver(nested);
+  TestDriver driver(TwoWaysToFour("2E9C4B71-5A3D-4F08-B6E2-7D1A9C35F0B4"_guid));
   EnterSetup();
-  const auto form_page = [&](EFI_FORM_ID form) {
-    for (const frontend::PagePtr& page : engine::LivePages()) {
-      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
-    }
-    return kNoPage;
-  };
-  const auto shown_form = [] {
-    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
-  };
-  const auto title = [] {
-    frontend::MenuNode* page = frontend::CurrentPageNode();
-    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
-  };
+  const auto form_page = [&](EFI_FORM_ID form) { return PageOfForm(driver, form)->page_id; };
   frontend::SelectPageById(form_page(1));
   // Not the way through Three, which the forms alone would give.
   ASSERT_EQ(frontend::GetPagePath(form_page(4)).at(1)->page_id, form_page(3));
   frontend::ShowSetupPage(form_page(2));
   frontend::ShowSetupPage(form_page(4));
   Settle();
-  const std::string way = title();
+  const std::string way = ShownTitlePath();
   EXPECT_THAT(way, testing::EndsWith("Top \\ Two \\ Four"));
 
   const frontend::MenuTab* tab = frontend::FindTabOfPage(form_page(4));
@@ -446,14 +425,14 @@ TEST_F(AdvancedMode, ATabChosenAgainKeepsTheWayTakenToItsForm) {
   Settle();
   frontend::MenuTabSelected(own_tab);
   Settle();
-  EXPECT_EQ(shown_form(), EFI_FORM_ID{4});
-  EXPECT_EQ(title(), way);
+  EXPECT_EQ(ShownForm(), EFI_FORM_ID{4});
+  EXPECT_EQ(ShownTitlePath(), way);
   frontend::ExitCurrentForm();
   Settle();
-  EXPECT_EQ(shown_form(), EFI_FORM_ID{2}) << "Back went to the form that first links to it";
+  EXPECT_EQ(ShownForm(), EFI_FORM_ID{2}) << "Back went to the form that first links to it";
   frontend::ExitCurrentForm();
   Settle();
-  EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+  EXPECT_EQ(ShownForm(), EFI_FORM_ID{1});
 }
 
 }  // namespace
