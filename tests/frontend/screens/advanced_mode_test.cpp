@@ -360,14 +360,15 @@ TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
 // Four forms, the last linked from two of the others.
 tools::forms::FormSet TwoWaysToFour(EFI_GUID guid) {
   using namespace tools::forms;
-  return {.guid = guid,
-          .title = "Top",
-          .forms = {Form{1,
-                         "Top",
-                         {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
-                    Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
-                    Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
-                    Form{4, "Four", {Subtitle{"The end"}}}}};
+  return {
+      .guid = guid,
+      .title = "Top",
+      .forms = {
+          Form{
+              1, "Top", {Ref{.prompt = "To Two", .form = 2}, Ref{.prompt = "To Three", .form = 3}}},
+          Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
+          Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
+          Form{4, "Four", {Subtitle{"The end"}}}}};
 }
 
 TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
