@@ -1262,6 +1262,15 @@ class DriverConsole : public AdvancedMode {
     ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == first);
   }
 
+  // A form set of one form, whose one row is an action.
+  static tools::forms::FormSet OneAction(EFI_GUID guid, tools::forms::Text title,
+                                         tools::forms::Text prompt, EFI_QUESTION_ID id) {
+    using namespace tools::forms;
+    return {.guid = guid,
+            .title = title,
+            .forms = {Form{1, title, {Action{.prompt = prompt, .id = id}}}}};
+  }
+
   // Where a driver's window shows.
   uint32_t Middle() {
     return firmware.display().Pixel(firmware.display().width() / 2,
@@ -1364,11 +1373,8 @@ TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConso
   constexpr uint8_t kDonePaper = post::TextAttribute(EFI_WHITE, EFI_BLUE);
   constexpr uint32_t kStep = 10'000;  // Microseconds between the steps of its work.
   constexpr int kMostSteps = 500;
-  const FormSet erasing{
-      .guid = "4E7B2C19-5D3A-4F86-8B0E-91C6A2D7F354"_guid,
-      .title = "Erasing",
-      .forms = {Form{1, "Erasing", {Action{.prompt = "Erase the Drive", .id = kErases}}}}};
-  TestDriver driver(erasing);
+  TestDriver driver(OneAction("4E7B2C19-5D3A-4F86-8B0E-91C6A2D7F354"_guid, "Erasing",
+                              "Erase the Drive", kErases));
   // Of the window, down the middle of the screen.
   const auto height_in = [&](uint8_t attribute) {
     size_t height = 0;
@@ -1469,11 +1475,8 @@ TEST_F(DriverConsole, ADriverThatWritesWhileSetupReadsOrAppliesItsSettingsDrawsO
 TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
   using namespace tools::forms;
   constexpr EFI_QUESTION_ID kChecks = 0x1001;
-  const FormSet attempts{
-      .guid = "2F0C6B84-71D3-4E5A-9B20-6A8D4C13E7F5"_guid,
-      .title = "Attempts",
-      .forms = {Form{1, "Attempts", {Action{.prompt = "Check the Attempts", .id = kChecks}}}}};
-  TestDriver driver(attempts);
+  TestDriver driver(OneAction("2F0C6B84-71D3-4E5A-9B20-6A8D4C13E7F5"_guid, "Attempts",
+                              "Check the Attempts", kChecks));
   bool returned = false;
   driver.on_call = [&](const DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
@@ -1498,11 +1501,8 @@ TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
 TEST_F(DriverConsole, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuringItsCall) {
   using namespace tools::forms;
   constexpr EFI_QUESTION_ID kCloses = 0x1001;
-  const FormSet attempts{
-      .guid = "6C1D5A0E-3B7F-4E28-A9D4-0F8E2C6B1A73"_guid,
-      .title = "Attempts",
-      .forms = {Form{1, "Attempts", {Action{.prompt = "Close", .id = kCloses}}}}};
-  TestDriver driver(attempts);
+  TestDriver driver(
+      OneAction("6C1D5A0E-3B7F-4E28-A9D4-0F8E2C6B1A73"_guid, "Attempts", "Close", kCloses));
   bool returned = false;
   driver.on_call = [&](const DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
