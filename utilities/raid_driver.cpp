@@ -67,7 +67,7 @@ EFI_STATUS RaidDriver::Call(EFI_BROWSER_ACTION action, uint16_t question, EFI_IF
                             EFI_IFR_TYPE_VALUE value) const {
   if (!IsPresent()) return EFI_NOT_FOUND;
   // The driver may call the browser back while it answers.
-  const ScopedValue calling(engine::DriverCalls().driver_call_flag, true);
+  const engine::ScopedDriverCall calling;
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
   return access_->Callback(access_, action, question, type, &value, &request);
 }

@@ -171,9 +171,7 @@ Result<EFI_BROWSER_ACTION_REQUEST> CallDriver(EFI_HII_HANDLE handle, EFI_BROWSER
                                               EFI_IFR_TYPE_VALUE* value) {
   auto* driver = TRY(LocateConfigAccess(handle));
   const RefreshHold hold;
-  Port<DriverConsolePort>().BeginDriverCall();
-  const ScopeExit lent_consoles([] { Port<DriverConsolePort>().EndDriverCall(); });
-  const ScopedValue calling(DriverCalls().driver_call_flag, true);
+  const ScopedDriverCall calling;
   const ScopedValue in_callback(DriverCalls().in_callback_flag, true);
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
   TRY(driver->Callback(driver, action, question_id, type, value, &request));

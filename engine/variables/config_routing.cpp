@@ -25,7 +25,7 @@ bool IsNameValue(const VariableInfo& variable) {
 
 template <typename Protocol>
 Result<std::u16string> ExtractConfig(Protocol* protocol, const std::u16string& request) {
-  const ScopedValue calling(DriverCalls().driver_call_flag, true);
+  const ScopedDriverCall calling;
   const char16_t* progress = nullptr;
   char16_t* results = nullptr;
   TRY(protocol->ExtractConfig(protocol, request.c_str(), &progress, &results));
@@ -97,7 +97,7 @@ bool LearnAnsweredName(const VariableInfo& variable) {
   const auto header = MakeConfigHeader(variable);
   if (!driver || !header || FindAnswered(variable)) return false;
   Answered().push_back({variable.handle, variable.guid, variable.name, variable.name});
-  const ScopedValue calling(DriverCalls().driver_call_flag, true);
+  const ScopedDriverCall calling;
   const char16_t* progress = nullptr;
   char16_t* results = nullptr;
   if (IsError(driver->ExtractConfig(driver, nullptr, &progress, &results))) return false;
@@ -173,7 +173,7 @@ void ForgetAnsweredNames() { Answered().clear(); }
 
 EFI_STATUS RouteConfig(const std::u16string& configuration) {
   auto* routing = TRY(LocateConfigRouting());
-  const ScopedValue calling(DriverCalls().driver_call_flag, true);
+  const ScopedDriverCall calling;
   const char16_t* progress = nullptr;
   return routing->RouteConfig(routing, configuration.c_str(), &progress);
 }

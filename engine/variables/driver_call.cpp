@@ -1,5 +1,9 @@
 #include "engine/variables/driver_call.h"
 
+#include <utility>
+
+#include "engine/variables/ports.h"
+
 namespace vorn::engine {
 
 ScopedDriverCallContext::ScopedDriverCallContext(DriverCallContext context) {
@@ -7,5 +11,15 @@ ScopedDriverCallContext::ScopedDriverCallContext(DriverCallContext context) {
 }
 
 ScopedDriverCallContext::~ScopedDriverCallContext() { DriverCalls().driver_call_stack.pop_back(); }
+
+ScopedDriverCall::ScopedDriverCall()
+    : earlier_flag_(std::exchange(DriverCalls().driver_call_flag, true)) {
+  Port<DriverConsolePort>().BeginDriverCall();
+}
+
+ScopedDriverCall::~ScopedDriverCall() {
+  Port<DriverConsolePort>().EndDriverCall();
+  DriverCalls().driver_call_flag = earlier_flag_;
+}
 
 }  // namespace vorn::engine

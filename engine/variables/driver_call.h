@@ -34,4 +34,15 @@ class [[nodiscard]] ScopedDriverCallContext : Pinned {
   ~ScopedDriverCallContext();
 };
 
+// For the length of a call into a driver's configuration access: the driver may use
+// BrowserCallback, and it draws on the consoles that the screen lends it.
+class [[nodiscard]] ScopedDriverCall : Pinned {
+ public:
+  ScopedDriverCall();
+  ~ScopedDriverCall();
+
+ private:
+  bool earlier_flag_;
+};
+
 }  // namespace vorn::engine

@@ -1,6 +1,7 @@
 #include "frontend/screens/advanced_window.h"
 
 #include "engine/forms/table_builder.h"
+#include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "frontend/menu/menu_tree.h"
@@ -25,6 +26,7 @@
 #include "resources/strings/easy_mode.h"
 #include "resources/strings/fan.h"
 #include "resources/strings/setup.h"
+#include "toolkit/containers/list_containers.h"
 #include "toolkit/core/application.h"
 #include "toolkit/text/font_table.h"
 #include "toolkit/text/text_layout.h"
@@ -362,20 +364,33 @@ MenuTree BuildAdvancedModeTree() {
 
 MenuTab* FindTabOfPage(PageId page) {
   AdvancedWindow& window = Window();
-  for (const PagePtr& above : GetPagePath(page)) {
+  const std::vector<PagePtr> path = GetPagePath(page);
+  for (const PagePtr& above : path) {
     for (MenuTab& tab : window.tabs) {
       if (tab.page == above->page_id) return &tab;
     }
   }
+  // Another driver's forms hang below the page that lists them.
+  const PageId driver_forms = engine::Tables().driver_forms_page_id;
+  const bool other_driver = !path.empty() && path.front()->flags.Has(PageFlag::kOtherDriver) &&
+                            path.front()->parent_page_id == kRootPage;
+  if (other_driver && driver_forms != kRootPage && driver_forms != page)
+    return FindTabOfPage(driver_forms);
   return nullptr;
 }
 
 void ShowHelpText(std::u16string_view text) {
   MenuNode* tree = AdvancedModeTree();
   if (!tree) return;
+  std::u16string& shown = Window().help_text;
+  if (shown == text) return;
+  shown = text;
   MenuNode& help = (*tree)[kHelpLine];
   help.SetText(text);
   ApplyTreeChanges(&help);
+  // Another question's help is read from its start, wherever the last one was scrolled to.
+  if (auto* area = (*tree)[kHelpArea].WidgetAs<toolkit::CVerticalListContainer>())
+    area->ScrollToOrigin();
 }
 
 void BuildAdvancedModeWindow() {

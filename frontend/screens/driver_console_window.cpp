@@ -22,7 +22,10 @@ void PaintNow() {
 }  // namespace
 
 EFI_STATUS DriverConsoleWindow::Open(ConsoleGrid& grid) {
-  if (window_) return EFI_SUCCESS;
+  if (window_ && columns_ == grid.columns() && rows_ == grid.rows()) return EFI_SUCCESS;
+  // The driver chose another mode: the window is made again for its grid, and the pages that the
+  // old one covered are drawn again with it.
+  Discard();
   toolkit::CDesktop& desktop = toolkit::CDesktop::GetInstance();
   if (!desktop.IsOpen()) return EFI_NOT_FOUND;
   const graphics::IntRect screen = toolkit::CRenderManager::GetInstance().GetScreenRect();
@@ -42,6 +45,8 @@ EFI_STATUS DriverConsoleWindow::Open(ConsoleGrid& grid) {
   content.SetImageOn(true);
   content.SetImage(&bitmap);
   window_ = &window;
+  columns_ = grid.columns();
+  rows_ = grid.rows();
   // The pointer stays above the window.
   if (toolkit::CView* cursor = toolkit::CRenderManager::GetInstance().GetCursorView())
     cursor->BringToFront();
@@ -57,13 +62,18 @@ void DriverConsoleWindow::Refresh(ConsoleGrid& grid) {
 }
 
 void DriverConsoleWindow::Close() {
+  if (Discard()) PaintNow();
+}
+
+bool DriverConsoleWindow::Discard() {
+  const bool was_open = IsOpen();
   if (window_) {
     window_->GetContentView()->SetImage(nullptr);
     window_->view().Remove();
     window_ = nullptr;
-    PaintNow();
   }
   picture_.reset();
+  return was_open;
 }
 
 }  // namespace vorn::frontend

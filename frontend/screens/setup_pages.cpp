@@ -291,12 +291,13 @@ bool IsFavouritesPage(PageId id) {
   return favourites && favourites->page_id == id;
 }
 
-// How a page is reached: from the page before it, back from a page below it, by a tab or a jump,
-// which starts the way anew, or by the favourites tab, which takes up its own way again.
-enum class Navigation : uint8_t { kForward, kBack, kJump, kResume };
+// How a page is reached: from the page before it, back from a page below it, by a jump, which
+// starts the way anew, by the favourites tab, which takes up its own way again, or by another
+// tab, which comes back to the page it showed last by the way the user took to it.
+enum class Navigation : uint8_t { kForward, kBack, kJump, kResume, kReturn };
 
 // A link adds the page that it leaves to the way in, unless it leads back to a page on it; Back
-// takes the last off; a tab or a jump starts anew.
+// takes the last off; a jump starts anew; a tab takes up the way that it kept.
 void FollowWayIn(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   std::vector<PageId>& way = window.way_in;
@@ -317,6 +318,11 @@ void FollowWayIn(PageId id, Navigation how) {
       return;
     case Navigation::kJump:
     case Navigation::kResume: way.clear(); return;
+    case Navigation::kReturn: {
+      const MenuTab* tab = FindTabOfPage(id);
+      way = tab && tab->last_shown == id ? tab->way_in : std::vector<PageId>{};
+      return;
+    }
   }
 }
 
@@ -331,6 +337,7 @@ void FollowFavourites(PageId id, Navigation how) {
       if (depth && *depth > 0) --*depth;
       break;
     case Navigation::kJump:
+    case Navigation::kReturn:
       depth = IsFavouritesPage(id) ? std::optional<size_t>(0) : std::nullopt;
       break;
     case Navigation::kResume: break;
@@ -345,6 +352,7 @@ void SetTabLastPage(PageId id) {
   if (!tab) return;
   tab->last_shown = id;
   tab->favourites_depth = depth.value_or(0);
+  tab->way_in = Window().way_in;
   MenuNode* node = tab->node.get();
   MenuNode* bar = node ? node->parent() : nullptr;
   if (!node || !node->view() || !bar || !bar->widget()) return;
@@ -535,7 +543,7 @@ void SelectPageById(PageId id) {
 void SelectTabPage(PageId top_page) {
   for (MenuTab& tab : Window().tabs) {
     if (tab.page != top_page) continue;
-    if (!IsFavouritesPage(tab.page)) return ShowPage(tab.last_shown, Navigation::kJump);
+    if (!IsFavouritesPage(tab.page)) return ShowPage(tab.last_shown, Navigation::kReturn);
     // Back where the user was below the favourites, with the way back to them.
     Window().favourites_depth = tab.favourites_depth;
     return ShowPage(tab.last_shown, Navigation::kResume);
@@ -626,7 +634,10 @@ void ReleaseRemovedPage(const engine::PageInfo& page) {
   if (node && node->parent()) node->parent()->RemoveChildNode(*node);
   // A tab that showed it last opens on its own page again.
   for (MenuTab& tab : window.tabs) {
-    if (tab.last_shown == id) tab.last_shown = tab.page;
+    if (tab.last_shown == id) {
+      tab.last_shown = tab.page;
+      tab.way_in.clear();
+    }
   }
   if (id != window.current_page) return;
 

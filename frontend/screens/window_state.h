@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
@@ -16,6 +18,8 @@ struct MenuTab {
   PageId page = kRootPage;        // The top-level page that the tab stands for.
   PageId last_shown = kRootPage;  // The page of it that was shown last, perhaps a sub-page.
   size_t favourites_depth = 0;    // For the favourites tab: how far below it that page lies.
+  // The way in to that page, which Back and the title follow again when the tab is chosen again.
+  std::vector<PageId> way_in;
   toolkit::Weak<MenuNode> node;
 };
 
@@ -45,6 +49,7 @@ struct AdvancedWindow {
   PageId current_page = kNoPage;
   toolkit::Weak<MenuItemDescriptor> focus;
   toolkit::Weak<MenuItemDescriptor> help_row;  // Whose help the help line shows.
+  std::u16string help_text;                    // What the help line shows.
   std::vector<MonitorReading> monitor_values;
   size_t monitor_cursor = 0;      // The value that the panel's next tick reads.
   std::string laid_out_language;  // The top bar's tools and the key legend were measured in it.

@@ -11,6 +11,7 @@ import qemu
 from common import BUILD
 from disks import REMOVABLE_LOADER
 from test_ovmf_forms_in_setup import PAGE_TITLE, ROW_PITCH
+from test_secure_boot import focus_row
 from test_setup_by_mouse import PAGE, QUESTION, TAB_BAR, YES, open_setup, open_tab, scroll_to
 
 SHOTS = BUILD / "machine-tests" / "firmware-front-page"
@@ -40,21 +41,35 @@ def box_of(shot):
     return blue_only.getbbox()
 
 
-def test_the_firmwares_front_page_shows_its_form_through_send_form(machine):
+def boot_the_front_page(machine):
     SHOTS.mkdir(parents=True, exist_ok=True)
     machine.disk.write(REMOVABLE_LOADER, firmware_application(FRONT_PAGE_APPLICATION))
     machine.power_on()
     machine.wait_for_text("Device Manager", PAGE)
     machine.wait_for_text("Front Page", PAGE_TITLE)
+
+
+def test_the_firmwares_front_page_shows_its_form_through_send_form(machine):
+    boot_the_front_page(machine)
     machine.screenshot().save(SHOTS / "front_page.png")
     page = machine.text(PAGE)
     for row in FRONT_PAGE_ROWS:
         assert page.find(row), f"{row} is missing from {page}"
     assert machine.text(TAB_BAR).find("Front Page"), "its form set has its tab"
 
-    # Esc on its top form asks to leave; Yes ends the call, and the application with it.
+    # Esc on its top form asks to leave; No, where the focus starts, stays on it.
     machine.press("esc")
     machine.wait_for_text("Quit without saving?", QUESTION)
+    machine.press("ret", area=QUESTION)
+    machine.wait_until(lambda: "Quit without saving?" not in machine.text(QUESTION),
+                       "the question to go")
+    machine.wait_for_text("Device Manager", PAGE)
+    # Its Continue asks the browser to exit, which setup asks about too; Yes ends the call, and
+    # the application with it.
+    focus_row(machine, "Continue")
+    machine.press("ret", area=PAGE)
+    machine.wait_for_text("Quit without saving?", QUESTION)
+    machine.screenshot().save(SHOTS / "continue.png")
     machine.click(*YES)
     machine.wait_until(lambda: "Device Manager" not in machine.text(PAGE), "the window to close")
 

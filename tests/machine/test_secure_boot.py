@@ -8,10 +8,11 @@ from common import BUILD
 import window
 from driver_screen import CONSOLE, console_text, light_in_console, light_text, wait_for_console_text
 from screen_text import ScreenText, reads_alike
+from test_ovmf_form_walk import go_back, title as walked_title, walk
 from test_ovmf_forms_in_setup import PAGE_TITLE
 from test_setup_by_keyboard import DIALOG, choose, open_setup, wait_for_value
 from test_setup_by_mouse import PAGE, VALUES
-from variable_store import VariableStore
+from variable_store import GLOBAL, VariableStore
 
 SHOTS = BUILD / "machine-tests" / "secure-boot"
 # Each test may be the first to run in its worker.
@@ -34,6 +35,7 @@ CUSTOM_FORMS = [("PK Options", None), ("KEK Options", "Enroll KEK"), ("KEK Optio
 PATH_SEPARATOR = "\\"  # Between the titles of a page and of the pages above it.
 ACPI_REVISION = "Attempt Rev of TPM2 ACPI Table"
 BOX_INK = 0xC0  # The text console's white on red, which the eyes read as white alone.
+IMAGE_SECURITY = "D719B2CB-3D3A-4596-A3BC-DAD00E67656F"  # The vendor of db, dbx and dbt.
 
 
 def lit_prompt(screen):
@@ -95,7 +97,31 @@ def open_kek_options(machine):
 
 
 def enrolled_keks(machine):
-    return VariableStore(machine.state.secure_boot_variables).get("KEK") or b""
+    return enrolled(machine, "KEK")
+
+
+def enrolled(machine, name, vendor=GLOBAL):
+    return VariableStore(machine.state.secure_boot_variables).get(name, vendor) or b""
+
+
+def enroll_from_the_stick(machine, row, file_name, shots):
+    """Picks the stick's file in the firmware's file explorer, which the row starts, by the keyboard
+    alone, and commits the enrollment form."""
+    focus_row(machine, row)
+    machine.press("ret")
+    wait_for_console_text(machine, "File Explorer")
+    machine.screenshot().save(SHOTS / f"{shots}_file_explorer.png")
+    light_in_console(machine, "USB STICK")
+    machine.press("ret", area=CONSOLE)
+    wait_for_console_text(machine, file_name)
+    light_in_console(machine, file_name)
+    machine.screenshot().save(SHOTS / f"{shots}_file_explorer_stick.png")
+    machine.press("ret")
+    # The explorer's window goes and the driver's form is there again.
+    machine.wait_until(lambda: "File Explorer" not in console_text(machine.screenshot()),
+                       "the explorer to close")
+    focus_row(machine, "Commit Changes and Exit")
+    machine.press("ret")
 
 
 def make_certificate(folder):
@@ -106,33 +132,25 @@ def make_certificate(folder):
     return certificate.read_bytes()
 
 
-def test_a_kek_enrolled_from_the_stick_through_the_file_explorer_is_listed_after_the_reset(
-        machine, tmp_path):
-    """By the keyboard alone. The explorer is the firmware's own text menu, run by the driver."""
-    certificate = make_certificate(tmp_path)
+def start_with_a_certificate_on_the_stick(machine, folder):
+    """A new certificate on the stick, and the machine on Secure Boot Configuration."""
+    certificate = make_certificate(folder)
     machine.stick.write(KEK_FILE, certificate)
     machine.power_on(secure_boot=True)
     open_secure_boot_configuration(machine)
+    return certificate
+
+
+def test_a_kek_enrolled_from_the_stick_through_the_file_explorer_is_listed_after_the_reset(
+        machine, tmp_path):
+    """By the keyboard alone. The explorer is the firmware's own text menu, run by the driver."""
+    certificate = start_with_a_certificate_on_the_stick(machine, tmp_path)
     assert "Enabled" in machine.text(PAGE)  # The current Secure Boot state.
 
     open_kek_options(machine)
     enter_row(machine, "Enroll KEK")
 
-    focus_row(machine, "Enroll KEK using File")
-    machine.press("ret")
-    wait_for_console_text(machine, "File Explorer")
-    machine.screenshot().save(SHOTS / "file_explorer.png")
-    light_in_console(machine, "USB STICK")
-    machine.press("ret", area=CONSOLE)
-    wait_for_console_text(machine, KEK_FILE)
-    light_in_console(machine, KEK_FILE)
-    machine.screenshot().save(SHOTS / "file_explorer_stick.png")
-    machine.press("ret")
-    # The explorer's window goes and the driver's form is there again.
-    machine.wait_until(lambda: "File Explorer" not in console_text(machine.screenshot()),
-                       "the explorer to close")
-    focus_row(machine, "Commit Changes and Exit")
-    machine.press("ret")
+    enroll_from_the_stick(machine, "Enroll KEK using File", KEK_FILE, "kek")
     machine.wait_until(lambda: "Enroll KEK" not in machine.text(PAGE_TITLE), "the KEK options again")
     assert certificate in enrolled_keks(machine)
 
@@ -149,6 +167,23 @@ def test_a_kek_enrolled_from_the_stick_through_the_file_explorer_is_listed_after
     assert sorted(reads_alike(owner, ENROLLED_KEK_OWNER) for owner in owners) == [False, True], owners
     assert any(reads_alike(owner, NO_OWNER) for owner in owners), owners
     assert certificate in enrolled_keks(machine)
+
+
+def test_a_signature_enrolled_into_db_from_the_stick_through_the_file_explorer_is_stored(
+        machine, tmp_path):
+    """The same explorer, started from another of the driver's forms."""
+    certificate = start_with_a_certificate_on_the_stick(machine, tmp_path)
+    choose_custom_mode(machine)
+    enter_row(machine, "Custom Secure Boot Options")
+    enter_row(machine, "DB Options")
+    enter_row(machine, "Enroll Signature")
+    assert certificate not in enrolled(machine, "db", IMAGE_SECURITY)
+    enroll_from_the_stick(machine, "Enroll Signature Using File", KEK_FILE, "db")
+    # Its driver leads back to the custom options, above the DB options.
+    machine.wait_until(lambda: "Enroll Signature" not in machine.text(PAGE_TITLE),
+                       "the enrollment form to close")
+    machine.wait_until(lambda: certificate in enrolled(machine, "db", IMAGE_SECURITY),
+                       "the signature in db")
 
 
 def test_reset_secure_boot_keys_answered_no_keeps_the_keys_and_answered_yes_removes_them(machine):
@@ -227,3 +262,18 @@ def test_the_unsigned_demonstration_loader_is_refused_with_the_violation_box(mac
     machine.wait_until(lambda: light_text(machine.screenshot(), None, BOX_INK).find(
         "Secure Boot Violation"), "the box on the screen")
     machine.screenshot().save(SHOTS / "violation.png")
+
+
+def test_tcg2_configuration_is_walked_through_and_left(machine):
+    """The TPM's own form set, walked from its first page as the machine's other form sets are:
+    each reference that opens a form is followed and left again. On this firmware its first form
+    is its only one, so the walk ends there, back on the advanced tab."""
+    machine.power_on(secure_boot=True)
+    open_advanced_tab(machine)
+    enter_row(machine, "TCG2 Configuration")
+    top = walked_title(machine)
+    assert reads_alike(top, "TCG2 Configuration"), top
+    reached = [top]
+    walk(machine, [top], reached)
+    go_back(machine, top, "Advanced")
+    assert reads_alike(walked_title(machine), "Advanced")

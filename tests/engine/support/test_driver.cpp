@@ -78,6 +78,7 @@ EFI_STATUS TestDriver::ExtractAll(char16_t** results) {
 
 EFI_STATUS TestDriver::Extract(const char16_t* request, const char16_t** progress,
                                char16_t** results) {
+  if (on_configuration) on_configuration();
   if (!request) return ExtractAll(results);
   if (const Bytes* buffer = BufferFor(request)) {
     auto* routing = uefi::Locate<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
@@ -91,6 +92,7 @@ EFI_STATUS TestDriver::Extract(const char16_t* request, const char16_t** progres
 }
 
 EFI_STATUS TestDriver::Route(const char16_t* configuration, const char16_t**) {
+  if (on_configuration) on_configuration();
   routed.emplace_back(configuration);
   TRY(route_status);
   if (Bytes* buffer = BufferFor(configuration)) {

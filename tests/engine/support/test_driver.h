@@ -44,6 +44,8 @@ class TestDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL, Pinned {
   // Without it changes are accepted and all else is unsupported.
   std::function<EFI_STATUS(const DriverCall&)> on_call;
   EFI_STATUS route_status = EFI_SUCCESS;
+  // Runs as its configuration is asked for or sent, as a driver's own work would.
+  std::function<void()> on_configuration;
 
   std::vector<DriverCall> calls;
   std::vector<std::u16string> routed;

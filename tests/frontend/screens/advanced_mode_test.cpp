@@ -66,6 +66,15 @@ class AdvancedMode : public SetupOnBoard {
     return nullptr;
   }
 
+  // The form of the page shown, and its title with the path above it.
+  static EFI_FORM_ID ShownForm() {
+    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
+  }
+  static std::string ShownTitlePath() {
+    frontend::MenuNode* page = frontend::CurrentPageNode();
+    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
+  }
+
   // Down from the page's first row until a control of that type has the focus.
   frontend::ControlPtr FocusControlOfType(ControlType type) {
     for (int step = 0; step < 60; ++step) {
@@ -348,11 +357,11 @@ TEST_F(AdvancedMode, SendFormShowsTheNamedFormAndReturnsTheDriversRequest) {
 
 // A form that two others lead to: Back and the title follow the way that the user took, not the
 // first form that links to it.
-TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
+// Four forms, the last linked from two of the others.
+tools::forms::FormSet TwoWaysToFour(EFI_GUID guid) {
   using namespace tools::forms;
-  StartBoard();
-  const FormSet nested{
-      .guid = "6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid,
+  return {
+      .guid = guid,
       .title = "Top",
       .forms = {
           Form{
@@ -360,6 +369,11 @@ TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
           Form{2, "Two", {Ref{.prompt = "Two to Four", .form = 4}}},
           Form{3, "Three", {Ref{.prompt = "Three to Four", .form = 4}}},
           Form{4, "Four", {Subtitle{"The end"}}}}};
+}
+
+TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
+  StartBoard();
+  const tools::forms::FormSet nested = TwoWaysToFour("6C4A2D3B-8E5F-4B0A-9D7E-1F2A3B4C5D6E"_guid);
   TestDriver driver(nested);
   std::optional<EFI_STATUS> returned;
   firmware.processor().Start([&] {
@@ -369,35 +383,57 @@ TEST_F(AdvancedMode, BackAndTheTitleFollowTheWayTaken) {
   });
   ASSERT_TRUE(firmware.processor().RunUntil(
       [] { return frontend::IsShown(AdvancedModeTree()) && toolkit::App().GetFocusedView(); }));
-  const auto form_page = [&](EFI_FORM_ID form) {
-    for (const frontend::PagePtr& page : engine::LivePages()) {
-      if (page->handle == driver.handle() && page->form_id == form) return page->page_id;
-    }
-    return kNoPage;
-  };
-  const auto shown_form = [] {
-    return frontend::FindPageByPageId(frontend::Window().current_page)->form_id;
-  };
-  const auto title = [] {
-    frontend::MenuNode* page = frontend::CurrentPageNode();
-    return Narrow(toolkit::TextOf((*page)[frontend::advanced::kPageHeader].widget()->GetValue()));
-  };
+  const auto form_page = [&](EFI_FORM_ID form) { return PageOfForm(driver, form)->page_id; };
   for (const auto& [via, name] : {std::pair{EFI_FORM_ID{2}, "Two"}, {EFI_FORM_ID{3}, "Three"}}) {
     SCOPED_TRACE(name);
     frontend::ShowSetupPage(form_page(via));
     frontend::ShowSetupPage(form_page(4));
     Settle();
-    EXPECT_EQ(title(), std::string("Top \\ ") + name + " \\ Four");
+    EXPECT_EQ(ShownTitlePath(), std::string("Top \\ ") + name + " \\ Four");
     frontend::ExitCurrentForm();
     Settle();
-    EXPECT_EQ(shown_form(), via);
-    EXPECT_EQ(title(), std::string("Top \\ ") + name);
+    EXPECT_EQ(ShownForm(), via);
+    EXPECT_EQ(ShownTitlePath(), std::string("Top \\ ") + name);
     frontend::ExitCurrentForm();
     Settle();
-    EXPECT_EQ(shown_form(), EFI_FORM_ID{1});
+    EXPECT_EQ(ShownForm(), EFI_FORM_ID{1});
   }
   LeaveSetupWithoutSaving();
   ASSERT_TRUE(firmware.processor().RunUntil([&] { return returned.has_value(); }));
+}
+
+// A tab chosen again comes back to the form it showed, by the way the user had taken to it.
+TEST_F(AdvancedMode, ATabChosenAgainKeepsTheWayTakenToItsForm) {
+  TestDriver driver(TwoWaysToFour("2E9C4B71-5A3D-4F08-B6E2-7D1A9C35F0B4"_guid));
+  EnterSetup();
+  const auto form_page = [&](EFI_FORM_ID form) { return PageOfForm(driver, form)->page_id; };
+  frontend::SelectPageById(form_page(1));
+  // Not the way through Three, which the forms alone would give.
+  ASSERT_EQ(frontend::GetPagePath(form_page(4)).at(1)->page_id, form_page(3));
+  frontend::ShowSetupPage(form_page(2));
+  frontend::ShowSetupPage(form_page(4));
+  Settle();
+  const std::string way = ShownTitlePath();
+  EXPECT_THAT(way, testing::EndsWith("Top \\ Two \\ Four"));
+
+  const frontend::MenuTab* tab = frontend::FindTabOfPage(form_page(4));
+  ASSERT_TRUE(tab);
+  const PageId own_tab = tab->page;
+  const auto other = std::ranges::find_if(
+      frontend::Window().tabs, [&](const frontend::MenuTab& each) { return each.page != own_tab; });
+  ASSERT_NE(other, frontend::Window().tabs.end());
+  frontend::MenuTabSelected(other->page);
+  Settle();
+  frontend::MenuTabSelected(own_tab);
+  Settle();
+  EXPECT_EQ(ShownForm(), EFI_FORM_ID{4});
+  EXPECT_EQ(ShownTitlePath(), way);
+  frontend::ExitCurrentForm();
+  Settle();
+  EXPECT_EQ(ShownForm(), EFI_FORM_ID{2}) << "Back went to the form that first links to it";
+  frontend::ExitCurrentForm();
+  Settle();
+  EXPECT_EQ(ShownForm(), EFI_FORM_ID{1});
 }
 
 }  // namespace
@@ -460,6 +496,15 @@ TEST_F(AdvancedMode, ALongHelpWrapsAndScrollsInsideItsArea) {
   firmware.pointer().Lift();
   Settle();
   EXPECT_LT(line.GetBounds().top, top);
+
+  // The same help shown again stays where it was scrolled to; another starts at its top.
+  const int32_t scrolled = line.GetBounds().top;
+  frontend::ShowHelpText(help);
+  Settle();
+  EXPECT_EQ(line.GetBounds().top, scrolled);
+  frontend::ShowHelpText(u"SHA-1 " + help);
+  Settle();
+  EXPECT_EQ(line.GetBounds().top, top);
 }
 
 TEST_F(AdvancedMode, APointerAloneOpensATabAndFlipsASwitch) {
@@ -1216,6 +1261,24 @@ class DriverConsole : public AdvancedMode {
     Settle();
     ASSERT_TRUE(FocusedControl() && FocusedControl()->question_id == first);
   }
+
+  // A form set of one form, whose one row is an action.
+  static tools::forms::FormSet OneAction(EFI_GUID guid, tools::forms::Text title,
+                                         tools::forms::Text prompt, EFI_QUESTION_ID id) {
+    using namespace tools::forms;
+    return {.guid = guid,
+            .title = title,
+            .forms = {Form{1, title, {Action{.prompt = prompt, .id = id}}}}};
+  }
+
+  // Where a driver's window shows.
+  uint32_t Middle() {
+    return firmware.display().Pixel(firmware.display().width() / 2,
+                                    firmware.display().height() / 2);
+  }
+  static uint32_t Paper(uint8_t attribute) {
+    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
+  }
 };
 
 // A driver that the pages call and that asks on the text console, which lies under setup's
@@ -1253,9 +1316,6 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
   };
   ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kWaitsOnTheEvent));
 
-  const auto paper = [](uint8_t attribute) {
-    return theme::kConsoleBackgrounds[attribute >> 4] & 0xFFFFFF;
-  };
   // Left of the hardware monitor, whose values change by themselves.
   constexpr size_t kPagesRight = 800;
   const auto PagesPixels = [&] {
@@ -1263,10 +1323,6 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
     for (size_t y = 0; y < firmware.display().height(); ++y)
       for (size_t x = 0; x < kPagesRight; ++x) pixels.push_back(firmware.display().Pixel(x, y));
     return pixels;
-  };
-  const auto middle = [&] {
-    return firmware.display().Pixel(firmware.display().width() / 2,
-                                    firmware.display().height() / 2);
   };
   struct Case {
     std::string name;
@@ -1288,10 +1344,10 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
     Settle();
     const std::vector<uint32_t> pages = PagesPixels();
     firmware.keyboard().Press(kEnterKey);
-    ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kYesPaper); }));
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kYesPaper); }));
     SaveScreenshot(firmware.display(), "driver_text_screen_" + std::to_string(i));
     firmware.keyboard().Press(ScanKey(SCAN_RIGHT));
-    ASSERT_TRUE(firmware.processor().RunUntil([&] { return middle() == paper(kNoPaper); }));
+    ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kNoPaper); }));
     for (const KeyRecord& key : c.keys_after_no) firmware.keyboard().Press(key);
     ASSERT_TRUE(firmware.processor().RunUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, c.answer);
@@ -1306,16 +1362,121 @@ TEST_F(DriverConsole, ADriversOwnTextScreenShowsLiveAndGetsTheKeys) {
   }
 }
 
+// A driver that takes a while over its work shows its screen while it works, before it waits for
+// any key, and again in the mode it then chooses; one that reads its keys through the console's
+// handle, with their states, is lent those too, and gets them from the keyboard.
+TEST_F(DriverConsole, ADriverAtWorkShowsItsScreenLiveAndReadsKeysThroughTheConsolesHandle) {
+  using namespace tools::forms;
+  constexpr EFI_QUESTION_ID kErases = 0x1001;
+  constexpr size_t kNarrowMode = 0;  // 80x25, where setup keeps 100x31.
+  constexpr uint8_t kWorkPaper = post::TextAttribute(EFI_WHITE, EFI_GREEN);
+  constexpr uint8_t kDonePaper = post::TextAttribute(EFI_WHITE, EFI_BLUE);
+  constexpr uint32_t kStep = 10'000;  // Microseconds between the steps of its work.
+  constexpr int kMostSteps = 500;
+  TestDriver driver(OneAction("4E7B2C19-5D3A-4F86-8B0E-91C6A2D7F354"_guid, "Erasing",
+                              "Erase the Drive", kErases));
+  // Of the window, down the middle of the screen.
+  const auto height_in = [&](uint8_t attribute) {
+    size_t height = 0;
+    for (size_t y = 0; y < firmware.display().height(); ++y)
+      height += firmware.display().Pixel(firmware.display().width() / 2, y) == Paper(attribute);
+    return height;
+  };
+  bool at_work = true;
+  bool seen = false;  // The test saw the screen.
+  std::optional<EFI_KEY_DATA> key;
+  driver.on_call = [&](const DriverCall& call) {
+    if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = system.ConOut;
+    IgnoreError(out->SetAttribute(out, kWorkPaper));
+    IgnoreError(out->ClearScreen(out));
+    IgnoreError(out->OutputString(out, u"Erasing..."));
+    for (int step = 0; step < kMostSteps && !seen; ++step) IgnoreError(uefi::Boot().Stall(kStep));
+    at_work = false;
+    IgnoreError(out->SetMode(out, kNarrowMode));
+    IgnoreError(out->SetAttribute(out, kDonePaper));
+    IgnoreError(out->ClearScreen(out));
+    IgnoreError(out->OutputString(out, u"Done. Press a key."));
+    auto* in = uefi::ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(system.ConsoleInHandle);
+    if (!in) return EFI_SUCCESS;
+    size_t index = 0;
+    EFI_KEY_DATA data{};
+    do {
+      IgnoreError(uefi::Boot().WaitForEvent(1, &in->WaitForKeyEx, &index));
+    } while (in->ReadKeyStrokeEx(in, &data) == EFI_NOT_READY);
+    key = data;
+    return EFI_SUCCESS;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kErases));
+  EFI_SYSTEM_TABLE& system = uefi::SystemTable();
+  const EFI_HANDLE console_in = system.ConsoleInHandle;
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kWorkPaper); }));
+  EXPECT_TRUE(at_work) << "the screen showed only once the driver waited";
+  const size_t first_height = height_in(kWorkPaper);
+  seen = true;
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return Middle() == Paper(kDonePaper); }));
+  SaveScreenshot(firmware.display(), "driver_text_screen_in_another_mode");
+  EXPECT_EQ(height_in(kWorkPaper), 0U) << "the window for the first mode is still there";
+  EXPECT_NE(height_in(kDonePaper), first_height);
+  firmware.keyboard().Press(CharacterKey(u'y'));
+  ASSERT_TRUE(firmware.processor().RunUntil([&] { return key.has_value(); }));
+  EXPECT_EQ(key->Key.UnicodeChar, u'y');
+  Settle();
+  EXPECT_FALSE(frontend::IsModalRunning()) << "a driver that waited for a key needs no box";
+  EXPECT_NE(Middle(), Paper(kDonePaper));
+  EXPECT_EQ(system.ConsoleInHandle, console_in);
+  EXPECT_EQ(firmware.console().sent.find(u"Erasing"), std::u16string::npos);
+  EXPECT_TRUE(SystemTableIsSealed());
+}
+
+// What a driver writes while setup reads or applies its settings, outside any callback, shows in
+// setup's box, and never on the text console under the window.
+TEST_F(DriverConsole, ADriverThatWritesWhileSetupReadsOrAppliesItsSettingsDrawsOnTheLentConsole) {
+  using namespace tools::forms;
+  struct Levels {
+    uint8_t level;
+  };
+  enum Question : EFI_QUESTION_ID { kLevel = 0x1001, kApplies };
+  const Store<Levels> levels{
+      {.name = u"Levels", .guid = "7A3E90C4-2B61-4D5F-8E17-C95B0D24A6E8"_guid}};
+  const FormSet form_set{
+      .guid = "5D28B1F7-93C0-4A6E-B4D2-0E71F8C53A96"_guid,
+      .title = "Levels",
+      .forms = {Form{1,
+                     "Levels",
+                     {Numeric{.prompt = "Level", .id = kLevel, .storage = levels[&Levels::level]},
+                      Action{.prompt = "Apply", .id = kApplies}}}}};
+  TestDriver driver(form_set);
+  driver.buffers[u"Levels"] = {1};
+  driver.on_call = [](const DriverCall& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGED && call.question_id == kApplies)
+      *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+    return EFI_SUCCESS;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm(driver, kLevel));
+  Press(CharacterKey(u'+'));
+  Press(ScanKey(SCAN_DOWN));
+  driver.on_configuration = [] { DrawTextConsoleBox(u"The level is kept."); };
+  firmware.keyboard().Press(kEnterKey);
+  ASSERT_TRUE(firmware.processor().RunUntil([] { return frontend::IsModalRunning(); }));
+  Settle();
+  EXPECT_THAT(ShownTexts(), testing::Contains("The level is kept."));
+  EXPECT_EQ(firmware.console().sent.find(u"The level is kept."), std::u16string::npos);
+  EXPECT_TRUE(SystemTableIsSealed());
+  driver.on_configuration = nullptr;
+  Press(kEnterKey);
+  EXPECT_FALSE(frontend::IsModalRunning());
+}
+
 // A driver that writes on the text console and returns without waiting for a key has its text
 // shown in setup's own box once its call is over.
 TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
   using namespace tools::forms;
   constexpr EFI_QUESTION_ID kChecks = 0x1001;
-  const FormSet attempts{
-      .guid = "2F0C6B84-71D3-4E5A-9B20-6A8D4C13E7F5"_guid,
-      .title = "Attempts",
-      .forms = {Form{1, "Attempts", {Action{.prompt = "Check the Attempts", .id = kChecks}}}}};
-  TestDriver driver(attempts);
+  TestDriver driver(OneAction("2F0C6B84-71D3-4E5A-9B20-6A8D4C13E7F5"_guid, "Attempts",
+                              "Check the Attempts", kChecks));
   bool returned = false;
   driver.on_call = [&](const DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
@@ -1340,11 +1501,8 @@ TEST_F(DriverConsole, TheTextOfADriverThatDoesNotWaitShowsInSetupsMessageBox) {
 TEST_F(DriverConsole, ADriversTextIsWrittenToTheConsoleWhereTheWindowClosedDuringItsCall) {
   using namespace tools::forms;
   constexpr EFI_QUESTION_ID kCloses = 0x1001;
-  const FormSet attempts{
-      .guid = "6C1D5A0E-3B7F-4E28-A9D4-0F8E2C6B1A73"_guid,
-      .title = "Attempts",
-      .forms = {Form{1, "Attempts", {Action{.prompt = "Close", .id = kCloses}}}}};
-  TestDriver driver(attempts);
+  TestDriver driver(
+      OneAction("6C1D5A0E-3B7F-4E28-A9D4-0F8E2C6B1A73"_guid, "Attempts", "Close", kCloses));
   bool returned = false;
   driver.on_call = [&](const DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;

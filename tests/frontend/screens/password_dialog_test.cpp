@@ -23,6 +23,7 @@
 #include "platform/uefi/protocol.h"
 #include "post/security/drive_security.h"
 #include "post/security/password_store.h"
+#include "tests/engine/support/test_driver.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/setup_on_board.h"
 #include "toolkit/core/application.h"
@@ -302,6 +303,44 @@ TEST_F(PasswordDialog, TheDrivePageShowsTheMasterPasswordRowOnlyWhenTheDriveAllo
   ASSERT_OK(drive->SecuritySetPassword(drive, HddPasswordKind::kMaster, master, 0));
   EXPECT_EQ(shown_rows(), 2);
   SaveScreenshot(firmware.display(), "password_drive_page");
+}
+
+// Another driver's password, kept in its own buffer, is set through the same dialog: within the
+// question's sizes, and sent to the driver as the text typed when the settings are saved.
+TEST_F(PasswordDialog, AnotherDriversPasswordInItsOwnStoreIsSetWithinItsSizes) {
+  using namespace tools::forms;
+  using Key = char16_t[8];
+  const VarStore keys{.name = u"DeviceKeys",
+                      .guid = "3C9A5E27-1B84-4F60-A7D3-68E2B0C94F15"_guid,
+                      .size = sizeof(Key)};
+  TestDriver driver(FormSet{
+      .guid = "8F14D6B3-2A7C-4E95-B061-D3C5A8F2E749"_guid,
+      .title = "Device",
+      .forms = {Form{
+          1,
+          "Device",
+          {Password{.prompt = "Device Key", .storage = keys.At<Key>(0), .minimum_length = 4}}}}});
+  driver.buffers[u"DeviceKeys"] = Bytes(sizeof(Key));
+  EnterSetup();
+  frontend::ControlPtr question;
+  for (frontend::ControlPtr& control : engine::LiveControls())
+    if (control->type == ControlType::kPassword && control->handle == driver.handle())
+      question = control;
+  ASSERT_TRUE(question);
+  const size_t most = sizeof(Key) / sizeof(char16_t);
+  EXPECT_EQ(frontend::ValidatePasswordDialog(*question, Entries(u"", u"abc", u"abc")),
+            PasswordCheck::kInvalid);
+  EXPECT_EQ(frontend::ValidatePasswordDialog(*question, Entries(u"", std::u16string(most + 1, u'k'),
+                                                                std::u16string(most + 1, u'k'))),
+            PasswordCheck::kInvalid);
+  EXPECT_EQ(frontend::ValidatePasswordDialog(*question, Entries(u"", u"r2d2x", u"r2d2x")),
+            PasswordCheck::kStored);
+  ASSERT_TRUE(engine::SaveChanges());
+  const Bytes& sent = driver.buffers[u"DeviceKeys"];
+  ASSERT_EQ(sent.size(), sizeof(Key));
+  const std::u16string_view typed = u"r2d2x";
+  EXPECT_TRUE(
+      std::ranges::equal(ByteSpan(sent).first(typed.size() * sizeof(char16_t)), AsBytes(typed)));
 }
 
 }  // namespace
