@@ -13,6 +13,7 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "utilities/board_text.h"
+#include "utilities/nvme_drives.h"
 #include "utilities/processor_id.h"
 
 namespace vorn::utilities {
@@ -84,12 +85,22 @@ std::u16string Line(std::u16string_view label, std::u16string_view value) {
          std::u16string(value);
 }
 
+std::u16string EmptyLine(size_t line) { return Line(Label(line), kNotAvailable); }
+
 // Where a drive's controller sits, as its device path's first PCI node tells.
 struct DriveRoute {
   bool behind_chipset;
   uint8_t node_function;
   PciFunction controller;
 };
+
+std::optional<PciNodeData> FirstPciNode(const uefi::DevicePath& path) {
+  const auto node = path.Find(DevicePathKind::kPci);
+  if (!node) return std::nullopt;
+  const auto data = node->As<PciNodeData>();
+  if (!data) return std::nullopt;
+  return *data;
+}
 
 class StorageWalk {
  public:
@@ -101,7 +112,6 @@ class StorageWalk {
   bool Visit(EFI_HANDLE handle, std::array<std::u16string, kStorageLineCount>& lines);
 
  private:
-  std::optional<PciNodeData> FirstPciNode(const uefi::DevicePath& path) const;
   std::optional<PciFunction> ChipsetController() const;
   std::optional<PciFunction> ProcessorController() const;
   uint8_t SubClass(PciFunction controller) const;
@@ -112,14 +122,6 @@ class StorageWalk {
   const ChipsetRootPort& chipset_;
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& root_bridge_;
 };
-
-std::optional<PciNodeData> StorageWalk::FirstPciNode(const uefi::DevicePath& path) const {
-  const auto node = path.Find(DevicePathKind::kPci);
-  if (!node) return std::nullopt;
-  const auto data = node->As<PciNodeData>();
-  if (!data) return std::nullopt;
-  return *data;
-}
 
 uint8_t SecondaryBus(PciFunction bridge) { return ReadPciByte(bridge, kSecondaryBusOffset); }
 
@@ -222,14 +224,18 @@ uint64_t CapacityOf(ByteSpan data) {
   return sectors * sector_bytes;
 }
 
+std::u16string SizedLine(size_t line, std::string_view model, uint64_t bytes) {
+  return Line(Label(line),
+              WideSPrint(u"%a (%ld.%ldGB)", std::string(model), bytes / kBytesPerGigabyte,
+                         bytes % kBytesPerGigabyte / kBytesPerTenth));
+}
+
 std::u16string DriveLine(size_t line, ByteSpan data) {
   const std::string model = ModelOf(data);
   if (Word(data, identify::kGeneralConfiguration) & identify::kPacketDevice) {
     return Line(WideSPrint(u"SATA6G_%d: ", line + 1), WideSPrint(u"%a ATAPI", model));
   }
-  const uint64_t bytes = CapacityOf(data);
-  return Line(Label(line), WideSPrint(u"%a (%ld.%ldGB)", model, bytes / kBytesPerGigabyte,
-                                      bytes % kBytesPerGigabyte / kBytesPerTenth));
+  return SizedLine(line, model, CapacityOf(data));
 }
 
 bool StorageWalk::Visit(EFI_HANDLE handle, std::array<std::u16string, kStorageLineCount>& lines) {
@@ -262,11 +268,36 @@ bool StorageWalk::Visit(EFI_HANDLE handle, std::array<std::u16string, kStorageLi
   return true;
 }
 
+// The M.2 sockets take NVMe drives too, which no port of the SATA walk names: each controller takes
+// the first socket that holds no drive yet. One behind the chipset is on an add-on card, as above.
+void AddNvmeDrives(const ChipsetRootPort& chipset,
+                   std::array<std::u16string, kStorageLineCount>& lines) {
+  std::vector<size_t> free;
+  for (const size_t line : {kFirstM2Line, kSecondM2Line}) {
+    if (lines[line] == EmptyLine(line)) free.push_back(line);
+  }
+  auto next = free.begin();
+  for (const EFI_HANDLE handle : uefi::HandlesWith<EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL>()) {
+    if (next == free.end()) return;
+    auto* controller = uefi::ProtocolOn<EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL>(handle);
+    const auto path = uefi::DevicePath::Of(handle);
+    if (!controller || !path) continue;
+    const auto node = FirstPciNode(*path);
+    if (!node || (node->Device == chipset.port.device && node->Function == chipset.port.function)) {
+      continue;
+    }
+    const auto drive = IdentifyNvmeDrive(*controller);
+    if (!drive) continue;
+    lines[*next] = SizedLine(*next, drive->model, drive->bytes);
+    ++next;
+  }
+}
+
 }  // namespace
 
 void BuildStorageList() {
   auto& lines = Table().lines.emplace();
-  for (size_t line = 0; line < lines.size(); ++line) lines[line] = Line(Label(line), kNotAvailable);
+  for (size_t line = 0; line < lines.size(); ++line) lines[line] = EmptyLine(line);
 
   const auto wiring = FindProcessorWiring();
   const auto chipset = FindChipsetRootPort();
@@ -274,8 +305,9 @@ void BuildStorageList() {
   if (!wiring || !chipset || !root_bridge) return;
   StorageWalk walk(*wiring, *chipset, *root_bridge);
   for (const EFI_HANDLE handle : uefi::HandlesWith<EFI_DISK_INFO_PROTOCOL>()) {
-    if (!walk.Visit(handle, lines)) return;
+    if (!walk.Visit(handle, lines)) break;
   }
+  AddNvmeDrives(*chipset, lines);
 }
 
 std::u16string_view GetStorageText(uint8_t port) {

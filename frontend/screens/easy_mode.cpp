@@ -13,6 +13,7 @@
 #include "frontend/menu/tooltips.h"
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/boot_entry_text.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/clock_dialog.h"
 #include "frontend/screens/easy_mode_layout.h"
@@ -395,7 +396,7 @@ void BuildQvBootList() {
     const post::BootOption* option = post::FindBootOption(number);
     if (!option || option->IsHidden()) continue;
     MenuNode& entry = list.Add(kBootEntryRecord);
-    entry.SetText(post::GetBootOptionName(*option));
+    entry.SetText(BootEntryText(number));
     easy.shown_boot.push_back(number);
   }
   Node(kNoBootOption).SetShown(easy.shown_boot.empty());

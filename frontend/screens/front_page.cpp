@@ -5,6 +5,7 @@
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
+#include "frontend/screens/boot_entry_text.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/graphical_setup.h"
 #include "frontend/screens/setup_exit.h"
@@ -265,18 +266,6 @@ MenuTree BuildFrontPageTree(const std::vector<uint16_t>& order) {
   return tree;
 }
 
-EFI_STRING_ID DeviceKindText(post::BootDeviceKind kind) {
-  switch (kind) {
-    case post::BootDeviceKind::kFloppy: return strings::kDeviceFloppy;
-    case post::BootDeviceKind::kOptical: return strings::kDeviceOptical;
-    case post::BootDeviceKind::kUsb: return strings::kDeviceUsb;
-    case post::BootDeviceKind::kNvme: return strings::kDeviceNvme;
-    case post::BootDeviceKind::kNetwork: return strings::kDeviceNetwork;
-    case post::BootDeviceKind::kHardDisk: break;
-  }
-  return strings::kDeviceHardDisk;
-}
-
 std::vector<uint16_t> ShownBootOrder() {
   if (const auto& pending = Pages().pending_boot_order) return *pending;
   const auto stored = uefi::GetVariableAlloc(kBootOrderVariable);
@@ -293,11 +282,7 @@ void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
     const ItemId id = kFirstBootEntry + static_cast<ItemId>(position);
     MenuNode& entry =
         list.Add({id, kBootList, kButton, {0, 0, kEntryWidth, kEntryHeight}, theme::kDraggedItem});
-    const post::BootOption* option = post::FindBootOption(number);
-    std::u16string text =
-        option ? post::GetBootOptionName(*option) : WideSPrint(u"Boot%04X", number);
-    text += u"  \u00B7  " + engine::OwnText(DeviceKindText(post::GetBootDeviceKind(number)));
-    entry.SetText(text);
+    entry.SetText(BootEntryText(number));
     ids.push_back(number);
   }
   list.SetValue(ids);

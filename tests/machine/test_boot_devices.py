@@ -19,6 +19,9 @@ SHOTS.mkdir(parents=True, exist_ok=True)  # Each test may be the first to run in
 BOOT_MENU_AREA = (240, 230, 780, 580)
 BOOT_ORDER_ENTRIES = (340, 130, 880, 400)
 MARK = re.compile(r"device mark: started from (\w+)")
+EASY_DRIVES = (320, 220, 704, 472)  # Easy mode's card of drive lines.
+EASY_BOOT_STRIP = (16, 640, 1008, 712)
+SAME_LINE = 8  # Pixels between the middles of two words of one line.
 DESCRIPTION_AT = 6  # After the attributes and the length of the device path.
 
 # What each option is called after its drive, and how the boot order page pictures its kind.
@@ -124,3 +127,16 @@ def test_the_cd_moved_first_on_the_boot_tab_boots_and_each_kind_is_pictured(mach
     for kind, text in KIND_TEXTS.items():
         row = next((row for row in rows if NAMES[kind] in row), "")
         assert folded(row).endswith(folded(text)), f"the {kind} option is not pictured as {text}: {row}"
+
+
+def test_easy_mode_lists_the_nvme_drive_in_an_m2_socket_and_each_boot_entrys_kind(machine, drives):
+    machine.power_on(**drives)
+    enter_setup(machine)
+    machine.press_until("f7", "Boot Priority", "easy mode")
+    drive = machine.wait_for_text(NAMES["nvme"], EASY_DRIVES)
+    machine.screenshot().save(SHOTS / "easy_mode.png")
+    socket = machine.text(EASY_DRIVES).find("M.2_1")
+    assert socket and abs(socket[1] - drive[1]) < SAME_LINE, (socket, drive)
+    strip = machine.text(EASY_BOOT_STRIP)
+    for kind, text in KIND_TEXTS.items():
+        assert strip.find(text), f"the {kind} entry's kind is not shown in the strip: {strip}"

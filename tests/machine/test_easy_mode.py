@@ -138,10 +138,10 @@ def hidden_option():
         description + END_OF_PATH
 
 
-# The board names an option after its drive and its medium's label, and the strip cuts the name
-# short: the entries are told apart by the start of the label that follows the drive's name.
-DISK_ENTRY = "HARDDISK, DE"
-STICK_ENTRY = "HARDDISK, US"
+# The board names an option after its drive and its medium's label, the strip adds the kind of
+# drive, and it cuts a long name in the middle: the entries are told apart by the kinds at their ends.
+DISK_ENTRY = "Hard disk"
+STICK_ENTRY = "USB"
 
 
 def stick_first(machine):

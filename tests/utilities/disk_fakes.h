@@ -1,10 +1,14 @@
 // Drives as the firmware's disk-information handles describe them.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/base/bytes.h"
+#include "platform/uefi/abi/nvme.h"
 #include "platform/uefi/abi/pci.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/device_path.h"
@@ -79,6 +83,90 @@ inline FakeDisk& AddDisk(std::deque<FakeDisk>& disks, const uefi::DevicePath& co
   Firmware& firmware = Firmware::Current();
   firmware.Install(disk.protocol, firmware.handles().AddDevicePath(path));
   return disk;
+}
+
+// An NVMe controller as the firmware's pass-through protocol shows it: it answers Identify for
+// itself and for its namespaces, into a buffer aligned as its mode asks.
+struct FakeNvmeController {
+  struct Namespace {
+    uint32_t id;
+    uint64_t blocks;
+    uint8_t block_shift = 9;
+  };
+  static constexpr uint8_t kIdentify = 0x06;
+  static constexpr uint32_t kAlignment = 64;
+
+  EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL protocol{};
+  EFI_NVM_EXPRESS_PASS_THRU_MODE mode{.Attributes = 0, .IoAlign = kAlignment, .NvmeVersion = 0};
+  std::string model;
+  std::vector<Namespace> namespaces;
+  EFI_STATUS status = EFI_SUCCESS;  // What every command answers, if an error.
+
+  static FakeNvmeController& Of(EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL* protocol) {
+    return *reinterpret_cast<FakeNvmeController*>(protocol);
+  }
+
+  const Namespace* Find(uint32_t id) const {
+    const auto found = std::ranges::find(namespaces, id, &Namespace::id);
+    return found == namespaces.end() ? nullptr : &*found;
+  }
+
+  EFI_STATUS Answer(uint32_t namespace_id, EFI_NVM_EXPRESS_PASS_THRU_COMMAND_PACKET& packet) const {
+    if (IsError(status)) return status;
+    const EFI_NVM_EXPRESS_COMMAND& command = *packet.NvmeCmd;
+    if (reinterpret_cast<uintptr_t>(packet.TransferBuffer) % kAlignment != 0 ||
+        packet.TransferLength < 4096 || packet.QueueType != NVME_ADMIN_QUEUE ||
+        (command.Cdw0 & 0xFF) != kIdentify || !(command.Flags & CDW10_VALID) ||
+        command.Nsid != namespace_id) {
+      return EFI_INVALID_PARAMETER;
+    }
+    auto* data = static_cast<uint8_t*>(packet.TransferBuffer);
+    std::fill_n(data, packet.TransferLength, uint8_t{0});
+    if (command.Cdw10 == 1) {  // The controller.
+      const std::string padded = (model + std::string(40, ' ')).substr(0, 40);
+      std::ranges::copy(padded, data + 24);
+      return EFI_SUCCESS;
+    }
+    const Namespace* space = Find(namespace_id);
+    if (command.Cdw10 != 0 || !space) return EFI_INVALID_PARAMETER;
+    std::memcpy(data, &space->blocks, sizeof(space->blocks));
+    data[26] = 1;  // The second format, so that the index is read.
+    data[128 + 4 + 2] = space->block_shift;
+    return EFI_SUCCESS;
+  }
+
+  EFI_STATUS Next(uint32_t& id) const {
+    if (id == EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL::kFirstNamespace) {
+      if (namespaces.empty()) return EFI_NOT_FOUND;
+      id = namespaces.front().id;
+      return EFI_SUCCESS;
+    }
+    const auto at = std::ranges::find(namespaces, id, &Namespace::id);
+    if (at == namespaces.end()) return EFI_INVALID_PARAMETER;
+    if (at + 1 == namespaces.end()) return EFI_NOT_FOUND;
+    id = (at + 1)->id;
+    return EFI_SUCCESS;
+  }
+};
+
+inline FakeNvmeController& AddNvmeController(std::deque<FakeNvmeController>& controllers,
+                                             const uefi::DevicePath& path, std::string model,
+                                             std::vector<FakeNvmeController::Namespace> spaces) {
+  FakeNvmeController& controller = controllers.emplace_back();
+  controller.model = std::move(model);
+  controller.namespaces = std::move(spaces);
+  controller.protocol.Mode = &controller.mode;
+  controller.protocol.PassThru = [](EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL* self, uint32_t id,
+                                    EFI_NVM_EXPRESS_PASS_THRU_COMMAND_PACKET* packet, EFI_EVENT) {
+    return FakeNvmeController::Of(self).Answer(id, *packet);
+  };
+  controller.protocol.GetNextNamespace = [](EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL* self,
+                                            uint32_t* id) {
+    return FakeNvmeController::Of(self).Next(*id);
+  };
+  Firmware& firmware = Firmware::Current();
+  firmware.Install(controller.protocol, firmware.handles().AddDevicePath(path));
+  return controller;
 }
 
 // A host bridge below which every storage controller is in AHCI mode.

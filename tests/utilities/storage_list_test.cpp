@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 using test::FakeDisk;
+using test::FakeNvmeController;
 using test::Identify;
 
 constexpr uint32_t kBoardSignature = 0x00800F82;
@@ -75,6 +76,12 @@ class StorageList : public test::FirmwareTest {
     firmware.Install(function.protocol, firmware.handles().AddDevicePath(path));
   }
 
+  FakeNvmeController& AddNvme(const uefi::DevicePath& path, std::string model,
+                              std::vector<FakeNvmeController::Namespace> spaces) {
+    return test::AddNvmeController(nvme, path.With(DevicePathKind::kNvme, {}), std::move(model),
+                                   std::move(spaces));
+  }
+
   FakeDisk& AddDisk(const uefi::DevicePath& controller, uint32_t channel, const Identify& data) {
     return test::AddDisk(disks, controller, channel, data);
   }
@@ -97,6 +104,7 @@ class StorageList : public test::FirmwareTest {
   EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL root_bridge{};
   std::deque<FakePciFunction> functions;
   std::deque<FakeDisk> disks;
+  std::deque<FakeNvmeController> nvme;
 };
 
 const Identify kTerabyte{"Orca SSD 1TB", 1'953'525'168};
@@ -147,6 +155,34 @@ TEST_F(StorageList, DrivesThatCannotSayWhereOrWhatTheyAreAreLeftOut) {
   AddController(card, {kChipsetBus, 0, 0}, 0x01234567, 0x0108);
   AddDisk(card, 3, kTerabyte);
   EXPECT_THAT(Lines(), testing::Each(testing::EndsWith("N/A")));
+}
+
+// 1,953,525,168 blocks of 512 bytes, and 244,190,646 of 4096: both 1000.2GB.
+const FakeNvmeController::Namespace kTerabyteSpace{1, 1'953'525'168};
+
+TEST_F(StorageList, NvmeDrivesTakeTheM2SocketsThatNoSataDriveHolds) {
+  AddNvme(PathThrough({{0, 4}}), "Swift NVMe 1TB", {kTerabyteSpace});
+  AddNvme(PathThrough({{0, 5}}), "Two Spaces", {{1, 1'000'000}, {3, 244'190'646, 12}});
+  AddNvme(PathThrough({{0, 6}}), "No Socket Left", {kTerabyteSpace});
+  auto lines = Lines();
+  EXPECT_EQ(lines[6], "M.2_1: Swift NVMe 1TB (1000.2GB)");
+  EXPECT_EQ(lines[7], "M.2_2: Two Spaces (1000.7GB)");
+
+  // A SATA drive in the first socket leaves the second to the first NVMe drive.
+  AddDisk(kProcessorSata, 3, {"Socket SATA", 1'000'000});
+  lines = Lines();
+  EXPECT_EQ(lines[6], "M.2_1: Socket SATA (0.5GB)");
+  EXPECT_EQ(lines[7], "M.2_2: Swift NVMe 1TB (1000.2GB)");
+}
+
+TEST_F(StorageList, NvmeDrivesThatCannotBeAskedOrSitOnAnAddOnCardAreLeftOut) {
+  AddNvme(PathThrough({{3, 1}, {0, 0}}), "Behind The Chipset", {kTerabyteSpace});
+  AddNvme(PathThrough({{0, 4}}), "Silent", {kTerabyteSpace}).status = EFI_DEVICE_ERROR;
+  AddNvme(PathThrough({{0, 5}}), "Empty", {});
+  AddNvme(PathThrough({{0, 6}}), "Answers", {kTerabyteSpace});
+  const auto lines = Lines();
+  EXPECT_EQ(lines[6], "M.2_1: Empty (0.0GB)");
+  EXPECT_EQ(lines[7], "M.2_2: Answers (1000.2GB)");
 }
 
 TEST_F(StorageList, WithoutTheChipsetsLinkTheWalkEndsAtTheFirstChipsetDrive) {

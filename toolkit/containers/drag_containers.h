@@ -3,6 +3,7 @@
 
 #include "toolkit/containers/drag_layouts.h"
 #include "toolkit/containers/scrolling_container.h"
+#include "toolkit/core/animation.h"
 
 namespace vorn::toolkit {
 
@@ -24,9 +25,7 @@ class CStackContainer final : public CScrollingContainer {
  public:
   static constexpr ClassInfo kClassInfo{u"CStackContainer"};
 
-  explicit CStackContainer(CView& parent)
-      : CScrollingContainer(parent, DragMode::kBoth),
-        layout_(content().MakeLayout<CStackLayout>()) {}
+  explicit CStackContainer(CView& parent);
 
   bool IsKindOf(const ClassInfo& info) const override {
     return &info == &kClassInfo || CScrollingContainer::IsKindOf(info);
@@ -41,13 +40,23 @@ class CStackContainer final : public CScrollingContainer {
   void OnRelease(const PointerEvent& event) override;
   bool OnKey(KeyAction action) override;
   void OnMessage(ViewMessage message) override;
+  // Along a row, the wheel scrolls it; a column leaves the wheel to the keys it stands for.
+  bool OnWheel(WheelTurn turn) override;
 
  private:
   Axis GetAxis() const override { return layout_.metrics.axis; }
   int32_t GetOverhang() const override { return style().layout.left; }
   std::optional<KeyAction> KeyFor(ViewMessage message) const;
+  // Moves the content by up to `distance`, within its bounds. The distance moved.
+  int32_t ScrollBy(int32_t distance);
+  // While an item is dragged against an end of the window, the content slides under it, so that
+  // an item can be taken to a place that lies beyond the window.
+  void ScrollUnderDraggedItem(double progress);
 
   CStackLayout& layout_;
+  CAnimation edge_scroll_;
+  double edge_progress_ = 0;
+  double edge_distance_ = 0;  // Not yet moved: less than a pixel.
 };
 
 }  // namespace vorn::toolkit

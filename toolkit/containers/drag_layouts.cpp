@@ -28,7 +28,12 @@ void DragLayout::ChildAdded(CView& view, CView& child) {
   view.Relayout();
 }
 
-bool DragLayout::IsDragging() const { return std::ranges::any_of(items_, IsDragged); }
+bool DragLayout::IsDragging() const { return DraggedItem() != nullptr; }
+
+CView* DragLayout::DraggedItem() const {
+  const auto found = std::ranges::find_if(items_, IsDragged);
+  return found == items_.end() ? nullptr : *found;
+}
 
 void DragLayout::Drop(CView& view) {
   // The press brought it to the front. Its last move may have come together with the release.
@@ -58,6 +63,7 @@ DragRange DragLayout::RangeWithin(int32_t length, int32_t margin, int32_t item_l
 void DragLayout::OnItemMoved(CView& view, CView& item) {
   if (IsDragged(&item)) {
     SwapPastNeighbors(view, item);
+    if (on_item_dragged) on_item_dragged();
   } else {
     view.Relayout();
   }

@@ -2,6 +2,8 @@
 // a neighbour as soon as it has passed the neighbour's middle.
 #pragma once
 
+#include <functional>
+
 #include "toolkit/containers/layouts.h"
 
 namespace vorn::toolkit {
@@ -13,6 +15,10 @@ class DragLayout : public ItemLayout {
   void RelinkItems(CView& /*view*/) final {}
 
   bool IsDragging() const;
+  // Null when none is.
+  CView* DraggedItem() const;
+  // Called on every move of the item that is being dragged.
+  std::function<void()> on_item_dragged;
   // Snaps the item that was dragged into its slot. The children and the focus take the new order.
   void Drop(CView& view);
 

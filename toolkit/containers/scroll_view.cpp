@@ -8,7 +8,7 @@ namespace vorn::toolkit {
 namespace {
 
 constexpr int32_t kBarWidth = 3;
-constexpr int32_t kBarFromRight = 10;
+constexpr int32_t kBarFromEdge = 10;  // From the right of the window, or from its foot.
 
 }  // namespace
 
@@ -25,9 +25,20 @@ CScrollView::CScrollView(CView& parent, DragMode mode)
   if (scroll_bar_) {
     scroll_bar_->SetWidth(kBarWidth);
     scroll_bar_->SetBackground(graphics::kWhite);
-    content_.AddListener(ViewChange::kY, view(), [this] { PlaceScrollBar(); });
+    content_.AddListener({ViewChange::kX, ViewChange::kY}, view(), [this] { PlaceScrollBar(); });
   }
   UpdateBounds();
+}
+
+void CScrollView::ShowBarAlong(Axis axis) {
+  if (!scroll_bar_) {
+    scroll_bar_ = &view().AddChild();
+    scroll_bar_->SetBackground(graphics::kWhite);
+    content_.AddListener({ViewChange::kX, ViewChange::kY}, view(), [this] { PlaceScrollBar(); });
+  }
+  bar_axis_ = axis;
+  ResizeAlong(Across(axis), *scroll_bar_, kBarWidth);
+  PlaceScrollBar();
 }
 
 void CScrollView::OnPress(const PointerEvent& /*event*/) { fling_.Begin(); }
@@ -73,16 +84,20 @@ void CScrollView::UpdateBounds() {
 }
 
 void CScrollView::PlaceScrollBar() {
-  const int64_t window = view().GetHeight();
-  const int64_t whole = content_.GetHeight();
+  const Axis axis = bar_axis_;
+  const int64_t window = LengthAlong(axis, view());
+  const int64_t whole = LengthAlong(axis, content_);
   const bool needed = window > 0 && whole > window;
   if (scroll_bar_->IsVisible() != needed) scroll_bar_->SetVisible(needed);
   if (!needed) return;
 
   const int64_t length = window - (whole - window) * window / whole;
-  const int64_t top = std::clamp<int64_t>(-content_.GetY() * window / whole, 0, window - length);
-  ResizeAlong(Axis::kVertical, *scroll_bar_, static_cast<int32_t>(length));
-  MoveTo(*scroll_bar_, {view().GetWidth() - kBarFromRight, static_cast<int32_t>(top)});
+  const int64_t start =
+      std::clamp<int64_t>(-PositionAlong(axis, content_) * window / whole, 0, window - length);
+  ResizeAlong(axis, *scroll_bar_, static_cast<int32_t>(length));
+  const int32_t across = LengthAlong(Across(axis), view()) - kBarFromEdge;
+  MoveAlong(axis, *scroll_bar_, static_cast<int32_t>(start));
+  MoveAlong(Across(axis), *scroll_bar_, across);
 }
 
 }  // namespace vorn::toolkit

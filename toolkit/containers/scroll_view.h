@@ -1,6 +1,7 @@
 // A window onto a larger content view, which the user can drag and fling.
 #pragma once
 
+#include "toolkit/containers/axis.h"
 #include "toolkit/core/drag.h"
 #include "toolkit/core/element.h"
 
@@ -10,6 +11,10 @@ class CScrollView final : public CElement {
  public:
   // With DragMode::kVertical it shows a scroll bar while the content is higher than the window.
   CScrollView(CView& parent, DragMode mode);
+
+  // From now on a bar along that axis shows while the content is longer than the window there, so
+  // that what lies beyond the window is never a secret. It replaces the bar there was.
+  void ShowBarAlong(Axis axis);
 
   CView& content() const { return content_; }
   // Null when this scroll view never has one.
@@ -29,6 +34,7 @@ class CScrollView final : public CElement {
 
   // A view of its own, so that scrolling moves pictures and renders none.
   CView* scroll_bar_;
+  Axis bar_axis_ = Axis::kVertical;
   CView& content_;
   CFlingAnimation fling_;
 };

@@ -126,6 +126,8 @@ enum class AttributeId : uint16_t {
   kReportPointer = 401,
   kWrapTitle = 406,
   kCutTitle = 410,  // A title too long for the button ends in an ellipsis.
+  // With kCutTitle, the ellipsis takes the title's middle: names that begin alike end apart.
+  kCutTitleInMiddle = 411,
   kIndicatorImage = 604,
   kIndicatorHoverImage = 605,
 

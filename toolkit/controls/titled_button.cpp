@@ -40,6 +40,7 @@ void CTitledButton::ApplyAttributes(AttributeList attributes) {
       case kTextX: text_view.SetX(attribute.AsInt()); break;
       case kTitleAutoSize: title_view_.SetAutoSize(attribute.AsFlag()); break;
       case kCutTitle: text_.style().ellipsis = attribute.AsFlag(); break;
+      case kCutTitleInMiddle: text_.style().cut_in_middle = attribute.AsFlag(); break;
       case kIconSize: icon_view_.SetSize(attribute.AsInt(), attribute.AsInt()); break;
       case kTitleWidth:
         title_width_ = attribute.AsInt();

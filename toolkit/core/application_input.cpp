@@ -127,6 +127,11 @@ bool CApplication::PollPointer() {
   if (!state) return false;
 
   if (state->wheel_up || state->wheel_down) {
+    const WheelTurn turn = state->wheel_up ? WheelTurn::kUp : WheelTurn::kDown;
+    const bool used = std::ranges::any_of(pointer_listeners_, [&](const auto& slot) {
+      return slot && slot->OnWheel(pointer_position_, turn);
+    });
+    if (used) return true;
     KeyRecord key = current_key_;
     key.scan_code = state->wheel_up ? SCAN_UP : SCAN_DOWN;
     key.character = 0;

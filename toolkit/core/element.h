@@ -46,6 +46,8 @@ class CElement : public WeakTarget {
   virtual void OnLeave(const PointerEvent& event);
 
   virtual void OnDrag(const PointerEvent& /*event*/) {}
+  // Whether the wheel's turn was used; if not, the view's parent is asked.
+  virtual bool OnWheel(WheelTurn /*turn*/) { return false; }
   // Whether the key was used.
   virtual bool OnKey(KeyAction /*action*/) { return false; }
   virtual void OnFocusIn() {}

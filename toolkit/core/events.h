@@ -47,6 +47,9 @@ enum class ViewMessage : uint32_t {
   kContentChanged = 0x10009,
 };
 
+// Away from the user scrolls down, or to the right.
+enum class WheelTurn : uint8_t { kUp, kDown };
+
 // What a view's listeners can ask to hear of.
 enum class ViewChange : uint8_t {
   kX = 1,

@@ -29,6 +29,8 @@ class CPointerSource {
 // Positions are in screen pixels.
 class CPointerListener : public WeakTarget {
  public:
+  // True when the view under the pointer used the turn; else it is an Up or Down key.
+  virtual bool OnWheel(Position /*at*/, WheelTurn /*turn*/) { return false; }
   virtual void OnMove(Position /*at*/) {}
   virtual void OnLeftDown(Position /*at*/) {}
   virtual void OnLeftUp(Position /*at*/) {}

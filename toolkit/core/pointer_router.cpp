@@ -86,6 +86,11 @@ void CPointerRouter::OnMiddle(Position at) {
   if (const Ref<CView> hit = HitTest(at)) hit->OnMiddle(EventFor(hit.get(), at, hit.get()));
 }
 
+bool CPointerRouter::OnWheel(Position at, WheelTurn turn) {
+  const Ref<CView> hit = HitTest(at);
+  return hit && hit->OnWheel(turn);
+}
+
 void CPointerRouter::CancelCapture() {
   press_position_.reset();
   OnLeftUp({});

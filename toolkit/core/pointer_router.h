@@ -28,6 +28,7 @@ class CPointerRouter final : public CPointerListener {
   void OnRightDown(Position at) override;
   void OnRightUp(Position at) override;
   void OnMiddle(Position at) override;
+  bool OnWheel(Position at, WheelTurn turn) override;
   void ClearHover() override { hovered_ = nullptr; }
   void CancelCapture() override;
 

@@ -174,6 +174,8 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
   void OnReleaseElsewhere(const PointerEvent& event);
   void OnClick(const PointerEvent& event);
   void OnMiddle(const PointerEvent& event);
+  // Offered to this view's controller and then to its ancestors' until one uses it.
+  bool OnWheel(WheelTurn turn);
   void OnDrag(const PointerEvent& event);
   void OnHover(const PointerEvent& event);
   void OnLeave(const PointerEvent& event);

@@ -59,6 +59,14 @@ void CView::OnClick(const PointerEvent& event) { Tell(&CElement::OnClick, event)
 
 void CView::OnMiddle(const PointerEvent& event) { Tell(&CElement::OnMiddle, event); }
 
+bool CView::OnWheel(WheelTurn turn) {
+  const KeepAlive guard(this);
+  for (CView* view = this; view; view = view->parent_) {
+    if (view->controller_ && !view->expired() && view->controller_->OnWheel(turn)) return true;
+  }
+  return false;
+}
+
 void CView::OnDrag(const PointerEvent& event) { Tell(&CElement::OnDrag, event); }
 
 void CView::OnTimer(uint32_t parameter) { Tell(&CElement::OnTimer, parameter); }

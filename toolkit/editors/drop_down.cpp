@@ -40,6 +40,8 @@ CDropDown::CDropDown(CView& parent)
   view().SetShadow(true);
   SetFrameColors(graphics::kWhite, 0);
   label_.view().SetForeground(style().text.normal);
+  // A choice too long for the box ends in an ellipsis short of the arrow, as a row's title does.
+  label_.element().style().ellipsis = true;
 
   button_.SetOwner(this);
   button_.SetCallback([this](ControlOwner*, ControlEvent& event) {

@@ -129,7 +129,9 @@ void CTextElement::Paint(graphics::Canvas& canvas) {
   }
   if (style_.ellipsis && MeasureWidth() > layout_.box.width()) {
     TextLayout cut = layout_;
-    cut.text.plain = CutWithEllipsis(cut.text.plain, cut.paint, layout_.box.width());
+    cut.text.plain = style_.cut_in_middle
+                         ? CutMiddleWithEllipsis(cut.text.plain, cut.paint, layout_.box.width())
+                         : CutWithEllipsis(cut.text.plain, cut.paint, layout_.box.width());
     std::erase_if(cut.text.changes, [&](const ColorChange& change) {
       return change.position >= cut.text.plain.size();
     });

@@ -29,6 +29,8 @@ struct TextStyle {
   // One line, cut at its end with an ellipsis where it is too long for the box; the view grows no
   // wider than its parent, less as much room at the right as it has at the left.
   bool ellipsis = false;
+  // The ellipsis stands for the middle of the text, and its start and end show.
+  bool cut_in_middle = false;
   float line_spacing = 1;
   float line_gap = 4;
 

@@ -10,6 +10,10 @@ using graphics::kFixedOne;
 
 constexpr bool IsBlank(char32_t character) { return character >= 1 && character <= U' '; }
 
+// The two halves of a character beyond the first plane.
+constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
 Fixed ToFixed(float pixels) {
   constexpr float kWidest = 1 << 24;
   return static_cast<Fixed>(std::clamp(pixels, -kWidest, kWidest) * kFixedOne);
@@ -150,6 +154,38 @@ std::u16string CutWithEllipsis(std::u16string_view text, const graphics::Paint& 
     cut += kEllipsis;
   } while (static_cast<float>(MeasureTextWidth(cut, paint)) > width && length-- > 0);
   return cut;
+}
+
+std::u16string CutMiddleWithEllipsis(std::u16string_view text, const graphics::Paint& paint,
+                                     float width) {
+  constexpr std::u16string_view kEllipsis = u"...";
+  if (static_cast<float>(MeasureTextWidth(text, paint)) <= width) return std::u16string(text);
+  // `kept` characters of the text around the ellipsis. The end, where names that begin alike tell
+  // themselves apart, takes two thirds of them.
+  const auto cut = [&](size_t kept) {
+    size_t head = (kept + 2) / 3;
+    size_t tail = text.size() - (kept - (kept + 2) / 3);
+    // A surrogate pair stays whole, or goes.
+    if (head > 0 && IsHighSurrogate(text[head - 1])) --head;
+    if (tail < text.size() && IsLowSurrogate(text[tail])) ++tail;
+    std::u16string start(text.substr(0, head));
+    while (!start.empty() && start.back() == u' ') start.pop_back();
+    std::u16string_view end = text.substr(tail);
+    while (!end.empty() && end.front() == u' ') end.remove_prefix(1);
+    return start + std::u16string(kEllipsis) + std::u16string(end);
+  };
+  const auto fits = [&](size_t kept) {
+    return static_cast<float>(MeasureTextWidth(cut(kept), paint)) <= width;
+  };
+  // A long name is searched by halves: each try measures the whole cut.
+  size_t low = 0;
+  size_t high = text.size() - 1;
+  if (!fits(low)) return CutWithEllipsis(text, paint, width);
+  while (low < high) {
+    const size_t middle = low + (high - low + 1) / 2;
+    fits(middle) ? low = middle : high = middle - 1;
+  }
+  return cut(low);
 }
 
 float TextLayout::LineHeight() const {

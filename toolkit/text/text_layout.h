@@ -20,6 +20,10 @@ size_t CountWrappedLineChars(std::u16string_view text, const graphics::Paint& pa
 // The longest start of the text that fits in `width` with "..." after it, blanks before the dots
 // left out; the text itself when it fits.
 std::u16string CutWithEllipsis(std::u16string_view text, const graphics::Paint& paint, float width);
+// The same, with the ellipsis in place of the middle: the start shows, and twice as much of the
+// end.
+std::u16string CutMiddleWithEllipsis(std::u16string_view text, const graphics::Paint& paint,
+                                     float width);
 
 enum class WrapMode : uint8_t { kOneLineOfWords, kWords, kOneLineOfCharacters, kCharacters };
 enum class VerticalPlacement : uint8_t { kTop, kCenter, kBottom };

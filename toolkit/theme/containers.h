@@ -77,9 +77,12 @@ inline constexpr auto kFlow = Attributes(
     {{kLayoutLeft, kGrid}, {kLayoutTop, kGrid}, {kLayoutGapX, kGrid}, {kLayoutGapY, kGrid}});
 
 // A CButton with a grip. It is opaque, as it is dragged over its neighbours, and needs a width.
+// Its items are often names that begin alike, a drive's and then its medium's: a name too long is
+// cut in the middle.
 inline constexpr auto kDraggedItem =
     Extend(kRowButton, kRaisedFrame,
            Attributes({{kTextX, 0},
+                       {kCutTitleInMiddle, true},
                        {kIconMode, toolkit::IconMode::kLeft},
                        {kIconSize, kSmallIcon},
                        {kIconImage, art::kGrip},

@@ -186,6 +186,64 @@ TEST_F(Stack, AsARowItScrollsSideways) {
   EXPECT_EQ(stack.content().GetX(), 0);
 }
 
+// A row of nine entries, of which the window shows two and a part.
+class LongRow : public Stack {
+ protected:
+  LongRow() {
+    stack.ApplyAttributes(Attributes({{kLayoutDirection, Axis::kHorizontal}}));
+    items = AddItems(stack, 9, 80, 40);
+    stack.SetValue(ItemOrder{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Settle();
+  }
+
+  std::vector<CView*> items;
+};
+
+TEST_F(LongRow, TheWheelOverItScrollsItByAnEntryAndAColumnLeavesTheWheelToTheKeys) {
+  Focus(items[0]);
+  MovePointer(CenterOf(*items[0]));
+  TurnWheel(2);
+  EXPECT_EQ(stack.content().GetX(), -2 * (80 + 8));
+  EXPECT_EQ(Focused(), items[0]);  // The wheel moved the row, not the focus.
+  TurnWheel(20);
+  EXPECT_EQ(stack.content().GetX(), 200 - stack.content().GetWidth());
+  EXPECT_EQ(items[8]->GetAbsX() + items[8]->GetWidth(), 100 + 200 - 4);
+  TurnWheel(-20);
+  EXPECT_EQ(stack.content().GetX(), 0);
+
+  // A row that fits, and a column, leave it to be a key.
+  stack.ApplyAttributes(Attributes({{kLayoutDirection, Axis::kVertical}}));
+  Focus(items[0]);
+  TurnWheel(1);
+  EXPECT_EQ(Focused(), items[1]);
+}
+
+TEST_F(LongRow, AnEntryHeldAgainstAnEndSlidesTheRowUnderItUntilItIsFirst) {
+  const CView* bar = stack.scroll_view().scroll_bar();
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_EQ(bar->GetY(), stack.scroll_view().view().GetHeight() - 10);
+  MovePointer(CenterOf(*items[0]));
+  TurnWheel(20);
+  EXPECT_EQ(bar->GetX() + bar->GetWidth(), 200);
+  MovePointer(CenterOf(*items[8]));
+  PressButton();
+  MovePointer({90, CenterOf(*items[8]).y});  // Left of the window.
+  Advance(std::chrono::seconds(5));
+  EXPECT_EQ(stack.content().GetX(), 0);
+  ReleaseButton();
+  EXPECT_EQ(ReportedOrder(), (ItemOrder{9, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(items[8]->GetX(), 4);
+
+  // Released in the window's middle, nothing slides.
+  MovePointer(CenterOf(*items[1]));
+  PressButton();
+  MovePointer({200, CenterOf(*items[1]).y});
+  Advance(std::chrono::seconds(2));
+  EXPECT_EQ(stack.content().GetX(), 0);
+  ReleaseButton();
+}
+
 using Flow = ContainerTest;
 
 TEST_F(Flow, WrapsAndSwapsWithinARow) {

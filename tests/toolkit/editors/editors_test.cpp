@@ -3,6 +3,7 @@
 #include "toolkit/theme/editors.h"
 
 #include "platform/base/text.h"
+#include "tests/graphics/support/pictures.h"
 #include "tests/toolkit/support/themed_test.h"
 #include "toolkit/core/shared_state.h"
 #include "toolkit/editors/calendar.h"
@@ -223,6 +224,27 @@ TEST_F(DropDownTest, ColourTagsAreReadWhateverTheCountAndOnlyWhenWhole) {
     EXPECT_EQ(choice.text_element().view().GetForeground(), each.color) << each.index;
     choice.view().Remove();
   }
+}
+
+TEST_F(DropDownTest, AChoiceTooLongForTheBoxEndsInAnEllipsisShortOfTheArrow) {
+  auto& choice = Choose(AddIn<CDropDown>(desktop(), {theme::kDropDown, Bounds(20, 20, 200, 30)}),
+                        OneOfList{{u"Short", u"UEFI: A boot option whose name goes on and on"}}, 1);
+  CTextElement& label = choice.text_element();
+  const auto draw = [&] {
+    graphics::Bitmap bitmap = test::FilledBitmap(label.view().GetWidth(), label.view().GetHeight());
+    graphics::Canvas canvas(bitmap);
+    label.Paint(canvas);
+    return bitmap;
+  };
+  const graphics::Bitmap shown = draw();
+  const graphics::IntRect ink = test::InkBounds(shown);
+  EXPECT_LE(label.view().GetAbsX() + ink.right, choice.button().view().GetAbsX());
+  // Cut off plainly, the last letters would stand where the dots do.
+  label.style().ellipsis = false;
+  EXPECT_NE(test::PixelDifference(shown, draw()), "");
+
+  Choose(choice, OneOfList{{u"Short", u"Fits"}}, 1);
+  EXPECT_EQ(label.GetText(), u"Fits");
 }
 
 TEST_F(DropDownTest, AnIndexOutOfRangeLeavesTheLabel) {

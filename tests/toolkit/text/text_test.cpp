@@ -1,3 +1,5 @@
+#include "platform/base/text.h"
+
 #include "tests/firmware/firmware_test.h"
 #include "tests/graphics/support/pictures.h"
 #include "toolkit/text/font_table.h"
@@ -61,6 +63,33 @@ TEST_F(TextTest, WordsWrapWholeAndAnOverlongOneBreaksInside) {
 TEST_F(TextTest, TheCharacterRuleTakesTheOneThatReachesTheEdge) {
   EXPECT_EQ(CountFittingChars(u"12345", text.MakePaint(), Width(u"12")), 2U);
   EXPECT_EQ(CountFittingChars(u"12345", text.MakePaint(), Width(u"12") + 1), 3U);
+}
+
+TEST_F(TextTest, AMiddleCutKeepsTheStartAndTheEndThatTellNamesApart) {
+  const std::u16string disk = u"UEFI: QEMU HARDDISK, DEMO DISK";
+  const std::u16string stick = u"UEFI: QEMU HARDDISK, USB STICK";
+  const float width = Width(u"UEFI: QEMU HARDDISK");
+  const std::u16string cut_disk = CutMiddleWithEllipsis(disk, text.MakePaint(), width);
+  const std::u16string cut_stick = CutMiddleWithEllipsis(stick, text.MakePaint(), width);
+  for (const auto& cut : {cut_disk, cut_stick}) {
+    EXPECT_LE(Width(cut), width) << Narrow(cut);
+    EXPECT_TRUE(cut.starts_with(u"UEFI")) << Narrow(cut);
+    EXPECT_NE(cut.find(u"..."), cut.npos) << Narrow(cut);
+  }
+  EXPECT_TRUE(cut_disk.ends_with(u"DEMO DISK")) << Narrow(cut_disk);
+  EXPECT_TRUE(cut_stick.ends_with(u"USB STICK")) << Narrow(cut_stick);
+
+  EXPECT_EQ(CutMiddleWithEllipsis(disk, text.MakePaint(), Width(disk)), disk);
+  const std::u16string long_name = u"A" + std::u16string(2000, u'x') + u"Z";
+  const std::u16string cut_long = CutMiddleWithEllipsis(long_name, text.MakePaint(), width);
+  EXPECT_LE(Width(cut_long), width);
+  EXPECT_TRUE(cut_long.starts_with(u"Ax") && cut_long.ends_with(u"xZ")) << Narrow(cut_long);
+  // A pair that would be split goes whole.
+  const std::u16string pairs = u"\U0001F600\U0001F600\U0001F600\U0001F600";
+  for (float room = 1; room < Width(pairs); room += 1) {
+    const std::u16string cut = CutMiddleWithEllipsis(pairs, text.MakePaint(), room);
+    EXPECT_EQ(std::ranges::count_if(cut, [](char16_t unit) { return unit >= 0xD800; }) % 2, 0);
+  }
 }
 
 TEST_F(TextTest, SurrogatesPairOnlyWithinTheText) {
