@@ -174,6 +174,62 @@ TEST(DirtyRegionTest, MergesUntilDisjointAndOverflowsIntoTheWholeScreen) {
   EXPECT_EQ(region.rects()[0], kScreen);
 }
 
+// What painting each view's fill over what lies below gives, one layer after the other.
+void PaintLayers(const CView& view, IntRect clip, std::vector<uint32_t>& screen, int32_t width) {
+  if (!view.IsVisible()) return;
+  const IntRect bounds = view.GetBounds();
+  const IntRect area = bounds.Intersection(clip);
+  const graphics::Pixel fill = graphics::Premultiply(view.GetBackground());
+  for (int32_t y = area.top; y < area.bottom && !area.IsEmpty(); ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      uint32_t& pixel = screen[y * width + x];
+      pixel = graphics::SourceOver(fill, pixel);
+    }
+  }
+  if (view.GetClip()) clip = area;
+  for (const CView* child = view.GetFirstChild(); child; child = child->GetNextSibling()) {
+    PaintLayers(*child, clip, screen, width);
+  }
+}
+
+class FlatFillsTest : public RenderingTest, public testing::WithParamInterface<uint32_t> {};
+
+// Fills on flat colour are put down once, opaque, and leave out what opaque children cover.
+TEST_P(FlatFillsTest, GiveWhatPaintingEachLayerOverTheLastGives) {
+  constexpr int32_t kWidth = 160;
+  constexpr int32_t kHeight = 120;
+  firmware.display().SetModes({{kWidth, kHeight}});
+  ASSERT_OK(CDesktop::GetInstance().Open(firmware.display()));
+  std::mt19937 random(GetParam());
+  const auto pick = [&](int32_t least, int32_t most) {
+    return least + static_cast<int32_t>(random() % (most - least + 1));
+  };
+  const auto any_color = [&] {
+    const auto bits = static_cast<graphics::Color>(random());
+    const graphics::Color colors[] = {graphics::kTransparent, 0x40000000 | (bits & 0xFFFFFF), bits,
+                                      kBlack | bits};
+    return colors[pick(0, 3)];
+  };
+
+  for (int round = 0; round < 20; ++round) {
+    desktop().RemoveChildren();
+    std::vector<CView*> views{&AddBox(desktop(), {0, 0}, kWidth, kHeight, 0xFF0E141B)};
+    for (int count = pick(3, 30); count > 0; --count) {
+      CView& parent = *views[pick(0, views.size() - 1)];
+      CView& view =
+          AddBox(parent, {pick(-10, 90), pick(-10, 70)}, pick(1, 90), pick(1, 70), any_color());
+      view.SetClip(pick(0, 1) == 0);
+      view.SetVisible(pick(0, 5) != 0);
+      views.push_back(&view);
+    }
+    std::vector<uint32_t> expected(kWidth * kHeight, kBlack);
+    PaintLayers(desktop(), desktop().GetBounds(), expected, kWidth);
+    ASSERT_TRUE(ScreenPixels() == expected) << "in round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FlatFillsTest, testing::Range(1U, 5U));
+
 TEST_F(RenderingTest, AlphaMultipliesDownTheTreeButNotInsideAComposite) {
   CView& parent = AddBox(desktop(), {0, 0}, 100, 100, graphics::kTransparent);
   CView& child = AddBox(parent, {0, 0}, 50, 50, kWhite);
