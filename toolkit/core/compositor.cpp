@@ -73,7 +73,7 @@ void Compositor::Paint(CView& view, Context context) {
     if (view.composite_) {
       DrawPicture(Flatten(view), bounds, {.alpha = alpha});
     } else {
-      DrawCache(view, alpha, fill, CoveredByChildren(view, context, fill));
+      DrawCache(view, alpha, fill, context.floor, CoveredByChildren(view, context, fill));
     }
   }
   if (!view.composite_) PaintChildren(view, context, fill);
@@ -108,7 +108,11 @@ std::optional<Pixel> Compositor::FloorOf(const CView& child, std::optional<Pixel
   const CView& parent = *child.parent_;
   if (!fill || graphics::AlphaOf(child.cache_.background) == kOpaqueAlpha) return {};
   const IntRect area = parent.GetBounds();
-  IntRect reach = child.GetBounds();
+  // A text's view is often wider than the row it lies in, but only what it drew counts.
+  const IntRect bounds = child.GetBounds();
+  const bool draws_only_pixels =
+      child.cache_.background == graphics::kTransparent && !child.first_child_;
+  IntRect reach = draws_only_pixels ? child.cache_.box.Offset(bounds.left, bounds.top) : bounds;
   if (parent.clip_) reach = reach.Intersection(area);
   if (!area.Contains(reach)) return {};
   const ViewCache& below = parent.cache_;
@@ -138,9 +142,9 @@ CoveredArea Compositor::CoveredByChildren(const CView& view, const Context& cont
   return covered;
 }
 
-void Compositor::DrawCache(const CView& view, uint8_t alpha, std::optional<Pixel> fill,
-                           const CoveredArea& covered) {
-  const ViewCache& cache = view.cache_;
+void Compositor::DrawCache(CView& view, uint8_t alpha, std::optional<Pixel> fill,
+                           std::optional<Pixel> floor, const CoveredArea& covered) {
+  ViewCache& cache = view.cache_;
   const IntRect all = view.GetBounds();
   const IntRect box = cache.box.Offset(all.left, all.top);
   if (cache.background != graphics::kTransparent) {
@@ -158,7 +162,8 @@ void Compositor::DrawCache(const CView& view, uint8_t alpha, std::optional<Pixel
       covered.ForEachUncovered(strip, [&](const IntRect& part) { Fill(part, color); });
     }
   }
-  DrawPicture(cache.pixels, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
+  const graphics::Bitmap& picture = fill && floor ? cache.OnFloor(*floor) : cache.pixels;
+  DrawPicture(picture, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
 }
 
 void Compositor::DrawPicture(const graphics::Bitmap& picture, const IntRect& place,

@@ -35,8 +35,9 @@ class Compositor : Pinned {
   void Paint(CView& view, Context context);
   void PaintChildren(const CView& view, const Context& context,
                      std::optional<graphics::Pixel> fill = {});
-  void DrawCache(const CView& view, uint8_t alpha, std::optional<graphics::Pixel> fill = {},
-                 const CoveredArea& covered = {});
+  // With a flat fill, the floor is what the fill lies on.
+  void DrawCache(CView& view, uint8_t alpha, std::optional<graphics::Pixel> fill = {},
+                 std::optional<graphics::Pixel> floor = {}, const CoveredArea& covered = {});
   // Flat fills: a translucent one on flat colour is put down as the opaque colour that it makes,
   // and a fill leaves out what its children cover opaquely. Both give the pixels of painting one
   // layer over the other, each pixel only once.

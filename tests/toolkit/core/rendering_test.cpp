@@ -7,6 +7,7 @@
 #include "toolkit/core/screen_buffer.h"
 #include "toolkit/core/shape.h"
 #include "toolkit/core/surface.h"
+#include "toolkit/text/text_element.h"
 
 namespace vorn::toolkit {
 namespace {
@@ -230,6 +231,36 @@ TEST_P(FlatFillsTest, GiveWhatPaintingEachLayerOverTheLastGives) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FlatFillsTest, testing::Range(1U, 5U));
 
+TEST_F(RenderingTest, TextOnFlatColourIsLaidOnItOnceAndLooksTheSame) {
+  manager().RequestPaint(desktop());
+  CView& page = AddBox(desktop(), {0, 0}, 400, 300, 0xFF0E141B);
+  CView& row = AddBox(page, {10, 10}, 300, 36, 0x33FFFFFF);
+  CTextElement& text = Create<CTextElement>(row);
+  text.view().SetPosition({8, 8});
+  text.view().SetSize(500, 20);  // Wider than the row, as long as what it draws is not.
+  text.view().SetForeground(0xFFE8EEF4);
+  text.SetText(u"Wake on LAN");
+  const std::vector<uint32_t> blended = ScreenPixels();
+
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    manager().RequestPaint(desktop());
+    EXPECT_TRUE(ScreenPixels() == blended);
+  }
+  EXPECT_FALSE(text.view().GetCache().on_floor.empty());
+
+  // On another colour it is blended again, and then laid on that.
+  row.SetBackground(0x40F08040);
+  const std::vector<uint32_t> changed = ScreenPixels();
+  EXPECT_TRUE(text.view().GetCache().on_floor.empty());
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    manager().RequestPaint(desktop());
+    EXPECT_TRUE(ScreenPixels() == changed);
+  }
+  RenderAfresh(desktop());
+  manager().RequestPaint(desktop());
+  EXPECT_TRUE(ScreenPixels() == changed);
+}
+
 TEST_F(RenderingTest, AlphaMultipliesDownTheTreeButNotInsideAComposite) {
   CView& parent = AddBox(desktop(), {0, 0}, 100, 100, graphics::kTransparent);
   CView& child = AddBox(parent, {0, 0}, 50, 50, kWhite);
@@ -262,6 +293,78 @@ TEST_F(RenderingTest, CachesHoldOnlyWhatWasDrawnAndOnlyWhileOnScreen) {
   page.SetX(100);
   EXPECT_EQ(PixelAt({120, 15}), kRed);
   EXPECT_EQ(patch.paints, 2);
+}
+
+// Paints all of its view, so that its cache is as large as the view.
+class Sheet : public CElement {
+ public:
+  explicit Sheet(CView& parent) : CElement(parent) { view().SetDrawsContent(true); }
+
+  void Paint(graphics::Canvas& canvas) override {
+    ++paints;
+    canvas.DrawRect({0, 0, static_cast<float>(view().GetWidth()), 4}, {.color = kRed});
+    canvas.DrawRect({0, static_cast<float>(view().GetHeight() - 4),
+                     static_cast<float>(view().GetWidth()), static_cast<float>(view().GetHeight())},
+                    {.color = kWhite});
+  }
+
+  int paints = 0;
+};
+
+TEST_F(RenderingTest, AHiddenPageShowsAgainFromItsCaches) {
+  manager().RequestPaint(desktop());
+  CView& page = AddBox(desktop(), {0, 0}, 400, 300, kBlue);
+  Patch& patch = Create<Patch>(page, kRed);
+  patch.view().SetSize(100, 40);
+  Settle();
+  page.SetVisible(false);
+  EXPECT_EQ(PixelAt({20, 15}), desktop().GetBackground() | kBlack);
+  EXPECT_FALSE(patch.view().GetCache().empty());
+
+  page.SetVisible(true);
+  const std::vector<uint32_t> shown = ScreenPixels();
+  EXPECT_EQ(patch.paints, 1);
+  RenderAfresh(desktop());
+  manager().RequestPaint(desktop());
+  EXPECT_TRUE(ScreenPixels() == shown);
+  EXPECT_EQ(patch.paints, 2);
+
+  // What changed while it was hidden is rendered when it shows.
+  page.SetVisible(false);
+  Settle();
+  patch.view().MarkDirty();
+  page.SetVisible(true);
+  Settle();
+  EXPECT_EQ(patch.paints, 3);
+}
+
+TEST_F(RenderingTest, HiddenPagesGiveUpTheirCachesOldestFirstAndWhenMemoryRunsShort) {
+  const auto add_page = [&] {
+    Sheet& sheet = Create<Sheet>(desktop());
+    sheet.view().SetSize(1024, 768);
+    Settle();
+    return &sheet;
+  };
+  Sheet* const first = add_page();
+  Sheet* const second = add_page();
+  first->view().SetVisible(false);
+  Settle();
+  EXPECT_FALSE(first->view().GetCache().empty());
+  second->view().SetVisible(false);
+  Settle();
+  EXPECT_TRUE(first->view().GetCache().empty());
+  EXPECT_FALSE(second->view().GetCache().empty());
+
+  // When memory runs short, what hidden views keep is given back first.
+  EXPECT_TRUE(manager().DropHiddenCaches());
+  EXPECT_TRUE(second->view().GetCache().empty());
+  EXPECT_FALSE(manager().DropHiddenCaches());
+  Sheet* const third = add_page();
+
+  second->view().SetVisible(true);
+  third->view().SetVisible(false);
+  EXPECT_EQ(PixelAt({10, 766}), kWhite);
+  EXPECT_EQ(second->paints, 2);
 }
 
 TEST_F(RenderingTest, ARequestMadeWhileRenderingIsNotLost) {
