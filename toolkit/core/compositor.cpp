@@ -131,13 +131,21 @@ CoveredArea Compositor::CoveredByChildren(const CView& view, const Context& cont
   if (!flat_fills_) return covered;
   for (const CView* child = view.first_child_; child; child = child->next_sibling_) {
     const ViewCache& cache = child->cache_;
-    if (cache.background == graphics::kTransparent ||
-        (!cache.pixels.empty() && !cache.pixels.opaque())) {
+    // Pixels that were laid on this floor already are opaque over their box.
+    const bool laid = cache.background == graphics::kTransparent && !cache.on_floor.empty();
+    if (!laid && (cache.background == graphics::kTransparent ||
+                  (!cache.pixels.empty() && !cache.pixels.opaque()))) {
       continue;
     }
     Context inner = context;
     inner.floor = FloorOf(*child, fill);
-    if (FlatFill(*child, inner)) covered.Add(child->GetBounds());
+    if (!FlatFill(*child, inner)) continue;
+    const IntRect bounds = child->GetBounds();
+    if (!laid) {
+      covered.Add(bounds);
+    } else if (inner.floor == cache.floor) {
+      covered.Add(cache.box.Offset(bounds.left, bounds.top));
+    }
   }
   return covered;
 }
