@@ -83,7 +83,8 @@ void Compositor::PaintChildren(const CView& view, const Context& context,
                                std::optional<Pixel> fill) {
   for (CView* child = view.first_child_; child; child = child->next_sibling_) {
     Context inner = context;
-    inner.floor = FloorOf(*child, fill);
+    // Only a child in the area is drawn, and the floor takes a look at each sibling before it.
+    if (child->GetBounds().Intersects(context.area)) inner.floor = FloorOf(*child, fill);
     Paint(*child, inner);
   }
 }
