@@ -6,6 +6,7 @@ namespace vorn::toolkit {
 
 using graphics::IntRect;
 using graphics::kOpaqueAlpha;
+using graphics::Pixel;
 
 Compositor::Compositor(graphics::Bitmap& target, const IntRect& bounds, const CView* flattened)
     : target_(target), canvas_(target), bounds_(bounds), flattened_(flattened) {}
@@ -14,6 +15,7 @@ void Compositor::PaintScreen(CView& root, graphics::Bitmap& back_buffer, const I
   Compositor compositor(back_buffer, back_buffer.bounds(), nullptr);
   compositor.canvas_.ClipRect(ToRect(area));
   compositor.cover_ = compositor.FindCover(root, area);
+  compositor.flat_fills_ = !ShowsBlur(root);
   if (!compositor.cover_) compositor.canvas_.Fill(graphics::kBlack);
   compositor.Paint(root, {.area = area});
 }
@@ -64,37 +66,113 @@ void Compositor::Paint(CView& view, Context context) {
     context.rotated = true;
   }
   context.translucent |= view.alpha_ != kOpaqueAlpha;
+  const std::optional<Pixel> fill = FlatFill(view, context);
 
   if (!cover_ && (context.rotated || bounds.Intersects(context.area))) {
     const uint8_t alpha = context.translucent ? view.GetAlphaBelow(flattened_) : kOpaqueAlpha;
     if (view.composite_) {
       DrawPicture(Flatten(view), bounds, {.alpha = alpha});
     } else {
-      DrawCache(view, alpha);
+      DrawCache(view, alpha, fill, context.floor, CoveredByChildren(view, context, fill));
     }
   }
-  if (!view.composite_) PaintChildren(view, context);
+  if (!view.composite_) PaintChildren(view, context, fill);
 }
 
-void Compositor::PaintChildren(const CView& view, const Context& context) {
-  for (CView* child = view.first_child_; child; child = child->next_sibling_)
-    Paint(*child, context);
+void Compositor::PaintChildren(const CView& view, const Context& context,
+                               std::optional<Pixel> fill) {
+  for (CView* child = view.first_child_; child; child = child->next_sibling_) {
+    Context inner = context;
+    // Only a child in the area is drawn, and the floor takes a look at each sibling before it.
+    if (child->GetBounds().Intersects(context.area)) inner.floor = FloorOf(*child, fill);
+    Paint(*child, inner);
+  }
 }
 
-void Compositor::DrawCache(const CView& view, uint8_t alpha) {
-  const ViewCache& cache = view.cache_;
+bool Compositor::DrawsPlainly(const CView& view, const Context& context) const {
+  return flat_fills_ && !context.rotated && !context.translucent && view.visible_ &&
+         view.alpha_ == kOpaqueAlpha && view.rotation_ == 0 && !view.color_matrix_ &&
+         !view.composite_;
+}
+
+// Opaque, or nothing where what the view's fill comes to is not known.
+std::optional<Pixel> Compositor::FlatFill(const CView& view, const Context& context) const {
+  if (!DrawsPlainly(view, context)) return {};
+  const graphics::Color background = view.cache_.background;
+  if (graphics::AlphaOf(background) == kOpaqueAlpha) return background;
+  if (!context.floor) return {};
+  return graphics::SourceOver(graphics::Premultiply(background), *context.floor);
+}
+
+// The parent's flat fill, where it is all that lies below the child.
+std::optional<Pixel> Compositor::FloorOf(const CView& child, std::optional<Pixel> fill) {
+  const CView& parent = *child.parent_;
+  if (!fill || graphics::AlphaOf(child.cache_.background) == kOpaqueAlpha) return {};
+  const IntRect area = parent.GetBounds();
+  // A text's view is often wider than the row it lies in, but only what it drew counts.
+  const IntRect bounds = child.GetBounds();
+  const bool draws_only_pixels =
+      child.cache_.background == graphics::kTransparent && !child.first_child_;
+  IntRect reach = draws_only_pixels ? child.cache_.box.Offset(bounds.left, bounds.top) : bounds;
+  if (parent.clip_) reach = reach.Intersection(area);
+  if (!area.Contains(reach)) return {};
+  const ViewCache& below = parent.cache_;
+  if (!below.pixels.empty() && below.box.Offset(area.left, area.top).Intersects(reach)) return {};
+  for (const CView* sibling = parent.first_child_; sibling != &child;
+       sibling = sibling->next_sibling_) {
+    if (sibling->visible_ && sibling->GetExtent().Intersects(reach)) return {};
+  }
+  return fill;
+}
+
+// The children that are painted opaquely all over, which the view's fill need not lie under.
+CoveredArea Compositor::CoveredByChildren(const CView& view, const Context& context,
+                                          std::optional<Pixel> fill) const {
+  CoveredArea covered;
+  if (!flat_fills_) return covered;
+  for (const CView* child = view.first_child_; child; child = child->next_sibling_) {
+    const ViewCache& cache = child->cache_;
+    // Pixels that were laid on this floor already are opaque over their box.
+    const bool laid = cache.background == graphics::kTransparent && !cache.on_floor.empty();
+    if (!laid && (cache.background == graphics::kTransparent ||
+                  (!cache.pixels.empty() && !cache.pixels.opaque()))) {
+      continue;
+    }
+    Context inner = context;
+    inner.floor = FloorOf(*child, fill);
+    if (!FlatFill(*child, inner)) continue;
+    const IntRect bounds = child->GetBounds();
+    if (!laid) {
+      covered.Add(bounds);
+    } else if (inner.floor == cache.floor) {
+      covered.Add(cache.box.Offset(bounds.left, bounds.top));
+    }
+  }
+  return covered;
+}
+
+void Compositor::DrawCache(CView& view, uint8_t alpha, std::optional<Pixel> fill,
+                           std::optional<Pixel> floor, const CoveredArea& covered) {
+  ViewCache& cache = view.cache_;
   const IntRect all = view.GetBounds();
   const IntRect box = cache.box.Offset(all.left, all.top);
   if (cache.background != graphics::kTransparent) {
-    const graphics::Color color = graphics::WithAlpha(
-        cache.background,
-        static_cast<uint8_t>(graphics::AlphaOf(cache.background) * alpha / kOpaqueAlpha));
-    Fill({all.left, all.top, all.right, box.top}, color);
-    Fill({all.left, box.top, box.left, box.bottom}, color);
-    Fill({box.right, box.top, all.right, box.bottom}, color);
-    Fill({all.left, box.bottom, all.right, all.bottom}, color);
+    const graphics::Color color =
+        fill
+            ? *fill
+            : graphics::WithAlpha(
+                  cache.background,
+                  static_cast<uint8_t>(graphics::AlphaOf(cache.background) * alpha / kOpaqueAlpha));
+    const IntRect strips[] = {{all.left, all.top, all.right, box.top},
+                              {all.left, box.top, box.left, box.bottom},
+                              {box.right, box.top, all.right, box.bottom},
+                              {all.left, box.bottom, all.right, all.bottom}};
+    for (const IntRect& strip : strips) {
+      covered.ForEachUncovered(strip, [&](const IntRect& part) { Fill(part, color); });
+    }
   }
-  DrawPicture(cache.pixels, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
+  const graphics::Bitmap& picture = fill && floor ? cache.OnFloor(*floor) : cache.pixels;
+  DrawPicture(picture, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
 }
 
 void Compositor::DrawPicture(const graphics::Bitmap& picture, const IntRect& place,

@@ -1,7 +1,10 @@
 // Puts a part of a picture together from the views' caches.
 #pragma once
 
+#include <optional>
+
 #include "graphics/canvas.h"
+#include "toolkit/core/covered_area.h"
 #include "toolkit/core/view.h"
 
 namespace vorn::toolkit {
@@ -21,6 +24,8 @@ class Compositor : Pinned {
     graphics::IntRect area;  // Nothing outside it can show, unless `rotated`.
     bool rotated = false;
     bool translucent = false;
+    // The opaque colour that is all there is below the view, where that is known.
+    std::optional<graphics::Pixel> floor;
   };
 
   // `bounds` is the part of the screen that the target stands for.
@@ -28,8 +33,20 @@ class Compositor : Pinned {
 
   const CView* FindCover(const CView& view, const graphics::IntRect& area) const;
   void Paint(CView& view, Context context);
-  void PaintChildren(const CView& view, const Context& context);
-  void DrawCache(const CView& view, uint8_t alpha);
+  void PaintChildren(const CView& view, const Context& context,
+                     std::optional<graphics::Pixel> fill = {});
+  // With a flat fill, the floor is what the fill lies on.
+  void DrawCache(CView& view, uint8_t alpha, std::optional<graphics::Pixel> fill = {},
+                 std::optional<graphics::Pixel> floor = {}, const CoveredArea& covered = {});
+  // Flat fills: a translucent one on flat colour is put down as the opaque colour that it makes,
+  // and a fill leaves out what its children cover opaquely. Both give the pixels of painting one
+  // layer over the other, each pixel only once.
+  bool DrawsPlainly(const CView& view, const Context& context) const;
+  std::optional<graphics::Pixel> FlatFill(const CView& view, const Context& context) const;
+  static std::optional<graphics::Pixel> FloorOf(const CView& child,
+                                                std::optional<graphics::Pixel> fill);
+  CoveredArea CoveredByChildren(const CView& view, const Context& context,
+                                std::optional<graphics::Pixel> fill) const;
   void DrawPicture(const graphics::Bitmap& picture, const graphics::IntRect& place,
                    const graphics::BitmapPaint& paint);
   void Fill(const graphics::IntRect& area, graphics::Color color);
@@ -42,6 +59,7 @@ class Compositor : Pinned {
   graphics::IntRect bounds_;
   const CView* flattened_;        // The composite view that the target is the picture of.
   const CView* cover_ = nullptr;  // Nothing is drawn before this view: it would not show.
+  bool flat_fills_ = false;       // Nothing blurs what lies below it.
 };
 
 }  // namespace vorn::toolkit

@@ -14,7 +14,11 @@ CRenderManager::CRenderManager() {
   App().AddMessageHandler(*this, ApplicationMessage::kPaint, 1);
 }
 
-CRenderManager::~CRenderManager() = default;
+CRenderManager::~CRenderManager() {
+  for (const HiddenView& hidden : std::span(hidden_).first(hidden_count_)) {
+    hidden.view->kept_hidden_ = false;
+  }
+}
 
 EFI_STATUS CRenderManager::SetScreenRoot(CView* root) {
   screen_root_ = nullptr;
@@ -55,6 +59,42 @@ void CRenderManager::Paint() {
     Compositor::PaintScreen(*screen_root_, back_buffer_, area);
   }
   CScreenBuffer::GetInstance().FlushRects(region.rects(), back_buffer_);
+}
+
+}  // namespace vorn::toolkit
+
+namespace vorn::toolkit {
+
+void CRenderManager::KeepHidden(CView& view) {
+  if (view.kept_hidden_) return;
+  if (hidden_count_ == kMostHiddenViews) DropOldestHidden();
+  view.kept_hidden_ = true;
+  hidden_[hidden_count_++] = {&view, view.CacheBytes()};
+  hidden_bytes_ += hidden_[hidden_count_ - 1].bytes;
+  while (hidden_bytes_ > kHiddenCacheBytes) DropOldestHidden();
+}
+
+void CRenderManager::ForgetHidden(CView& view) {
+  const auto kept = std::span(hidden_).first(hidden_count_);
+  const auto found = std::find_if(kept.begin(), kept.end(),
+                                  [&](const HiddenView& hidden) { return hidden.view == &view; });
+  if (found == kept.end()) return;
+  view.kept_hidden_ = false;
+  hidden_bytes_ -= found->bytes;
+  std::move(found + 1, kept.end(), found);
+  --hidden_count_;
+}
+
+void CRenderManager::DropOldestHidden() {
+  CView& oldest = *hidden_[0].view;
+  ForgetHidden(oldest);
+  oldest.DropCache();
+}
+
+bool CRenderManager::DropHiddenCaches() {
+  const bool any = hidden_count_ != 0;
+  while (hidden_count_ != 0) DropOldestHidden();
+  return any;
 }
 
 }  // namespace vorn::toolkit

@@ -2,6 +2,8 @@
 // changed parts of the screen are put together from the caches and copied out.
 #pragma once
 
+#include <array>
+
 #include "graphics/canvas.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/dirty_region.h"
@@ -36,12 +38,27 @@ class CRenderManager final : public CMessageHandler {
   void RequestPaint(const graphics::IntRect& area);
   const DirtyRegion& GetDirtyRegion() const { return dirty_; }
 
+  // A hidden view keeps what it last looked like, so that showing it again renders nothing that
+  // did not change. Beyond these the views hidden longest give their caches back.
+  static constexpr size_t kHiddenCacheBytes = size_t{4} << 20;
+  static constexpr size_t kMostHiddenViews = 16;
+  // Gives back every hidden view's caches, for memory that ran short. False if there were none.
+  bool DropHiddenCaches();
+
   void OnMessage(ApplicationMessage message, uint32_t parameter) override;
 
  private:
   friend class CView;
 
   void Paint();
+  void KeepHidden(CView& view);
+  void ForgetHidden(CView& view);
+  void DropOldestHidden();
+
+  struct HiddenView {
+    CView* view;  // Each forgets itself before it goes.
+    size_t bytes;
+  };
 
   Weak<CView> screen_root_;
   Weak<CView> cursor_view_;
@@ -51,6 +68,9 @@ class CRenderManager final : public CMessageHandler {
   graphics::Bitmap back_buffer_;
   std::unique_ptr<RenderScratch> scratch_;
   DirtyRegion dirty_;
+  std::array<HiddenView, kMostHiddenViews> hidden_{};
+  size_t hidden_count_ = 0;
+  size_t hidden_bytes_ = 0;
   bool blur_in_use_ = false;
   bool blur_shown_ = false;
 };

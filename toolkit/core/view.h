@@ -232,6 +232,8 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
   void RenderToCache(RenderScratch& scratch);
   void RenderContent(RenderScratch& scratch);
   void DropCache();
+  // What the caches of this part of the tree hold.
+  size_t CacheBytes() const;
   void InvalidateComposites();
   void InvalidateBounds();
   bool IsShown() const;
@@ -286,7 +288,8 @@ class CView final : public RefCounted, public WeakTarget, public ViewProperties 
   ViewCache cache_;
   std::unique_ptr<graphics::Bitmap> composite_image_;  // Null when it is out of date.
   bool dirty_ = false;
-  bool rendered_ = false;  // There may be caches in this part of the tree.
+  bool rendered_ = false;     // There may be caches in this part of the tree.
+  bool kept_hidden_ = false;  // Hidden, with its caches held for when it shows again.
 
   // What the children asked for while the layout was moving them.
   bool laying_out_ = false;

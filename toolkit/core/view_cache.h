@@ -4,6 +4,8 @@
 // row. So a cache keeps pixels only for the box in which something was drawn.
 #pragma once
 
+#include <optional>
+
 #include "graphics/bitmap.h"
 
 namespace vorn::graphics {
@@ -25,6 +27,12 @@ struct ViewCache {
   graphics::Color background = graphics::kTransparent;
   graphics::IntRect box;  // In the view's coordinates.
   graphics::Bitmap pixels;
+
+  // Translucent pixels laid once on the flat colour that they keep being shown on, so that they
+  // are copied rather than blended. Made when they are shown on it a second time.
+  const graphics::Bitmap& OnFloor(graphics::Pixel floor);
+  graphics::Bitmap on_floor;
+  std::optional<graphics::Pixel> floor;
 };
 
 }  // namespace vorn::toolkit

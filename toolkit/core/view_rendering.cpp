@@ -79,7 +79,20 @@ void CView::DropCache() {
   for (CView* child = first_child_; child; child = child->next_sibling_) child->DropCache();
 }
 
+size_t CView::CacheBytes() const {
+  size_t bytes = (cache_.pixels.row_bytes() * cache_.pixels.height()) +
+                 (cache_.on_floor.row_bytes() * cache_.on_floor.height());
+  if (composite_image_) bytes += composite_image_->row_bytes() * composite_image_->height();
+  for (const CView* child = first_child_; child; child = child->next_sibling_) {
+    bytes += child->CacheBytes();
+  }
+  return bytes;
+}
+
 void CView::RenderToCache(RenderScratch& scratch) {
+  CRenderManager& manager = CRenderManager::GetInstance();
+  if (!visible_ && rendered_) return manager.KeepHidden(*this);
+  if (kept_hidden_) manager.ForgetHidden(*this);
   if (IsOffScreen()) {
     if (rendered_) InvalidateComposites();
     return DropCache();

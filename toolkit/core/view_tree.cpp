@@ -2,6 +2,7 @@
 #include "platform/base/assert.h"
 #include "toolkit/core/deferred_call.h"
 #include "toolkit/core/element.h"
+#include "toolkit/core/render_manager.h"
 
 namespace vorn::toolkit {
 
@@ -10,6 +11,7 @@ CView::CView() = default;
 // Touches nothing outside its own subtree, so views can go in any order with the singletons.
 CView::~CView() {
   Expire();
+  if (kept_hidden_) CRenderManager::GetInstance().ForgetHidden(*this);
   controller_ = nullptr;
   owned_controller_.reset();
   while (CView* child = first_child_) {

@@ -7,6 +7,7 @@
 #include "toolkit/core/screen_buffer.h"
 #include "toolkit/core/shape.h"
 #include "toolkit/core/surface.h"
+#include "toolkit/text/text_element.h"
 
 namespace vorn::toolkit {
 namespace {
@@ -174,6 +175,92 @@ TEST(DirtyRegionTest, MergesUntilDisjointAndOverflowsIntoTheWholeScreen) {
   EXPECT_EQ(region.rects()[0], kScreen);
 }
 
+// What painting each view's fill over what lies below gives, one layer after the other.
+void PaintLayers(const CView& view, IntRect clip, std::vector<uint32_t>& screen, int32_t width) {
+  if (!view.IsVisible()) return;
+  const IntRect bounds = view.GetBounds();
+  const IntRect area = bounds.Intersection(clip);
+  const graphics::Pixel fill = graphics::Premultiply(view.GetBackground());
+  for (int32_t y = area.top; y < area.bottom && !area.IsEmpty(); ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      uint32_t& pixel = screen[y * width + x];
+      pixel = graphics::SourceOver(fill, pixel);
+    }
+  }
+  if (view.GetClip()) clip = area;
+  for (const CView* child = view.GetFirstChild(); child; child = child->GetNextSibling()) {
+    PaintLayers(*child, clip, screen, width);
+  }
+}
+
+class FlatFillsTest : public RenderingTest, public testing::WithParamInterface<uint32_t> {};
+
+// Fills on flat colour are put down once, opaque, and leave out what opaque children cover.
+TEST_P(FlatFillsTest, GiveWhatPaintingEachLayerOverTheLastGives) {
+  constexpr int32_t kWidth = 160;
+  constexpr int32_t kHeight = 120;
+  firmware.display().SetModes({{kWidth, kHeight}});
+  ASSERT_OK(CDesktop::GetInstance().Open(firmware.display()));
+  std::mt19937 random(GetParam());
+  const auto pick = [&](int32_t least, int32_t most) {
+    return least + static_cast<int32_t>(random() % (most - least + 1));
+  };
+  const auto any_color = [&] {
+    const auto bits = static_cast<graphics::Color>(random());
+    const graphics::Color colors[] = {graphics::kTransparent, 0x40000000 | (bits & 0xFFFFFF), bits,
+                                      kBlack | bits};
+    return colors[pick(0, 3)];
+  };
+
+  for (int round = 0; round < 20; ++round) {
+    desktop().RemoveChildren();
+    std::vector<CView*> views{&AddBox(desktop(), {0, 0}, kWidth, kHeight, 0xFF0E141B)};
+    for (int count = pick(3, 30); count > 0; --count) {
+      CView& parent = *views[pick(0, views.size() - 1)];
+      CView& view =
+          AddBox(parent, {pick(-10, 90), pick(-10, 70)}, pick(1, 90), pick(1, 70), any_color());
+      view.SetClip(pick(0, 1) == 0);
+      view.SetVisible(pick(0, 5) != 0);
+      views.push_back(&view);
+    }
+    std::vector<uint32_t> expected(kWidth * kHeight, kBlack);
+    PaintLayers(desktop(), desktop().GetBounds(), expected, kWidth);
+    ASSERT_TRUE(ScreenPixels() == expected) << "in round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FlatFillsTest, testing::Range(1U, 5U));
+
+TEST_F(RenderingTest, TextOnFlatColourIsLaidOnItOnceAndLooksTheSame) {
+  manager().RequestPaint(desktop());
+  CView& page = AddBox(desktop(), {0, 0}, 400, 300, 0xFF0E141B);
+  CView& row = AddBox(page, {10, 10}, 300, 36, 0x33FFFFFF);
+  CTextElement& text = Create<CTextElement>(row);
+  text.view().SetPosition({8, 8});
+  text.view().SetSize(500, 20);  // Wider than the row, as long as what it draws is not.
+  text.view().SetForeground(0xFFE8EEF4);
+  text.SetText(u"Wake on LAN");
+  const std::vector<uint32_t> blended = ScreenPixels();
+
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    manager().RequestPaint(desktop());
+    EXPECT_TRUE(ScreenPixels() == blended);
+  }
+  EXPECT_FALSE(text.view().GetCache().on_floor.empty());
+
+  // On another colour it is blended again, and then laid on that.
+  row.SetBackground(0x40F08040);
+  const std::vector<uint32_t> changed = ScreenPixels();
+  EXPECT_TRUE(text.view().GetCache().on_floor.empty());
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    manager().RequestPaint(desktop());
+    EXPECT_TRUE(ScreenPixels() == changed);
+  }
+  RenderAfresh(desktop());
+  manager().RequestPaint(desktop());
+  EXPECT_TRUE(ScreenPixels() == changed);
+}
+
 TEST_F(RenderingTest, AlphaMultipliesDownTheTreeButNotInsideAComposite) {
   CView& parent = AddBox(desktop(), {0, 0}, 100, 100, graphics::kTransparent);
   CView& child = AddBox(parent, {0, 0}, 50, 50, kWhite);
@@ -206,6 +293,78 @@ TEST_F(RenderingTest, CachesHoldOnlyWhatWasDrawnAndOnlyWhileOnScreen) {
   page.SetX(100);
   EXPECT_EQ(PixelAt({120, 15}), kRed);
   EXPECT_EQ(patch.paints, 2);
+}
+
+// Paints all of its view, so that its cache is as large as the view.
+class Sheet : public CElement {
+ public:
+  explicit Sheet(CView& parent) : CElement(parent) { view().SetDrawsContent(true); }
+
+  void Paint(graphics::Canvas& canvas) override {
+    ++paints;
+    canvas.DrawRect({0, 0, static_cast<float>(view().GetWidth()), 4}, {.color = kRed});
+    canvas.DrawRect({0, static_cast<float>(view().GetHeight() - 4),
+                     static_cast<float>(view().GetWidth()), static_cast<float>(view().GetHeight())},
+                    {.color = kWhite});
+  }
+
+  int paints = 0;
+};
+
+TEST_F(RenderingTest, AHiddenPageShowsAgainFromItsCaches) {
+  manager().RequestPaint(desktop());
+  CView& page = AddBox(desktop(), {0, 0}, 400, 300, kBlue);
+  Patch& patch = Create<Patch>(page, kRed);
+  patch.view().SetSize(100, 40);
+  Settle();
+  page.SetVisible(false);
+  EXPECT_EQ(PixelAt({20, 15}), desktop().GetBackground() | kBlack);
+  EXPECT_FALSE(patch.view().GetCache().empty());
+
+  page.SetVisible(true);
+  const std::vector<uint32_t> shown = ScreenPixels();
+  EXPECT_EQ(patch.paints, 1);
+  RenderAfresh(desktop());
+  manager().RequestPaint(desktop());
+  EXPECT_TRUE(ScreenPixels() == shown);
+  EXPECT_EQ(patch.paints, 2);
+
+  // What changed while it was hidden is rendered when it shows.
+  page.SetVisible(false);
+  Settle();
+  patch.view().MarkDirty();
+  page.SetVisible(true);
+  Settle();
+  EXPECT_EQ(patch.paints, 3);
+}
+
+TEST_F(RenderingTest, HiddenPagesGiveUpTheirCachesOldestFirstAndWhenMemoryRunsShort) {
+  const auto add_page = [&] {
+    Sheet& sheet = Create<Sheet>(desktop());
+    sheet.view().SetSize(1024, 768);
+    Settle();
+    return &sheet;
+  };
+  Sheet* const first = add_page();
+  Sheet* const second = add_page();
+  first->view().SetVisible(false);
+  Settle();
+  EXPECT_FALSE(first->view().GetCache().empty());
+  second->view().SetVisible(false);
+  Settle();
+  EXPECT_TRUE(first->view().GetCache().empty());
+  EXPECT_FALSE(second->view().GetCache().empty());
+
+  // When memory runs short, what hidden views keep is given back first.
+  EXPECT_TRUE(manager().DropHiddenCaches());
+  EXPECT_TRUE(second->view().GetCache().empty());
+  EXPECT_FALSE(manager().DropHiddenCaches());
+  Sheet* const third = add_page();
+
+  second->view().SetVisible(true);
+  third->view().SetVisible(false);
+  EXPECT_EQ(PixelAt({10, 766}), kWhite);
+  EXPECT_EQ(second->paints, 2);
 }
 
 TEST_F(RenderingTest, ARequestMadeWhileRenderingIsNotLost) {
