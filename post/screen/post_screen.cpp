@@ -6,6 +6,7 @@
 #include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/abi/device_path.h"
 #include "platform/uefi/event.h"
@@ -111,6 +112,7 @@ EFI_STATUS RegisterConsoleNotifications() {
 }
 
 void InitPostScreen() {
+  hardware::ProfileMark("POST screen starts");
   State().screen_set_up = true;
   Screen().console_control =
       uefi::ProtocolOn<EFI_CONSOLE_CONTROL_PROTOCOL>(State().consoles[kControl].handle);
@@ -122,6 +124,7 @@ void InitPostScreen() {
   if (IsAvailable(kGraphics) && Screen().quiet_boot_flag) ShowLogoScreen();
   ShowTextScreenUnlessQuiet();
   if (uefi::SystemTable().ConOut) engine::RunHook(engine::PostScreenDoneHook);
+  hardware::ProfileMark("POST screen shown");
 }
 
 void StartPostTimer() {
