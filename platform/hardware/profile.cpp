@@ -21,7 +21,7 @@ constexpr uint16_t kSerialPort = 0x3F8;
 constexpr auto kCalibration = 20ms;
 
 constexpr std::array<std::string_view, static_cast<size_t>(ProfileStep::kStepCount)> kStepNames = {
-    "other", "widgets", "values", "layout", "text", "render", "compose", "flush"};
+    "other", "rows", "widgets", "values", "layout", "text", "render", "compose", "flush"};
 
 struct Profile {
   std::array<uint64_t, kStepNames.size()> cycles{};

@@ -12,6 +12,7 @@ namespace vorn::hardware {
 // another one stops the outer one's count while it runs.
 enum class ProfileStep : uint8_t {
   kOther,
+  kRowBuilding,  // A page's rows, the entries of its lists among them.
   kWidgetCreation,
   kValueFill,
   kLayout,

@@ -92,6 +92,7 @@ void ShowLogoScreen() {
   Flow().post_flow_state = PostFlowState::kGraphicsPostScreen;
   SetConsoleMode(EfiConsoleControlScreenGraphics);
   engine::RunHook(engine::PostScreenDrawHook, DrawPostLogo);
+  hardware::ProfileMark("POST logo drawn");
   ShowProgressBar();
 }
 
@@ -117,11 +118,13 @@ void InitPostScreen() {
   Screen().console_control =
       uefi::ProtocolOn<EFI_CONSOLE_CONTROL_PROTOCOL>(State().consoles[kControl].handle);
   BuildLanguageList();
+  hardware::ProfileMark("POST languages listed");
   Screen().quiet_boot_flag = ToUnderlying(StoredQuietBoot());
 
   ShrinkTextScreenToConsole();
   if (!Screen().quiet_boot_flag) ShrinkConsoleToTextScreen();
   if (IsAvailable(kGraphics) && Screen().quiet_boot_flag) ShowLogoScreen();
+  hardware::ProfileMark("POST logo shown");
   ShowTextScreenUnlessQuiet();
   if (uefi::SystemTable().ConOut) engine::RunHook(engine::PostScreenDoneHook);
   hardware::ProfileMark("POST screen shown");
@@ -130,8 +133,11 @@ void InitPostScreen() {
 void StartPostTimer() {
   State().timer_started = true;
   ReadBootKeyOptions();
+  hardware::ProfileMark("boot keys read");
   const SavedGraphicsScreen saved = SaveGraphicsScreen();
+  hardware::ProfileMark("screen saved");
   if (engine::RunPostPasswordHook(engine::PromptPostPassword)) RestoreGraphicsScreen(saved);
+  hardware::ProfileMark("POST password over");
 
   uefi::Event& timer = State().key_timer;
   if (timer) return;

@@ -45,7 +45,7 @@ def _boot_marks(folder):
     if not rate:
         sys.exit("the profile build wrote no counter rate before the loader")
     per_ms = int(rate[1])
-    return [(int(counter) / per_ms, what) for counter, what in MARK.findall(serial)]
+    return per_ms, [(int(counter) / per_ms, what) for counter, what in MARK.findall(serial)]
 
 
 def _median_answer(machine, keys):
@@ -66,10 +66,12 @@ def _setup_answers(folder):
         start = len(machine.serial())
         machine.press("delete")
         machine.wait_for_text(OUR_PAGE_TEXT, still=True)
-        entry = _answers(machine.serial(), start)[:1]
+        serial = machine.serial()
+        entry = _answers(serial, start)[:1]
+        setup_marks = MARK.findall(serial, start)
         page = _median_answer(machine, ["right", "left"])
         focus = _median_answer(machine, ["down", "up"])
-    return entry, page, focus
+    return entry, setup_marks, page, focus
 
 
 def _turn_slides_off_before_power_on(machine):
@@ -90,13 +92,17 @@ def main():
     building.build_profile_firmware()
     qemu.FIRMWARE = building.PROFILE_FIRMWARE
     with tempfile.TemporaryDirectory() as folder:
-        marks = _boot_marks(Path(folder) / "boot")
-        entry, page, focus = _setup_answers(Path(folder) / "setup")
+        per_ms, marks = _boot_marks(Path(folder) / "boot")
+        entry, setup_marks, page, focus = _setup_answers(Path(folder) / "setup")
     print("Profile of a boot with timeout 0, in ms from power-on by the guest's clock:")
     last = 0.0
     for ms, what in marks:
         print(f"  {ms:9.1f}  (+{ms - last:7.1f})  {what}")
         last = ms
+    print("Marks from DEL to setup's first page, in ms of the guest's clock after the first:")
+    first = int(setup_marks[0][0]) if setup_marks else 0
+    for counter, what in setup_marks:
+        print(f"  {(int(counter) - first) / per_ms:9.1f}  {what}")
     print("Profile of answers in setup, page animation off:")
     if entry:
         _print_answer("  DEL to the first page at rest", entry[0])

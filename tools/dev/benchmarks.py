@@ -52,6 +52,8 @@ def main(options):
     figures = [figure for source in sources for figure in _figures(source)]
     if not options.names:
         figures.append(_image_size())
+    if not figures:
+        return
 
     width = max(len(what) for what, _, _ in figures)
     print(f"\n{'':{width}}  measured   at most")
