@@ -145,7 +145,8 @@ bool IsGpuCensusPage(const engine::PageInfo& page) {
 std::vector<ControlPtr> PreparePageRows(const engine::PageInfo& page) {
   const hardware::ProfileScope profile(hardware::ProfileStep::kRowBuilding);
   std::vector<ControlPtr> rows;
-  for (const ControlPtr& control : page.controls) std::ranges::move(PrepareControlRows(control), std::back_inserter(rows));
+  for (const ControlPtr& control : page.controls)
+    std::ranges::move(PrepareControlRows(control), std::back_inserter(rows));
   return rows;
 }
 

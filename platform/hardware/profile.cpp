@@ -36,7 +36,8 @@ Profile& State() { return Global<Profile>(); }
 
 void Charge(Profile& profile) {
   const uint64_t now = ReadTimeStampCounter();
-  if (profile.answering) profile.cycles[static_cast<size_t>(profile.current)] += now - profile.since;
+  if (profile.answering)
+    profile.cycles[static_cast<size_t>(profile.current)] += now - profile.since;
   profile.since = now;
 }
 
@@ -47,7 +48,8 @@ uint64_t CyclesPerMs() {
   if (profile.cycles_per_ms == 0) {
     const uint64_t start = ReadTimeStampCounter();
     uefi::Stall(kCalibration);
-    profile.cycles_per_ms = std::max<uint64_t>(1, (ReadTimeStampCounter() - start) / kCalibration.count());
+    profile.cycles_per_ms =
+        std::max<uint64_t>(1, (ReadTimeStampCounter() - start) / kCalibration.count());
   }
   return profile.cycles_per_ms;
 }

@@ -165,9 +165,8 @@ EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
   OptionWriter writer;
   for (uint16_t index = 0; LanguageInfo & language : Languages()) {
     // A language's name reads the same in every language; it is written again only if it changed.
-    const auto shown = language.name_id == kNoString
-                           ? Result<std::u16string>(EFI_NOT_FOUND)
-                           : engine::GetHiiString(own, language.name_id);
+    const auto shown = language.name_id == kNoString ? Result<std::u16string>(EFI_NOT_FOUND)
+                                                     : engine::GetHiiString(own, language.name_id);
     if (!shown || *shown != language.name) {
       language.name_id =
           engine::SetHiiStringAllLanguages(own, language.name_id, language.name.c_str())
