@@ -310,6 +310,33 @@ TEST_F(SpecialLists, ListsThatAreAsTheyWereKeepTheirRowsFromOneVisitToTheNext) {
   EXPECT_NE(entry(RowsOf(board_form::kBoot)), before);
 }
 
+// Kept rows show the page as the rows made for its first showing did.
+TEST_F(SpecialLists, APageWithKeptRowsLooksAsItDidWithNewOnes) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  EnterSetup();
+  engine::Variables().values_changed_flag = false;
+  ASSERT_OK(engine::SetVariableValueQuiet(VariableIndex::kSetup, setup_offset::kNoPageSlides,
+                                          AsBytes(uint8_t{1})));
+  const auto page_pixels = [this] {
+    const graphics::IntRect area = frontend::CurrentPageNode()->view()->GetBounds();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x)
+        pixels.push_back(firmware.display().Pixel(x, y));
+    }
+    return pixels;
+  };
+  const ControlPtr first = RowsOf(board_form::kBoot).front().control;
+  const std::vector<uint32_t> fresh = page_pixels();
+  ASSERT_LT(static_cast<size_t>(std::ranges::count(fresh, fresh.at(0))), fresh.size());
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  ASSERT_EQ(RowsOf(board_form::kBoot).front().control, first);
+  EXPECT_TRUE(page_pixels() == fresh);
+}
+
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kMain);
