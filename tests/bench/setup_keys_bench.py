@@ -267,7 +267,7 @@ def _text_setup(folder):
         screen = Screen(machine)
         deadline = time.monotonic() + PATIENCE
         while not _shows(screen, screen.dump(), FRONT_PAGE_TEXT):
-            machine.press("esc", changes=False)
+            _send_key(machine, "esc")
             if time.monotonic() > deadline:
                 sys.exit("Esc did not open the firmware's own setup")
         screen.quiet()
