@@ -4,6 +4,12 @@ set(VORN_TOOLS ${PROJECT_SOURCE_DIR}/build/tools/bin)
 set(VORN_WARNINGS -Wall -Wextra -Werror -Wimplicit-fallthrough -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
 
+# A profile build writes where the time of a boot and of each key's answer went to the serial port.
+option(VORN_PROFILE "count the time-stamp counter around the steps of the work" OFF)
+if(VORN_PROFILE)
+  add_compile_definitions(VORN_PROFILE)
+endif()
+
 if(VORN_STAGE STREQUAL "firmware")
   set(CMAKE_CXX_STANDARD_LIBRARIES "-lstdc++ -lmingwex -lgcc")
   set(CMAKE_EXECUTABLE_SUFFIX .efi)

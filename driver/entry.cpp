@@ -10,6 +10,7 @@
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/bgrt_invalidate.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -61,16 +62,23 @@ EFI_STATUS PublishProtocols() {
 
 EFI_STATUS SetupDriverEntry(EFI_HANDLE image) {
   uefi::UseImageHandle(image);
+  hardware::ProfileMark("driver starts");
   Configure();
   IgnoreError(engine::RegisterOwnStrings(image));  // Without texts the machine can still boot.
+  hardware::ProfileMark("strings registered");
   TRY(engine::LocateHiiProtocols());
   IgnoreError(post::AllocateScreenBuffers());
+  hardware::ProfileMark("screen buffers allocated");
   TRY(UseOwnSetupData(image));
+  hardware::ProfileMark("setup data read");
   TRY(engine::InitVariableCache());
+  hardware::ProfileMark("variable cache built");
   engine::RunHook(engine::DriverInitHook, engine::ResetPostWindow);
   engine::Flow().post_flow_state = engine::PostFlowState::kInitial;
   TRY(PublishProtocols());
-  return post::RegisterConsoleNotifications();
+  const EFI_STATUS watching = post::RegisterConsoleNotifications();
+  hardware::ProfileMark("driver started");
+  return watching;
 }
 
 }  // namespace vorn::driver

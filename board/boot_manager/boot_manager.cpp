@@ -3,6 +3,7 @@
 #include "board/boot_manager/disk_options.h"
 #include "board/common/board.h"
 #include "platform/base/global.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -17,13 +18,16 @@ void ConnectAllDevices() {
 }
 
 EFI_STATUS Run() {
+  hardware::ProfileMark("boot manager starts");
   ConnectAllDevices();
+  hardware::ProfileMark("devices connected");
   const auto* post = TRY(uefi::Require<PostFlowProtocol>());
   IgnoreError(
       post->DisplayPostMessage(u"Press DEL or F2 to enter setup, or F8 for the boot menu."));
   for (const std::u16string& name : UpdateDiskOptions()) {
     IgnoreError(post->DisplayPostMessage((u"Found " + name).c_str()));
   }
+  hardware::ProfileMark("disk options updated");
   return post->RunPostFlow();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/hardware/profile.h"
 #include "platform/hardware/registers.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
@@ -182,7 +183,9 @@ EFI_STATUS RunPostFlow() {
     return result;
   }
 
+  hardware::ProfileMark("POST flow starts");
   PreparePost();
+  hardware::ProfileMark("POST prepared");
   Timeout timeout = ReadTimeout();
   RunPostTick();
   if (!ReconcileRequest()) return ClearBootFlowAndLeave(EFI_UNSUPPORTED);
@@ -191,11 +194,14 @@ EFI_STATUS RunPostFlow() {
   const EFI_STATUS result = ApplyBootFlowRow(timeout);
   if (FastBootWouldSkipPassword()) return ClearBootFlowAndLeave(EFI_UNSUPPORTED);
   WaitForKeys(timeout);
+  hardware::ProfileMark("wait for keys over");
   return AlternateSetupAndBoot(result);
 }
 
 EFI_STATUS RunSetupUi() {
   const ScopedValue in_setup(Flow().in_setup_flag, true);
+  hardware::ProfileMark("setup starts");
+  hardware::ProfileAnswerStarts();  // Up to the first page at rest.
   Port<PostScreenPort>().PatchVersionString();
   return Port<FrontEndPort>().RunGraphicalSetup();
 }

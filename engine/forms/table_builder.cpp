@@ -9,6 +9,7 @@
 #include "engine/variables/refresh_groups.h"
 #include "engine/variables/refresh_hold.h"
 #include "platform/base/global.h"
+#include "platform/hardware/profile.h"
 #include "platform/uefi/hii.h"
 
 namespace vorn::engine {
@@ -61,12 +62,14 @@ EFI_STATUS BuildSetupTables() {
   for (const EFI_HII_HANDLE handle : ListFormHandles()) {
     IgnoreError(form_sets.Enter(handle, GetFormPackage(handle)));
   }
+  hardware::ProfileMark("form packages read");
   Tables() = {.variables = TheSetupData().variables,
               .form_set_guid_list = TheSetupData().form_set_guid_list};
   AddReadyMadePages();
   for (FormSetInfo& form_set : form_sets.entries) {
     if (!form_set.built) IgnoreError(ParseAndCountFormSet(form_set));
   }
+  hardware::ProfileMark("form sets parsed");
   ResolveRefTargets();
   for (const FormSetInfo& form_set : form_sets.entries) JoinRefreshGroups(form_set.handle);
   StoreDynamicPageCount();

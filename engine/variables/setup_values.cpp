@@ -7,6 +7,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/password_variable.h"
 
 namespace vorn::engine {
@@ -50,10 +51,14 @@ EFI_STATUS OpenSetupValues() {
   const RefreshHold hold;
   const ScopeExit free_snapshot(FreeVariableSnapshot);
   TRY(BuildSetupTables());
+  hardware::ProfileMark("setup tables built");
   SendActionToInteractiveControls(EngineAction::kFormOpen);
+  hardware::ProfileMark("drivers told the forms open");
   TRY(BuildDefaultsCaches());
   TRY(InitVariableCache(&Variables().std_defaults_cache));
+  hardware::ProfileMark("defaults read");
   SendActionToInteractiveControls(EngineAction::kRetrieve);
+  hardware::ProfileMark("drivers asked for their values");
   return EFI_SUCCESS;
 }
 

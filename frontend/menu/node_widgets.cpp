@@ -2,6 +2,7 @@
 
 #include "frontend/menu/control_events.h"
 #include "frontend/menu/widget_factory.h"
+#include "platform/hardware/profile.h"
 #include "toolkit/core/desktop.h"
 
 namespace vorn::frontend {
@@ -52,6 +53,7 @@ void RefreshNodeState(const MenuNode& node, CControl& widget) {
 }  // namespace
 
 bool NodeWidgets::Create(MenuNode& node) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kWidgetCreation);
   toolkit::CView* parent = ViewToJoin(node);
   if (!parent) return false;
   node.pending_refresh_ = Refresh::kData;
@@ -83,6 +85,7 @@ void NodeWidgets::AttachNodeWidget(const MenuNode& node, CControl& widget) {
 }
 
 void NodeWidgets::Update(MenuNode& node, bool may_take_focus) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kValueFill);
   const Refresh level = std::exchange(node.pending_refresh_, Refresh::kNothing);
   if (level == Refresh::kNothing || !node.widget()) return;
   CControl& widget = *node.widget();

@@ -1,5 +1,6 @@
 #include "frontend/menu/special_controls.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 
@@ -348,6 +349,40 @@ std::vector<ControlPtr> PrepareControlRows(const ControlPtr& control) {
   // With nothing to delete but the placeholder, there is no row.
   if (engine::GetOptionList(*copy).options.size() <= 1) return {};
   return {copy};
+}
+
+namespace {
+
+bool SameBytes(ByteSpan one, ByteSpan other) { return std::ranges::equal(one, other); }
+
+bool SameDefaults(const engine::ControlInfo& one, const engine::ControlInfo& other) {
+  return one.manufacturing_default == other.manufacturing_default &&
+         one.standard_default == other.standard_default &&
+         std::ranges::equal(one.id_defaults, other.id_defaults, [](const auto& a, const auto& b) {
+           return a.id == b.id && a.value == b.value;
+         });
+}
+
+bool SameControl(const engine::ControlInfo& one, const engine::ControlInfo& other) {
+  if (&one == &other) return true;
+  return one.handle == other.handle && one.type == other.type && one.flags == other.flags &&
+         one.access == other.access && one.refresh_interval == other.refresh_interval &&
+         one.variable_index == other.variable_index && one.question_id == other.question_id &&
+         one.prompt_id == other.prompt_id && one.help_id == other.help_id &&
+         one.device_path_id == other.device_path_id && one.page_id == other.page_id &&
+         one.destination_page_id == other.destination_page_id &&
+         one.ref_question_id == other.ref_question_id && one.key == other.key &&
+         one.skipped_opcode_count == other.skipped_opcode_count &&
+         SameBytes(one.opcode, other.opcode) && SameBytes(one.condition, other.condition) &&
+         SameDefaults(one, other);
+}
+
+}  // namespace
+
+bool SameRows(std::span<const ControlPtr> before, std::span<const ControlPtr> now) {
+  return std::ranges::equal(before, now, [](const ControlPtr& one, const ControlPtr& other) {
+    return SameControl(*one, *other);
+  });
 }
 
 bool RunControlSpecialAction(const engine::ControlInfo& control) {

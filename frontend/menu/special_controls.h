@@ -1,6 +1,8 @@
 // The controls that the setup data marks as lists or as commands rather than settings.
 #pragma once
 
+#include <span>
+
 #include "frontend/menu/page_lookup.h"
 
 namespace vorn::frontend {
@@ -19,6 +21,10 @@ std::vector<ControlPtr> ExpandSpecialControl(const engine::ControlInfo& control)
 // What a page shows for the control: the entries of a list, a delete question with the options of
 // the moment, or the control itself.
 std::vector<ControlPtr> PrepareControlRows(const ControlPtr& control);
+
+// Whether rows prepared again would show and act as the rows prepared before: the same controls,
+// or copies of them with the same IFR, strings and defaults.
+bool SameRows(std::span<const ControlPtr> before, std::span<const ControlPtr> now);
 
 // Whether it is the first page of its form set, which stands for the form set in lists.
 bool IsFirstOfFormSet(const engine::PageInfo& page);

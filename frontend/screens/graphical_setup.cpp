@@ -27,6 +27,7 @@
 #include "frontend/screens/message_box.h"
 #include "frontend/screens/pointer_source.h"
 #include "frontend/screens/tuning_wizard.h"
+#include "platform/hardware/profile.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
@@ -141,7 +142,9 @@ void ClearDefaultsLoadedMark() {
 bool BuildSetupPages() {
   Flow().enter_setup_request = false;
   SignalSetupEntry();
+  hardware::ProfileMark("setup entry signalled");
   if (IsError(engine::PrepareSetupRun())) return false;
+  hardware::ProfileMark("forms parsed");
   // The other drivers' form sets are reached from the board's advanced page.
   if (const PagePtr advanced = FindBoardPage(board_form::kAdvanced))
     engine::Tables().driver_forms_page_id = advanced->page_id;
@@ -150,6 +153,7 @@ bool BuildSetupPages() {
   engine::RunHook(engine::SetupUiStartedHook);
   ClearDefaultsLoadedMark();
   utilities::InitBoardInfo();
+  hardware::ProfileMark("board facts read");
   BuildAdvancedModeWindow();
   FillQvModePage();
   LoadPinlist();
@@ -182,10 +186,13 @@ bool FlashUtilityWanted() {
 
 void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   if (IsError(toolkit::CDesktop::GetInstance().Open(graphics))) return;
+  hardware::ProfileMark("desktop open");
   OpenDesktopParts();
   Session<SetupRun>().backdrop = BuildMenuTree(kBackdropLayout);
   BuildFrontPageTrees();
+  hardware::ProfileMark("front page trees built");
   LoadGuiFonts();
+  hardware::ProfileMark("fonts loaded");
   if (Flow().post_flow_state == PostFlowState::kBootMenu) {
     // F8 at the logo: the list comes first, over the black backdrop, and setup only if chosen.
     ShowMenuTree(Session<SetupRun>().backdrop.get());
@@ -226,8 +233,10 @@ void EnterAdvancedMode() {
   if (!run.setup_pages_built) {
     if (!BuildSetupPages()) return GiveUpOnSetup();
     run.setup_pages_built = true;
+    hardware::ProfileMark("setup pages built");
   }
   OpenAdvancedModeWindow();
+  hardware::ProfileMark("window open");
   if (ConsumeWizardRequest()) OpenTuningWizard(WizardPart::kRaid);
   // Unless a tool that the start asked for is in front.
   if (StartsInEasyMode() && IsShown(AdvancedModeTree())) EnterQvMode();

@@ -21,6 +21,7 @@
 #include "frontend/screens/pointer_pause.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/window_state.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "post/boot/launch.h"
@@ -141,20 +142,27 @@ bool IsGpuCensusPage(const engine::PageInfo& page) {
 }
 
 // A list question's template has no row of its own: each entry that the machine has does.
-void AddPageRows(MenuNode& body, const engine::PageInfo& page) {
+std::vector<ControlPtr> PreparePageRows(const engine::PageInfo& page) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kRowBuilding);
+  std::vector<ControlPtr> rows;
+  for (const ControlPtr& control : page.controls)
+    std::ranges::move(PrepareControlRows(control), std::back_inserter(rows));
+  return rows;
+}
+
+void AddPageRows(MenuNode& body, const engine::PageInfo& page, std::span<const ControlPtr> rows) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kRowBuilding);
   const bool readouts = HasReadouts(page);
   if (IsGpuCensusPage(page)) {
     for (auto& row : BuildGpuSlotPage(kRowWidth)) body.AppendChildNode(std::move(row));
   }
-  for (const ControlPtr& control : page.controls) {
-    for (const ControlPtr& shown : PrepareControlRows(control)) {
-      const RowOptions options{.width = kRowWidth,
-                               .on_focus = QuestionFocused,
-                               .readouts = readouts ? ReadoutsOf(*shown) : Readouts(),
-                               .readout_seconds = kReadoutSeconds,
-                               .value_seconds = ValueSecondsOf(page, *shown)};
-      BuildControlRow(body, shown, options);
-    }
+  for (const ControlPtr& shown : rows) {
+    const RowOptions options{.width = kRowWidth,
+                             .on_focus = QuestionFocused,
+                             .readouts = readouts ? ReadoutsOf(*shown) : Readouts(),
+                             .readout_seconds = kReadoutSeconds,
+                             .value_seconds = ValueSecondsOf(page, *shown)};
+    BuildControlRow(body, shown, options);
   }
 }
 
@@ -167,15 +175,19 @@ bool HasMachineLists(const engine::PageInfo& page) {
 
 // A page with lists shows each entry that there is now: an option added or deleted since the page
 // was last shown has its row, or none. A form that its driver updated since has all its rows anew.
+// Lists that are as they were keep their rows, and with them their widgets.
 void BindPageControls(MenuNode& page, PageId id) {
   const PagePtr info = FindPageByPageId(id);
   if (!info) return;
-  std::weak_ptr<const engine::PageInfo>& built_from = Window().page_forms[id];
-  if (built_from.lock() == info && !HasMachineLists(*info) && !IsGpuCensusPage(*info)) return;
-  built_from = info;
+  PageRows& built = Window().page_rows[id];
+  const bool same_form = built.form.lock() == info;
+  if (same_form && !HasMachineLists(*info) && !IsGpuCensusPage(*info)) return;
+  std::vector<ControlPtr> rows = PreparePageRows(*info);
+  if (same_form && !IsGpuCensusPage(*info) && SameRows(built.controls, rows)) return;
+  built = {info, std::move(rows)};
   MenuNode& body = page[kPageBody];
   body.RemoveChildren();
-  AddPageRows(body, *info);
+  AddPageRows(body, *info, built.controls);
 }
 
 // The title stands level with the Back button of a sub-page, on one line across the header: a path
@@ -227,9 +239,9 @@ MenuNode* BuildPageNode(const PagePtr& page) {
                              kVerticalList,
                              {kPagePadding, kBodyTop, kBodyWidth, kBodyHeight},
                              theme::kList});
-  AddPageRows(body, *page);
+  PageRows& built = window.page_rows[id] = {page, PreparePageRows(*page)};
+  AddPageRows(body, *page, built.controls);
   window.pages[id] = &node;
-  window.page_forms[id] = page;
   return &node;
 }
 
@@ -625,12 +637,12 @@ void ReleaseRemovedPage(const engine::PageInfo& page) {
   const auto found = window.pages.find(id);
   if (found == window.pages.end()) return;
   // A node made anew from forms that came back under this id stays.
-  const std::shared_ptr<const engine::PageInfo> built_from = window.page_forms[id].lock();
+  const std::shared_ptr<const engine::PageInfo> built_from = window.page_rows[id].form.lock();
   if (built_from && (built_from->handle != page.handle || built_from->form_id != page.form_id))
     return;
   const toolkit::Weak<MenuNode> node = found->second;
   window.pages.erase(found);
-  window.page_forms.erase(id);
+  window.page_rows.erase(id);
   if (node && node->parent()) node->parent()->RemoveChildNode(*node);
   // A tab that showed it last opens on its own page again.
   for (MenuTab& tab : window.tabs) {

@@ -38,12 +38,18 @@ struct MonitorReading {
   utilities::BoardInfoItem reading{};
 };
 
+// What a page's rows were made from: the form, which a driver that updates its forms replaces, and
+// a control for each row, the entries of the page's lists among them.
+struct PageRows {
+  std::weak_ptr<const engine::PageInfo> form;
+  std::vector<ControlPtr> controls;
+};
+
 struct AdvancedWindow {
   MenuTree tree;
   std::vector<MenuTab> tabs;
   std::map<PageId, toolkit::Weak<MenuNode>> pages;
-  // The form that each page's rows were made from. A driver that updates its forms replaces it.
-  std::map<PageId, std::weak_ptr<const engine::PageInfo>> page_forms;
+  std::map<PageId, PageRows> page_rows;
   std::map<PageId, RememberedQuestion> remembered;
   PageId top_page = kRootPage;  // The board's first form, which is never shown.
   PageId current_page = kNoPage;

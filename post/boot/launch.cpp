@@ -5,6 +5,7 @@
 #include "engine/flow/flow_state.h"
 #include "engine/flow/hooks.h"
 #include "engine/flow/post_flow.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/board_post.h"
 #include "platform/uefi/abi/firmware_volume.h"
 #include "platform/uefi/abi/image.h"
@@ -116,6 +117,8 @@ EFI_STATUS StartImage(EFI_HANDLE image, ByteSpan optional_data) {
     loaded->LoadOptionsSize = static_cast<uint32_t>(optional_data.size());
   }
   PrepareForImage();
+  hardware::ProfileMark("loader starts");
+  hardware::ReportProfileRate();
   const EFI_STATUS status = uefi::Boot().StartImage(image, nullptr, nullptr);
   CloseShellNotifications();
   RunHook(engine::AfterStartImageHook);

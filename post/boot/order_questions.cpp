@@ -1,5 +1,7 @@
 #include "post/boot/order_questions.h"
 
+#include <map>
+
 #include "engine/forms/ifr/accessors.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
@@ -27,10 +29,48 @@ struct OptionStrings {
   std::vector<EFI_STRING_ID> ids;  // By list position.
 };
 
+// A string that a list question adds to a package for its own use: the name of the "Disabled"
+// option, the delete question's placeholder, or the language question's prompt and help made ours.
+struct AddedFor {
+  EFI_HII_HANDLE package;
+  EFI_HII_HANDLE source;  // With `id`: the string that it stands for.
+  EFI_STRING_ID id;
+  auto operator<=>(const AddedFor&) const = default;
+};
+
 struct KnownStrings {
   OptionStrings boot;
   OptionStrings driver;
+  // A list is made again each time its page is shown: it names its options with the strings of
+  // the last time, which keeps the package from growing and an unchanged list's IFR the same.
+  std::map<AddedFor, EFI_STRING_ID> added;
 };
+
+struct KeptString {
+  EFI_STRING_ID id;
+  bool rewritten;  // Its texts were written now, the same in every language.
+};
+
+// The string for `what`: the one added for it before, as it is while it reads as the text does in
+// the current language; else that one or a new one, with the text in every language.
+KeptString KeepString(const AddedFor& what, const std::u16string& text) {
+  EFI_STRING_ID& id = Global<KnownStrings>().added[what];
+  if (id != kNoString) {
+    const auto current = engine::GetHiiString(what.package, id);
+    if (current && *current == text) return {id, false};
+    if (current) {
+      id = engine::SetHiiStringAllLanguages(what.package, id, text.c_str()).ValueOr(kNoString);
+      if (id != kNoString) return {id, true};
+    }
+  }
+  id = AddStringToAllLanguages(what.package, text);
+  return {id, true};
+}
+
+// One of our own texts, in the package.
+EFI_STRING_ID KeepOwnText(EFI_HII_HANDLE package, EFI_STRING_ID own) {
+  return KeepString({package, engine::EngineHiiHandle(), own}, engine::OwnText(own)).id;
+}
 
 // The inside of a question's scope.
 class OptionWriter {
@@ -45,7 +85,7 @@ class OptionWriter {
   }
 
   void AddDisabled(EFI_HII_HANDLE package, uint16_t marker) {
-    Add(AddStringToAllLanguages(package, engine::OwnText(strings::kDisabledOption)), marker);
+    Add(KeepOwnText(package, strings::kDisabledOption), marker);
   }
 
   // Gives the control's new question opcode.
@@ -124,9 +164,14 @@ EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
   const EFI_HII_HANDLE own = engine::EngineHiiHandle();
   OptionWriter writer;
   for (uint16_t index = 0; LanguageInfo & language : Languages()) {
-    language.name_id =
-        engine::SetHiiStringAllLanguages(own, language.name_id, language.name.c_str())
-            .ValueOr(language.name_id);
+    // A language's name reads the same in every language; it is written again only if it changed.
+    const auto shown = language.name_id == kNoString ? Result<std::u16string>(EFI_NOT_FOUND)
+                                                     : engine::GetHiiString(own, language.name_id);
+    if (!shown || *shown != language.name) {
+      language.name_id =
+          engine::SetHiiStringAllLanguages(own, language.name_id, language.name.c_str())
+              .ValueOr(language.name_id);
+    }
     writer.Add(language.name_id, index++);
   }
   const MutableByteSpan opcode = TRY(writer.GiveTo(control));
@@ -134,8 +179,9 @@ EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
   // The options' strings are ours, so the question's own have to become ours as well, each of
   // our languages reading as the driver's string reads in it.
   const auto adopt = [&](EFI_STRING_ID id) {
-    const EFI_STRING_ID adopted = AddStringToAllLanguages(own, engine::HiiText(control.handle, id));
-    if (adopted == engine::kNoString) return adopted;
+    const auto [adopted, rewritten] =
+        KeepString({own, control.handle, id}, engine::HiiText(control.handle, id));
+    if (adopted == engine::kNoString || !rewritten) return adopted;
     for (const std::string& language : uefi::LanguagesOf(own).ValueOr({})) {
       if (const auto text = engine::GetHiiString(control.handle, id, language))
         IgnoreError(engine::SetHiiString(own, adopted, language, text->c_str()));
@@ -155,8 +201,7 @@ EFI_STATUS BuildDeleteOptions(ControlInfo& control) {
   const OptionList& list = drivers ? DriverOptions() : BootOptions();
   OptionWriter writer;
   // Its value is never read: the placeholder is told apart by its place.
-  writer.Add(AddStringToAllLanguages(control.handle, engine::OwnText(strings::kDeletePlaceholder)),
-             0, true);
+  writer.Add(KeepOwnText(control.handle, strings::kDeletePlaceholder), 0, true);
   for (size_t position = 0; position < list.options.size(); ++position) {
     const BootOption& option = list.options[position];
     if (option.IsHidden() || option.IsLegacyGroup()) continue;

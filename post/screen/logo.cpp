@@ -4,6 +4,7 @@
 
 #include "engine/flow/post_flow_protocol.h"
 #include "graphics/bmp_decoder.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/uefi/firmware_volume.h"
@@ -107,6 +108,7 @@ void DrawPostLogo() {
     DrawBadges(*uefi::ProtocolOn<EFI_OEM_BADGING_PROTOCOL>(handle), recording);
   }
 
+  hardware::ProfileMark("POST logo pictures drawn");
   if (!recording.failed()) {
     if (const auto box = recording.logo_bounding_box(); box && native)
       IgnoreError(InstallBgrtTable(*box));

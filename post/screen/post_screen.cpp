@@ -6,6 +6,7 @@
 #include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
+#include "platform/hardware/profile.h"
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/abi/device_path.h"
 #include "platform/uefi/event.h"
@@ -91,6 +92,7 @@ void ShowLogoScreen() {
   Flow().post_flow_state = PostFlowState::kGraphicsPostScreen;
   SetConsoleMode(EfiConsoleControlScreenGraphics);
   engine::RunHook(engine::PostScreenDrawHook, DrawPostLogo);
+  hardware::ProfileMark("POST logo drawn");
   ShowProgressBar();
 }
 
@@ -111,24 +113,31 @@ EFI_STATUS RegisterConsoleNotifications() {
 }
 
 void InitPostScreen() {
+  hardware::ProfileMark("POST screen starts");
   State().screen_set_up = true;
   Screen().console_control =
       uefi::ProtocolOn<EFI_CONSOLE_CONTROL_PROTOCOL>(State().consoles[kControl].handle);
   BuildLanguageList();
+  hardware::ProfileMark("POST languages listed");
   Screen().quiet_boot_flag = ToUnderlying(StoredQuietBoot());
 
   ShrinkTextScreenToConsole();
   if (!Screen().quiet_boot_flag) ShrinkConsoleToTextScreen();
   if (IsAvailable(kGraphics) && Screen().quiet_boot_flag) ShowLogoScreen();
+  hardware::ProfileMark("POST logo shown");
   ShowTextScreenUnlessQuiet();
   if (uefi::SystemTable().ConOut) engine::RunHook(engine::PostScreenDoneHook);
+  hardware::ProfileMark("POST screen shown");
 }
 
 void StartPostTimer() {
   State().timer_started = true;
   ReadBootKeyOptions();
+  hardware::ProfileMark("boot keys read");
   const SavedGraphicsScreen saved = SaveGraphicsScreen();
+  hardware::ProfileMark("screen saved");
   if (engine::RunPostPasswordHook(engine::PromptPostPassword)) RestoreGraphicsScreen(saved);
+  hardware::ProfileMark("POST password over");
 
   uefi::Event& timer = State().key_timer;
   if (timer) return;

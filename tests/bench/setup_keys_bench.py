@@ -134,7 +134,7 @@ class Screen:
     def key_time(self, key):
         before = self.quiet()
         started = time.monotonic()
-        self.machine.press(key, interval=0)
+        _send_key(self.machine, key)
         while self.same(self.dump(), before):
             if time.monotonic() - started > PATIENCE:
                 sys.exit(f"the key {key} changed nothing on the screen")
@@ -144,7 +144,7 @@ class Screen:
         """From the key to the last change of the screen, once it has been quiet for a while."""
         last = self.quiet()
         started = time.monotonic()
-        self.machine.press(key, interval=0)
+        _send_key(self.machine, key)
         changed = None
         while changed is None or time.monotonic() - changed < QUIET_SECONDS:
             dump = self.dump()
@@ -153,6 +153,12 @@ class Screen:
             if time.monotonic() - started > PATIENCE:
                 sys.exit(f"the key {key} changed nothing on the screen, or never let it rest")
         return changed - started
+
+
+def _send_key(machine, key):
+    """Presses the key once, without waiting for its effect as Machine.press does: that wait is
+    what a benchmark times itself."""
+    machine._send(*machine._keystroke(key))
 
 
 def _merged(segments):
@@ -202,7 +208,7 @@ def _del_to_page(machine, screen):
     machine.wait_for_text(PROMPT)
     last = screen.quiet()
     started = time.monotonic()
-    machine.press("delete", interval=0)
+    _send_key(machine, "delete")
     frames = []
     while time.monotonic() - started < DEL_WINDOW_SECONDS:
         if frames and time.monotonic() - frames[-1][0] > SETTLED_SECONDS and _shows(screen, last, OUR_PAGE_TEXT):
@@ -261,7 +267,7 @@ def _text_setup(folder):
         screen = Screen(machine)
         deadline = time.monotonic() + PATIENCE
         while not _shows(screen, screen.dump(), FRONT_PAGE_TEXT):
-            machine.press("esc")
+            _send_key(machine, "esc")
             if time.monotonic() > deadline:
                 sys.exit("Esc did not open the firmware's own setup")
         screen.quiet()

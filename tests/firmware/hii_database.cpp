@@ -68,6 +68,14 @@ bool HiiDatabase::Contains(std::u16string_view text) const {
   return false;
 }
 
+size_t HiiDatabase::string_count() const {
+  size_t count = 0;
+  for (const auto& [handle, list] : lists_) {
+    for (const Language& language : list.languages) count += language.strings.size();
+  }
+  return count;
+}
+
 Result<HiiDatabase::List*> HiiDatabase::Find(EFI_HII_HANDLE handle) {
   const auto found = lists_.find(handle);
   if (found == lists_.end()) return EFI_NOT_FOUND;

@@ -21,6 +21,8 @@ class HiiDatabase : public EFI_HII_DATABASE_PROTOCOL, public EFI_HII_STRING_PROT
   std::vector<EFI_HANDLE> Drivers() const;
   // Whether any string of any list and language holds the text.
   bool Contains(std::u16string_view text) const;
+  // The strings of every list, counted once in each language.
+  size_t string_count() const;
 
   size_t list_count() const { return lists_.size(); }
 

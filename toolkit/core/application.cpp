@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/hardware/profile.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/deferred_call.h"
 #include "toolkit/core/shared_state.h"
@@ -50,10 +51,15 @@ void CApplication::RunModal() {
 }
 
 void CApplication::ServeScreenAndInput() {
+  bool served = false;
   for (const ApplicationMessage message :
        {ApplicationMessage::kRender, ApplicationMessage::kPaint, ApplicationMessage::kAnimate}) {
-    if (std::exchange(Pending(message), false)) DispatchMessage(message);
+    if (!std::exchange(Pending(message), false)) continue;
+    DispatchMessage(message);
+    served = true;
   }
+  // A pass with nothing to draw ends the answer to the last key.
+  if (!served) hardware::ProfileAnswerEnds();
   PollKeys();
   PollPointer();
   RunTimers();

@@ -1,6 +1,7 @@
 // The application's keyboard and pointer, and who listens to them.
 #include <algorithm>
 
+#include "platform/hardware/profile.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "toolkit/core/application.h"
@@ -66,6 +67,7 @@ std::optional<KeyRecord> CApplication::ReadKey() {
 void CApplication::PollKeys() {
   const std::optional<KeyRecord> key = ReadKey();
   if (!key) return;
+  hardware::ProfileAnswerStarts();
   // What the pointer did before the key goes first: F10 hit together with a drag's release saves
   // the order that the drop made.
   for (size_t sample = 0; sample < kPointerCatchUp && PollPointer(); ++sample) {

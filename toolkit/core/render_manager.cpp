@@ -1,6 +1,7 @@
 #include "toolkit/core/render_manager.h"
 
 #include "platform/base/global.h"
+#include "platform/hardware/profile.h"
 #include "toolkit/core/compositor.h"
 #include "toolkit/core/render_scratch.h"
 #include "toolkit/core/screen_buffer.h"
@@ -44,7 +45,10 @@ void CRenderManager::RequestPaint(const graphics::IntRect& area) {
 
 void CRenderManager::OnMessage(ApplicationMessage message, uint32_t /*parameter*/) {
   if (!screen_root_) return;
-  if (message == ApplicationMessage::kRender) screen_root_->RenderToCache(*scratch_);
+  if (message == ApplicationMessage::kRender) {
+    const hardware::ProfileScope profile(hardware::ProfileStep::kRender);
+    screen_root_->RenderToCache(*scratch_);
+  }
   if (message == ApplicationMessage::kPaint) Paint();
 }
 
@@ -56,8 +60,10 @@ void CRenderManager::Paint() {
   }
   const DirtyRegion region = std::exchange(dirty_, {});
   for (const graphics::IntRect& area : region.rects()) {
+    const hardware::ProfileScope profile(hardware::ProfileStep::kCompose);
     Compositor::PaintScreen(*screen_root_, back_buffer_, area);
   }
+  const hardware::ProfileScope profile(hardware::ProfileStep::kFlush);
   CScreenBuffer::GetInstance().FlushRects(region.rects(), back_buffer_);
 }
 

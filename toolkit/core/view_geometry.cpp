@@ -1,6 +1,7 @@
 // Where a view is and how large, and what follows from a change of either.
 #include <algorithm>
 
+#include "platform/hardware/profile.h"
 #include "toolkit/core/element.h"
 #include "toolkit/core/render_manager.h"
 
@@ -164,6 +165,7 @@ void CView::Relayout() {
   relayout_due_ = true;
   if (laying_out_) return;
   const ScopedValue busy(laying_out_, true);
+  const hardware::ProfileScope profile(hardware::ProfileStep::kLayout);
   for (int round = 0; round < kMaxLayoutRounds && (relayout_due_ || auto_size_due_); ++round) {
     if (std::exchange(relayout_due_, false)) layout_->Relayout(*this);
     if (std::exchange(auto_size_due_, false)) AutoSize();

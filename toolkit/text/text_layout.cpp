@@ -1,6 +1,7 @@
 #include "toolkit/text/text_layout.h"
 
 #include "graphics/typeface.h"
+#include "platform/hardware/profile.h"
 
 namespace vorn::toolkit {
 namespace {
@@ -107,12 +108,14 @@ float FirstLineTop(const TextLayout& layout) {
 }  // namespace
 
 int32_t MeasureTextWidth(std::u16string_view text, const graphics::Paint& paint) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kTextShaping);
   WidthWalk walk(text, paint);
   while (!walk.AtEnd()) walk.Advance();
   return static_cast<int32_t>(walk.width() / kFixedOne);
 }
 
 size_t CountFittingChars(std::u16string_view text, const graphics::Paint& paint, float width) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kTextShaping);
   const Fixed limit = ToFixed(width);
   WidthWalk walk(text, paint);
   while (!walk.AtEnd()) {
@@ -123,6 +126,7 @@ size_t CountFittingChars(std::u16string_view text, const graphics::Paint& paint,
 }
 
 size_t CountWrappedLineChars(std::u16string_view text, const graphics::Paint& paint, float width) {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kTextShaping);
   const Fixed limit = ToFixed(width);
   WidthWalk walk(text, paint);
   size_t word_start = 0;
@@ -193,6 +197,7 @@ float TextLayout::LineHeight() const {
 }
 
 float TextLayout::MeasureTextHeight() const {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kTextShaping);
   if (box.width() <= 0) return 0;
   std::u16string_view rest = text.plain;
   int32_t lines = 0;
@@ -204,6 +209,7 @@ float TextLayout::MeasureTextHeight() const {
 }
 
 void TextLayout::DrawTextLines(graphics::Canvas& canvas) const {
+  const hardware::ProfileScope profile(hardware::ProfileStep::kTextShaping);
   const std::u16string_view plain = text.plain;
   if (box.width() <= 0 || plain.empty()) return;
   const bool by_character =

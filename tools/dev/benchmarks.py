@@ -31,6 +31,10 @@ def _figures(source):
     search_path = f"{ROOT / 'tools/dev'}:{ROOT / 'tests/machine'}"
     output = run(*command, stdout=subprocess.PIPE, text=True, env={**os.environ, "PYTHONPATH": search_path}).stdout
     rows = [line.split("\t") for line in output.splitlines() if line.startswith("figure\t")]
+    # What else a benchmark prints (a profile, say) is for the reader.
+    for line in output.splitlines():
+        if not line.startswith("figure\t"):
+            print(line)
     return [(what, float(measured), float(limit)) for _, what, measured, limit in rows]
 
 
@@ -48,6 +52,8 @@ def main(options):
     figures = [figure for source in sources for figure in _figures(source)]
     if not options.names:
         figures.append(_image_size())
+    if not figures:
+        return
 
     width = max(len(what) for what, _, _ in figures)
     print(f"\n{'':{width}}  measured   at most")

@@ -22,11 +22,11 @@ def _environment():
     }
 
 
-def _build_stage(stage, targets=()):
-    folder = BUILD / stage
+def _build_stage(stage, targets=(), folder=None, options=()):
+    folder = folder or BUILD / stage
     if not (folder / "build.ninja").exists():
         run("cmake", "-G", "Ninja", "-S", ROOT, "-B", folder, f"-DVORN_STAGE={stage}",
-            f"-DVORN_SOURCES={sources.SOURCES}", stdout=subprocess.DEVNULL)
+            f"-DVORN_SOURCES={sources.SOURCES}", *options, stdout=subprocess.DEVNULL)
     quiet = [] if os.isatty(1) else ["--quiet"]
     run("ninja", "-C", folder, f"-j{JOBS}", "-k5", *quiet, *targets, env=_environment(),
         failure=f"the {stage} build failed; its messages are above")
@@ -39,3 +39,14 @@ def build(*stages, targets=()):
         _build_stage("tools")
     for stage in stages:
         _build_stage(stage, targets)
+
+
+PROFILE_FIRMWARE = BUILD / "firmware-profile"
+
+
+def build_profile_firmware():
+    """The firmware stage once more, counting where its time goes (see platform/hardware/profile.h),
+    in a folder of its own."""
+    sources.fetch_missing()
+    _build_stage("tools")
+    _build_stage("firmware", folder=PROFILE_FIRMWARE, options=["-DVORN_PROFILE=ON"])

@@ -272,6 +272,71 @@ TEST_F(SpecialLists, AnEntryKeepsItsStringFromOneVisitToTheNext) {
               testing::Contains(u"Boot Option #2"));
 }
 
+// Lists made again as they were keep their rows, with their widgets, and add no strings. While
+// values have changed since, the boot lists' options get new strings, and so new rows.
+TEST_F(SpecialLists, ListsThatAreAsTheyWereKeepTheirRowsFromOneVisitToTheNext) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  EnterSetup();
+  engine::Variables().values_changed_flag = false;
+  constexpr EFI_FORM_ID kForms[] = {board_form::kBoot, board_form::kMain};
+  std::map<EFI_FORM_ID, std::vector<Row>> first;
+  std::map<EFI_FORM_ID, std::vector<const toolkit::CView*>> views;
+  for (const EFI_FORM_ID form : kForms) {
+    first[form] = RowsOf(form);
+    for (const Row& row : first[form]) views[form].push_back(RowOf(row.control)->view());
+  }
+  const size_t strings = firmware.hii().string_count();
+  for (const EFI_FORM_ID form : kForms) {
+    const std::vector<Row> again = RowsOf(form);
+    ASSERT_EQ(again.size(), first[form].size()) << form;
+    for (size_t i = 0; i < again.size(); ++i) {
+      EXPECT_EQ(again[i].control, first[form][i].control) << form << " " << Narrow(again[i].prompt);
+      EXPECT_EQ(RowOf(again[i].control)->view(), views[form][i]) << form;
+    }
+  }
+  EXPECT_EQ(firmware.hii().string_count(), strings);
+
+  engine::Variables().values_changed_flag = true;
+  const auto entry = [](const std::vector<Row>& rows) {
+    const auto found = std::ranges::find_if(rows, [](const Row& row) {
+      return row.control->variable_index == VariableIndex::kBootOrder;
+    });
+    return found == rows.end() ? nullptr : found->control;
+  };
+  const ControlPtr before = entry(first[board_form::kBoot]);
+  ASSERT_TRUE(before);
+  EXPECT_NE(entry(RowsOf(board_form::kBoot)), before);
+}
+
+// Kept rows show the page as the rows made for its first showing did.
+TEST_F(SpecialLists, APageWithKeptRowsLooksAsItDidWithNewOnes) {
+  PutOption(1, kActive, u"Windows Boot Manager");
+  PutOption(3, kActive, u"ubuntu");
+  PutOrder({1, 3});
+  EnterSetup();
+  engine::Variables().values_changed_flag = false;
+  ASSERT_OK(engine::SetVariableValueQuiet(VariableIndex::kSetup, setup_offset::kNoPageSlides,
+                                          AsBytes(uint8_t{1})));
+  const auto page_pixels = [this] {
+    const graphics::IntRect area = frontend::CurrentPageNode()->view()->GetBounds();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x)
+        pixels.push_back(firmware.display().Pixel(x, y));
+    }
+    return pixels;
+  };
+  const ControlPtr first = RowsOf(board_form::kBoot).front().control;
+  const std::vector<uint32_t> fresh = page_pixels();
+  ASSERT_LT(static_cast<size_t>(std::ranges::count(fresh, fresh.at(0))), fresh.size());
+  frontend::SelectMenuTab(board_form::kMain);
+  Settle();
+  ASSERT_EQ(RowsOf(board_form::kBoot).front().control, first);
+  EXPECT_TRUE(page_pixels() == fresh);
+}
+
 TEST_F(SpecialLists, TheMainPageHasOneLanguageRowWithEveryLanguage) {
   EnterSetup();
   const std::vector<Row> rows = RowsOf(board_form::kMain);
