@@ -47,8 +47,9 @@ struct LayoutRecord {
 // A screen that a board trims, by `SIBoardItemControl`, is built from a copy of its table without
 // those items.
 inline void RemoveLayoutRecords(std::vector<LayoutRecord>& table, std::span<const ItemId> ids) {
-  std::erase_if(table,
-                [&](const LayoutRecord& record) { return std::ranges::find(ids, record.id) != ids.end(); });
+  std::erase_if(table, [&](const LayoutRecord& record) {
+    return std::ranges::find(ids, record.id) != ids.end();
+  });
 }
 
 }  // namespace vorn::frontend

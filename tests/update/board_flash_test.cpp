@@ -149,7 +149,8 @@ TEST_F(BoardFlash, LeaveTheChipEqualToTheFileThroughTheImagesOwnDriver) {
   RecordingScreen screen;
   ASSERT_EQ(update::FlashImage(image, screen).status, EFI_SUCCESS);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.contents.begin()));
-  const auto sectors = static_cast<uint32_t>((image.size() + kFlashSectorSize - 1) / kFlashSectorSize);
+  const auto sectors =
+      static_cast<uint32_t>((image.size() + kFlashSectorSize - 1) / kFlashSectorSize);
   std::vector<std::pair<uint32_t, uint32_t>> every_sector;
   for (uint32_t done = 1; done <= sectors; ++done) every_sector.emplace_back(done, sectors);
   EXPECT_EQ(screen.shown, every_sector);

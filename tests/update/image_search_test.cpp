@@ -1,8 +1,8 @@
 #include "update/flash/image_search.h"
 
-#include <gmock/gmock.h>
-
 #include <cstring>
+
+#include <gmock/gmock.h>
 
 #include "platform/base/byte_writer.h"
 #include "tests/firmware/firmware_test.h"

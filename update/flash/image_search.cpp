@@ -215,8 +215,9 @@ Result<uefi::Buffer> UnpackLzma(ByteSpan packed, size_t limit) {
   // gigabytes costs no more than the output.
   std::array<uint8_t, kLzmaHeaderSize> header{};
   std::memcpy(header.data(), packed.data(), kLzmaPropertiesSize);
-  const uint32_t dictionary = std::min(TRY(ByteReader(packed).ReadAt<uint32_t>(kLzmaDictionaryOffset)),
-                                       std::max(size, kLzmaSmallestDictionary));
+  const uint32_t dictionary =
+      std::min(TRY(ByteReader(packed).ReadAt<uint32_t>(kLzmaDictionaryOffset)),
+               std::max(size, kLzmaSmallestDictionary));
   std::memcpy(header.data() + kLzmaDictionaryOffset, &dictionary, sizeof(dictionary));
   const uint64_t known_size = size;
   std::memcpy(header.data() + kLzmaPropertiesSize, &known_size, sizeof(known_size));

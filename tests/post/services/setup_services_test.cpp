@@ -1,9 +1,9 @@
 #include "post/services/setup_services.h"
 
-#include <gmock/gmock.h>
-
 #include <cstring>
 #include <optional>
+
+#include <gmock/gmock.h>
 
 #include "engine/forms/tables.h"
 #include "engine/variables/saving.h"
@@ -57,8 +57,9 @@ TEST_F(SetupServices, LendTheEnginesOwnCacheSoThatAChangeIsSavedWithTheRest) {
             EFI_NOT_FOUND);
 }
 
-// A driver of another image sees plain records: a count, offsets from the list's start, and for each
-// variable its GUID and name beside the cache's {buffer, size}, which are the engine's own bytes.
+// A driver of another image sees plain records: a count, offsets from the list's start, and for
+// each variable its GUID and name beside the cache's {buffer, size}, which are the engine's own
+// bytes.
 TEST_F(SetupServices, LendTheVariableTablesInTheLayoutOtherImagesRead) {
   SetupVariableTables tables{};
   ASSERT_OK(Services().GetVariableTables(&tables));
