@@ -13,12 +13,17 @@ SHOTS.mkdir(parents=True, exist_ok=True)
 QV_UPDATE = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 
 
-def test_the_page_flashes_an_image_from_a_stick_folder_and_resets(machine, tmp_path):
-    image = _image(tmp_path, "ZELTA Q9-ULTRA")
+def open_asked_for(machine, image):
+    """Puts the image on the stick and starts the machine on the page, as the last start asked."""
     machine.stick.write(ON_STICK, image)
     machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
     machine.power_on(flash=True)
     machine.wait_for_text("QV Flash 3")
+
+
+def test_the_page_flashes_an_image_from_a_stick_folder_and_resets(machine, tmp_path):
+    image = _image(tmp_path, "ZELTA Q9-ULTRA")
+    open_asked_for(machine, image)
     choose_and_flash(machine, image)
 
 
@@ -50,10 +55,7 @@ def test_the_image_that_dev_run_offers_on_the_stick_is_flashed_from_the_page(mac
 
 def test_the_bar_moves_while_the_board_writes_the_image(machine, tmp_path):
     image = _image(tmp_path, "ZELTA Q9-ULTRA")
-    machine.stick.write(ON_STICK, image)
-    machine.variables.set("EnterQvUpdate", b"\x01", vendor=QV_UPDATE, attributes=3)
-    machine.power_on(flash=True)
-    machine.wait_for_text("QV Flash 3")
+    open_asked_for(machine, image)
     fills = set()
 
     def watch(screen):
