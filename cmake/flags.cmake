@@ -35,6 +35,9 @@ else()
   set(sanitizers -fsanitize=address,undefined -fno-sanitize=alignment,vptr -fno-sanitize-recover=all)
   if(VORN_STAGE STREQUAL "fuzz")
     list(APPEND sanitizers -fsanitize=fuzzer-no-link)
+    # Unoptimised code spends most of an input's time on itself: at -O1 a fuzzer tries four times
+    # as many inputs, and the sanitizers see the same faults.
+    add_compile_options(-O1)
   endif()
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_compile_options(${sanitizers} -gline-tables-only -fdebug-compilation-dir=.

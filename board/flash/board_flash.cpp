@@ -15,7 +15,6 @@
 namespace vorn::board {
 namespace {
 
-constexpr size_t kWriteChunk = 64 * kKiB;
 constexpr uint8_t kErased = 0xFF;
 constexpr int32_t kRefused = 1;
 constexpr size_t kErrorTextSize = 96;
@@ -103,7 +102,7 @@ void Describe(const FirmwareCapsuleHeader& header) {
 }
 
 uint32_t ChunkCount(const FirmwareCapsuleHeader& header) {
-  return static_cast<uint32_t>((header.CapsuleImageSize + kWriteChunk - 1) / kWriteChunk);
+  return static_cast<uint32_t>((header.CapsuleImageSize + kFlashSectorSize - 1) / kFlashSectorSize);
 }
 
 // The caller reads the work counter as its total before it calls Flash, so an accepted image
@@ -116,7 +115,7 @@ int32_t Check(const void* image, FlashProtocol::Callback, uint32_t) {
   return 0;
 }
 
-// Writes in chunks, the last one filled up with erased bytes to the chip's block size.
+// Writes sector by sector, the last one filled up with erased bytes to the chip's block size.
 int32_t Flash(const void* image, FlashProtocol::Callback progress, uint32_t) {
   const auto* bytes = static_cast<const uint8_t*>(image);
   FirmwareCapsuleHeader header;
@@ -127,8 +126,8 @@ int32_t Flash(const void* image, FlashProtocol::Callback progress, uint32_t) {
   FlashDriver& driver = Driver();
   driver.remaining = ChunkCount(header);
   Bytes chunk;
-  for (size_t offset = 0; offset < size; offset += kWriteChunk) {
-    const size_t length = std::min(kWriteChunk, size - offset);
+  for (size_t offset = 0; offset < size; offset += kFlashSectorSize) {
+    const size_t length = std::min(kFlashSectorSize, size - offset);
     chunk.assign(bytes + offset, bytes + offset + length);
     chunk.resize(AlignUp(length, block_size), kErased);
     const EFI_STATUS written = chip->WriteBlocks(chip, chip->Media->MediaId, offset / block_size,

@@ -11,6 +11,9 @@ namespace vorn::board {
 // The chip is a block device of its own, directly on the root bus.
 inline constexpr uint8_t kFlashPciDevice = 0x15;
 inline constexpr std::string_view kBoardModel = "ZELTA Q9-ULTRA";
+// The chip erases and programs sectors of this size, and the driver reports each one it has
+// written, so that a progress bar moves in small steps through a write of several megabytes.
+inline constexpr size_t kFlashSectorSize = 4 * 1024;
 
 // What the chip holds when the board leaves the factory.
 inline constexpr std::string_view kShippedVersionMajor = "42";

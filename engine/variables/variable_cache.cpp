@@ -70,6 +70,11 @@ Bytes& VariableCache::Entry(VariableIndex index) {
   return values_[ToUnderlying(index)];
 }
 
+MutableByteSpan VariableCache::Held(VariableIndex index) {
+  return ToUnderlying(index) < values_.size() ? MutableByteSpan(values_[ToUnderlying(index)])
+                                              : MutableByteSpan();
+}
+
 MutableByteSpan VariableCache::Live(VariableIndex index) {
   if ((*this)[index].empty()) RefreshCacheEntry(index);
   return Entry(index);

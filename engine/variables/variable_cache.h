@@ -16,6 +16,8 @@ class VariableCache {
   void Replace(VariableIndex index, Bytes value);
   // The value itself, for code that edits it in place. Loads an empty entry from storage first.
   MutableByteSpan Live(VariableIndex index);
+  // The same without loading: empty where the cache holds no value.
+  MutableByteSpan Held(VariableIndex index);
 
   // Loads an empty entry from storage first. Bytes beyond the value read as zero.
   EFI_STATUS Read(VariableIndex index, size_t offset, MutableByteSpan out);

@@ -9,6 +9,10 @@
 //   MenuTree tree = BuildMenuTree(kLayout);
 #pragma once
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "toolkit/controls/attribute.h"
 #include "toolkit/controls/factory_type.h"
 
@@ -39,5 +43,13 @@ struct LayoutRecord {
   void (*handler)() = nullptr;       // Runs when the widget is activated.
   toolkit::AttributeList more = {};  // Wins over the style.
 };
+
+// A screen that a board trims, by `SIBoardItemControl`, is built from a copy of its table without
+// those items.
+inline void RemoveLayoutRecords(std::vector<LayoutRecord>& table, std::span<const ItemId> ids) {
+  std::erase_if(table, [&](const LayoutRecord& record) {
+    return std::ranges::find(ids, record.id) != ids.end();
+  });
+}
 
 }  // namespace vorn::frontend

@@ -101,6 +101,8 @@ inline constexpr auto kToolLook =
 inline constexpr LayoutRecord kClockRecord{kClock,           kTopBar, kCalendar, kClockPlace,
                                            theme::kCalendar, 0,       nullptr,   kTakesFocus};
 
+// Flat, with none of the background pictures that a board's `SIBoardItemControl` takes off a screen
+// (the stick on the flash and profile pages), so the window is always built from the whole table.
 inline constexpr LayoutRecord kWindowLayout[] = {
     {kWindow, kNoItem, kSlidingPage, kWholeScreen, theme::kScreen},
     {kTopBar, kWindow, kPage, {0, 0, 1024, kTopBarHeight}, kTopBarLook},

@@ -273,6 +273,7 @@ inline constexpr LayoutRecord kBootEntryRecord{
     kBootEntry,          kNoItem, kButton, {0, 0, kBootEntryWidth, kBootEntryHeight},
     theme::kDraggedItem, 0,       nullptr, kTakesFocus};
 
+// Like the advanced window, it has no picture for a board's `SIBoardItemControl` to take off.
 inline constexpr LayoutRecord kEasyLayout[] = {
     {kRoot, kNoItem, kSlidingPage, kWholeScreen, theme::kScreen},
     {kTopBar, kRoot, kPage, {0, 0, 1024, kTopBarHeight}, kBarLook},

@@ -351,8 +351,9 @@ void FlashPage::Open() {
 // The page as the board has it: its art, whether it offers the internet update, and the lists
 // only when there is a volume to list.
 void FlashPage::BuildFlashPageTree() {
-  flash_page_tree_ = BuildMenuTree(kFlashLayout);
-  (*flash_page_tree_)[kStickArt].SetShown(items_.board_item == 0);
+  std::vector<LayoutRecord> layout(std::begin(kFlashLayout), std::end(kFlashLayout));
+  if (items_.board_item != 0) RemoveLayoutRecords(layout, std::array<ItemId, 1>{kStickArt});
+  flash_page_tree_ = BuildMenuTree(layout);
   if (items_.internet_update == 0) {
     (*flash_page_tree_).RemoveChildNode((*flash_page_tree_)[kInternetFrame]);
   } else if (items_.internet_update == 1) {

@@ -267,9 +267,11 @@ void ProfilePage::OpenUsbProfilePage() {
 }
 
 void ProfilePage::BuildUsbProfileTree() {
-  usb_profile_tree_ = BuildMenuTree(kProfileLayout);
-  const auto control = ReadBoardItemControl();
-  (*usb_profile_tree_)[kStickArt].SetShown(!control || control->board_item == 0);
+  std::vector<LayoutRecord> layout(std::begin(kProfileLayout), std::end(kProfileLayout));
+  if (const auto control = ReadBoardItemControl(); control && control->board_item != 0) {
+    RemoveLayoutRecords(layout, std::array<ItemId, 1>{kStickArt});
+  }
+  usb_profile_tree_ = BuildMenuTree(layout);
   BindHandlers();
 }
 

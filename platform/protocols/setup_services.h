@@ -9,9 +9,39 @@
 #include "platform/uefi/abi/types.h"
 #include "platform/uefi/variable.h"
 
+#pragma pack(push, 1)
+// One setup variable's cached value: the engine's own bytes, so that a write through `buffer`
+// is saved with the other settings. Size 0: the variable has no value in the cache.
+struct SetupVariableCacheEntry {
+  uint8_t* buffer;
+  uint64_t size;
+};
+
+// A setup variable as the list describes it.
+struct SetupVariableRecord {
+  static constexpr size_t kNameLength = 40;  // With its terminating zero.
+
+  EFI_GUID guid;
+  char16_t name[kNameLength];
+  uint32_t attributes;
+  uint32_t var_store_id;
+  uint32_t flags;
+};
+
+// The variable list begins with this: the number of setup variables, then one offset for each,
+// counted from the start of the list, to its `SetupVariableRecord`.
+struct SetupVariableListHeader {
+  uint32_t count;
+};
+#pragma pack(pop)
+static_assert(sizeof(SetupVariableCacheEntry) == 16);
+static_assert(sizeof(SetupVariableRecord) == 108);
+
+// Both are the engine's, in variable-index order, and stay valid until setup changes a cached
+// value's size or rebuilds its cache; a caller asks again rather than keep them.
 struct SetupVariableTables {
-  const void* cache;          // The engine's own, valid while setup runs.
-  const void* variable_list;  // The same.
+  SetupVariableCacheEntry* cache;
+  const uint8_t* variable_list;
 };
 
 // Signalled once the protocol is there.

@@ -1,10 +1,13 @@
 #include "post/services/setup_services.h"
 
+#include <algorithm>
+
 #include "engine/flow/exit_actions.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_storage.h"
+#include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_services.h"
@@ -18,10 +21,56 @@
 namespace vorn::post {
 namespace {
 
+// The engine's variables in the layout that drivers of other images read. Each request builds them
+// afresh, so that they describe the cache as it is now.
+struct PublishedTables {
+  std::vector<SetupVariableCacheEntry> cache;
+  Bytes variable_list;
+};
+
+SetupVariableRecord RecordOf(const engine::VariableInfo& variable) {
+  SetupVariableRecord record{.guid = variable.guid,
+                             .name = {},
+                             .attributes = variable.attributes,
+                             .var_store_id = variable.var_store_id,
+                             .flags = variable.flags.raw()};
+  // A longer name keeps its start; the last character stays the terminating zero.
+  const size_t length = std::min(variable.name.size(), SetupVariableRecord::kNameLength - 1);
+  std::ranges::copy_n(variable.name.begin(), static_cast<ptrdiff_t>(length), record.name);
+  return record;
+}
+
+Bytes BuildVariableList(std::span<const engine::VariableInfo> variables) {
+  const auto count = static_cast<uint32_t>(variables.size());
+  const size_t records_start = sizeof(SetupVariableListHeader) + count * sizeof(uint32_t);
+  ByteWriter list;
+  list.Write(SetupVariableListHeader{count});
+  for (uint32_t i = 0; i < count; ++i) {
+    list.Write(static_cast<uint32_t>(records_start + i * sizeof(SetupVariableRecord)));
+  }
+  for (const engine::VariableInfo& variable : variables) list.Write(RecordOf(variable));
+  return list.Take();
+}
+
+std::vector<SetupVariableCacheEntry> BuildCacheEntries(size_t count) {
+  engine::VariableCache& cache = engine::Variables().cache;
+  std::vector<SetupVariableCacheEntry> entries;
+  entries.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const MutableByteSpan value = cache.Held(VariableIndex{static_cast<uint32_t>(i)});
+    entries.push_back({value.empty() ? nullptr : value.data(), value.size()});
+  }
+  return entries;
+}
+
 EFI_STATUS GetVariableTables(SetupVariableTables* tables) {
   if (!tables) return EFI_INVALID_PARAMETER;
-  tables->cache = &engine::Variables().cache;
-  tables->variable_list = &engine::Tables().variables;
+  PublishedTables& published = Global<PublishedTables>();
+  const std::span<const engine::VariableInfo> variables = engine::Tables().variables;
+  published.variable_list = BuildVariableList(variables);
+  published.cache = BuildCacheEntries(variables.size());
+  tables->cache = published.cache.data();
+  tables->variable_list = published.variable_list.data();
   return EFI_SUCCESS;
 }
 

@@ -224,13 +224,28 @@ class Machine:
             changed = self._press(key, area, changes)
         return changed
 
+    def press_and_watch(self, key, watch, what):
+        """Presses the key as `press` does, but does not wait for the screen to stand still: from
+        the key's first effect on, each screenshot goes to `watch` until it gives true. For what
+        moves while it happens, such as a progress bar."""
+        self._press_once(key, None, changes=True)
+        deadline = time.monotonic() + scaled(PATIENCE)
+        while not watch(self.screenshot().convert("RGB")):
+            self._check(what)
+            assert time.monotonic() < deadline, f"waited in vain for {what}"
+
     def _press(self, key, area, changes):
+        changed = self._press_once(key, area, changes)
+        if changed:
+            self.settle(area)
+        return changed
+
+    def _press_once(self, key, area, changes):
         before = self.settle(area)
         deadline = time.monotonic() + scaled(PATIENCE)
         while True:
             self._send(*self._keystroke(key))
             if self._changes_from(before, area, scaled(KEY_EFFECT_SECONDS)):
-                self.settle(area)
                 return True
             if not changes:
                 return False

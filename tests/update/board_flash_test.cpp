@@ -116,7 +116,7 @@ TEST_F(BoardFlash, WriteTheImageOntoTheChipAndReportAFailedWrite) {
   counter = &calls;
   ASSERT_EQ(flash->Flash(image.data(), [] { ++*counter; }, FlashProtocol::kMode), 0) << Error();
   EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.contents.begin()));
-  EXPECT_EQ(calls, static_cast<int>((image.size() + 64 * kKiB - 1) / (64 * kKiB)));
+  EXPECT_EQ(calls, static_cast<int>((image.size() + kFlashSectorSize - 1) / kFlashSectorSize));
   EXPECT_EQ(*flash->info->remaining, 0u);
 
   chip.fail_writes = true;
@@ -125,7 +125,7 @@ TEST_F(BoardFlash, WriteTheImageOntoTheChipAndReportAFailedWrite) {
 }
 
 // The whole road on the host: the image's own driver, loaded from the image, writes the image,
-// and the bar follows its chunks from the first one on.
+// and the bar follows its sectors from the first one on.
 class RecordingScreen : public update::FlashScreen {
  public:
   void ShowFlashWorkingState() override {}
@@ -138,7 +138,7 @@ class RecordingScreen : public update::FlashScreen {
 TEST_F(BoardFlash, LeaveTheChipEqualToTheFileThroughTheImagesOwnDriver) {
   firmware.Remove<FlashProtocol>();
   const Bytes program = firmware.programs().Define(StartFlashDriver);
-  // Four chunks of the board's other contents after the driver's volume, and a bit more.
+  // Some of the board's other contents after the driver's volume.
   Bytes contents = tools::MakeFirmwareVolume(program, tools::DriverPlacement::kPacked);
   contents.resize(contents.size() + 4 * 64 * kKiB, 0xFF);
   const Bytes image = tools::MakeCapsule(test::kSampleIdentity, contents);
@@ -149,9 +149,11 @@ TEST_F(BoardFlash, LeaveTheChipEqualToTheFileThroughTheImagesOwnDriver) {
   RecordingScreen screen;
   ASSERT_EQ(update::FlashImage(image, screen).status, EFI_SUCCESS);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.contents.begin()));
-  using Shown = std::pair<uint32_t, uint32_t>;
-  EXPECT_THAT(screen.shown, testing::ElementsAre(Shown{1, 5}, Shown{2, 5}, Shown{3, 5}, Shown{4, 5},
-                                                 Shown{5, 5}));
+  const auto sectors =
+      static_cast<uint32_t>((image.size() + kFlashSectorSize - 1) / kFlashSectorSize);
+  std::vector<std::pair<uint32_t, uint32_t>> every_sector;
+  for (uint32_t done = 1; done <= sectors; ++done) every_sector.emplace_back(done, sectors);
+  EXPECT_EQ(screen.shown, every_sector);
 
   // A cut file whose driver survived is refused before the driver reads past it.
   Bytes cut = image;

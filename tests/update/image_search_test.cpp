@@ -1,5 +1,7 @@
 #include "update/flash/image_search.h"
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "platform/base/byte_writer.h"
@@ -148,6 +150,23 @@ TEST_F(LzmaStreams, UnpackWithinTheLimitAndRefuseTheRest) {
   // High bits of the size are not the reader's business.
   stream[5 + 4] = 0x01;
   EXPECT_OK(UnpackLzma(stream, data.size()));
+}
+
+// A damaged image may claim anything within the limit; noise after the header is refused before
+// the claim is taken from the pool, and a good stream of that size still unpacks whole.
+TEST_F(LzmaStreams, RefuseNoiseBeforeTakingTheClaimedSize) {
+  constexpr uint32_t kClaimed = 8 * 1024 * 1024;
+  Bytes noise = PackedStream(Bytes(100, 'x'));
+  std::memcpy(noise.data() + 5, &kClaimed, sizeof(kClaimed));
+  std::fill(noise.begin() + 13, noise.end(), 0x5A);
+  const size_t before = firmware.pool().peak_bytes();
+  EXPECT_EQ(UnpackLzma(noise, kClaimed).status(), EFI_VOLUME_CORRUPTED);
+  EXPECT_LT(firmware.pool().peak_bytes() - before, size_t{kClaimed});
+
+  const Bytes data(kClaimed, 'y');
+  const auto unpacked = UnpackLzma(PackedStream(data), kClaimed);
+  ASSERT_OK(unpacked);
+  EXPECT_EQ(ToBytes(*unpacked), data);
 }
 
 }  // namespace

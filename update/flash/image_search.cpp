@@ -1,5 +1,7 @@
 #include "update/flash/image_search.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <lzma.h>
@@ -35,9 +37,20 @@ constexpr size_t kLzmaHeaderSize = kLzmaPropertiesSize + sizeof(uint64_t);
 constexpr size_t kLzmaMinimumSize = kLzmaHeaderSize + 1;
 constexpr uint32_t kLzmaSmallestDictionary = 4096;
 
+// The output starts this large and doubles as the stream fills it, up to the size it claims.
+constexpr size_t kLzmaFirstOutput = 64 * 1024;
+
 struct LzmaEnd {
   void operator()(lzma_stream* stream) const { lzma_end(stream); }
 };
+
+// Room for more of the output: the bytes so far in a block twice as large, within the claim.
+EFI_STATUS Grow(uefi::Buffer& output, size_t claimed) {
+  uefi::Buffer larger = TRY(uefi::Buffer::Allocate(std::min(2 * output.size(), claimed)));
+  std::ranges::copy(output, larger.begin());
+  output = std::move(larger);
+  return EFI_SUCCESS;
+}
 
 }  // namespace
 
@@ -197,32 +210,41 @@ Result<uefi::Buffer> UnpackLzma(ByteSpan packed, size_t limit) {
   const auto size =
       static_cast<uint32_t>(TRY(ByteReader(packed).ReadAt<uint64_t>(kLzmaPropertiesSize)));
   if (size > limit) return EFI_OUT_OF_RESOURCES;
-  uefi::Buffer output = TRY(uefi::Buffer::Allocate(size));
 
   // The dictionary never needs to be larger than what it unpacks to, so a header that asks for
   // gigabytes costs no more than the output.
   std::array<uint8_t, kLzmaHeaderSize> header{};
   std::memcpy(header.data(), packed.data(), kLzmaPropertiesSize);
-  const uint32_t dictionary = std::min(TRY(ByteReader(packed).ReadAt<uint32_t>(1)),
-                                       std::max(size, kLzmaSmallestDictionary));
-  std::memcpy(header.data() + 1, &dictionary, sizeof(dictionary));
+  const uint32_t dictionary =
+      std::min(TRY(ByteReader(packed).ReadAt<uint32_t>(kLzmaDictionaryOffset)),
+               std::max(size, kLzmaSmallestDictionary));
+  std::memcpy(header.data() + kLzmaDictionaryOffset, &dictionary, sizeof(dictionary));
   const uint64_t known_size = size;
   std::memcpy(header.data() + kLzmaPropertiesSize, &known_size, sizeof(known_size));
 
   lzma_stream stream = LZMA_STREAM_INIT;
   if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK) return EFI_OUT_OF_RESOURCES;
   const std::unique_ptr<lzma_stream, LzmaEnd> ending(&stream);
-  stream.next_out = output.data();
-  stream.avail_out = output.size();
+  // A header may claim anything within the limit, whatever follows it, so the output grows with
+  // what the stream gives rather than being taken whole at the start.
+  uefi::Buffer output = TRY(uefi::Buffer::Allocate(std::min<size_t>(size, kLzmaFirstOutput)));
+  size_t produced = 0;
   lzma_ret result = LZMA_OK;
+  const auto step = [&](lzma_action action) -> EFI_STATUS {
+    if (produced == output.size() && output.size() < size) TRY(Grow(output, size));
+    stream.next_out = output.data() + produced;
+    stream.avail_out = output.size() - produced;
+    result = lzma_code(&stream, action);
+    produced = output.size() - stream.avail_out;
+    return EFI_SUCCESS;
+  };
   for (const ByteSpan part : {ByteSpan(header), packed.subspan(kLzmaHeaderSize)}) {
     stream.next_in = part.data();
     stream.avail_in = part.size();
-    result = lzma_code(&stream, LZMA_RUN);
-    if (result != LZMA_OK) break;
+    while (result == LZMA_OK && stream.avail_in != 0) TRY(step(LZMA_RUN));
   }
-  if (result == LZMA_OK) result = lzma_code(&stream, LZMA_FINISH);
-  if (result != LZMA_STREAM_END || stream.avail_out != 0) return EFI_VOLUME_CORRUPTED;
+  while (result == LZMA_OK) TRY(step(LZMA_FINISH));
+  if (result != LZMA_STREAM_END || produced != size) return EFI_VOLUME_CORRUPTED;
   return output;
 }
 

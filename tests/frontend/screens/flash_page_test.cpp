@@ -130,7 +130,7 @@ TEST_F(FlashPage, ABoardWithoutTheInternetHasNeitherTheButtonNorThePopup) {
   Settle();
   EXPECT_EQ(ShownRoot(), kFlashRoot);
   EXPECT_EQ(Node(kFlashRoot).FindNodeById(kInternetButton), nullptr);
-  EXPECT_FALSE(Node(kStickArt).view()->IsVisible());
+  EXPECT_EQ(Node(kFlashRoot).FindNodeById(kStickArt), nullptr);
   // Nothing lies in the first volume's root, so the focus waits on the drives, where it shows.
   ASSERT_TRUE(FolderItems().empty());
   EXPECT_EQ(toolkit::App().GetFocusedView(), Node(kDriveList).view());

@@ -220,7 +220,7 @@ TEST_F(ProfilePage, TheSticksPictureIsLeftOutWhereTheBoardSaysSo) {
   firmware.variables().Put(kBoardItemControlVariable, AsBytes(control));
   Press(kEnterKey);
   ASSERT_TRUE(firmware.processor().RunUntil([] { return ShownRoot() == kProfileRoot; }));
-  EXPECT_FALSE(ShownNode(kStickArt)->view()->IsVisible());
+  EXPECT_EQ(ShownNode(kStickArt), nullptr);
 }
 
 TEST_F(ProfilePage, ControlF2ReplacesTheSettingsTextWithEverySettingButNoPassword) {

@@ -1,5 +1,8 @@
 #include "post/services/setup_services.h"
 
+#include <cstring>
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "engine/forms/tables.h"
@@ -52,6 +55,45 @@ TEST_F(SetupServices, LendTheEnginesOwnCacheSoThatAChangeIsSavedWithTheRest) {
             EFI_NOT_FOUND);
   EXPECT_EQ(Services().FindCachedVariable(u"Tunin", &kTuning.vendor, &buffer, &size),
             EFI_NOT_FOUND);
+}
+
+// A driver of another image sees plain records: a count, offsets from the list's start, and for
+// each variable its GUID and name beside the cache's {buffer, size}, which are the engine's own
+// bytes.
+TEST_F(SetupServices, LendTheVariableTablesInTheLayoutOtherImagesRead) {
+  SetupVariableTables tables{};
+  ASSERT_OK(Services().GetVariableTables(&tables));
+  ASSERT_NE(tables.cache, nullptr);
+  ASSERT_NE(tables.variable_list, nullptr);
+
+  uint32_t count = 0;
+  std::memcpy(&count, tables.variable_list, sizeof(count));
+  ASSERT_EQ(count, engine::Tables().variables.size());
+  std::vector<std::u16string> names;
+  std::optional<uint32_t> tuning;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t offset = 0;
+    std::memcpy(&offset, tables.variable_list + sizeof(count) + i * sizeof(offset), sizeof(offset));
+    SetupVariableRecord record{};
+    std::memcpy(&record, tables.variable_list + offset, sizeof(record));
+    names.emplace_back(record.name);
+    EXPECT_EQ(record.guid, engine::Tables().variables[i].guid);
+    if (names.back() == kTuning.name) tuning = i;
+  }
+  EXPECT_EQ(names.front(), u"Setup");
+  ASSERT_TRUE(tuning);
+
+  const SetupVariableCacheEntry& entry = tables.cache[*tuning];
+  uint8_t* buffer = nullptr;
+  size_t size = 0;
+  ASSERT_OK(Services().FindCachedVariable(u"Tuning", &kTuning.vendor, &buffer, &size));
+  EXPECT_EQ(entry.buffer, buffer);
+  ASSERT_EQ(entry.size, 4);
+  entry.buffer[1] = 8;
+  EXPECT_OK(engine::SaveSetupVariables());
+  EXPECT_THAT(firmware.variables().Get(kTuning), testing::ElementsAre(1, 8, 3, 4));
+
+  EXPECT_EQ(Services().GetVariableTables(nullptr), EFI_INVALID_PARAMETER);
 }
 
 TEST_F(SetupServices, AreInstalledAndAnnouncedOnlyAtTheFirstStart) {

@@ -2,7 +2,6 @@
 #include "toolkit/core/animation.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/deferred_call.h"
-#include "toolkit/core/layout_records.h"
 #include "toolkit/core/shared_state.h"
 #include "toolkit/core/timer.h"
 #include "toolkit/ports.h"
@@ -291,16 +290,6 @@ TEST_F(ViewTest, TheFocusSearchPrefersTheActiveChildAndMarksTheActiveLeaf) {
   EXPECT_EQ(rows[2]->GetNextSibling(), rows[0]);
   rows[0]->SendMessageToAncestor(ViewMessage::kTab);
   EXPECT_EQ(Take(), Events{"p message"});
-}
-
-TEST(LayoutRecordsTest, EveryRecordWithOneOfTheIdsGoes) {
-  struct Record {
-    uint32_t element_id;
-    bool operator==(const Record&) const = default;
-  };
-  std::vector<Record> table{{3}, {5}, {5}, {7}, {9}};
-  RemoveLayoutRecords(table, std::array{5U, 7U});
-  EXPECT_EQ(table, (std::vector<Record>{{3}, {9}}));
 }
 
 }  // namespace
