@@ -1,6 +1,7 @@
 #include "post/text/text_input.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/base/global.h"
 #include "platform/uefi/protocol.h"
@@ -77,16 +78,24 @@ Result<std::unique_ptr<TextAction>> TextAction::Create() {
   return action;
 }
 
+bool TextAction::TakeTicks() {
+  const uint32_t waiting = pending_ticks_;
+  if (waiting == 0) return false;
+  pending_ticks_ = 0;
+  kind = InputKind::kTimer;
+  ticks = waiting;
+  key_turn_ = true;
+  return true;
+}
+
 EFI_STATUS TextAction::GetAction() {
   if (kind != InputKind::kNone) return EFI_SUCCESS;
-  if (const uint32_t waiting = pending_ticks_; waiting != 0) {
-    pending_ticks_ = 0;
-    kind = InputKind::kTimer;
-    ticks = waiting;
-    return EFI_SUCCESS;
-  }
+  const bool key_first = std::exchange(key_turn_, false);
+  if (!key_first && TakeTicks()) return EFI_SUCCESS;
   KeyRecord read;
-  if (IsError(ReadKeyWithTimeout(read))) return EFI_UNSUPPORTED;
+  if (IsError(ReadKeyWithTimeout(read))) {
+    return key_first && TakeTicks() ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  }
   kind = InputKind::kKey;
   key = read;
   return EFI_SUCCESS;

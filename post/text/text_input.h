@@ -13,7 +13,9 @@ namespace vorn::post {
 
 enum class InputKind : uint16_t { kNone, kKey, kTimer, kClick };
 
-// What one pass of a loop got. A tick that is waiting wins over a key.
+// What one pass of a loop got. A tick that is waiting wins over a key, except right after a tick:
+// then a waiting key comes first, since on a slow machine a pass of a loop outlasts the tick's
+// period, and ticks that always won would keep every key waiting.
 class TextAction {
  public:
   static Result<std::unique_ptr<TextAction>> Create();
@@ -33,7 +35,10 @@ class TextAction {
   uint32_t ticks = 0;        // Of a timer action.
 
  private:
+  bool TakeTicks();
+
   volatile uint32_t pending_ticks_ = 0;
+  bool key_turn_ = false;  // The last action was a tick.
   uefi::Event timer_;
 };
 

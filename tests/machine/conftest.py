@@ -16,8 +16,10 @@ from common import BUILD, busy_cores
 from machine import Machine, scaled
 from qemu import MACHINE_CORES
 
-# On a quiet machine, the POST screen's logo shows this many seconds after QEMU is started.
-QUIET_SECONDS_TO_THE_LOGO = 3.0
+# On a quiet machine, the POST screen's logo shows this many seconds after QEMU is started: measured
+# on the 15-core build machine with little else running, where it took 6.4 to 7.0 s over six boots
+# (the fastest is the reference).
+QUIET_SECONDS_TO_THE_LOGO = 6.4
 ACCENT = (0xF0, 0x80, 0x40)
 LOGO_PIXELS = 2000  # Of the accent, in the middle of the screen, once the logo is there.
 ENDLESS = 0xFFFF

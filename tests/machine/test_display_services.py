@@ -17,15 +17,15 @@ def test_boxes_menus_and_edit_lines_answer_another_program(machine):
 
     # The same box twice: both times drawn in the middle of the screen, both times answering.
     start = 0
-    for round, moves, answer in ((1, ("right", "right"), 1), (2, (), 0)):
+    for round, answer in ((1, 1), (2, 0)):
         start = machine.wait_for_serial("Keep the new clock", start).end()
         screen = machine.screenshot()
         (left, top), (right, bottom) = blue_area(screen)
         assert abs(left + right - screen.width) <= 2 * CELL[0]
         assert abs(top + bottom - screen.height) <= 2 * CELL[1]
-        # The box's buttons do not show the move on this screen; the second Right, at the last
-        # button, moves nothing.
-        machine.press(*moves, changes=False)
+        if round == 1:
+            machine.press("right")  # The light moves to No, and stays there.
+            assert not machine.press("right", changes=False), "a Right past the last button moved"
         machine.press("ret")
         found = machine.wait_for_serial(rf"box {round}: (.+)\.", start)
         assert found[1] == f"EFI_SUCCESS, answer {answer}"

@@ -11,6 +11,7 @@ from pathlib import Path
 
 import pytest
 
+from machine import PATIENCE, scaled
 from test_booting import _cpio
 from test_network_client import INDEX as CLIENT_INDEX
 from update_network import (BOARD_INDEX, FIXED_RESOLVER, IMAGE_NAME, choose, index_text, namespace,
@@ -167,7 +168,7 @@ def concentrator(request, tmp_path):
                         "-append", "console=ttyS0 panic=-1 quiet", "-serial", f"file:{console}",
                         "-netdev", f"tap,id=wire,ifname={CONCENTRATOR_TAP},script=no,downscript=no",
                         "-device", f"virtio-net-pci,netdev=wire,mac={CONCENTRATOR_MAC},romfile=")
-            deadline = time.monotonic() + 120
+            deadline = time.monotonic() + scaled(PATIENCE)
             while "vorn-concentrator: ready" not in (console.read_text(errors="replace")
                                                       if console.exists() else ""):
                 assert time.monotonic() < deadline, "the concentrator did not start"
@@ -245,7 +246,7 @@ def _lose_first_lcp_request(space):
     dropped = []
 
     def watch():
-        deadline = time.monotonic() + 120
+        deadline = time.monotonic() + scaled(PATIENCE)
         while time.monotonic() < deadline:
             count = re.search(r"packets (\d+)", _nft(space, "list", "chain", "bridge", "vorn", "forward"))
             if count and int(count[1]) > 0:

@@ -12,6 +12,9 @@ from qemu import MACHINE_CORES
 
 # Each machine is let in only while each would still get half a core beside the work going on.
 SMALLEST_SHARE = 0.5
+# A host test that takes longer is stuck, on a quiet machine; the longest, the random input, takes
+# about ten minutes there.
+HOST_TIME_LIMIT = 900
 BUSY_PROCESS = "while True: pass"
 
 
@@ -23,11 +26,18 @@ def add_options(parser):
                         help="run N busy processes beside the machine tests, to try them on a busy machine")
 
 
+def host_time_limit():
+    """HOST_TIME_LIMIT, longer by as many times as the processors have more work than cores: the
+    work going on now, and VORN_JOBS's tests at once."""
+    return round(HOST_TIME_LIMIT * max(1.0, (busy_cores() + JOBS) / os.cpu_count()))
+
+
 def _host_tests(pattern):
-    say("Host tests")
+    limit = host_time_limit()
+    say(f"Host tests, each within {limit} s")
     only = ["-R", pattern] if pattern else []
-    run("ctest", "--test-dir", BUILD / "host", f"-j{JOBS}", "--output-on-failure", "--progress",
-        "--no-tests=error", *only, failure="host tests failed")
+    run("ctest", "--test-dir", BUILD / "host", f"-j{JOBS}", f"--timeout={limit}", "--output-on-failure",
+        "--progress", "--no-tests=error", *only, failure="host tests failed")
 
 
 def machines_at_once():

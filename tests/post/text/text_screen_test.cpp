@@ -61,6 +61,22 @@ TEST_F(TextActionTest, ATickComesBeforeAKeyAndEachStaysUntilCleared) {
   EXPECT_EQ(action->key.character, CHAR_CARRIAGE_RETURN);
 }
 
+TEST_F(TextActionTest, AfterATickAWaitingKeyComesFirstThoughMoreTicksCameMeanwhile) {
+  auto action = *TextAction::Create();
+  firmware.keyboard().Press(test::kEnterKey);
+  firmware.Advance(250ms);
+  ASSERT_OK(action->GetAction());
+  EXPECT_EQ(action->kind, InputKind::kTimer);
+  action->ClearAction();
+  firmware.Advance(250ms);  // A pass of the loop that outlasted the tick's period.
+  ASSERT_OK(action->GetAction());
+  EXPECT_EQ(action->kind, InputKind::kKey);
+  action->ClearAction();
+  ASSERT_OK(action->GetAction());
+  EXPECT_EQ(action->kind, InputKind::kTimer) << "the ticks that came meanwhile are kept";
+  EXPECT_GE(action->ticks, 2U);
+}
+
 TEST_F(TextScreenTest, OnlyWhatChangedIsSent) {
   EXPECT_EQ(Flush(), u"");
   DrawStringAt(50, 3, u"x", kKeepAttribute);
