@@ -35,10 +35,6 @@ POLL_INTERVAL = 0.05
 # STILL_LOOKS looks at it, or SETTLE_SECONDS have passed. A busy machine answers each look later, so
 # the looks stretch the stillness as far as the machine is slow.
 KEY_EFFECT_SECONDS = 3
-# The slowness is measured once a run, and the machine may grow busier afterwards: a key's effect is
-# also waited for this many times as long as the slowest that has shown on this board, though not
-# for longer than the screen may take to settle.
-EFFECT_MARGIN = 3
 STILL_SECONDS = 0.5
 STILL_LOOKS = 6
 SETTLE_SECONDS = 15
@@ -73,7 +69,6 @@ class Machine:
         self.qmp = None
         self._process = None
         self._still = None  # The pixels that the screen last stood still with.
-        self._slowest_effect = 0.0  # Seconds from a key to its first change on the screen.
         self.deadline = None  # For the test's time limit, on time.monotonic()'s clock.
         self._sockets = tempfile.TemporaryDirectory()  # A socket's path must be short.
 
@@ -249,19 +244,12 @@ class Machine:
         before = self.settle(area)
         deadline = time.monotonic() + scaled(PATIENCE)
         while True:
-            sent = time.monotonic()
             self._send(*self._keystroke(key))
-            if self._changes_from(before, area, self._key_effect_seconds()):
-                if changes:  # Else the change may be none of the key's.
-                    self._slowest_effect = max(self._slowest_effect, time.monotonic() - sent)
+            if self._changes_from(before, area, scaled(KEY_EFFECT_SECONDS)):
                 return True
             if not changes:
                 return False
             assert time.monotonic() < deadline, f'the key "{key}" changed nothing on the screen'
-
-    def _key_effect_seconds(self):
-        return min(max(scaled(KEY_EFFECT_SECONDS), EFFECT_MARGIN * self._slowest_effect),
-                   scaled(SETTLE_SECONDS))
 
     def _frame(self, area=None):
         """The screen's pixels, or the area's; on the whole screen, without the live areas. None
@@ -358,7 +346,7 @@ class Machine:
         before = self._frame()
         self._send(("btn", {"down": down, "button": name}))
         time.sleep(POINTER_INTERVAL)
-        if changes and self._changes_from(before, None, self._key_effect_seconds()):
+        if changes and self._changes_from(before, None, scaled(KEY_EFFECT_SECONDS)):
             self.settle()
 
     def click(self, x, y, name="left", changes=True):
@@ -381,7 +369,7 @@ class Machine:
             before = self._frame()
             self._send(("btn", {"down": False, "button": "left"}), *self._keystroke(key_on_release))
             time.sleep(POINTER_INTERVAL)
-            self._changes_from(before, None, self._key_effect_seconds())
+            self._changes_from(before, None, scaled(KEY_EFFECT_SECONDS))
             self.settle()
         else:
             self.button(False)
