@@ -6,7 +6,9 @@ from common import BUILD
 from window import go_to_tab
 
 SHOTS = BUILD / "machine-tests" / "setup-window"
-CLOCK_AREA = (780, 0, 1024, 60)
+# The date and the day of the week under it, without the large time beside them, which the
+# recogniser reads better alone.
+CLOCK_AREA = (790, 0, 870, 60)
 
 
 def press_until(machine, key, text, what):
