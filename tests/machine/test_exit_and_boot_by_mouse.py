@@ -13,7 +13,7 @@ SHOTS.mkdir(parents=True, exist_ok=True)
 LEGEND = (0, 732, 1024, 768)
 FIRST_BOOT_OPTION = "Boot Option #1"
 # The board names the option after its drive and the stick's label, which the value box cuts short.
-STICK = "HARDDISK, USB"
+STICK = "HARDDISK, US"
 
 
 def switch_virtualization_off(machine):

@@ -78,10 +78,10 @@ def choose_custom_secure_boot_mode(machine):
 
 def put_the_stick_first(machine):
     """The disk's option comes first, and the stick's second. The row shows the start of an
-    option's name, after its drive's model."""
+    option's name, after its drive's model, cut with an ellipsis."""
     open_tab(machine, "Boot")
-    machine.wait_until(lambda: "HARDDISK, DEM" in value_of(machine, "Boot Option #1"), "the disk first")
-    choose_in_form(machine, "Boot Option #1", "USB STICK", shown="HARDDISK, USB")
+    machine.wait_until(lambda: "HARDDISK, DE" in value_of(machine, "Boot Option #1"), "the disk first")
+    choose_in_form(machine, "Boot Option #1", "USB STICK", shown="HARDDISK, US")
     machine.screenshot().save(SHOTS / "boot_order.png")
 
 
