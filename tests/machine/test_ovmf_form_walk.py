@@ -3,6 +3,8 @@ following each reference that a page shows, and left again, all the way back to 
 
 import re
 
+import pytest
+
 from common import BUILD
 from screen_text import reads_alike
 from test_ovmf_forms_in_setup import FORM_SETS, PAGE_TITLE, find_on_page
@@ -129,6 +131,9 @@ def walk(machine, path, reached):
         turn_wheel(machine, "wheel-up", WHEEL_TURNS if turns else 0)
 
 
+# The walk opens every form of each form set and turns the wheel down each page: it takes longer
+# than most tests.
+@pytest.mark.time_limit(600)
 def test_every_form_of_each_form_set_is_reached_and_left_from_the_advanced_tab(machine):
     machine.power_on()
     open_setup(machine)
