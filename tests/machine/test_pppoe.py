@@ -278,7 +278,10 @@ def _log_in(machine, password):
     machine.press("down")
     machine.type(password)
     assert not machine.text().find(password), "the password is shown"
-    machine.press("down", "right", "ret")  # Back takes the focus, then OK.
+    machine.press("down", "right")  # Back takes the focus, then OK.
+    # OK starts the connection, which may show nothing new within a key's wait: a second Enter
+    # would answer the box that the connection ends in. The caller waits for that box.
+    machine.press("ret", changes=False)
 
 
 def _connect_from_the_update_page(machine, space, password=PASSWORD):
