@@ -46,15 +46,23 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const Ipv4Address server = found ? *found : kForwardedServer;
   Report(u"lookup: %r %s", found.status(), Dotted(server));
 
-  auto http = TRY(Tried([&] {
-    return HttpConnection::Open(cards[0], image, {lease.station, lease.mask, server, kHttpPort},
-                                &lease);
+  // A fetch that runs out of time leaves its connection in the middle of a reply: it is tried
+  // again on a connection of its own.
+  struct Fetched {
+    std::unique_ptr<HttpConnection> http;
+    DownloadedFile file;
+  };
+  Fetched fetched = TRY(Tried([&]() -> Result<Fetched> {
+    auto http = TRY(HttpConnection::Open(cards[0], image,
+                                         {lease.station, lease.mask, server, kHttpPort}, &lease));
+    DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
+    return Fetched{std::move(http), std::move(file)};
   }));
-  const DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
-  const auto name = CopyNameFor(file.image->name);
+  const auto name = CopyNameFor(fetched.file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
-  Report(u"copy: %r", CopyFileToUSB(*name, {file.image->data.data(), file.image->data.size()}));
-  return http->Close();
+  Report(u"copy: %r", CopyFileToUSB(*name, {fetched.file.image->data.data(),
+                                            fetched.file.image->data.size()}));
+  return fetched.http->Close();
 }
 
 }  // namespace
