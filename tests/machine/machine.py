@@ -18,13 +18,20 @@ from screen_text import ScreenText
 from variable_store import VariableStore
 
 # How many times slower than a quiet machine this one runs the firmware: ./dev test measures it once
-# a run (conftest.py, by the time to the POST screen's logo), and every wait below is scaled by it.
+# a run (conftest.py, by the time to the POST screen's logo), and every wait below is scaled by it,
+# or by the load that came after, where that is more.
 SLOWNESS = max(1.0, float(os.environ.get("VORN_MACHINE_SLOWNESS") or 1))
 
 
+def load():
+    """How many times as much work as cores the processors have had over the last minute. Work that
+    starts after the run's measure slows the machine as much."""
+    return float(Path("/proc/loadavg").read_text().split()[0]) / os.cpu_count()
+
+
 def scaled(seconds):
-    """Seconds on a quiet machine, as seconds on this one."""
-    return seconds * SLOWNESS
+    """Seconds on a quiet machine, as seconds on this one, as it is now."""
+    return seconds * max(SLOWNESS, load())
 
 
 PATIENCE = 120  # Seconds on a quiet machine. Only a failing test waits this long.
