@@ -64,8 +64,8 @@ EFI_STATUS Run(EFI_HANDLE image) {
   }));
   const auto name = CopyNameFor(fetched.file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
-  Report(u"copy: %r", CopyFileToUSB(*name, {fetched.file.image->data.data(),
-                                            fetched.file.image->data.size()}));
+  Report(u"copy: %r",
+         CopyFileToUSB(*name, {fetched.file.image->data.data(), fetched.file.image->data.size()}));
   return fetched.http->Close();
 }
 
