@@ -74,7 +74,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE image) {
   TRY(engine::InitVariableCache());
   hardware::ProfileMark("variable cache built");
   engine::RunHook(engine::DriverInitHook, engine::ResetPostWindow);
-  engine::Flow().post_flow_state = engine::PostFlowState::kInitial;
+  engine::Flow().StartDriver();
   TRY(PublishProtocols());
   const EFI_STATUS watching = post::RegisterConsoleNotifications();
   hardware::ProfileMark("driver started");

@@ -9,11 +9,11 @@
 namespace vorn::engine {
 namespace {
 
-void SubmitShownPage() { IgnoreError(SubmitPageValues(Flow().shown_page_index)); }
+void SubmitShownPage() { IgnoreError(SubmitPageValues(Flow().shown_page_index())); }
 
 void DiscardShownPage() {
   DriverCalls().callback_discard_flag = true;
-  IgnoreError(DiscardPageValues(Flow().shown_page_index));
+  IgnoreError(DiscardPageValues(Flow().shown_page_index()));
 }
 
 }  // namespace

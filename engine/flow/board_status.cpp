@@ -60,7 +60,7 @@ void ConsultBoardStatus() {
   BOOLEAN enter_setup = false;
   if (status->QuerySetup(&enter_setup) == BoardPostStatusProtocol::kUserWantsSetup ||
       enter_setup == 1) {
-    Flow().enter_setup_request = true;
+    Flow().AskForSetup();
     ClearBootFlow();
   }
   AcknowledgeCmosFailure();

@@ -64,7 +64,7 @@ void DemandPassword(PasswordPromptKind kind) {
     level = Port<PromptPort>().PromptSystemPassword(kAttempts);
   }
   if (level != AccessLevel::kUser && level != AccessLevel::kAdministrator) LockMachine();
-  Flow().access_level = level;
+  Flow().GrantAccess(level);
 }
 
 }  // namespace
@@ -101,18 +101,18 @@ void ScramblePassword(std::span<char16_t> field) {
 }
 
 bool PromptPostPassword() {
-  if (Flow().access_level != AccessLevel::kNone) return false;
+  if (Flow().access_level() != AccessLevel::kNone) return false;
   if (!GetPasswordsInstalled().Has(InstalledPassword::kUser)) return false;
   DemandPassword(PasswordPromptKind::kAtPost);
   return true;
 }
 
 void CheckSetupPassword() {
-  if (Flow().access_level != AccessLevel::kNone) return;
+  if (Flow().access_level() != AccessLevel::kNone) return;
   if (GetPasswordsInstalled().Has(InstalledPassword::kAdministrator)) {
     return DemandPassword(PasswordPromptKind::kAtSetupEntry);
   }
-  Flow().access_level = AccessLevel::kAdministrator;
+  Flow().GrantAccess(AccessLevel::kAdministrator);
   Port<PromptPort>().SetSystemAccess(AccessLevel::kAdministrator);
 }
 

@@ -65,7 +65,7 @@ void RunValueExpressions(const ControlInfo& control) {
 }
 
 ConditionCode CodeForAccess(Access access) {
-  if (Flow().access_level != AccessLevel::kUser) return ConditionCode::kNone;
+  if (Flow().access_level() != AccessLevel::kUser) return ConditionCode::kNone;
   if (access == Access::kUserMayView) return ConditionCode::kGrayedOut;
   return access == Access::kAdministratorOnly ? ConditionCode::kSuppressed : ConditionCode::kNone;
 }

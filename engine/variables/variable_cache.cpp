@@ -134,7 +134,7 @@ VariableState& Variables() { return Global<VariableState>(); }
 VariableCache CreateVariableCache() {
   VariableSnapshot& snapshot = Global<VariableSnapshot>();
   const size_t count = Tables().variables.size();
-  if (snapshot.count != count || Flow().post_flow_state <= PostFlowState::kInSetup) {
+  if (snapshot.count != count || Flow().post_flow_state() <= PostFlowState::kInSetup) {
     snapshot = {{}, count};
     for (const VariableIndex index : AllVariables()) snapshot.values.RefreshCacheEntry(index);
   } else {

@@ -59,7 +59,7 @@ EFI_FORM_ID BoardFormIdOf(const engine::PageInfo& page) {
 
 bool IsBootFlowOnlyPage(const engine::PageInfo& page) {
   return page.form_id == kBootFlowForm && engine::FormSetGuidOf(page) == kBootFlowFormSetGuid &&
-         engine::Flow().start_page_id == kRootPage;
+         engine::Flow().start_page_id() == kRootPage;
 }
 
 bool IsTopLevelPage(const engine::PageInfo& page) {

@@ -227,7 +227,7 @@ EFI_STATUS ShowBootNowList() {
     list.selected.reset();  // "ESC to boot using defaults".
   } else if (!IsError(status)) {
     if (picked == enter_setup) {
-      engine::Flow().enter_setup_request = true;
+      engine::Flow().AskForSetup();
     } else {
       list.selected = picked;
     }

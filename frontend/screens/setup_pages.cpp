@@ -405,7 +405,7 @@ bool HeldBack(bool& handled) {
     return true;
   }
   handled = false;
-  return engine::Flow().setup_only_mode;
+  return engine::Flow().setup_only_mode();
 }
 
 void BootFromSetup(size_t index) {
@@ -521,7 +521,7 @@ void ShowPage(PageId id, Navigation how) {
   page->SetShown(true);
   window.current_page = id;
   // The page that a driver's request to apply or to discard the shown form means.
-  engine::Flow().shown_page_index = id;
+  engine::Flow().ShowPage(id);
   RefreshTreeValues(page);
   ApplyTreeChanges(window.tree.get());
   SetTabLastPage(id);

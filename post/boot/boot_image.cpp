@@ -157,8 +157,8 @@ Result<EFI_HANDLE> FindUsbBootVolume(const DevicePath& path) {
 void ShowSecureBootViolation(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
   {
-    // In this state the box puts the screen back when it closes.
-    const ScopedValue state(engine::Flow().post_flow_state, engine::PostFlowState::kGraphicalSetup);
+    const engine::PostFlowState earlier = engine::Flow().ShowPostErrorBox();
+    const ScopeExit restore([earlier] { engine::Flow().RestorePostFlowState(earlier); });
     ShowViolationBox();
   }
   ClearBgrtDisplayedStatus();

@@ -45,7 +45,7 @@ struct ShellWatch {
   std::array<uefi::Event, kShellProtocols.size()> events;
 };
 
-bool IsFastBoot() { return Flow().boot_flow_request == BootFlow::kFastBoot; }
+bool IsFastBoot() { return Flow().boot_flow_request() == BootFlow::kFastBoot; }
 
 void CloseShellNotifications() { Global<ShellWatch>() = {}; }
 
@@ -174,8 +174,8 @@ EFI_STATUS LaunchFromAny(const EFI_GUID& protocol, const DevicePath& file) {
 }  // namespace
 
 EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, ReportFailure report) {
-  const auto earlier = std::exchange(Flow().post_flow_state, engine::PostFlowState::kBooting);
-  ScopeExit restore_state([earlier] { Flow().post_flow_state = earlier; });
+  const engine::PostFlowState earlier = Flow().StartLaunch();
+  ScopeExit restore_state([earlier] { Flow().RestorePostFlowState(earlier); });
   TRY(SignalReadyToBoot());
   Port<DriveSecurityPort>().FreezeHddSecurity();
 
@@ -187,7 +187,7 @@ EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, Repo
   if (!path.BeginsWith(DevicePathKind::kBbs)) return LaunchImage(path, optional_data, report);
 
   const EFI_STATUS status = LaunchLegacy(path);
-  Flow().post_flow_state = earlier;
+  Flow().RestorePostFlowState(earlier);
   uefi::PulseProtocolGuid(AfterLaunchEventGuid);
   return status;
 }

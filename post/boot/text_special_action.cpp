@@ -24,7 +24,7 @@ namespace {
 
 constexpr char16_t kPathSeparator = u'|';
 
-bool BootingBlocked() { return engine::Flow().setup_only_mode; }
+bool BootingBlocked() { return engine::Flow().setup_only_mode(); }
 bool ResetPending() { return engine::Variables().defaults_loaded_flag; }
 
 // Settings that need a reset go first, and the machine starts again.

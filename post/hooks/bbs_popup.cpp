@@ -30,7 +30,7 @@ void BootTheDefaults() {
 }  // namespace
 
 void BootSelectedThenRest() {
-  if (engine::Flow().enter_setup_request) return;
+  if (engine::Flow().enter_setup_request()) return;
   if (!BootNow().selected) return BootTheDefaults();
   const size_t selected = *BootNow().selected;
   IgnoreError(BootNowByIndex(selected));

@@ -64,7 +64,7 @@ EFI_HANDLE NextNewConsole(Console console) {
 }
 
 void HandleConsoleNotify(Console console) {
-  if (Flow().post_flow_state >= PostFlowState::kInSetup) return;
+  if (Flow().post_flow_state() >= PostFlowState::kInSetup) return;
   const EFI_HANDLE handle = NextNewConsole(console);
   if (!handle) return;
   ConsoleNotifyInfo& info = State().consoles[console];
@@ -89,7 +89,7 @@ EFI_STATUS Watch(uefi::Event& event, const EFI_GUID& protocol, uefi::Event::Noti
 }
 
 void ShowLogoScreen() {
-  Flow().post_flow_state = PostFlowState::kGraphicsPostScreen;
+  Flow().ShowGraphicsPostScreen();
   SetConsoleMode(EfiConsoleControlScreenGraphics);
   engine::RunHook(engine::PostScreenDrawHook, DrawPostLogo);
   hardware::ProfileMark("POST logo drawn");

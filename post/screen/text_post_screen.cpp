@@ -70,8 +70,8 @@ void ClearConsole(uint8_t attribute) {
 
 void InitPostMessageScreen() {
   if (!uefi::SystemTable().ConOut) return;
-  const bool is_leaving_post = Flow().post_flow_state >= PostFlowState::kBootMenu;
-  if (!is_leaving_post) Flow().post_flow_state = PostFlowState::kTextPostScreen;
+  const bool is_leaving_post = Flow().IsLeavingPost();
+  Flow().ShowTextPostScreen();
 
   SetConsoleMode(EfiConsoleControlScreenText);
   ShrinkConsoleToTextScreen();
@@ -111,7 +111,7 @@ EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t* title, const char16_t* t
   const auto show = [&] {
     return Port<engine::TextPopupsPort>().ShowMessageBox(title, text, type, answer);
   };
-  if (Flow().post_flow_state != PostFlowState::kTextPostScreen) return show();
+  if (Flow().post_flow_state() != PostFlowState::kTextPostScreen) return show();
   const auto pixels = CaptureScreen();
   if (!pixels) return show();
 

@@ -84,10 +84,11 @@ std::unique_ptr<MessageBox> MessageBox::Create(const engine::ConfirmPrompt& prom
   for (const auto line : LegendLines(message)) widest = std::max(widest, TextCells(line));
   box->area.width = std::min(widest + kTextMargin, kMaxBoxWidth);
 
-  if (Flow().post_flow_state == kSetupShown) box->saved_ = SaveScreen();
+  if (Flow().post_flow_state() == kSetupShown) box->saved_ = SaveScreen();
   // While booting, whatever the boot left on either screen goes.
-  if (Flow().post_flow_state == PostFlowState::kBooting) ClearGraphicsScreen();
-  if (Flow().post_flow_state == PostFlowState::kBooting || box->look_.clears_screen) ClearScreen();
+  if (Flow().post_flow_state() == PostFlowState::kBooting) ClearGraphicsScreen();
+  if (Flow().post_flow_state() == PostFlowState::kBooting || box->look_.clears_screen)
+    ClearScreen();
   const size_t lines = WrapText(message, box->area.width - 2).size();
   box->area.height = lines + kFrameRows;
   return box;

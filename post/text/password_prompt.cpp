@@ -201,7 +201,7 @@ AccessLevel MatchPassword(const SecretText& typed) {
 }
 
 void SetSystemAccess(AccessLevel level) {
-  engine::Flow().access_level = level;
+  engine::Flow().GrantAccess(level);
   if (level == AccessLevel::kNone) return;
   const uint8_t user_only = level == AccessLevel::kUser ? 1 : 0;
   IgnoreError(uefi::SetVariable(kSystemAccessVariable, EFI_VARIABLE_BOOTSERVICE_ACCESS,

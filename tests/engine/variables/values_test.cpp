@@ -419,16 +419,17 @@ TEST_F(Values, EachGateAsksForItsOwnPasswordOnce) {
                {u"guest", u"root", true, 1, AccessLevel::kUser}};
   prompts.earned = AccessLevel::kUser;
   for (const auto& given : cases) {
-    Flow().access_level = AccessLevel::kNone;
+    Flow().GrantAccess(AccessLevel::kNone);
     prompts.asked.clear();
     Store(kPasswords, PasswordsOf(given.user, given.administrator));
     EXPECT_EQ(PromptPostPassword(), given.asked_at_post);
     CheckSetupPassword();
     EXPECT_EQ(prompts.asked.size(), given.prompts);
-    EXPECT_EQ(Flow().access_level, given.level);
+    EXPECT_EQ(Flow().access_level(), given.level);
   }
 
-  Flow().access_level = prompts.earned = AccessLevel::kNone;
+  prompts.earned = AccessLevel::kNone;
+  Flow().GrantAccess(AccessLevel::kNone);
   firmware.processor().hang_limit = std::chrono::seconds(2);
   EXPECT_THROW(CheckSetupPassword(), test::MachineHung);
 }

@@ -27,7 +27,7 @@ class TextBootMenuTest : public test::EngineTest {
   TextBootMenuTest() {
     BindEnginePorts();
     EXPECT_OK(AllocateScreenBuffers());
-    engine::Flow().post_flow_state = engine::PostFlowState::kFlowRunning;
+    engine::Flow().StartPostFlow();
   }
 
   // Entries "Entry 0", "Entry 1", ...; those in `hidden` have no name.

@@ -104,7 +104,7 @@ TEST_F(TextSpecialAction, ABoardCommandCallsTheDriverWithItsQuestion) {
 // With settings that need a reset, booting now saves and leaves first; where booting is refused,
 // nothing is booted and the screen stays.
 TEST_F(TextSpecialAction, BootingNowSavesFirstWhenAResetIsDueAndNotAtAllWhenRefused) {
-  engine::Flow().setup_only_mode = true;
+  engine::Flow().EnterSetupOnlyMode();
   EXPECT_TRUE(Run(u"Boot Second"));
   EXPECT_FALSE(requests.exit);
   EXPECT_FALSE(requests.redraw);
