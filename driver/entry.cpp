@@ -1,8 +1,8 @@
 #include "driver/entry.h"
 
 #include "driver/configuration.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/form_browser.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/flow/teardown.h"

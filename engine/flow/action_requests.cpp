@@ -1,6 +1,6 @@
 #include "engine/flow/action_requests.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/table_builder.h"
 #include "engine/variables/control_values.h"

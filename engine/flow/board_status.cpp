@@ -1,7 +1,7 @@
 #include "engine/flow/board_status.h"
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/board_variables.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/tables.h"

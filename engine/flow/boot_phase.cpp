@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/teardown.h"

@@ -1,7 +1,7 @@
 #include "engine/flow/form_browser.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/notice_box.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/notice_box.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow.h"
 #include "engine/forms/forms_package.h"

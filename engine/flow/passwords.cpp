@@ -1,7 +1,7 @@
 #include "engine/flow/passwords.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"

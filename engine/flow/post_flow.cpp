@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/board_status.h"
 #include "engine/flow/boot_flow_table.h"
 #include "engine/flow/boot_phase.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/variables/variable_cache.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow.h"
 #include "engine/strings/hii_strings.h"

@@ -1,6 +1,6 @@
 #include "engine/forms/dynamic_pages.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/form_set_table.h"
 #include "engine/forms/ports.h"
 #include "engine/forms/ref_targets.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/notice_box.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/notice_box.h"
 #include "engine/forms/expression.h"
 #include "engine/forms/ifr/accessors.h"
 #include "engine/forms/tables.h"

@@ -1,7 +1,7 @@
 #include "engine/variables/variable_cache.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/config_routing.h"

@@ -1,6 +1,6 @@
 #include "frontend/menu/page_lookup.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/table_services.h"
 #include "engine/forms/tables.h"

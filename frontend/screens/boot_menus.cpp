@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
+#include "engine/core/notice_box.h"
 #include "engine/flow/board_pages.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
-#include "engine/flow/notice_box.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
 #include "engine/forms/tables.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/dynamic_pages.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"

@@ -1,6 +1,6 @@
 #include "post/boot/boot_image.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"

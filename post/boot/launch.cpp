@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/post_flow.h"
 #include "platform/hardware/profile.h"
 #include "platform/protocols/board_post.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/ports.h"
 #include "platform/uefi/services.h"
 #include "post/boot/boot_entries.h"

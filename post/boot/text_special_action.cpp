@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/confirm_prompt.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/callbacks.h"

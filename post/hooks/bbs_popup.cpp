@@ -1,6 +1,6 @@
 #include "post/hooks/bbs_popup.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "platform/protocols/load_options.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"

@@ -1,6 +1,6 @@
 #include "post/screen/post_keys.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/post_flow_protocol.h"

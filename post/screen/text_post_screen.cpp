@@ -1,7 +1,7 @@
 #include "post/screen/text_post_screen.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/ports.h"
 #include "platform/protocols/board_post.h"
 #include "platform/uefi/firmware_volume.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/post_flow_protocol.h"

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "board/common/board.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
 #include "platform/base/byte_reader.h"
 #include "platform/protocols/board_forms.h"

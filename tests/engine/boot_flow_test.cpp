@@ -2,8 +2,8 @@
 // allowed, whether the wait ends, and what is tried when nothing has booted.
 #include <gmock/gmock.h>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/tables.h"

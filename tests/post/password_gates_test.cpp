@@ -2,7 +2,7 @@
 // way into setup.
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/build_settings.h"

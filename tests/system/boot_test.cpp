@@ -4,7 +4,7 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/records.h"
 #include "engine/strings/hii_strings.h"

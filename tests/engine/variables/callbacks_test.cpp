@@ -2,7 +2,7 @@
 // the queue of package changes.
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/form_browser.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow_protocol.h"

@@ -1,8 +1,8 @@
 // The cache, its defaults, and saving.
 #include <gmock/gmock.h>
 
+#include "engine/core/hooks.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
 #include "engine/forms/questions.h"

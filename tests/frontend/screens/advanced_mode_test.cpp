@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/confirm_prompt.h"
-#include "engine/flow/flow_state.h"
 #include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"

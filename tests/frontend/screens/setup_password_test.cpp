@@ -2,8 +2,8 @@
 // kept when defaults are loaded.
 #include <gmock/gmock.h>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"

@@ -4,7 +4,7 @@
 
 #include "board/common/board.h"
 #include "driver/configuration.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"

@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "post/boot/boot_entries.h"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"

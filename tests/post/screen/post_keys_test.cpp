@@ -1,7 +1,7 @@
 // The keys that the POST screen listens for, and the consoles that it waits for.
 #include "post/screen/post_keys.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"

@@ -2,7 +2,7 @@
 // PostFlowProtocol, looked at on the console itself.
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
