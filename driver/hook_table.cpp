@@ -7,6 +7,7 @@
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/setup_reset.h"
+#include "engine/variables/password_encoding.h"
 #include "post/boot/device_names.h"
 #include "post/boot/legacy_priorities.h"
 #include "post/hooks/bbs_popup.h"

@@ -7,6 +7,7 @@
 #include "engine/flow/post_flow.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/password_encoding.h"
 #include "platform/base/text.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/protocol.h"

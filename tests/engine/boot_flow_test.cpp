@@ -4,9 +4,9 @@
 
 #include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/tables.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/password_variable.h"

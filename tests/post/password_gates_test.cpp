@@ -4,6 +4,7 @@
 
 #include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/build_settings.h"
 #include "platform/protocols/setup_variables.h"

@@ -14,6 +14,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"
 #include "engine/variables/hii_notifications.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/saving.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/password_variable.h"

@@ -11,6 +11,7 @@
 #include "engine/variables/conditions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/saving.h"
 #include "engine/variables/setup_values.h"
 #include "platform/base/byte_writer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/flow_state.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"

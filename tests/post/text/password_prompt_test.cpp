@@ -3,10 +3,11 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
+#include "platform/protocols/password_variable.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "post/engine_ports.h"
