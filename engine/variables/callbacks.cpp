@@ -1,9 +1,9 @@
 #include "engine/variables/callbacks.h"
 
-#include "engine/flow/action_requests.h"
 #include "engine/forms/dynamic_pages.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/action_requests.h"
 #include "engine/variables/config_routing.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"

@@ -19,8 +19,9 @@ LAYERS = {
     "toolkit": ["graphics", "resources"],
     "engine/core": ["platform"],  # The flow state, the hook points, the notice box.
     "engine/strings": ["resources"],
-    "engine": ["engine/core", "engine/strings"],
-    "post": ["engine", "toolkit"],
+    "engine": ["engine/core", "engine/strings"],  # forms/ and variables/, which call each other.
+    "engine/flow": ["engine"],
+    "post": ["engine/flow", "toolkit"],
     "frontend/menu": ["post"],
     "utilities": ["frontend/menu"],
     "update/net": ["platform"],
@@ -34,9 +35,9 @@ LAYERS = {
 # Subfolders that still include one another, each group with what keeps it together. Any other
 # cycle between subfolders is refused, and a group is struck off once it comes apart.
 CYCLES_LEFT = {
-    frozenset({"engine/flow", "engine/forms", "engine/variables"}):
-        "the tables call the variable cache and the conditions, which read the tables; a driver's "
-        "callback dispatches its action request through the flow's front end",
+    frozenset({"engine/forms", "engine/variables"}):
+        "the tables, the expressions and the table builder read and refresh the variable cache "
+        "and the conditions, which read the tables",
     frozenset({"post/boot", "post/health", "post/screen", "post/security", "post/text"}):
         "the text screen's boxes and the key actions serve the POST screen, the boot code and the "
         "drive prompts, and the text-mode setup in post/text/app uses them all",

@@ -1,10 +1,10 @@
-#include "engine/flow/action_requests.h"
+#include "engine/variables/action_requests.h"
 
 #include "engine/core/flow_state.h"
-#include "engine/flow/ports.h"
 #include "engine/forms/table_builder.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/ports.h"
 
 namespace vorn::engine {
 namespace {
@@ -19,7 +19,7 @@ void DiscardShownPage() {
 }  // namespace
 
 void DispatchDriverActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
-  auto& front_end = Port<FrontEndPort>();
+  auto& front_end = Port<DriverRequestPort>();
   FormRequest& shown = CurrentFormRequest();
   if (!shown.handles.empty() && request != EFI_BROWSER_ACTION_REQUEST_NONE) shown.action = request;
   switch (request) {
