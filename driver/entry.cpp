@@ -14,7 +14,7 @@
 #include "platform/protocols/bgrt_invalidate.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
-#include "post/screen/bgrt.h"
+#include "post/core/bgrt.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"

@@ -39,7 +39,7 @@
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/variable.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "resources/strings/setup.h"

@@ -25,7 +25,7 @@
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "post/boot/launch.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "resources/strings/prompts.h"
 #include "toolkit/containers/page_containers.h"
 #include "toolkit/core/application.h"

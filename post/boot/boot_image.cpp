@@ -12,7 +12,7 @@
 #include "post/boot/disks.h"
 #include "post/boot/launch.h"
 #include "post/boot/ports.h"
-#include "post/screen/bgrt.h"
+#include "post/core/bgrt.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/post.h"

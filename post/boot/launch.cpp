@@ -19,10 +19,9 @@
 #include "post/boot/legacy_priorities.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/ports.h"
-#include "post/screen/bgrt.h"
-#include "post/screen/graphics_screen.h"
-#include "post/screen/images.h"
-#include "post/screen/text_post_screen.h"
+#include "post/core/bgrt.h"
+#include "post/core/graphics_screen.h"
+#include "post/core/images.h"
 #include "post/text/text_screen.h"
 
 namespace vorn::post {

@@ -6,7 +6,7 @@
 #include "engine/flow/ports.h"
 #include "platform/uefi/services.h"
 #include "post/boot/boot_entries.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_input.h"
 

@@ -10,7 +10,7 @@
 #include "platform/uefi/services.h"
 #include "post/boot/boot_keys.h"
 #include "post/boot/ports.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/screen/post_screen.h"
 #include "post/screen/text_post_screen.h"
 #include "resources/strings/post.h"

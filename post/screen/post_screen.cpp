@@ -13,7 +13,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/boot/boot_keys.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "post/screen/logo.h"
 #include "post/screen/progress_bar.h"
 #include "post/screen/text_post_screen.h"

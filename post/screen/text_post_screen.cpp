@@ -6,8 +6,8 @@
 #include "platform/protocols/board_post.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/services.h"
-#include "post/screen/bgrt.h"
-#include "post/screen/images.h"
+#include "post/core/bgrt.h"
+#include "post/core/images.h"
 #include "post/text/message_window.h"
 
 namespace vorn::post {
@@ -35,16 +35,6 @@ size_t DrawSmallLogo() {
 
 }  // namespace
 
-std::optional<ConsoleSize> QueryConsoleSize() {
-  auto* console = uefi::SystemTable().ConOut;
-  if (!console) return std::nullopt;
-  ConsoleSize size;
-  const auto mode = static_cast<size_t>(console->Mode->Mode);
-  if (!IsError(console->QueryMode(console, mode, &size.columns, &size.rows))) return size;
-  SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
-  return std::nullopt;
-}
-
 void ShrinkTextScreenToConsole() {
   const auto console = QueryConsoleSize();
   if (!console || console->columns >= ScreenColumns() || console->rows >= ScreenRows()) return;
@@ -57,15 +47,6 @@ void ShrinkConsoleToTextScreen() {
   if (console && console->columns > ScreenColumns() && console->rows > ScreenRows()) {
     IgnoreError(SetTextMode());
   }
-}
-
-void ClearConsole(uint8_t attribute) {
-  auto* console = uefi::SystemTable().ConOut;
-  if (!console) return;
-  IgnoreError(console->EnableCursor(console, false));
-  IgnoreError(console->SetAttribute(console, attribute));
-  IgnoreError(console->ClearScreen(console));
-  TextScreen().shadow.fill({.attribute = attribute});
 }
 
 void InitPostMessageScreen() {

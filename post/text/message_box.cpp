@@ -6,8 +6,8 @@
 #include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
-#include "post/screen/graphics_screen.h"
-#include "post/screen/key_actions.h"
+#include "post/core/graphics_screen.h"
+#include "post/core/key_actions.h"
 #include "post/text/text_layout.h"
 #include "resources/strings/common.h"
 

@@ -14,10 +14,10 @@
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/variable.h"
-#include "post/screen/graphics_screen.h"
-#include "post/screen/text_post_screen.h"
+#include "post/core/graphics_screen.h"
 #include "post/text/popup.h"
 #include "post/text/text_input.h"
+#include "post/text/text_screen.h"
 #include "resources/strings/prompts.h"
 
 namespace vorn::post {

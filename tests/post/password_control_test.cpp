@@ -1,5 +1,5 @@
 // The password question of the text setup and its change dialog.
-#include "post/security/password_control.h"
+#include "post/text/app/password_control.h"
 
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"

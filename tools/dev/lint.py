@@ -21,7 +21,16 @@ LAYERS = {
     "engine/strings": ["resources"],
     "engine": ["engine/core", "engine/strings"],  # forms/ and variables/, which call each other.
     "engine/flow": ["engine"],
-    "post": ["engine/flow", "toolkit"],
+    "post/core": ["engine/flow", "toolkit"],  # Keys' meanings, the graphics screen, the logo.
+    "post/text": ["post/core"],
+    "post/boot": ["post/text"],
+    "post/screen": ["post/boot"],
+    "post/security": ["post/screen"],
+    "post/health": ["post/security"],
+    "post/hooks": ["post/health"],
+    "post/services": ["post/hooks"],
+    "post/text/app": ["post/services"],  # The text-mode setup, which uses all of the above.
+    "post": ["post/text/app"],
     "frontend/menu": ["post"],
     "utilities": ["frontend/menu"],
     "update/net": ["platform"],
@@ -38,9 +47,6 @@ CYCLES_LEFT = {
     frozenset({"engine/forms", "engine/variables"}):
         "the tables, the expressions and the table builder read and refresh the variable cache "
         "and the conditions, which read the tables",
-    frozenset({"post/boot", "post/health", "post/screen", "post/security", "post/text"}):
-        "the text screen's boxes and the key actions serve the POST screen, the boot code and the "
-        "drive prompts, and the text-mode setup in post/text/app uses them all",
     frozenset({"platform/base", "platform/uefi"}):
         "the base's results and texts speak EFI_STATUS and UCS-2",
     frozenset({"toolkit/core", "toolkit/images", "toolkit/text"}):
@@ -90,8 +96,9 @@ def source_files():
 
 
 def _subfolder(path):
+    """A folder's subfolder, or a deeper folder that LAYERS places apart."""
     parts = path.split("/")
-    return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
+    return max(_layer_of(path) or "", "/".join(parts[:2]) if len(parts) > 2 else parts[0], key=len)
 
 
 def _include_cycles(includes):

@@ -28,7 +28,7 @@
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "post/text/text_screen.h"
 #include "resources/theme/palette.h"
 #include "tests/engine/support/test_driver.h"

@@ -19,7 +19,7 @@
 #include "platform/protocols/board_forms.h"
 #include "platform/uefi/abi/hob.h"
 #include "platform/uefi/protocol.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "resources/strings/setup.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"

@@ -1,5 +1,5 @@
 // The board's special controls as the text setup carries them out.
-#include "post/boot/text_special_action.h"
+#include "post/text/app/text_special_action.h"
 
 #include <gmock/gmock.h>
 

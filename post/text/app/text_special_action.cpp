@@ -1,4 +1,4 @@
-#include "post/boot/text_special_action.h"
+#include "post/text/app/text_special_action.h"
 
 #include <array>
 
@@ -15,8 +15,8 @@
 #include "post/boot/option_lists.h"
 #include "post/health/driver_health.h"
 #include "post/security/drive_security.h"
-#include "post/text/app/page_host.h"
 #include "post/text/message_box.h"
+#include "post/text/page_host.h"
 #include "post/text/text_screen.h"
 
 namespace vorn::post {
