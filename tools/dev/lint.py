@@ -48,11 +48,13 @@ CYCLES_LEFT = {
         "the tables, the expressions and the table builder read and refresh the variable cache "
         "and the conditions, which read the tables",
     frozenset({"platform/base", "platform/uefi"}):
-        "the base's results and texts speak EFI_STATUS and UCS-2",
+        "Result and the formatting are written in the ABI's status and types, and the wrappers "
+        "over the ABI return Results",
     frozenset({"toolkit/core", "toolkit/images", "toolkit/text"}):
-        "views draw images and text, and those are views",
+        "the views' look draws images and text, whose elements are core's",
     frozenset({"utilities", "utilities/fan"}):
-        "the board facts and the fan curves read each other",
+        "the fan curves go through the tools' setup access, and the board facts read the fan "
+        "settings",
 }
 
 # The product's libraries, with the folder that each is built from.
