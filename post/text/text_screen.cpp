@@ -82,6 +82,25 @@ EFI_STATUS SetTextMode() {
   return console->SetMode(console, 0);
 }
 
+std::optional<ConsoleSize> QueryConsoleSize() {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return std::nullopt;
+  ConsoleSize size;
+  const auto mode = static_cast<size_t>(console->Mode->Mode);
+  if (!IsError(console->QueryMode(console, mode, &size.columns, &size.rows))) return size;
+  SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
+  return std::nullopt;
+}
+
+void ClearConsole(uint8_t attribute) {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return;
+  IgnoreError(console->EnableCursor(console, false));
+  IgnoreError(console->SetAttribute(console, attribute));
+  IgnoreError(console->ClearScreen(console));
+  TextScreen().shadow.fill({.attribute = attribute});
+}
+
 void MarkRowsDirty(size_t first, size_t last) {
   if (first > last) std::swap(first, last);
   std::optional<RowRange>& dirty = TextScreen().dirty;
