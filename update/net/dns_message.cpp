@@ -86,7 +86,8 @@ std::optional<Ipv4Address> DNS_CheckReply(ByteSpan query, ByteSpan reply) {
     return Reject("question query wrong!");
   }
   ByteReader rest(reply);
-  IgnoreError(rest.Seek(kHeaderSize + question_length));
+  // The question was read from there above, so the reply reaches that far.
+  VORN_ASSERT(!IsError(rest.Seek(kHeaderSize + question_length)));
   const auto type = rest.ReadBigEndian<uint16_t>();
   const auto klass = rest.ReadBigEndian<uint16_t>();
   if (!type || !klass || ((*type & 0xFF) != kTypeA && (*klass & 0xFF) != kClassIn)) {

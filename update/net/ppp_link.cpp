@@ -136,7 +136,8 @@ PppLink::PppLink(PppCredentials credentials, Sender send, Random random)
 
 void PppLink::Open() {
   DebugPrint("!!PPP LCP Configure Request!!");
-  IgnoreError(CheckPppOutput());  // The link stage's request always goes out.
+  // The link stage's request always goes out.
+  VORN_ASSERT(!IsError(CheckPppOutput()));
 }
 
 // The request that belongs to the stage we are in; what needs the open link waits for it.
@@ -572,7 +573,7 @@ void PppLink::LinkOpened(const char* log) {
   switch (auth_) {
     case AuthProtocol::kPap:
       DebugPrint("!!PPP PAP Configure Request!!");
-      IgnoreError(CheckPppOutput());  // LCP is open: it goes out.
+      VORN_ASSERT(!IsError(CheckPppOutput()));  // LCP is open: it goes out.
       return;
     case AuthProtocol::kChap:
       DebugPrint("!!PPP CHAP Configure Request!!");

@@ -146,21 +146,24 @@ void PppoeClient::StartSession() {
 void PppoeClient::PPPOE_Send_PADI() {
   DebugPrint("PPPOE PADI");
   ByteWriter tags;
+  // A tag that would not fit the frame is left out, and the frame goes without it.
   IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
   ++host_uniq_;
-  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
+  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));  // As above.
   outgoing_.push_back(NewFrame(kBroadcastMac, EtherType::kPppoeDiscovery, kPadi, 0, tags.bytes()));
 }
 
 void PppoeClient::PPPOE_Send_PADR() {
   DebugPrint("PPPOE PADR");
   ByteWriter tags;
-  // A PADR names a service even when any will do: the tag is then empty.
+  // A PADR names a service even when any will do: the tag is then empty. As in the PADI, a tag
+  // that would not fit the frame is left out, and the frame goes without it.
   IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
   ++host_uniq_;
-  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
-  if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));
+  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));          // As above.
+  if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));  // As above.
   // A relay between us and the concentrator finds its way back by the tag it added to the PADO.
+  // As above.
   if (relay_session_id_) IgnoreError(PPPOE_AddTag(tags, kRelaySessionId, *relay_session_id_));
   outgoing_.push_back(
       NewFrame(address_.server, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));

@@ -119,7 +119,7 @@ void PppoeLink::PPPOE_ReceiveNotify() {
   if (IsError(receive_token_.Status) || !data) {
     // One bad frame must not leave the link deaf for the rest of the session.
     DebugPrint("Mnp error, Status=%r.", receive_token_.Status);
-    IgnoreError(ArmReceive());
+    IgnoreError(ArmReceive());  // A receive that cannot be armed leaves `receiving_` clear.
     return;
   }
   DebugPrint("~~PPPOE Frame Received~~");
@@ -128,11 +128,12 @@ void PppoeLink::PPPOE_ReceiveNotify() {
   const auto* payload = static_cast<const uint8_t*>(data->PacketData);
   if (header) frame.assign(header, header + data->HeaderLength);
   if (payload) frame.insert(frame.end(), payload, payload + data->DataLength);
-  if (data->RecycleEvent) IgnoreError(uefi::Boot().SignalEvent(data->RecycleEvent));
+  // Signalling an event the driver gave us cannot fail.
+  if (data->RecycleEvent) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleEvent)));
   client_->Receive_PPPOE_Frame(frame);
   Settle();
   Flush();
-  IgnoreError(ArmReceive());
+  IgnoreError(ArmReceive());  // As above: the next turn that needs it arms it again.
 }
 
 void PppoeLink::PPPOE_TimerCallback() {

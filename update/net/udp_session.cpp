@@ -139,7 +139,8 @@ Result<Bytes> Udp4pack::UDPReceive() {
     const auto* fragment = static_cast<const uint8_t*>(data->FragmentTable[i].FragmentBuffer);
     datagram.insert(datagram.end(), fragment, fragment + data->FragmentTable[i].FragmentLength);
   }
-  if (data->RecycleSignal) IgnoreError(uefi::Boot().SignalEvent(data->RecycleSignal));
+  // Signalling an event the driver gave us cannot fail.
+  if (data->RecycleSignal) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleSignal)));
   LogBytes("RxData", datagram);
   return datagram;
 }
