@@ -18,9 +18,9 @@ struct EFI_STATUS_CODE_PROTOCOL {
 
 namespace vorn::uefi {
 
-// A report is best effort by nature: no one need be listening, and a failure has no one to go to.
 inline void ReportStatusCode(const EFI_STATUS_CODE_PROTOCOL& reporter, EFI_STATUS_CODE_TYPE type,
                              uint32_t value, const void* data = nullptr) {
+  // A report is best effort by nature: no one need be listening, and a failure has no one to go to.
   IgnoreError(reporter.ReportStatusCode(type, value, 0, nullptr, data));
 }
 

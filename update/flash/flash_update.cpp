@@ -86,10 +86,10 @@ class ConsoleInputLock : Pinned {
 void RemoveFlashProtocols() {
   void* const earlier = uefi::LocateInterface(FlashProtocol::kGuid);
   if (!earlier) return;
-  // A handle that keeps an earlier driver's protocol only shadows the new one, which is found
-  // first.
-  for (EFI_HANDLE handle : uefi::HandlesWith<FlashProtocol>())
+  for (EFI_HANDLE handle : uefi::HandlesWith<FlashProtocol>()) {
+    // What will not be withdrawn stays beside the new driver's own; loading goes on.
     IgnoreError(uefi::Boot().UninstallProtocolInterface(handle, &FlashProtocol::kGuid, earlier));
+  }
 }
 
 std::u16string DriverError(const FlashInfoRecord* info) {

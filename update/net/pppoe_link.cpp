@@ -88,7 +88,7 @@ PppoeLink::~PppoeLink() {
   timer_.Close();
   // The child goes with us: a driver that fails to let go has nothing left to be told.
   if (mnp_ && receiving_) IgnoreError(mnp_.Cancel(receive_token_));
-  if (mnp_) IgnoreError(mnp_.Reset());
+  if (mnp_) IgnoreError(mnp_.Reset());  // As above.
 }
 
 EFI_STATUS PppoeLink::PPPOE_ConfigureMnp(uint16_t ether_type) {

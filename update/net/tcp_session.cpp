@@ -72,7 +72,7 @@ Tcp4pack::~Tcp4pack() {
   // Whatever is still queued refers to this object. The child goes with it, so a driver that
   // fails to let go has nothing left to be told.
   IgnoreError(tcp_.CancelAll());
-  IgnoreError(tcp_.Reset());
+  IgnoreError(tcp_.Reset());  // As above.
 }
 
 EFI_STATUS Tcp4pack::ConfigureTcp4Instance(const TcpEndpoints& endpoints) {
