@@ -46,69 +46,64 @@ class Dhcp4 {
   EFI_DHCP4_PROTOCOL* dhcp_ = nullptr;
 };
 
-class ManagedNetwork {
+namespace internal {
+
+// What the children that queue tokens have alike. A token stays the caller's until it completes or
+// is cancelled.
+template <typename Protocol, typename Token, typename CancelToken = Token>
+class QueuingChild {
  public:
-  ManagedNetwork() = default;
-  explicit ManagedNetwork(EFI_MANAGED_NETWORK_PROTOCOL* mnp) : mnp_(mnp) {}
-  explicit operator bool() const { return mnp_ != nullptr; }
+  QueuingChild() = default;
+  explicit QueuingChild(Protocol* protocol) : protocol_(protocol) {}
+  explicit operator bool() const { return protocol_ != nullptr; }
+
+  EFI_STATUS Transmit(Token& token) const { return protocol_->Transmit(protocol_, &token); }
+  EFI_STATUS Receive(Token& token) const { return protocol_->Receive(protocol_, &token); }
+  EFI_STATUS Cancel(CancelToken& token) const { return protocol_->Cancel(protocol_, &token); }
+  // Moves the driver's queues along. Its answer says only whether there was work, which no
+  // caller needs, so it is not passed on.
+  void Poll() const { IgnoreError(protocol_->Poll(protocol_)); }
+
+ protected:
+  Protocol* protocol_ = nullptr;
+};
+
+}  // namespace internal
+
+class ManagedNetwork : public internal::QueuingChild<EFI_MANAGED_NETWORK_PROTOCOL,
+                                                     EFI_MANAGED_NETWORK_COMPLETION_TOKEN> {
+ public:
+  using QueuingChild::QueuingChild;
 
   // The mode of the card beneath.
   Result<EFI_SIMPLE_NETWORK_MODE> NetworkMode() const;
   EFI_STATUS Configure(EFI_MANAGED_NETWORK_CONFIG_DATA& config) const;
   // Stops the child and drops what it has queued.
   EFI_STATUS Reset() const;
-  EFI_STATUS Transmit(EFI_MANAGED_NETWORK_COMPLETION_TOKEN& token) const;
-  EFI_STATUS Receive(EFI_MANAGED_NETWORK_COMPLETION_TOKEN& token) const;
-  EFI_STATUS Cancel(EFI_MANAGED_NETWORK_COMPLETION_TOKEN& token) const;
-  // Moves the driver's queues along. Its answer says only whether there was work, which no
-  // caller needs, so it is not passed on.
-  void Poll() const;
-
- private:
-  EFI_MANAGED_NETWORK_PROTOCOL* mnp_ = nullptr;
 };
 
-class Udp4 {
+class Udp4 : public internal::QueuingChild<EFI_UDP4_PROTOCOL, EFI_UDP4_COMPLETION_TOKEN> {
  public:
-  Udp4() = default;
-  explicit Udp4(EFI_UDP4_PROTOCOL* udp) : udp_(udp) {}
-  explicit operator bool() const { return udp_ != nullptr; }
+  using QueuingChild::QueuingChild;
 
   EFI_STATUS Configure(EFI_UDP4_CONFIG_DATA& config) const;
   // What the child was configured with, the port that the driver chose among it.
   Result<EFI_UDP4_CONFIG_DATA> ConfigData() const;
   EFI_STATUS AddRoute(Ipv4GatewayRoute route) const;
-  EFI_STATUS Transmit(EFI_UDP4_COMPLETION_TOKEN& token) const;
-  EFI_STATUS Receive(EFI_UDP4_COMPLETION_TOKEN& token) const;
-  EFI_STATUS Cancel(EFI_UDP4_COMPLETION_TOKEN& token) const;
-  // As ManagedNetwork::Poll.
-  void Poll() const;
-
- private:
-  EFI_UDP4_PROTOCOL* udp_ = nullptr;
 };
 
-class Tcp4 {
+class Tcp4 : public internal::QueuingChild<EFI_TCP4_PROTOCOL, EFI_TCP4_IO_TOKEN,
+                                           EFI_TCP4_COMPLETION_TOKEN> {
  public:
-  Tcp4() = default;
-  explicit Tcp4(EFI_TCP4_PROTOCOL* tcp) : tcp_(tcp) {}
-  explicit operator bool() const { return tcp_ != nullptr; }
+  using QueuingChild::QueuingChild;
 
   EFI_STATUS Configure(EFI_TCP4_CONFIG_DATA& config) const;
   // Aborts the connection and takes the child back to its unconfigured state.
   EFI_STATUS Reset() const;
   EFI_STATUS AddRoute(Ipv4GatewayRoute route) const;
   EFI_STATUS Connect(EFI_TCP4_CONNECTION_TOKEN& token) const;
-  EFI_STATUS Transmit(EFI_TCP4_IO_TOKEN& token) const;
-  EFI_STATUS Receive(EFI_TCP4_IO_TOKEN& token) const;
   EFI_STATUS Close(EFI_TCP4_CLOSE_TOKEN& token) const;
-  EFI_STATUS Cancel(EFI_TCP4_COMPLETION_TOKEN& token) const;
   EFI_STATUS CancelAll() const;
-  // As ManagedNetwork::Poll.
-  void Poll() const;
-
- private:
-  EFI_TCP4_PROTOCOL* tcp_ = nullptr;
 };
 
 }  // namespace vorn::uefi
