@@ -5,6 +5,9 @@
 
 #include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
+#include "engine/strings/hii_strings.h"
+#include "platform/protocols/board_variables.h"
+#include "post/boot/languages.h"
 #include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
 #include "post/text/text_drawing.h"
@@ -143,12 +146,18 @@ struct OverrideModule {
             return EFI_SUCCESS;
           },
       .Exchange =
-          [](PostUiExchangeItem item, uint8_t direction, void*, void*) {
+          [](PostUiExchangeItem item, uint8_t direction, void* a, void* b) {
             Get().calls.push_back(WideSPrint(u"%d:%d", ToUnderlying(item), direction));
+            if (item == PostUiExchangeItem::kLanguages) {
+              Get().languages = static_cast<const PostUiLanguage**>(a);
+              Get().language_count = static_cast<const uint64_t*>(b);
+            }
             return EFI_SUCCESS;
           },
   };
   std::vector<std::u16string> calls;
+  const PostUiLanguage** languages = nullptr;
+  const uint64_t* language_count = nullptr;
 };
 
 TEST_F(PostFlowProtocolTest, AModuleThatTakesOverIsLentTheDataBeforeEachCall) {
@@ -161,6 +170,28 @@ TEST_F(PostFlowProtocolTest, AModuleThatTakesOverIsLentTheDataBeforeEachCall) {
                                                   u"12:1", u"13:1", u"init", u"bar"};
     EXPECT_EQ(OverrideModule::Get().calls, expected);
   }
+}
+
+// A boot that shows no list of languages writes no strings for their names; the module that is
+// lent the list finds every name there, also in a list built again after.
+TEST_F(PostFlowProtocolTest, TheLentLanguagesHaveTheirNamesAsStrings) {
+  firmware.variables().Put(kPlatformLangCodesVariable, AsBytes(std::string_view("en-US;fr-FR")));
+  BuildLanguageList();
+  for (const LanguageInfo& language : Languages()) EXPECT_EQ(language.name_id, 0);
+
+  firmware.Install(OverrideModule::Get().protocol);
+  IgnoreError(post.InitPostProgressBar(0, 0, 100, 10, 0));
+  BuildLanguageList();
+  const OverrideModule& module = OverrideModule::Get();
+  ASSERT_NE(module.languages, nullptr);
+  ASSERT_EQ(*module.language_count, 2);
+  for (const PostUiLanguage& language : std::span(*module.languages, *module.language_count)) {
+    for (const char* shown_in : {"en-US", "fr-FR"}) {
+      EXPECT_EQ(engine::GetHiiString(engine::OwnStrings(), language.name_id, shown_in).ValueOr({}),
+                language.name);
+    }
+  }
+  EXPECT_NE((*module.languages)[0].name_id, (*module.languages)[1].name_id);
 }
 
 }  // namespace
