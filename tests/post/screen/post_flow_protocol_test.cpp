@@ -5,6 +5,7 @@
 
 #include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
+#include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/protocols/board_variables.h"
 #include "post/boot/languages.h"
@@ -82,6 +83,35 @@ TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
   Screen().quiet_boot_flag = 0;
   EXPECT_EQ(post.DisplayQuietBootMessage(u"Hello", 0, 0, ImagePlacement::kCenter, {}, {}),
             EFI_UNSUPPORTED);
+}
+
+// The line is taken from the font's own rendering: it must be what the font draws into a picture
+// of the line's size.
+TEST_F(PostFlowProtocolTest, AQuietBootMessageShowsTheFontsPictureOfTheLine) {
+  constexpr BltPixel kInk{0x10, 0x80, 0xF0, 0};
+  constexpr BltPixel kPaper{0x20, 0x30, 0x40, 0};
+  constexpr char16_t kText[] = u"Press DEL to enter setup";
+  ASSERT_OK(post.DisplayQuietBootMessage(kText, 0, 0, ImagePlacement::kLeftTop, kInk, kPaper));
+  ASSERT_EQ(firmware.display().drawn.size(), 1U);
+  const Area area = firmware.display().drawn.front();
+
+  auto* font = engine::LocateHiiProtocols().ValueOr({}).font;
+  ASSERT_NE(font, nullptr);
+  std::vector<BltPixel> expected(size_t{area.width} * area.height);
+  EFI_IMAGE_OUTPUT exact{.Width = static_cast<uint16_t>(area.width),
+                         .Height = static_cast<uint16_t>(area.height),
+                         .Bitmap = expected.data()};
+  EFI_IMAGE_OUTPUT* target = &exact;
+  const EFI_FONT_DISPLAY_INFO style{.ForegroundColor = kInk, .BackgroundColor = kPaper};
+  ASSERT_OK(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, kText, &style, &target, 0, 0, nullptr,
+                                nullptr, nullptr));
+  for (size_t y = 0; y < area.height; ++y) {
+    for (size_t x = 0; x < area.width; ++x) {
+      const BltPixel& pixel = expected[y * area.width + x];
+      const uint32_t wanted = uint32_t{pixel.Red} << 16 | uint32_t{pixel.Green} << 8 | pixel.Blue;
+      ASSERT_EQ(firmware.display().Pixel(area.x + x, area.y + y), wanted) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(PostFlowProtocolTest, SwitchingToTheTextScreenShowsWhatWasPrintedUnderTheLogo) {
