@@ -81,8 +81,9 @@ class PostScreen final : public engine::PostScreenPort {
   EFI_STATUS ShowBootFlowImage() override { return post::ShowBootFlowImage(); }
 
   engine::PostSharedData SharedData() override {
-    return {.languages = static_cast<void*>(&TheLanguageList().lent_data),
-            .language_count = &TheLanguageList().lent_count,
+    LanguageList& languages = LendLanguageList();
+    return {.languages = static_cast<void*>(&languages.lent_data),
+            .language_count = &languages.lent_count,
             .graphics_output = static_cast<void*>(&Screen().graphics),
             .quiet_boot_flag = &Screen().quiet_boot_flag,
             .disabled_boot_marker = &BootOptions().disabled_marker,

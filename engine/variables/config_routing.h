@@ -19,7 +19,8 @@ Result<uefi::ConfigHeader> MakeConfigHeader(const VariableInfo& variable);
 EFI_STATUS RouteConfig(const std::u16string& configuration);
 
 // Package lists come and go, and their handles can be given again. So what was learnt of the
-// names that drivers answer to holds until the cache is next built.
+// names that drivers answer to holds until the cache is next built, or until setup's opening reads
+// what is stored.
 void ForgetAnsweredNames();
 
 Result<EFI_HII_CONFIG_ROUTING_PROTOCOL*> LocateConfigRouting();

@@ -6,6 +6,7 @@
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/refresh_hold.h"
+#include "engine/variables/variable_storage.h"
 #include "platform/protocols/default_stores.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/password_variable.h"
@@ -79,6 +80,9 @@ EFI_STATUS BuildDefaultsCaches() {
   SetDefaultOrder(VariableIndex::kLegacyDevOrder,
                   ArrangeDefaultLegacyDevOrder(legacy_order).ValueOr({}));
   RunHook(BuildDefaultsHook);
+  // A board's function there may change what is stored without telling the engine.
+  const auto board_functions = FindHookFunctions(BuildDefaultsHook.id);
+  if (board_functions && !board_functions->empty()) ForgetStorageReading();
   return EFI_SUCCESS;
 }
 

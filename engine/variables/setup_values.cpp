@@ -7,6 +7,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
+#include "engine/variables/variable_storage.h"
 #include "platform/hardware/profile.h"
 #include "platform/protocols/password_variable.h"
 
@@ -54,8 +55,11 @@ EFI_STATUS OpenSetupValues() {
   hardware::ProfileMark("setup tables built");
   SendActionToInteractiveControls(EngineAction::kFormOpen);
   hardware::ProfileMark("drivers told the forms open");
-  TRY(BuildDefaultsCaches());
-  TRY(InitVariableCache(&Variables().std_defaults_cache));
+  {
+    const SingleStorageReading reading;
+    TRY(BuildDefaultsCaches());
+    TRY(InitVariableCache(&Variables().std_defaults_cache));
+  }
   hardware::ProfileMark("defaults read");
   SendActionToInteractiveControls(EngineAction::kRetrieve);
   hardware::ProfileMark("drivers asked for their values");

@@ -7,6 +7,7 @@
 #include "engine/variables/config_routing.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
+#include "engine/variables/variable_storage.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/text.h"
 
@@ -147,7 +148,7 @@ EFI_STATUS InitVariableCache(const VariableCache* defaults) {
   const RefreshHold hold;
   if (Variables().has_cache) FreeVariableSnapshot();
   FreeVariableCache();
-  ForgetAnsweredNames();
+  if (!IsStorageReadingLive()) ForgetAnsweredNames();
   if (Tables().variables.empty()) return EFI_NOT_FOUND;
 
   // A driver that is asked for its values may already call back.

@@ -152,24 +152,27 @@ Result<BltImage> RenderStringImage(const std::u16string& text, BltPixel foregrou
       .BackgroundColor = background,
       .FontInfoMask = EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE};
 
-  // Only a trial rendering tells the text's size.
-  EFI_IMAGE_OUTPUT* trial = nullptr;
+  // Only a rendering tells the text's size: the firmware draws it into a picture of its own
+  // choosing, and the line's box is taken out of that.
+  EFI_IMAGE_OUTPUT* drawn = nullptr;
   EFI_HII_ROW_INFO* rows = nullptr;
   size_t row_count = 0;
-  TRY(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &style, &trial, 0, 0, &rows,
+  TRY(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &style, &drawn, 0, 0, &rows,
                           &row_count, nullptr));
-  const uefi::PoolPtr<EFI_IMAGE_OUTPUT> trial_record(trial);
-  const uefi::PoolPtr<BltPixel> trial_pixels(trial ? trial->Bitmap : nullptr);
+  const uefi::PoolPtr<EFI_IMAGE_OUTPUT> drawn_record(drawn);
+  const uefi::PoolPtr<BltPixel> drawn_pixels(drawn ? drawn->Bitmap : nullptr);
   const uefi::PoolPtr<EFI_HII_ROW_INFO> first_row(rows);
-  if (!first_row || row_count == 0) return EFI_UNSUPPORTED;
+  if (!first_row || row_count == 0 || !drawn_pixels) return EFI_UNSUPPORTED;
+  const size_t width = first_row->LineWidth;
+  const size_t height = first_row->LineHeight;
+  if (width > drawn->Width || height > drawn->Height) return EFI_UNSUPPORTED;
 
-  EFI_IMAGE_OUTPUT output{.Width = static_cast<uint16_t>(first_row->LineWidth),
-                          .Height = static_cast<uint16_t>(first_row->LineHeight)};
-  BltImage image = TRY(BltImage::Allocate(output.Width, output.Height));
-  output.Bitmap = image.pixels().data();
-  EFI_IMAGE_OUTPUT* target = &output;
-  TRY(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &style, &target, 0, 0, nullptr,
-                          nullptr, nullptr));
+  BltImage image =
+      TRY(BltImage::Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height)));
+  const std::span<const BltPixel> source(drawn_pixels.get(), size_t{drawn->Width} * drawn->Height);
+  for (uint32_t y = 0; y < image.height(); ++y) {
+    std::ranges::copy(source.subspan(y * size_t{drawn->Width}, width), image.Row(y).begin());
+  }
   return image;
 }
 

@@ -19,6 +19,25 @@ std::vector<std::string> PlatformLanguageCodes() {
   return {"en-US"};
 }
 
+// Each new string costs a write in every language, so a boot that shows no list makes none.
+void AddNameStrings(LanguageList& list) {
+  for (LanguageInfo& language : list.languages) {
+    if (language.name_id != 0) continue;
+    language.name_id =
+        engine::SetHiiStringAllLanguages(engine::OwnStrings(), 0, language.name.c_str()).ValueOr(0);
+  }
+}
+
+void UpdateLentList(LanguageList& list) {
+  list.lent.clear();
+  for (const LanguageInfo& language : list.languages) {
+    list.lent.push_back({language.code.c_str(), language.wide_code.c_str(), language.name.c_str(),
+                         language.name_id});
+  }
+  list.lent_data = list.lent.data();
+  list.lent_count = list.lent.size();
+}
+
 }  // namespace
 
 LanguageList& TheLanguageList() { return Global<LanguageList>(); }
@@ -30,25 +49,22 @@ void BuildLanguageList() {
     LanguageInfo language{.code = code, .wide_code = Widen(code)};
     language.name = engine::GetHiiString(engine::OwnStrings(), strings::kLanguageName, code)
                         .ValueOr(language.wide_code);
-    // The list is built more than once in a POST; each new string costs time in every language.
+    // The list is built more than once in a POST; a name keeps the string it was given.
     for (const LanguageInfo& known : earlier) {
       if (known.name == language.name) language.name_id = known.name_id;
     }
-    if (language.name_id == 0) {
-      language.name_id =
-          engine::SetHiiStringAllLanguages(engine::OwnStrings(), 0, language.name.c_str())
-              .ValueOr(0);
-    }
     list.languages.push_back(std::move(language));
   }
+  if (list.lent_out) AddNameStrings(list);
+  UpdateLentList(list);
+}
 
-  list.lent.clear();
-  for (const LanguageInfo& language : list.languages) {
-    list.lent.push_back({language.code.c_str(), language.wide_code.c_str(), language.name.c_str(),
-                         language.name_id});
-  }
-  list.lent_data = list.lent.data();
-  list.lent_count = list.lent.size();
+LanguageList& LendLanguageList() {
+  LanguageList& list = TheLanguageList();
+  list.lent_out = true;
+  AddNameStrings(list);
+  UpdateLentList(list);
+  return list;
 }
 
 }  // namespace vorn::post

@@ -11,8 +11,9 @@ namespace vorn::post {
 struct LanguageInfo {
   std::string code;
   std::u16string wide_code;
-  std::u16string name;        // In the language itself.
-  EFI_STRING_ID name_id = 0;  // A string of ours that holds the name in every language.
+  std::u16string name;  // In the language itself.
+  // A string of ours that holds the name in every language, made only for those who ask for it.
+  EFI_STRING_ID name_id = 0;
 };
 
 struct LanguageList {
@@ -22,6 +23,7 @@ struct LanguageList {
   std::vector<PostUiLanguage> lent;
   const PostUiLanguage* lent_data = nullptr;
   uint64_t lent_count = 0;
+  bool lent_out = false;  // Once lent, the names' strings are made with the list.
 };
 
 LanguageList& TheLanguageList();
@@ -29,5 +31,7 @@ inline std::vector<LanguageInfo>& Languages() { return TheLanguageList().languag
 
 // From PlatformLangCodes, or else PlatformLang, or else English alone.
 void BuildLanguageList();
+// The list as the override module reads it, every name with its string.
+LanguageList& LendLanguageList();
 
 }  // namespace vorn::post

@@ -14,6 +14,7 @@
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/saving.h"
 #include "engine/variables/setup_values.h"
+#include "engine/variables/variable_storage.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/setup_events.h"
@@ -397,6 +398,37 @@ TEST_F(Values, LeavingWithoutSavingKeepsOnlyASavedReset) {
   EXPECT_TRUE(SaveAndReset());
   EXPECT_TRUE(ExitWithoutSaving());
   EXPECT_TRUE(Variables().defaults_loaded_flag);
+}
+
+// The defaults and the cache both start from what is stored, which is read for them once.
+TEST_F(Values, OpeningSetupReadsAStoredVariableOnce) {
+  OpenKnobs();  // The second opening finds a cache, as each one after the driver's start does.
+  std::vector<uefi::VariableName>& reads = firmware.variables().read_log;
+  const auto knob_reads = [&reads] {
+    return std::ranges::count_if(reads,
+                                 [](const auto& read) { return read.name == kKnobsKey.name; });
+  };
+  reads.clear();
+  IgnoreError(ReadVariableByIndex(KnobsIndex()));
+  const auto one_reading = knob_reads();
+  reads.clear();
+  OpenSetup();
+  EXPECT_EQ(knob_reads(), one_reading);
+  EXPECT_EQ(Value(u"A"), 1);
+  EXPECT_EQ(GetCachedVariable(KnobsIndex()), (Bytes{1, 2, 3, 4}));
+}
+
+TEST_F(Values, AVariableStoredDuringOneReadingIsReadAgain) {
+  OpenKnobs();
+  const SingleStorageReading reading;
+  EXPECT_EQ(ReadVariableByIndex(KnobsIndex()).ValueOr({}), (Bytes{1, 2, 3, 4}));
+  firmware.variables().Put(kKnobsKey, Bytes{9, 9, 9, 9});
+  EXPECT_EQ(ReadVariableByIndex(KnobsIndex()).ValueOr({}), (Bytes{1, 2, 3, 4}));
+  ASSERT_OK(StoreVariable(KnobsIndex(), Bytes{5, 6, 7, 8}));
+  EXPECT_EQ(ReadVariableByIndex(KnobsIndex()).ValueOr({}), (Bytes{5, 6, 7, 8}));
+  firmware.variables().Put(kKnobsKey, Bytes{9, 9, 9, 9});
+  ForgetStorageReading();
+  EXPECT_EQ(ReadVariableByIndex(KnobsIndex()).ValueOr({}), (Bytes{9, 9, 9, 9}));
 }
 
 TEST_F(Values, AShortPasswordVariableIsStoredWhole) {

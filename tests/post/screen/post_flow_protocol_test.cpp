@@ -5,6 +5,10 @@
 
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
+#include "engine/strings/hii_protocols.h"
+#include "engine/strings/hii_strings.h"
+#include "platform/protocols/board_variables.h"
+#include "post/boot/languages.h"
 #include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
 #include "post/text/text_drawing.h"
@@ -81,6 +85,35 @@ TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
             EFI_UNSUPPORTED);
 }
 
+// The line is taken from the font's own rendering: it must be what the font draws into a picture
+// of the line's size.
+TEST_F(PostFlowProtocolTest, AQuietBootMessageShowsTheFontsPictureOfTheLine) {
+  constexpr BltPixel kInk{0x10, 0x80, 0xF0, 0};
+  constexpr BltPixel kPaper{0x20, 0x30, 0x40, 0};
+  constexpr char16_t kText[] = u"Press DEL to enter setup";
+  ASSERT_OK(post.DisplayQuietBootMessage(kText, 0, 0, ImagePlacement::kLeftTop, kInk, kPaper));
+  ASSERT_EQ(firmware.display().drawn.size(), 1U);
+  const Area area = firmware.display().drawn.front();
+
+  auto* font = engine::LocateHiiProtocols().ValueOr({}).font;
+  ASSERT_NE(font, nullptr);
+  std::vector<BltPixel> expected(size_t{area.width} * area.height);
+  EFI_IMAGE_OUTPUT exact{.Width = static_cast<uint16_t>(area.width),
+                         .Height = static_cast<uint16_t>(area.height),
+                         .Bitmap = expected.data()};
+  EFI_IMAGE_OUTPUT* target = &exact;
+  const EFI_FONT_DISPLAY_INFO style{.ForegroundColor = kInk, .BackgroundColor = kPaper};
+  ASSERT_OK(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, kText, &style, &target, 0, 0, nullptr,
+                                nullptr, nullptr));
+  for (size_t y = 0; y < area.height; ++y) {
+    for (size_t x = 0; x < area.width; ++x) {
+      const BltPixel& pixel = expected[y * area.width + x];
+      const uint32_t wanted = uint32_t{pixel.Red} << 16 | uint32_t{pixel.Green} << 8 | pixel.Blue;
+      ASSERT_EQ(firmware.display().Pixel(area.x + x, area.y + y), wanted) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(PostFlowProtocolTest, SwitchingToTheTextScreenShowsWhatWasPrintedUnderTheLogo) {
   ASSERT_OK(AllocateScreenBuffers());
   EXPECT_OK(post.DisplayPostMessage(u"Under the logo"));
@@ -143,12 +176,18 @@ struct OverrideModule {
             return EFI_SUCCESS;
           },
       .Exchange =
-          [](PostUiExchangeItem item, uint8_t direction, void*, void*) {
+          [](PostUiExchangeItem item, uint8_t direction, void* a, void* b) {
             Get().calls.push_back(WideSPrint(u"%d:%d", ToUnderlying(item), direction));
+            if (item == PostUiExchangeItem::kLanguages) {
+              Get().languages = static_cast<const PostUiLanguage**>(a);
+              Get().language_count = static_cast<const uint64_t*>(b);
+            }
             return EFI_SUCCESS;
           },
   };
   std::vector<std::u16string> calls;
+  const PostUiLanguage** languages = nullptr;
+  const uint64_t* language_count = nullptr;
 };
 
 TEST_F(PostFlowProtocolTest, AModuleThatTakesOverIsLentTheDataBeforeEachCall) {
@@ -161,6 +200,28 @@ TEST_F(PostFlowProtocolTest, AModuleThatTakesOverIsLentTheDataBeforeEachCall) {
                                                   u"12:1", u"13:1", u"init", u"bar"};
     EXPECT_EQ(OverrideModule::Get().calls, expected);
   }
+}
+
+// A boot that shows no list of languages writes no strings for their names; the module that is
+// lent the list finds every name there, also in a list built again after.
+TEST_F(PostFlowProtocolTest, TheLentLanguagesHaveTheirNamesAsStrings) {
+  firmware.variables().Put(kPlatformLangCodesVariable, AsBytes(std::string_view("en-US;fr-FR")));
+  BuildLanguageList();
+  for (const LanguageInfo& language : Languages()) EXPECT_EQ(language.name_id, 0);
+
+  firmware.Install(OverrideModule::Get().protocol);
+  IgnoreError(post.InitPostProgressBar(0, 0, 100, 10, 0));
+  BuildLanguageList();
+  const OverrideModule& module = OverrideModule::Get();
+  ASSERT_NE(module.languages, nullptr);
+  ASSERT_EQ(*module.language_count, 2);
+  for (const PostUiLanguage& language : std::span(*module.languages, *module.language_count)) {
+    for (const char* shown_in : {"en-US", "fr-FR"}) {
+      EXPECT_EQ(engine::GetHiiString(engine::OwnStrings(), language.name_id, shown_in).ValueOr({}),
+                language.name);
+    }
+  }
+  EXPECT_NE((*module.languages)[0].name_id, (*module.languages)[1].name_id);
 }
 
 }  // namespace
