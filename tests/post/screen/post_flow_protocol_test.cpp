@@ -8,7 +8,7 @@
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/protocols/board_variables.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
 #include "post/text/text_drawing.h"
