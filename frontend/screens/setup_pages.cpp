@@ -141,12 +141,30 @@ bool IsGpuCensusPage(const engine::PageInfo& page) {
   return page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver);
 }
 
+// Whether its rows follow lists that may have changed since they were made.
+bool HasMachineLists(const engine::PageInfo& page) {
+  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
+    return IsListControl(*control) || IsDeleteQuestion(*control);
+  });
+}
+
+// Whether its entries are named after the boot or the driver options.
+bool HasBootLists(const engine::PageInfo& page) {
+  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
+    return control->variable_index == VariableIndex::kBootOrder ||
+           control->variable_index == VariableIndex::kDriverOrder;
+  });
+}
+
 // A list question's template has no row of its own: each entry that the machine has does.
 std::vector<ControlPtr> PreparePageRows(const engine::PageInfo& page) {
   const hardware::ProfileScope profile(hardware::ProfileStep::kRowBuilding);
   std::vector<ControlPtr> rows;
   for (const ControlPtr& control : page.controls)
     std::ranges::move(PrepareControlRows(control), std::back_inserter(rows));
+  // The boot pages' entries have just been named anew after the changes that set the flag; until
+  // the next change they may keep those names, and with them their rows.
+  if (HasBootLists(page)) engine::Variables().values_changed_flag = false;
   return rows;
 }
 
@@ -164,13 +182,6 @@ void AddPageRows(MenuNode& body, const engine::PageInfo& page, std::span<const C
                              .value_seconds = ValueSecondsOf(page, *shown)};
     BuildControlRow(body, shown, options);
   }
-}
-
-// Whether its rows follow lists that may have changed since they were made.
-bool HasMachineLists(const engine::PageInfo& page) {
-  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
-    return IsListControl(*control) || IsDeleteQuestion(*control);
-  });
 }
 
 // A page with lists shows each entry that there is now: an option added or deleted since the page
