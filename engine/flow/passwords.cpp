@@ -6,6 +6,7 @@
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/ports.h"
+#include "engine/variables/shown_state.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/build_settings.h"
 #include "platform/base/text.h"
@@ -65,6 +66,7 @@ void DemandPassword(PasswordPromptKind kind) {
   }
   if (level != AccessLevel::kUser && level != AccessLevel::kAdministrator) LockMachine();
   Flow().access_level = level;
+  NoteShownChange();
 }
 
 }  // namespace
@@ -113,6 +115,7 @@ void CheckSetupPassword() {
     return DemandPassword(PasswordPromptKind::kAtSetupEntry);
   }
   Flow().access_level = AccessLevel::kAdministrator;
+  NoteShownChange();
   Port<PromptPort>().SetSystemAccess(AccessLevel::kAdministrator);
 }
 

@@ -518,6 +518,29 @@ MenuNode* CurrentPageNode() { return FindSetupPageNode(Window().current_page); }
 
 namespace {
 
+// What reads the machine of the moment: a readout, a clock, a question that its page times.
+bool ReadsTheMoment(EngineItem& item) {
+  if (item.role() == EngineItem::Role::kReadout || item.refresh.reload != 0) return true;
+  const engine::ControlInfo& control = *item.control();
+  return control.refresh_interval != 0 || control.type == ControlType::kDate ||
+         control.type == ControlType::kTime;
+}
+
+// A page shown again reads its questions again only if what they show may have changed since it
+// was last filled; what reads the machine of the moment is read at every showing.
+void RefreshShownPage(MenuNode& page, PageId id) {
+  const auto rows = Window().page_rows.find(id);
+  const engine::ShownState now = engine::CurrentShownState();
+  if (rows == Window().page_rows.end() || rows->second.filled != now) {
+    if (rows != Window().page_rows.end()) rows->second.filled = now;
+    return RefreshTreeValues(&page);
+  }
+  page.ForEachNode([](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && ReadsTheMoment(*item)) node.RaiseRefresh(Refresh::kData);
+  });
+}
+
 void ShowPage(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   StopPageTransitions();
@@ -533,7 +556,7 @@ void ShowPage(PageId id, Navigation how) {
   window.current_page = id;
   // The page that a driver's request to apply or to discard the shown form means.
   engine::Flow().shown_page_index = id;
-  RefreshTreeValues(page);
+  RefreshShownPage(*page, id);
   ApplyTreeChanges(window.tree.get());
   SetTabLastPage(id);
   if (page->view()) page->view()->BringToFront();
