@@ -527,7 +527,8 @@ bool ReadsTheMoment(EngineItem& item) {
 }
 
 // A page shown again reads its questions again only if what they show may have changed since it
-// was last filled; what reads the machine of the moment is read at every showing.
+// was last filled; what reads the machine of the moment is read at every showing, and so is the
+// page's own frame, whose title follows the way the user took to it.
 void RefreshShownPage(MenuNode& page, PageId id) {
   const auto rows = Window().page_rows.find(id);
   const engine::ShownState now = engine::CurrentShownState();
@@ -537,7 +538,7 @@ void RefreshShownPage(MenuNode& page, PageId id) {
   }
   page.ForEachNode([](MenuNode& node) {
     EngineItem* item = node.descriptor().AsEngineItem();
-    if (item && ReadsTheMoment(*item)) node.RaiseRefresh(Refresh::kData);
+    if (!item || ReadsTheMoment(*item)) node.RaiseRefresh(Refresh::kData);
   });
 }
 
