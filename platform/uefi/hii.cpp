@@ -86,8 +86,9 @@ Result<std::u16string> ReadHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
   };
   // Passwords travel as strings too, so the result is to be the only copy.
   const auto take = [](MutableByteSpan bytes, size_t size) {
-    std::u16string text(UpToTerminator(std::u16string_view(
-        reinterpret_cast<const char16_t*>(bytes.data()), std::min(size, bytes.size()) / sizeof(char16_t))));
+    std::u16string text(
+        UpToTerminator(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()),
+                                           std::min(size, bytes.size()) / sizeof(char16_t))));
     Wipe(bytes);
     return text;
   };
