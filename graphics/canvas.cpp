@@ -131,9 +131,29 @@ void Canvas::DrawRoundRect(const Rect& rect, float radius, const Paint& paint) {
       return MakeBrush(paint).DrawRect(whole);
     }
   }
+  if (!filled && radius <= 0 && paint.blur.radius <= 0 && KeepsAxes() &&
+      DrawStraightBorder(ToTarget(rect), PenWidth(paint), paint)) {
+    return;
+  }
   const Outline outline = Outline::RoundRect(rect, radius, state_.matrix);
   if (filled) return DrawOutline(outline, paint);
   DrawOutline(outline.Stroked(PenWidth(paint), true), paint);
+}
+
+bool Canvas::DrawStraightBorder(const Rect& middle, float width, const Paint& paint) {
+  // A border whose edges fall on pixel edges covers whole pixels, which four bands put down as
+  // the stroke would, without tracing its outline.
+  const Rect outer = middle.Grown(width / 2);
+  const Rect inner = middle.Grown(-width / 2);
+  const IntRect out = Round(outer);
+  const IntRect in = Round(inner);
+  if (ToRect(out) != outer || ToRect(in) != inner || in.IsEmpty()) return false;
+  const Brush brush = MakeBrush(paint);
+  brush.DrawRect({out.left, out.top, out.right, in.top});
+  brush.DrawRect({out.left, in.bottom, out.right, out.bottom});
+  brush.DrawRect({out.left, in.top, in.left, in.bottom});
+  brush.DrawRect({in.right, in.top, out.right, in.bottom});
+  return true;
 }
 
 void Canvas::DrawOutline(const Outline& outline, const Paint& paint) {

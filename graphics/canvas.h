@@ -81,6 +81,8 @@ class Canvas : Pinned {
   bool KeepsAxes() const;
   Rect ToTarget(const Rect& rect) const;
   float PenWidth(const Paint& paint) const;
+  // Whether the border was drawn: only one on pixel edges is.
+  bool DrawStraightBorder(const Rect& middle, float width, const Paint& paint);
   void ClipOutline(const Outline& outline);
   Blitter MakeBlitter() const;
   Brush MakeBrush(const Paint& paint) const;

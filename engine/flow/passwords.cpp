@@ -6,6 +6,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/ports.h"
+#include "engine/variables/shown_state.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
 #include "platform/uefi/services.h"
@@ -50,6 +51,7 @@ void DemandPassword(PasswordPromptKind kind) {
   }
   if (level != AccessLevel::kUser && level != AccessLevel::kAdministrator) LockMachine();
   Flow().GrantAccess(level);
+  NoteShownChange();
 }
 
 }  // namespace
@@ -84,6 +86,7 @@ void CheckSetupPassword() {
     return DemandPassword(PasswordPromptKind::kAtSetupEntry);
   }
   Flow().GrantAccess(AccessLevel::kAdministrator);
+  NoteShownChange();
   Port<PromptPort>().SetSystemAccess(AccessLevel::kAdministrator);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/variables/shown_state.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
@@ -41,6 +42,9 @@ Result<EFI_STRING_ID> StoreString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                   const std::string& language, const char16_t* text) {
   if (!text) return EFI_INVALID_PARAMETER;
   auto* strings = TRY(uefi::Require<EFI_HII_STRING_PROTOCOL>());
+  // Our own strings that a page's questions show are written while its rows are made; the others
+  // (the side panel's readings, each second) change no question.
+  if (handle != EngineHiiHandle()) NoteShownChange();
   if (id == 0) {
     TRY(strings->NewString(strings, handle, &id, language.c_str(), nullptr, text, nullptr));
   } else {
@@ -76,6 +80,7 @@ std::string CurrentLanguageCode() {
 }
 
 void SetCurrentLanguageCode(std::string_view code) {
+  NoteShownChange();
   Global<State>().language = code.substr(0, kMaxLanguageCodeLength);
 }
 

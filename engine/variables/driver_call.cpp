@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/variables/ports.h"
+#include "engine/variables/shown_state.h"
 
 namespace vorn::engine {
 
@@ -14,6 +15,8 @@ ScopedDriverCallContext::~ScopedDriverCallContext() { DriverCalls().driver_call_
 
 ScopedDriverCall::ScopedDriverCall()
     : earlier_flag_(std::exchange(DriverCalls().driver_call_flag, true)) {
+  // A driver may change its own state, and with it its texts and what its questions show.
+  NoteShownChange();
   Port<DriverConsolePort>().BeginDriverCall();
 }
 

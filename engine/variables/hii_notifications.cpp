@@ -4,6 +4,7 @@
 
 #include "engine/forms/dynamic_pages.h"
 #include "engine/variables/refresh_hold.h"
+#include "engine/variables/shown_state.h"
 #include "platform/base/global.h"
 #include "platform/uefi/services.h"
 
@@ -44,6 +45,7 @@ void CommitWaitingRemoval() {
 
 // The forms are read only now, so a list that has changed again, or gone, leaves no stale pages.
 void Apply(const HiiNotifyNode& node) {
+  NoteShownChange();
   if (node.type == kNew) {
     CommitWaitingRemoval();
     IgnoreError(AddHandlePages(node.handle));

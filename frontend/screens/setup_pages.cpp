@@ -141,12 +141,30 @@ bool IsGpuCensusPage(const engine::PageInfo& page) {
   return page.form_id == board_form::kGpuCensus && !page.flags.Has(PageFlag::kOtherDriver);
 }
 
+// Whether its rows follow lists that may have changed since they were made.
+bool HasMachineLists(const engine::PageInfo& page) {
+  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
+    return IsListControl(*control) || IsDeleteQuestion(*control);
+  });
+}
+
+// Whether its entries are named after the boot or the driver options.
+bool HasBootLists(const engine::PageInfo& page) {
+  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
+    return control->variable_index == VariableIndex::kBootOrder ||
+           control->variable_index == VariableIndex::kDriverOrder;
+  });
+}
+
 // A list question's template has no row of its own: each entry that the machine has does.
 std::vector<ControlPtr> PreparePageRows(const engine::PageInfo& page) {
   const hardware::ProfileScope profile(hardware::ProfileStep::kRowBuilding);
   std::vector<ControlPtr> rows;
   for (const ControlPtr& control : page.controls)
     std::ranges::move(PrepareControlRows(control), std::back_inserter(rows));
+  // The boot pages' entries have just been named anew after the changes that set the flag; until
+  // the next change they may keep those names, and with them their rows.
+  if (HasBootLists(page)) engine::Variables().values_changed_flag = false;
   return rows;
 }
 
@@ -164,13 +182,6 @@ void AddPageRows(MenuNode& body, const engine::PageInfo& page, std::span<const C
                              .value_seconds = ValueSecondsOf(page, *shown)};
     BuildControlRow(body, shown, options);
   }
-}
-
-// Whether its rows follow lists that may have changed since they were made.
-bool HasMachineLists(const engine::PageInfo& page) {
-  return std::ranges::any_of(page.controls, [](const ControlPtr& control) {
-    return IsListControl(*control) || IsDeleteQuestion(*control);
-  });
 }
 
 // A page with lists shows each entry that there is now: an option added or deleted since the page
@@ -507,6 +518,30 @@ MenuNode* CurrentPageNode() { return FindSetupPageNode(Window().current_page); }
 
 namespace {
 
+// What reads the machine of the moment: a readout, a clock, a question that its page times.
+bool ReadsTheMoment(EngineItem& item) {
+  if (item.role() == EngineItem::Role::kReadout || item.refresh.reload != 0) return true;
+  const engine::ControlInfo& control = *item.control();
+  return control.refresh_interval != 0 || control.type == ControlType::kDate ||
+         control.type == ControlType::kTime;
+}
+
+// A page shown again reads its questions again only if what they show may have changed since it
+// was last filled; what reads the machine of the moment is read at every showing, and so is the
+// page's own frame, whose title follows the way the user took to it.
+void RefreshShownPage(MenuNode& page, PageId id) {
+  const auto rows = Window().page_rows.find(id);
+  const engine::ShownState now = engine::CurrentShownState();
+  if (rows == Window().page_rows.end() || rows->second.filled != now) {
+    if (rows != Window().page_rows.end()) rows->second.filled = now;
+    return RefreshTreeValues(&page);
+  }
+  page.ForEachNode([](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (!item || ReadsTheMoment(*item)) node.RaiseRefresh(Refresh::kData);
+  });
+}
+
 void ShowPage(PageId id, Navigation how) {
   AdvancedWindow& window = Window();
   StopPageTransitions();
@@ -522,7 +557,7 @@ void ShowPage(PageId id, Navigation how) {
   window.current_page = id;
   // The page that a driver's request to apply or to discard the shown form means.
   engine::Flow().ShowPage(id);
-  RefreshTreeValues(page);
+  RefreshShownPage(*page, id);
   ApplyTreeChanges(window.tree.get());
   SetTabLastPage(id);
   if (page->view()) page->view()->BringToFront();

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/variables/shown_state.h"
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
 #include "frontend/menu/session.h"
@@ -43,6 +45,7 @@ struct MonitorReading {
 struct PageRows {
   std::weak_ptr<const engine::PageInfo> form;
   std::vector<ControlPtr> controls;
+  std::optional<engine::ShownState> filled;  // What its widgets were last filled from.
 };
 
 struct AdvancedWindow {

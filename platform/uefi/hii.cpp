@@ -1,5 +1,7 @@
 #include "platform/uefi/hii.h"
 
+#include <array>
+
 #include "platform/base/byte_writer.h"
 #include "platform/base/secret.h"
 #include "platform/base/text.h"
@@ -7,6 +9,9 @@
 
 namespace vorn::uefi {
 namespace {
+
+// Prompts, option names and most help texts are shorter.
+constexpr size_t kShortStringLength = 256;
 
 Result<const EFI_HII_PACKAGE_LIST_HEADER*> AsPackageList(ByteSpan list) {
   TRY(SplitPackageList(list));
@@ -75,15 +80,27 @@ Result<EFI_HANDLE> DriverOfPackageList(EFI_HII_HANDLE handle) {
 Result<std::u16string> ReadHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                      const std::string& language) {
   auto* strings = TRY(Require<EFI_HII_STRING_PROTOCOL>());
-  Buffer buffer = TRY(ReadSized([&](size_t* size, void* data) {
+  const auto read = [&](size_t* size, void* data) {
     return strings->GetString(strings, language.c_str(), handle, id, static_cast<char16_t*>(data),
                               size, nullptr);
-  }));
+  };
   // Passwords travel as strings too, so the result is to be the only copy.
-  std::u16string text(UpToTerminator(std::u16string_view(
-      reinterpret_cast<const char16_t*>(buffer.data()), buffer.size() / sizeof(char16_t))));
-  Wipe(buffer);
-  return text;
+  const auto take = [](MutableByteSpan bytes, size_t size) {
+    std::u16string text(
+        UpToTerminator(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()),
+                                           std::min(size, bytes.size()) / sizeof(char16_t))));
+    Wipe(bytes);
+    return text;
+  };
+  // The firmware searches the package for the string at every call: a string that fits here is
+  // found once, where asking for its size first would search twice.
+  std::array<char16_t, kShortStringLength> short_text{};
+  size_t size = sizeof(short_text);
+  const EFI_STATUS status = read(&size, short_text.data());
+  if (status == EFI_SUCCESS) return take(AsWritableBytes(short_text), size);
+  if (status != EFI_BUFFER_TOO_SMALL) return status;
+  Buffer buffer = TRY(ReadSized(read));
+  return take(MutableByteSpan(buffer.data(), buffer.size()), buffer.size());
 }
 
 Result<std::vector<std::string>> LanguagesOf(EFI_HII_HANDLE handle) {

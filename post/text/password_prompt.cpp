@@ -8,6 +8,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/password_encoding.h"
+#include "engine/variables/shown_state.h"
 #include "platform/base/text.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/protocol.h"
@@ -203,6 +204,7 @@ AccessLevel MatchPassword(const SecretText& typed) {
 
 void SetSystemAccess(AccessLevel level) {
   engine::Flow().GrantAccess(level);
+  engine::NoteShownChange();
   if (level == AccessLevel::kNone) return;
   const uint8_t user_only = level == AccessLevel::kUser ? 1 : 0;
   IgnoreError(uefi::SetVariable(kSystemAccessVariable, EFI_VARIABLE_BOOTSERVICE_ACCESS,

@@ -46,6 +46,17 @@ TEST_F(HiiStrings, TheNearestLanguageThatHasAStringGivesIt) {
   EXPECT_EQ(firmware.pool().live_blocks(), 0);
 }
 
+// Short strings are read in one go and longer ones by their size; both come back whole.
+TEST_F(HiiStrings, AStringOfAnyLengthIsReadWhole) {
+  for (const size_t length : {0, 1, 255, 256, 257, 4000}) {
+    std::u16string text(length, u'x');
+    if (length > 0) text.back() = u'!';
+    const EFI_STRING_ID id = *SetHiiString(handle, 0, "en-US", text.c_str());
+    EXPECT_EQ(*GetHiiString(handle, id, "en-US"), text) << length;
+  }
+  EXPECT_EQ(firmware.pool().live_blocks(), 0);
+}
+
 TEST_F(HiiStrings, AnOverlongLanguageCodeIsCut) {
   SetLanguage(std::string(500, 'x'));
   EXPECT_EQ(CurrentLanguageCode().size(), 39);

@@ -223,6 +223,7 @@ EFI_STATUS HiiDatabase::AddString(EFI_HII_HANDLE handle, EFI_STRING_ID* id, cons
 
 EFI_STATUS HiiDatabase::ReadString(const char* code, EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                    char16_t* text, size_t* size, EFI_FONT_INFO**) {
+  ++string_reads_;
   if (id == 0 || !handle || (!text && *size != 0)) return EFI_INVALID_PARAMETER;
   List& list = *TRY(Find(handle));
   const Language* language = FindLanguage(list, code);

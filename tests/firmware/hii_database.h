@@ -25,6 +25,8 @@ class HiiDatabase : public EFI_HII_DATABASE_PROTOCOL, public EFI_HII_STRING_PROT
   size_t string_count() const;
 
   size_t list_count() const { return lists_.size(); }
+  // How often a string was asked for, since power-on.
+  size_t string_reads() const { return string_reads_; }
 
  private:
   struct Language {
@@ -75,6 +77,7 @@ class HiiDatabase : public EFI_HII_DATABASE_PROTOCOL, public EFI_HII_STRING_PROT
   std::map<EFI_HII_HANDLE, List> lists_;
   std::list<Watcher> watchers_;
   uintptr_t last_handle_ = 0x20000;
+  size_t string_reads_ = 0;
 };
 
 }  // namespace vorn::test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/brush.h"
+#include "graphics/outline.h"
 #include "graphics/pixel_rows.h"
 #include "graphics/typeface.h"
 #include "platform/base/global.h"
@@ -228,6 +230,51 @@ TEST_F(CanvasTest, ShapesCoverTheirAreas) {
   EXPECT_NEAR(area(), 140, 2);
   canvas.DrawPolyline(corner, {.stroke_width = 2, .anti_alias = false});
   EXPECT_EQ(CountPixels(target, kBlack) + CountPixels(target, 0), target.pixels().size());
+}
+
+// A border on pixel edges is put down as bands; they must leave what the stroker's outline would.
+TEST_F(CanvasTest, AStraightBorderLooksAsItsStrokedOutline) {
+  struct Case {
+    Rect rect;
+    float width;
+    Paint paint;
+    IntRect clip;
+  };
+  const RadialGradient glow{{20, 20}, 30, kWhite, WithAlpha(kBlue, 0x40)};
+  const Case cases[] = {
+      {{4.5F, 4.5F, 14.5F, 14.5F}, 1, {.color = 0x80FF8000}, target.bounds()},
+      {{0.5F, 0.5F, 63.5F, 47.5F}, 1, {.color = kRed, .anti_alias = false}, target.bounds()},
+      {{3, 5, 40, 30}, 2, {.color = 0xC000FF00}, {10, 0, 64, 20}},
+      {{6.5F, 6.5F, 50.5F, 40.5F}, 3, {.gradient = glow}, target.bounds()},
+      {{10.5F, 10.5F, 12.5F, 30.5F}, 1, {.color = 0x6020A0FF}, target.bounds()},
+  };
+  for (const Case& each : cases) {
+    const std::mt19937 seed(random());
+    const auto ground = [&] {
+      std::mt19937 same = seed;
+      return Noise(target.width(), target.height(), same);
+    };
+    Paint paint = each.paint;
+    paint.style = PaintStyle::kStroke;
+    paint.stroke_width = each.width;
+
+    target = ground();
+    {
+      const Canvas::SavedState saved(canvas);
+      canvas.ClipRect(ToRect(each.clip));
+      canvas.DrawRect(each.rect, paint);
+    }
+    Bitmap stroked = ground();
+    IntRect drawn;
+    const Brush brush(Blitter(&stroked, each.clip, nullptr, drawn), paint, Matrix());
+    Outline::RoundRect(each.rect, 0, Matrix())
+        .Stroked(each.width, true)
+        .Rasterize(each.clip, paint.anti_alias,
+                   [&](int32_t x, int32_t y, int32_t length, uint8_t coverage) {
+                     brush.DrawSpan(x, y, length, coverage);
+                   });
+    EXPECT_EQ(PixelDifference(target, stroked), "") << each.rect.left << " " << each.width;
+  }
 }
 
 TEST_F(CanvasTest, AGradientFadesWithTheDistance) {

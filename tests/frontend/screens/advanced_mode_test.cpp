@@ -165,6 +165,48 @@ class LeavingByEsc : public AdvancedMode {
   Bytes stored;
 };
 
+// What a node of the page shown that stands for the control shows.
+toolkit::Value ShownOf(const engine::ControlInfo& control, EngineItem::Role role) {
+  toolkit::Value shown;
+  frontend::CurrentPageNode()->ForEachNode([&](MenuNode& node) {
+    EngineItem* item = node.descriptor().AsEngineItem();
+    if (item && item->role() == role && item->control().get() == &control && node.widget())
+      shown = node.widget()->GetValue();
+  });
+  return shown;
+}
+
+// A page shown again is not read again while nothing that it shows has changed; a value written
+// straight into the cache, as the board may through the pointers it is lent, and a text changed
+// while it was hidden both show.
+TEST_F(AdvancedMode, APageShownAgainShowsWhatChangedWhileItWasHidden) {
+  EnterSetup();
+  frontend::SelectMenuTab(board_form::kAdvanced);
+  Settle();
+  const frontend::ControlPtr control = FocusControlOfType(ControlType::kCheckbox);
+  ASSERT_TRUE(control);
+  const uint64_t before = CachedValue(*control);
+  const auto away_and_back = [&] {
+    frontend::SelectMenuTab(board_form::kTuning);
+    Settle();
+    const size_t reads = firmware.hii().string_reads();
+    frontend::SelectMenuTab(board_form::kAdvanced);
+    Settle();
+    return firmware.hii().string_reads() - reads;
+  };
+  const size_t unchanged = away_and_back();
+  EXPECT_EQ(std::get<uint64_t>(ShownOf(*control, EngineItem::Role::kValue)), before);
+
+  const MutableByteSpan lent = engine::Variables().cache.Held(control->variable_index);
+  lent[engine::GetQuestionOffset(*control)] ^= 1;
+  EXPECT_GT(away_and_back(), unchanged);
+  EXPECT_EQ(std::get<uint64_t>(ShownOf(*control, EngineItem::Role::kValue)), before ^ 1);
+
+  ASSERT_OK(engine::SetHiiString(control->handle, control->prompt_id, "en-US", u"Renamed"));
+  away_and_back();
+  EXPECT_EQ(toolkit::TextOf(ShownOf(*control, EngineItem::Role::kPrompt)), u"Renamed");
+}
+
 // Among a top page's rows Esc offers to leave setup, and Yes leaves it with nothing stored.
 TEST_F(LeavingByEsc, OnATopPageItAsksAndYesLeavesSetupWithoutSaving) {
   ASSERT_NO_FATAL_FAILURE(ChangeACheckbox());

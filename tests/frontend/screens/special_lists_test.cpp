@@ -272,8 +272,8 @@ TEST_F(SpecialLists, AnEntryKeepsItsStringFromOneVisitToTheNext) {
               testing::Contains(u"Boot Option #2"));
 }
 
-// Lists made again as they were keep their rows, with their widgets, and add no strings. While
-// values have changed since, the boot lists' options get new strings, and so new rows.
+// Lists made again as they were keep their rows, with their widgets, and add no strings. After
+// values have changed, the boot lists' options get new strings once, and so new rows.
 TEST_F(SpecialLists, ListsThatAreAsTheyWereKeepTheirRowsFromOneVisitToTheNext) {
   PutOption(1, kActive, u"Windows Boot Manager");
   PutOption(3, kActive, u"ubuntu");
@@ -308,6 +308,13 @@ TEST_F(SpecialLists, ListsThatAreAsTheyWereKeepTheirRowsFromOneVisitToTheNext) {
   const ControlPtr before = entry(first[board_form::kBoot]);
   ASSERT_TRUE(before);
   EXPECT_NE(entry(RowsOf(board_form::kBoot)), before);
+  // Made anew, the boot page clears the flag: later visits name the entries with the strings of
+  // that visit, add none, and soon keep their rows again.
+  EXPECT_FALSE(engine::Variables().values_changed_flag);
+  const size_t renamed = firmware.hii().string_count();
+  const ControlPtr settled = entry(RowsOf(board_form::kBoot));
+  EXPECT_EQ(entry(RowsOf(board_form::kBoot)), settled);
+  EXPECT_EQ(firmware.hii().string_count(), renamed);
 }
 
 // Kept rows show the page as the rows made for its first showing did.
