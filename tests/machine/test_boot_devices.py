@@ -121,9 +121,9 @@ def test_the_cd_moved_first_on_the_boot_tab_boots_and_each_kind_is_pictured(mach
     machine.power_on(**drives)
     enter_setup(machine)
     go_to_tab(machine, "Boot")
-    # The boot override's rows, lower on the tab, name each option in full; the stick's comes last.
-    # Its label is found nowhere above, where the order's boxes cut the names short.
-    focus_row(machine, LABELS["usb"])
+    # The boot override's rows, near the tab's end, name each option in full, where the order's
+    # boxes above them cut the names short.
+    focus_row(machine, "Delete Boot Option")
     machine.screenshot().save(SHOTS / "boot_tab_override.png")
     assert_each_kind_named([text for text, _, _ in machine.text(PAGE).lines()], LABELS, "the Boot tab")
     focus_row(machine, "Boot Option #1", key="up")
