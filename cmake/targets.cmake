@@ -9,6 +9,8 @@ function(vorn_own_code target)
 endfunction()
 
 # vorn_library(<name> [FAST] [FOLDERS <folder>...] [LINKS <target>...])
+# Between the product's own libraries, LINKS follows the folder graph in tools/dev/lint.py's
+# LAYERS; ./dev lint compares the two.
 # Every source below this folder, or below the given ones. FAST is for code that touches every
 # pixel or byte: it is optimised for speed in the driver, and also under the sanitizers.
 function(vorn_library name)

@@ -1,7 +1,7 @@
 // What makes the folders below into one particular firmware.
 #pragma once
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "platform/base/build_settings.h"
 
 namespace vorn::driver {

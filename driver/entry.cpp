@@ -1,8 +1,8 @@
 #include "driver/entry.h"
 
 #include "driver/configuration.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/form_browser.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/flow/teardown.h"
@@ -14,7 +14,7 @@
 #include "platform/protocols/bgrt_invalidate.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
-#include "post/screen/bgrt.h"
+#include "post/core/bgrt.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
@@ -74,7 +74,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE image) {
   TRY(engine::InitVariableCache());
   hardware::ProfileMark("variable cache built");
   engine::RunHook(engine::DriverInitHook, engine::ResetPostWindow);
-  engine::Flow().post_flow_state = engine::PostFlowState::kInitial;
+  engine::Flow().StartDriver();
   TRY(PublishProtocols());
   const EFI_STATUS watching = post::RegisterConsoleNotifications();
   hardware::ProfileMark("driver started");

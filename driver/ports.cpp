@@ -6,9 +6,9 @@
 #include "frontend/screens/front_end_ports.h"
 #include "platform/base/port.h"
 #include "post/boot/ports.h"
+#include "post/core/key_actions.h"
 #include "post/engine_ports.h"
 #include "post/health/driver_health.h"
-#include "post/screen/key_actions.h"
 #include "post/security/drive_security.h"
 
 namespace vorn::driver {

@@ -1,7 +1,7 @@
 #include "engine/flow/board_status.h"
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/board_variables.h"
@@ -60,7 +60,7 @@ void ConsultBoardStatus() {
   BOOLEAN enter_setup = false;
   if (status->QuerySetup(&enter_setup) == BoardPostStatusProtocol::kUserWantsSetup ||
       enter_setup == 1) {
-    Flow().enter_setup_request = true;
+    Flow().AskForSetup();
     ClearBootFlow();
   }
   AcknowledgeCmosFailure();

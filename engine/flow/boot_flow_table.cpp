@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/tables.h"
@@ -23,21 +23,20 @@ EFI_STATUS EnterSetupForBootMenu() {
   const Flags<InstalledPassword> installed = GetPasswordsInstalled();
   const bool is_plain_user = installed.Has(InstalledPassword::kUser) &&
                              (!installed.Has(InstalledPassword::kAdministrator) ||
-                              Flow().access_level == AccessLevel::kUser);
+                              Flow().access_level() == AccessLevel::kUser);
   if (!is_plain_user) {
-    Flow().post_flow_state = PostFlowState::kBootMenu;
-    Flow().enter_setup_request = true;
+    Flow().AskForSetupThroughBootMenu();
   }
   return EFI_SUCCESS;
 }
 
 EFI_STATUS BootKeyOptionFlow() {
-  const std::optional<uint16_t> number = Flow().hot_key_boot_option;
+  const std::optional<uint16_t> number = Flow().hot_key_boot_option();
   return number ? Port<BootOptionsPort>().LaunchBootOption(*number, {}) : EFI_NOT_FOUND;
 }
 
 EFI_STATUS SetBootFlowSevenFlow() {
-  Flow().boot_flow_request = BootFlow::kFastBoot;
+  Flow().AskForFastBoot();
   return EFI_SUCCESS;
 }
 
@@ -92,8 +91,7 @@ void FindBootFlowPage(const BootFlowEntry::Page& wanted) {
     }
     const FormSetGuidRecord& form_set = tables.form_set_guid_list[page->form_set_index];
     if (form_set.form_class != wanted.form_class || form_set.subclass != wanted.subclass) continue;
-    Flow().start_page_id = page->page_id;
-    Flow().enter_setup_request = true;
+    Flow().AskForSetupAt(page->page_id);
     return;
   }
 }
@@ -122,7 +120,7 @@ void StoreBootFlow(BootFlow value) {
 }
 
 void ClearBootFlow() {
-  Flow().boot_flow_request = BootFlow::kNormal;
+  Flow().ClearBootFlowRequest();
   StoreBootFlow(BootFlow::kNormal);
 }
 
@@ -135,7 +133,7 @@ EFI_STATUS RunBootFlowEntry() {
   if (row->message_id != 0) ShowRowMessage(*row);
   if (row->page.form_class != 0) FindBootFlowPage(row->page);
   if (!row->flags.Has(kEndsWait)) return result;
-  Flow().enter_setup_request = false;
+  Flow().DropSetupRequest();
   return EFI_NOT_STARTED;
 }
 
@@ -194,7 +192,7 @@ void ShowSetupBootMenu() {
     RunHook(BeforeBootHook);
     Port<BootOptionsPort>().SelectBootNowEntry(std::nullopt);
   } else if (!IsError(status) && selected == items.size() - 1) {
-    Flow().enter_setup_request = true;
+    Flow().AskForSetup();
   } else {
     Port<BootOptionsPort>().SelectBootNowEntry(IsError(status) ? 0 : selected);
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/teardown.h"
@@ -22,7 +22,7 @@ namespace {
 
 BootOptionsPort& Options() { return Port<BootOptionsPort>(); }
 
-bool IsFastBoot() { return Flow().boot_flow_request == BootFlow::kFastBoot; }
+bool IsFastBoot() { return Flow().boot_flow_request() == BootFlow::kFastBoot; }
 
 // At a machine's first start, so that the next one knows whether to show the logo.
 void EnsurePasswordVariable() {
@@ -60,7 +60,7 @@ void PrintNoOptionAndWait() {
 
 BootPhase::Outcome BootPhase::Run() {
   EnsurePasswordVariable();
-  Flow().post_flow_state = PostFlowState::kBooting;
+  Flow().StartBooting();
   RunHook(BeforeBootHook);
 
   if (const auto next = TakeBootNext()) {
@@ -74,7 +74,7 @@ BootPhase::Outcome BootPhase::Run() {
   PassEnd end = PassEnd::kTryAgain;
   while (end == PassEnd::kTryAgain) end = RunPass(options);
   if (end == PassEnd::kFastBootOver) return Outcome::kFastBootOver;
-  if (end == PassEnd::kExhausted && Flow().access_level == AccessLevel::kUser) {
+  if (end == PassEnd::kExhausted && Flow().access_level() == AccessLevel::kUser) {
     Options().LaunchLegacyDefault();
   }
   return Outcome::kEnterSetup;
@@ -92,7 +92,7 @@ BootPhase::PassEnd BootPhase::RunPass(std::span<const uint16_t> options) {
     }
     if (options.size() == 1 && FallbackAsksToRetry()) {
       RunPostTick();
-      return Flow().enter_setup_request ? PassEnd::kSetupAsked : PassEnd::kTryAgain;
+      return Flow().enter_setup_request() ? PassEnd::kSetupAsked : PassEnd::kTryAgain;
     }
   }
   return PassEnd::kExhausted;
@@ -102,9 +102,9 @@ bool BootPhase::WaitForSetupKey() {
   for (bool retry = true; retry;) {
     PrintNoOptionAndWait();
     RunPostTick();
-    if (Flow().enter_setup_request) return true;
+    if (Flow().enter_setup_request()) return true;
     retry = FallbackAsksToRetry();
-    Flow().boot_flow_request = BootFlow::kNormal;
+    Flow().ClearBootFlowRequest();
   }
   return false;
 }

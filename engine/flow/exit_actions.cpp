@@ -1,7 +1,7 @@
 #include "engine/flow/exit_actions.h"
 
-#include "engine/flow/hooks.h"
-#include "engine/flow/notice_box.h"
+#include "engine/core/hooks.h"
+#include "engine/core/notice_box.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/callbacks.h"

@@ -1,7 +1,7 @@
 #include "engine/flow/form_browser.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/notice_box.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/notice_box.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow.h"
 #include "engine/forms/forms_package.h"
@@ -38,7 +38,8 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   if (auto* keyboard = uefi::SystemTable().ConIn) IgnoreError(keyboard->Reset(keyboard, false));
 
   const ScopedValue shown(CurrentFormRequest(), std::move(request));
-  const ScopedValue enter_request(Flow().enter_setup_request, Flow().enter_setup_request);
+  const bool asked = Flow().enter_setup_request();
+  const ScopeExit restore_request([asked] { Flow().RestoreSetupRequest(asked); });
   post_screen.StopPostKeyTimer();
   const EFI_STATUS status = RunSetupUi();
   if (action_request) *action_request = CurrentFormRequest().action;
@@ -48,7 +49,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
 EFI_STATUS SendForm(EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* handles, size_t count,
                     const EFI_GUID* form_set_guid, EFI_FORM_ID form_id, const void*,
                     EFI_BROWSER_ACTION_REQUEST* action_request) {
-  if (Flow().in_setup_flag) {
+  if (Flow().in_setup_flag()) {
     ShowNoticeBox(u"SendForm Unsupported",
                   u"SendForm Not supported Nestedly or from Valid Setup Context!");
     return EFI_UNSUPPORTED;

@@ -14,11 +14,6 @@ enum class InstalledPassword : uint32_t { kUser = 0x01, kAdministrator = 0x02 };
 Result<PasswordVariable> GetPasswordVariable();
 Flags<InstalledPassword> GetPasswordsInstalled();
 
-// The stored form of a password, in a field of `size` bytes. An empty text gives zeros.
-SecretBytes EncodePassword(std::u16string_view text, size_t size);
-// The default of PasswordEncodeHook. It is an encoding, not a hash.
-void ScramblePassword(std::span<char16_t> field);
-
 // The gate at POST, which says whether it asked, and the default of EnterSetupHook. Neither returns
 // to a user who does not know the password.
 bool PromptPostPassword();

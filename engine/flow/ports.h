@@ -146,11 +146,6 @@ class FrontEndPort {
   virtual void SignalSetupEntry() {}
   virtual EFI_STATUS RunGraphicalSetup() { return EFI_UNSUPPORTED; }
 
-  // What a driver's callback can ask for.
-  virtual void ConfirmResetWithoutSaving() {}
-  virtual void ConfirmSaveAndExit() {}
-  virtual void ConfirmExitWithoutSaving() {}
-  virtual void ExitCurrentForm() {}
   // An entry of the front end's table of exit actions.
   virtual void RunExitAction(uint16_t /*id*/) {}
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/board_status.h"
 #include "engine/flow/boot_flow_table.h"
 #include "engine/flow/boot_phase.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/variables/variable_cache.h"
@@ -40,13 +40,9 @@ struct PostFlowRun {
   volatile bool wait_over = false;
 };
 
-bool HasRequest() {
-  return Flow().enter_setup_request || Flow().boot_flow_request != BootFlow::kNormal;
-}
-
 // A fast boot leaves no time for keys, unless one is already on its way.
 void CatchKeyBeforeFastBoot() {
-  if (Flow().enter_setup_request || StoredBootFlow() != BootFlow::kFastBoot) return;
+  if (Flow().enter_setup_request() || StoredBootFlow() != BootFlow::kFastBoot) return;
   if ((hardware::ReadPort(kKeyboardStatusPort) & kKeyboardOutputFull) == 0) return;
 
   uefi::Event timer;
@@ -69,7 +65,7 @@ void PreparePost() {
 
   Port<BootOptionsPort>().EnumerateLoadOptions();
   Port<PostScreenPort>().PrepareLanguages();
-  Flow().post_flow_state = PostFlowState::kFlowRunning;
+  Flow().StartPostFlow();
 }
 
 Timeout ReadTimeout() {
@@ -86,15 +82,15 @@ Timeout ReadTimeout() {
 // Settles between what a key has asked for and what the variable says. False when a key has
 // broken off a fast boot.
 bool ReconcileRequest() {
-  if (!HasRequest()) return true;
+  if (!Flow().HasRequest()) return true;
   const BootFlow stored = StoredBootFlow();
   if (stored == BootFlow::kNormal) {
-    StoreBootFlow(Flow().boot_flow_request);
+    StoreBootFlow(Flow().boot_flow_request());
     return true;
   }
-  const BootFlow asked = std::exchange(Flow().boot_flow_request, BootFlow::kNormal);
+  const BootFlow asked = Flow().TakeBootFlowRequest();
   return stored != BootFlow::kFastBoot ||
-         (asked == BootFlow::kFastBoot && !Flow().enter_setup_request);
+         (asked == BootFlow::kFastBoot && !Flow().enter_setup_request());
 }
 
 // Gives the row's status, and the timeout as the row wants it.
@@ -103,15 +99,15 @@ EFI_STATUS ApplyBootFlowRow(Timeout& timeout) {
   if (status == EFI_NOT_STARTED) timeout = 0ms;
   if (status == EFI_UNSUPPORTED) {
     timeout.reset();
-    Flow().setup_only_mode = true;
+    Flow().EnterSetupOnlyMode();
   }
-  if (Flow().boot_flow_request != BootFlow::kFastBoot) Flow().boot_flow_request = BootFlow::kNormal;
+  Flow().ClearBootFlowRequestUnlessFastBoot();
   return status;
 }
 
 bool FastBootWouldSkipPassword() {
-  return Flow().boot_flow_request == BootFlow::kFastBoot &&
-         Flow().access_level == AccessLevel::kNone &&
+  return Flow().boot_flow_request() == BootFlow::kFastBoot &&
+         Flow().access_level() == AccessLevel::kNone &&
          GetPasswordsInstalled().Has(InstalledPassword::kUser);
 }
 
@@ -124,15 +120,15 @@ void WaitForKeys(Timeout timeout) {
     if (!run.timeout_timer) run.wait_over = true;  // Better no wait than an endless one.
   }
   uefi::PulseProtocolGuid(PostKeyWaitEventGuid);
-  while (!run.wait_over && !HasRequest()) {
+  while (!run.wait_over && !Flow().HasRequest()) {
     RunPostTick();
     RunHook(PostIdleHook);
   }
   uefi::PulseProtocolGuid(PostTimeoutEventGuid);
   CancelPostTimeout();
 
-  if (!Flow().setup_only_mode && Flow().boot_flow_request != BootFlow::kNormal) {
-    StoreBootFlow(Flow().boot_flow_request);
+  if (!Flow().setup_only_mode() && Flow().boot_flow_request() != BootFlow::kNormal) {
+    StoreBootFlow(Flow().boot_flow_request());
     IgnoreError(RunBootFlowEntry());
   }
 }
@@ -140,17 +136,13 @@ void WaitForKeys(Timeout timeout) {
 // `result` becomes setup's status, if setup runs.
 void OfferSetup(bool wanted, EFI_STATUS& result) {
   FlowState& flow = Flow();
-  flow.enter_setup_request = wanted && flow.access_level != AccessLevel::kUser;
-  if (!flow.enter_setup_request) return;
+  if (!flow.SettleSetupRequest(wanted)) return;
 
-  flow.post_screen_active = false;
-  if (flow.post_flow_state != PostFlowState::kBootMenu) {
-    flow.post_flow_state = PostFlowState::kInSetup;
-  }
+  flow.EnterSetupFromPostFlow();
   if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
   result = RunSetupUi();
   uefi::PulseProtocolGuid(SetupExitEventGuid);
-  flow.post_screen_active = true;
+  flow.LeaveSetupToPostFlow();
 }
 
 // The caller starts the machine again in full, and calls once more.
@@ -161,8 +153,8 @@ EFI_STATUS ClearBootFlowAndLeave(EFI_STATUS result) {
 
 EFI_STATUS AlternateSetupAndBoot(EFI_STATUS result) {
   BootPhase boot(result);
-  OfferSetup(Flow().enter_setup_request, result);
-  while (Flow().setup_only_mode || boot.Run() == BootPhase::Outcome::kEnterSetup) {
+  OfferSetup(Flow().enter_setup_request(), result);
+  while (Flow().setup_only_mode() || boot.Run() == BootPhase::Outcome::kEnterSetup) {
     OfferSetup(true, result);
   }
   return ClearBootFlowAndLeave(result);
@@ -174,7 +166,7 @@ EFI_STATUS RunPostFlow() {
   // Setup is one session with one desktop and one variable cache: a second one started from a
   // driver that setup calls would end the first one's when it leaves. SendForm refuses itself the
   // same way.
-  if (Flow().in_setup_flag) return EFI_UNSUPPORTED;
+  if (Flow().in_setup_flag()) return EFI_UNSUPPORTED;
   size_t& post_flow_nesting_count = Global<PostFlowRun>().post_flow_nesting_count;
   const ScopedValue nested(post_flow_nesting_count, post_flow_nesting_count + 1);
   if (post_flow_nesting_count > 1) {
@@ -199,7 +191,8 @@ EFI_STATUS RunPostFlow() {
 }
 
 EFI_STATUS RunSetupUi() {
-  const ScopedValue in_setup(Flow().in_setup_flag, true);
+  const bool was_open = Flow().OpenSetupPages();
+  const ScopeExit close([was_open] { Flow().CloseSetupPages(was_open); });
   hardware::ProfileMark("setup starts");
   hardware::ProfileAnswerStarts();  // Up to the first page at rest.
   Port<PostScreenPort>().PatchVersionString();

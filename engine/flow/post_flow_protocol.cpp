@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow.h"
 #include "engine/strings/hii_strings.h"
@@ -39,7 +39,7 @@ EFI_STATUS Popup(Parameters... arguments) {
 }
 
 EFI_STATUS CheckCanPrint() {
-  if (!Flow().post_screen_active) return EFI_UNSUPPORTED;
+  if (!Flow().post_screen_active()) return EFI_UNSUPPORTED;
   return HasConsole() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
@@ -66,7 +66,7 @@ EFI_STATUS DisplayQuietBootMessage(const char16_t* text, int64_t x, int64_t y,
 }
 
 EFI_STATUS SwitchToPostScreen() {
-  if (!Flow().post_screen_active) return EFI_UNSUPPORTED;
+  if (!Flow().post_screen_active()) return EFI_UNSUPPORTED;
   return Port<PostScreenPort>().SwitchToPostScreen();
 }
 
@@ -98,7 +98,7 @@ EFI_STATUS UpdatePostProgressBar() {
 }
 
 uint32_t GetPostFlowState(uint64_t, uint64_t, uint64_t, uint64_t) {
-  return static_cast<uint32_t>(Flow().post_flow_state);
+  return static_cast<uint32_t>(Flow().post_flow_state());
 }
 
 EFI_STATUS SetPostTextAttribute(uint8_t attribute) {
@@ -115,7 +115,7 @@ EFI_STATUS GetPostTextAttribute(uint8_t* attribute) {
 EFI_STATUS DisplayPostPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
                                 EFI_STRING_ID legend_id, PopupMenuItem* items, uint16_t item_count,
                                 uint16_t* selected) {
-  if (Flow().post_flow_state < PostFlowState::kFlowRunning) return EFI_NOT_READY;
+  if (Flow().post_flow_state() < PostFlowState::kFlowRunning) return EFI_NOT_READY;
   return Popup<&PostUiOverrideProtocol::PopupMenu, &TextPopupsPort::ShowPopupMenu>(
       handle, title_id, legend_id, items, item_count, selected);
 }
@@ -162,7 +162,7 @@ EFI_STATUS LendData(OverrideState& state) {
       {kHiiHandle, static_cast<void*>(&EngineHiiHandle()), nullptr},
       {kLanguages, data.languages, data.language_count},
       {kGraphicsOutput, data.graphics_output, nullptr},
-      {kPostFlowState, nullptr, &Flow().post_flow_state},
+      {kPostFlowState, nullptr, Flow().post_flow_state_cell()},
       {kQuietBoot, nullptr, data.quiet_boot_flag},
       {kOverrideWord, nullptr, &state.word},
       {kDisabledBootMarker, nullptr, data.disabled_boot_marker},

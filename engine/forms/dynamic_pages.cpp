@@ -1,6 +1,6 @@
 #include "engine/forms/dynamic_pages.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/form_set_table.h"
 #include "engine/forms/ports.h"
 #include "engine/forms/ref_targets.h"
@@ -17,7 +17,7 @@ struct ShownPageRemoval {
 
 void RemovePage(PageInfo& page) {
   Port<PageObserver>().PageRemoved(page);
-  if (page.page_id == Flow().shown_page_index) {
+  if (page.page_id == Flow().shown_page_index()) {
     Global<ShownPageRemoval>().page = {page.handle, page.form_id};
   }
   FormSets().removed_pages.emplace(std::pair(page.handle, page.form_id), page.page_id);

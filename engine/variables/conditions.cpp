@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/notice_box.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/notice_box.h"
 #include "engine/forms/expression.h"
 #include "engine/forms/ifr/accessors.h"
 #include "engine/forms/tables.h"
@@ -65,7 +65,7 @@ void RunValueExpressions(const ControlInfo& control) {
 }
 
 ConditionCode CodeForAccess(Access access) {
-  if (Flow().access_level != AccessLevel::kUser) return ConditionCode::kNone;
+  if (Flow().access_level() != AccessLevel::kUser) return ConditionCode::kNone;
   if (access == Access::kUserMayView) return ConditionCode::kGrayedOut;
   return access == Access::kAdministratorOnly ? ConditionCode::kSuppressed : ConditionCode::kNone;
 }

@@ -1,6 +1,6 @@
 #include "engine/variables/defaults.h"
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"

@@ -100,6 +100,17 @@ class DriverConsolePort {
   virtual void EndDriverCall() {}
 };
 
+// What a driver's callback can ask of the setup that shows its form.
+class DriverRequestPort {
+ public:
+  virtual ~DriverRequestPort() = default;
+
+  virtual void ConfirmResetWithoutSaving() {}
+  virtual void ConfirmSaveAndExit() {}
+  virtual void ConfirmExitWithoutSaving() {}
+  virtual void ExitCurrentForm() {}
+};
+
 class TextApplicationPort {
  public:
   virtual ~TextApplicationPort() = default;

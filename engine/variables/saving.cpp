@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/conditions.h"

@@ -1,4 +1,4 @@
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/refresh_hold.h"

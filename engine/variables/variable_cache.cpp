@@ -1,7 +1,7 @@
 #include "engine/variables/variable_cache.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/tables.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/config_routing.h"
@@ -134,7 +134,7 @@ VariableState& Variables() { return Global<VariableState>(); }
 VariableCache CreateVariableCache() {
   VariableSnapshot& snapshot = Global<VariableSnapshot>();
   const size_t count = Tables().variables.size();
-  if (snapshot.count != count || Flow().post_flow_state <= PostFlowState::kInSetup) {
+  if (snapshot.count != count || Flow().post_flow_state() <= PostFlowState::kInSetup) {
     snapshot = {{}, count};
     for (const VariableIndex index : AllVariables()) snapshot.values.RefreshCacheEntry(index);
   } else {

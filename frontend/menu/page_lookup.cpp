@@ -1,6 +1,6 @@
 #include "frontend/menu/page_lookup.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/ifr/opcode.h"
 #include "engine/forms/table_services.h"
 #include "engine/forms/tables.h"
@@ -59,7 +59,7 @@ EFI_FORM_ID BoardFormIdOf(const engine::PageInfo& page) {
 
 bool IsBootFlowOnlyPage(const engine::PageInfo& page) {
   return page.form_id == kBootFlowForm && engine::FormSetGuidOf(page) == kBootFlowFormSetGuid &&
-         engine::Flow().start_page_id == kRootPage;
+         engine::Flow().start_page_id() == kRootPage;
 }
 
 bool IsTopLevelPage(const engine::PageInfo& page) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/strings/hii_strings.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/session.h"
@@ -16,8 +16,8 @@
 #include "post/boot/boot_entries.h"
 #include "post/boot/device_kind.h"
 #include "post/boot/launch.h"
+#include "post/core/graphics_screen.h"
 #include "post/hooks/bbs_popup.h"
-#include "post/screen/graphics_screen.h"
 #include "post/text/added_strings.h"
 #include "resources/strings/common.h"
 #include "resources/strings/exits.h"
@@ -228,7 +228,7 @@ EFI_STATUS ShowBootNowList() {
     list.selected.reset();  // "ESC to boot using defaults".
   } else if (!IsError(status)) {
     if (picked == enter_setup) {
-      engine::Flow().enter_setup_request = true;
+      engine::Flow().AskForSetup();
     } else {
       list.selected = picked;
     }

@@ -8,7 +8,7 @@
 #include "platform/base/port.h"
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "toolkit/controls/floating_window.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/render_manager.h"

@@ -25,7 +25,11 @@ class FrontEnd final : public engine::FrontEndPort {
   void ReadStartPageFlags() override { frontend::ReadStartPageFlags(); }
   void SignalSetupEntry() override { frontend::SignalSetupEntry(); }
   EFI_STATUS RunGraphicalSetup() override { return frontend::RunGraphicalSetup(); }
+  void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
+};
 
+class DriverRequests final : public engine::DriverRequestPort {
+ public:
   void ConfirmResetWithoutSaving() override {
     frontend::RunExitAction(ExitAction::kResetWithoutSaving);
   }
@@ -34,7 +38,6 @@ class FrontEnd final : public engine::FrontEndPort {
     frontend::RunExitAction(ExitAction::kExitWithoutSaving);
   }
   void ExitCurrentForm() override { frontend::ExitCurrentForm(); }
-  void RunExitAction(uint16_t id) override { frontend::RunExitAction(id); }
 };
 
 class EnginePages final : public engine::SetupPagesPort {
@@ -96,6 +99,7 @@ class FrontEndTextInput final : public toolkit::TextInputPort {
 
 void BindFrontEndPorts() {
   BindPort<engine::FrontEndPort, FrontEnd>();
+  BindPort<engine::DriverRequestPort, DriverRequests>();
   BindPort<engine::SetupPagesPort, EnginePages>();
   BindPort<engine::PageObserver, PageRebinding>();
   BindPort<toolkit::FrontEndPort, LanguageSwitch>();

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
+#include "engine/core/notice_box.h"
 #include "engine/flow/board_pages.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
-#include "engine/flow/notice_box.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
 #include "engine/forms/tables.h"
@@ -39,7 +39,7 @@
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/variable.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "resources/strings/setup.h"
@@ -140,7 +140,7 @@ void ClearDefaultsLoadedMark() {
 }
 
 bool BuildSetupPages() {
-  Flow().enter_setup_request = false;
+  Flow().DropSetupRequest();
   SignalSetupEntry();
   hardware::ProfileMark("setup entry signalled");
   if (IsError(engine::PrepareSetupRun())) return false;
@@ -193,14 +193,14 @@ void RunSetupDesktop(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   hardware::ProfileMark("front page trees built");
   LoadGuiFonts();
   hardware::ProfileMark("fonts loaded");
-  if (Flow().post_flow_state == PostFlowState::kBootMenu) {
+  if (Flow().post_flow_state() == PostFlowState::kBootMenu) {
     // F8 at the logo: the list comes first, over the black backdrop, and setup only if chosen.
     ShowMenuTree(Session<SetupRun>().backdrop.get());
-    Flow().enter_setup_request = false;
+    Flow().DropSetupRequest();
     RunPostBootMenu();
-    Flow().enter_setup_request = true;
+    Flow().AskForSetup();
   }
-  Flow().post_flow_state = PostFlowState::kGraphicalSetup;
+  Flow().EnterGraphicalSetup();
   // The pages come first even for a flash start, so that leaving the utility has them to show.
   // The utility is opened here, once a run: the way back to the pages must not reopen it.
   EnterAdvancedMode();
@@ -273,8 +273,8 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
 // Left by the board's tools for the next start: open setup, and in it the tuning wizard or the
 // flash utility.
 void ReadStartPageFlags() {
-  if (WizardRequestAttributes()) Flow().boot_flow_request = BootFlow::kBoardSetup1;
-  if (FlashUtilityRequested()) Flow().boot_flow_request = BootFlow::kBoardSetup1;
+  if (WizardRequestAttributes()) Flow().AskForBoardSetup();
+  if (FlashUtilityRequested()) Flow().AskForBoardSetup();
 }
 
 void SignalSetupEntry() {
@@ -283,7 +283,7 @@ void SignalSetupEntry() {
   boot.setup_entry_signalled = true;
   uefi::PulseProtocolGuid(kSetupEntryGuid);
   engine::RunHook(engine::EnterSetupHook, engine::CheckSetupPassword);
-  const PostFlowState state = Flow().post_flow_state;
+  const PostFlowState state = Flow().post_flow_state();
   if (state == PostFlowState::kInSetup || state == PostFlowState::kGraphicalSetup) {
     if (auto* graphics = post::LocateGraphicsOutput()) SelectSetupGraphicsMode(*graphics);
   }

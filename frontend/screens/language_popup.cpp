@@ -7,7 +7,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/easy_mode.h"
 #include "platform/protocols/board_variables.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "resources/strings/easy_mode.h"
 #include "toolkit/theme/containers.h"
 #include "toolkit/theme/editors.h"

@@ -8,7 +8,7 @@
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/uefi/services.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "resources/strings/setup.h"

@@ -1,7 +1,7 @@
 // The pointer as the firmware core's pointer driver reports it, handed to the application.
 #pragma once
 
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 
 namespace vorn::frontend {
 

@@ -23,7 +23,7 @@
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/tuning_wizard.h"
 #include "platform/base/text.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "resources/strings/common.h"
 #include "resources/strings/exits.h"
 #include "resources/strings/setup.h"

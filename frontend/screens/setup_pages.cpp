@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/dynamic_pages.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
@@ -25,7 +25,7 @@
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
 #include "post/boot/launch.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "resources/strings/prompts.h"
 #include "toolkit/containers/page_containers.h"
 #include "toolkit/core/application.h"
@@ -405,7 +405,7 @@ bool HeldBack(bool& handled) {
     return true;
   }
   handled = false;
-  return engine::Flow().setup_only_mode;
+  return engine::Flow().setup_only_mode();
 }
 
 void BootFromSetup(size_t index) {
@@ -521,7 +521,7 @@ void ShowPage(PageId id, Navigation how) {
   page->SetShown(true);
   window.current_page = id;
   // The page that a driver's request to apply or to discard the shown form means.
-  engine::Flow().shown_page_index = id;
+  engine::Flow().ShowPage(id);
   RefreshTreeValues(page);
   ApplyTreeChanges(window.tree.get());
   SetTabLastPage(id);

@@ -1,6 +1,6 @@
 #include "post/boot/boot_image.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"
@@ -12,7 +12,7 @@
 #include "post/boot/disks.h"
 #include "post/boot/launch.h"
 #include "post/boot/ports.h"
-#include "post/screen/bgrt.h"
+#include "post/core/bgrt.h"
 #include "post/text/text_screen.h"
 #include "resources/strings/common.h"
 #include "resources/strings/post.h"
@@ -157,8 +157,8 @@ Result<EFI_HANDLE> FindUsbBootVolume(const DevicePath& path) {
 void ShowSecureBootViolation(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
   {
-    // In this state the box puts the screen back when it closes.
-    const ScopedValue state(engine::Flow().post_flow_state, engine::PostFlowState::kGraphicalSetup);
+    const engine::PostFlowState earlier = engine::Flow().ShowPostErrorBox();
+    const ScopeExit restore([earlier] { engine::Flow().RestorePostFlowState(earlier); });
     ShowViolationBox();
   }
   ClearBgrtDisplayedStatus();

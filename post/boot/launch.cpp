@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/post_flow.h"
 #include "platform/hardware/profile.h"
 #include "platform/protocols/board_post.h"
@@ -19,10 +19,9 @@
 #include "post/boot/legacy_priorities.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/ports.h"
-#include "post/screen/bgrt.h"
-#include "post/screen/graphics_screen.h"
-#include "post/screen/images.h"
-#include "post/screen/text_post_screen.h"
+#include "post/core/bgrt.h"
+#include "post/core/graphics_screen.h"
+#include "post/core/images.h"
 #include "post/text/text_screen.h"
 
 namespace vorn::post {
@@ -45,7 +44,7 @@ struct ShellWatch {
   std::array<uefi::Event, kShellProtocols.size()> events;
 };
 
-bool IsFastBoot() { return Flow().boot_flow_request == BootFlow::kFastBoot; }
+bool IsFastBoot() { return Flow().boot_flow_request() == BootFlow::kFastBoot; }
 
 void CloseShellNotifications() { Global<ShellWatch>() = {}; }
 
@@ -174,8 +173,8 @@ EFI_STATUS LaunchFromAny(const EFI_GUID& protocol, const DevicePath& file) {
 }  // namespace
 
 EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, ReportFailure report) {
-  const auto earlier = std::exchange(Flow().post_flow_state, engine::PostFlowState::kBooting);
-  ScopeExit restore_state([earlier] { Flow().post_flow_state = earlier; });
+  const engine::PostFlowState earlier = Flow().StartLaunch();
+  ScopeExit restore_state([earlier] { Flow().RestorePostFlowState(earlier); });
   TRY(SignalReadyToBoot());
   Port<DriveSecurityPort>().FreezeHddSecurity();
 
@@ -187,7 +186,7 @@ EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, Repo
   if (!path.BeginsWith(DevicePathKind::kBbs)) return LaunchImage(path, optional_data, report);
 
   const EFI_STATUS status = LaunchLegacy(path);
-  Flow().post_flow_state = earlier;
+  Flow().RestorePostFlowState(earlier);
   uefi::PulseProtocolGuid(AfterLaunchEventGuid);
   return status;
 }

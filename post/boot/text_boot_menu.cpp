@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/ports.h"
 #include "platform/uefi/services.h"
 #include "post/boot/boot_entries.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_input.h"
 

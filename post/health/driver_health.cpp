@@ -18,8 +18,8 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/variable.h"
-#include "post/boot/device_path_text.h"
-#include "post/text/app/page_host.h"
+#include "post/core/device_path_text.h"
+#include "post/text/page_host.h"
 #include "resources/strings/drives.h"
 
 namespace vorn::post {

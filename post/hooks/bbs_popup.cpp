@@ -1,6 +1,6 @@
 #include "post/hooks/bbs_popup.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "platform/protocols/load_options.h"
 #include "post/boot/boot_entries.h"
 #include "post/boot/launch.h"
@@ -30,7 +30,7 @@ void BootTheDefaults() {
 }  // namespace
 
 void BootSelectedThenRest() {
-  if (engine::Flow().enter_setup_request) return;
+  if (engine::Flow().enter_setup_request()) return;
   if (!BootNow().selected) return BootTheDefaults();
   const size_t selected = *BootNow().selected;
   IgnoreError(BootNowByIndex(selected));

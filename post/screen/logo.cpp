@@ -9,8 +9,8 @@
 #include "platform/protocols/board_variables.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/protocol.h"
-#include "post/screen/bgrt.h"
-#include "post/screen/images.h"
+#include "post/core/bgrt.h"
+#include "post/core/images.h"
 
 namespace vorn::post {
 namespace {

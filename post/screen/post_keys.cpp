@@ -1,6 +1,6 @@
 #include "post/screen/post_keys.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/post_flow_protocol.h"
@@ -10,7 +10,7 @@
 #include "platform/uefi/services.h"
 #include "post/boot/boot_keys.h"
 #include "post/boot/ports.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/screen/post_screen.h"
 #include "post/screen/text_post_screen.h"
 #include "resources/strings/post.h"
@@ -23,8 +23,8 @@ using engine::Flow;
 EFI_STATUS QueryPostKeys(BOOLEAN* enter_setup, uint32_t* boot_flow) {
   if (!enter_setup || !boot_flow) return EFI_INVALID_PARAMETER;
   engine::RunPostTick();
-  *enter_setup = Flow().enter_setup_request;
-  *boot_flow = ToUnderlying(Flow().boot_flow_request);
+  *enter_setup = Flow().enter_setup_request();
+  *boot_flow = ToUnderlying(Flow().boot_flow_request());
   return *enter_setup || *boot_flow != 0 ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
@@ -59,7 +59,7 @@ void AskForBootMenu() {
     IgnoreError(engine::PostFlowInterface().DisplayPostMessage(
         engine::OwnText(strings::kEnteringBootMenu).c_str()));
   }
-  Flow().boot_flow_request = BootFlow::kBootMenu;
+  Flow().AskForBootMenu();
 }
 
 void LeaveLogo() {
@@ -71,12 +71,11 @@ void LeaveLogo() {
 
 void HandleKey(const KeyRecord& key) {
   if (IsSetupKey(key)) {
-    Flow().enter_setup_request = true;
+    Flow().AskForSetup();
   } else if (IsKey(key, SCAN_F8, 0)) {
     AskForBootMenu();
   } else if (const BootKeyOption* hot_key = FindBootKey(key)) {
-    Flow().boot_flow_request = BootFlow::kHotKeyOption;
-    Flow().hot_key_boot_option = hot_key->boot_option;
+    Flow().AskForHotKeyBoot(hot_key->boot_option);
   } else if (key.character == CHAR_TAB && key.scan_code == SCAN_NULL && Screen().quiet_boot_flag) {
     LeaveLogo();
   }
@@ -88,7 +87,7 @@ void PollPostKeys(EFI_EVENT) {
   const EFI_SYSTEM_TABLE& system = uefi::SystemTable();
   auto* keyboard = uefi::ProtocolOn<VendorKeyCodeProtocol>(system.ConsoleInHandle);
   if (!keyboard || !system.ConIn) return;
-  if (Flow().enter_setup_request || Flow().boot_flow_request != BootFlow::kNormal) return;
+  if (Flow().HasRequest()) return;
 
   while (const auto key = ReadKey(*keyboard)) {
     while (ReadKey(*keyboard)) {

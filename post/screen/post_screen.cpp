@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
 #include "platform/hardware/profile.h"
@@ -13,7 +13,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/boot/boot_keys.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "post/screen/logo.h"
 #include "post/screen/progress_bar.h"
 #include "post/screen/text_post_screen.h"
@@ -64,7 +64,7 @@ EFI_HANDLE NextNewConsole(Console console) {
 }
 
 void HandleConsoleNotify(Console console) {
-  if (Flow().post_flow_state >= PostFlowState::kInSetup) return;
+  if (Flow().post_flow_state() >= PostFlowState::kInSetup) return;
   const EFI_HANDLE handle = NextNewConsole(console);
   if (!handle) return;
   ConsoleNotifyInfo& info = State().consoles[console];
@@ -89,7 +89,7 @@ EFI_STATUS Watch(uefi::Event& event, const EFI_GUID& protocol, uefi::Event::Noti
 }
 
 void ShowLogoScreen() {
-  Flow().post_flow_state = PostFlowState::kGraphicsPostScreen;
+  Flow().ShowGraphicsPostScreen();
   SetConsoleMode(EfiConsoleControlScreenGraphics);
   engine::RunHook(engine::PostScreenDrawHook, DrawPostLogo);
   hardware::ProfileMark("POST logo drawn");

@@ -2,7 +2,7 @@
 // and starts looking for keys.
 #pragma once
 
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 
 namespace vorn::post {
 

@@ -1,7 +1,7 @@
 // The bar that other drivers advance on the logo screen.
 #pragma once
 
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 
 namespace vorn::post {
 

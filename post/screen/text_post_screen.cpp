@@ -1,13 +1,13 @@
 #include "post/screen/text_post_screen.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/ports.h"
 #include "platform/protocols/board_post.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/services.h"
-#include "post/screen/bgrt.h"
-#include "post/screen/images.h"
+#include "post/core/bgrt.h"
+#include "post/core/images.h"
 #include "post/text/message_window.h"
 
 namespace vorn::post {
@@ -35,16 +35,6 @@ size_t DrawSmallLogo() {
 
 }  // namespace
 
-std::optional<ConsoleSize> QueryConsoleSize() {
-  auto* console = uefi::SystemTable().ConOut;
-  if (!console) return std::nullopt;
-  ConsoleSize size;
-  const auto mode = static_cast<size_t>(console->Mode->Mode);
-  if (!IsError(console->QueryMode(console, mode, &size.columns, &size.rows))) return size;
-  SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
-  return std::nullopt;
-}
-
 void ShrinkTextScreenToConsole() {
   const auto console = QueryConsoleSize();
   if (!console || console->columns >= ScreenColumns() || console->rows >= ScreenRows()) return;
@@ -59,19 +49,10 @@ void ShrinkConsoleToTextScreen() {
   }
 }
 
-void ClearConsole(uint8_t attribute) {
-  auto* console = uefi::SystemTable().ConOut;
-  if (!console) return;
-  IgnoreError(console->EnableCursor(console, false));
-  IgnoreError(console->SetAttribute(console, attribute));
-  IgnoreError(console->ClearScreen(console));
-  TextScreen().shadow.fill({.attribute = attribute});
-}
-
 void InitPostMessageScreen() {
   if (!uefi::SystemTable().ConOut) return;
-  const bool is_leaving_post = Flow().post_flow_state >= PostFlowState::kBootMenu;
-  if (!is_leaving_post) Flow().post_flow_state = PostFlowState::kTextPostScreen;
+  const bool is_leaving_post = Flow().IsLeavingPost();
+  Flow().ShowTextPostScreen();
 
   SetConsoleMode(EfiConsoleControlScreenText);
   ShrinkConsoleToTextScreen();
@@ -111,7 +92,7 @@ EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t* title, const char16_t* t
   const auto show = [&] {
     return Port<engine::TextPopupsPort>().ShowMessageBox(title, text, type, answer);
   };
-  if (Flow().post_flow_state != PostFlowState::kTextPostScreen) return show();
+  if (Flow().post_flow_state() != PostFlowState::kTextPostScreen) return show();
   const auto pixels = CaptureScreen();
   if (!pixels) return show();
 

@@ -1,26 +1,13 @@
 // The POST screen without the big logo: a small one, and the drivers' messages below it.
 #pragma once
 
-#include <optional>
-
 #include "platform/protocols/post_flow.h"
 
 namespace vorn::post {
 
-struct ConsoleSize {
-  size_t columns = 0;
-  size_t rows = 0;
-};
-
-// Of the console's current mode. When it will not say, the text screen takes the fallback size.
-std::optional<ConsoleSize> QueryConsoleSize();
-
 // Makes the text screen and the console agree, where one is the larger both ways.
 void ShrinkTextScreenToConsole();
 void ShrinkConsoleToTextScreen();
-
-// Clears the console, but not what the text screen holds, and hides the cursor.
-void ClearConsole(uint8_t attribute);
 
 void InitPostMessageScreen();
 

@@ -6,7 +6,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_post.h"
 #include "platform/uefi/protocol.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "resources/strings/common.h"
 #include "resources/strings/post.h"
 

@@ -18,7 +18,7 @@
 #include "post/screen/post_screen.h"
 #include "post/security/drive_prompt.h"
 #include "post/text/added_strings.h"
-#include "post/text/app/page_host.h"
+#include "post/text/page_host.h"
 #include "resources/strings/drives.h"
 #include "resources/strings/prompts.h"
 

@@ -5,6 +5,7 @@
 #include "engine/forms/questions.h"
 #include "engine/variables/callbacks.h"
 #include "engine/variables/control_values.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/scope.h"
 #include "platform/base/text.h"

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "engine/strings/hii_strings.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 
 namespace vorn::post {
 

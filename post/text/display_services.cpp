@@ -10,7 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/services.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/message_box.h"
 #include "resources/strings/prompts.h"
 

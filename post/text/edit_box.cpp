@@ -4,7 +4,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "platform/uefi/services.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/edit_line.h"
 #include "post/text/popup.h"
 #include "post/text/text_input.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 
 namespace vorn::post {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"
 #include "platform/uefi/services.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/display_services.h"
 #include "post/text/edit_line.h"
 #include "post/text/popup.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "platform/base/bytes.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
-#include "post/screen/graphics_screen.h"
-#include "post/screen/key_actions.h"
+#include "post/core/graphics_screen.h"
+#include "post/core/key_actions.h"
 #include "post/text/text_layout.h"
 #include "resources/strings/common.h"
 
@@ -84,10 +84,11 @@ std::unique_ptr<MessageBox> MessageBox::Create(const engine::ConfirmPrompt& prom
   for (const auto line : LegendLines(message)) widest = std::max(widest, TextCells(line));
   box->area.width = std::min(widest + kTextMargin, kMaxBoxWidth);
 
-  if (Flow().post_flow_state == kSetupShown) box->saved_ = SaveScreen();
+  if (Flow().post_flow_state() == kSetupShown) box->saved_ = SaveScreen();
   // While booting, whatever the boot left on either screen goes.
-  if (Flow().post_flow_state == PostFlowState::kBooting) ClearGraphicsScreen();
-  if (Flow().post_flow_state == PostFlowState::kBooting || box->look_.clears_screen) ClearScreen();
+  if (Flow().post_flow_state() == PostFlowState::kBooting) ClearGraphicsScreen();
+  if (Flow().post_flow_state() == PostFlowState::kBooting || box->look_.clears_screen)
+    ClearScreen();
   const size_t lines = WrapText(message, box->area.width - 2).size();
   box->area.height = lines + kFrameRows;
   return box;

@@ -2,21 +2,22 @@
 
 #include <algorithm>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/password_encoding.h"
 #include "platform/base/text.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/variable.h"
-#include "post/screen/graphics_screen.h"
-#include "post/screen/text_post_screen.h"
+#include "post/core/graphics_screen.h"
 #include "post/text/popup.h"
 #include "post/text/text_input.h"
+#include "post/text/text_screen.h"
 #include "resources/strings/prompts.h"
 
 namespace vorn::post {
@@ -201,7 +202,7 @@ AccessLevel MatchPassword(const SecretText& typed) {
 }
 
 void SetSystemAccess(AccessLevel level) {
-  engine::Flow().access_level = level;
+  engine::Flow().GrantAccess(level);
   if (level == AccessLevel::kNone) return;
   const uint8_t user_only = level == AccessLevel::kUser ? 1 : 0;
   IgnoreError(uefi::SetVariable(kSystemAccessVariable, EFI_VARIABLE_BOOTSERVICE_ACCESS,

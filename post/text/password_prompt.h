@@ -1,7 +1,7 @@
 // The question for the setup password before the POST goes on or setup opens, in text mode.
 #pragma once
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "platform/base/secret.h"
 #include "platform/uefi/abi/hii.h"
 

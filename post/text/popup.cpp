@@ -4,7 +4,7 @@
 
 #include "engine/strings/text_measure.h"
 #include "platform/base/text.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/text_layout.h"
 #include "post/text/text_screen.h"
 

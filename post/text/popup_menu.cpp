@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/strings/hii_strings.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/list_box.h"
 #include "post/text/text_input.h"
 

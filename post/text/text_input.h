@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "platform/base/result.h"
 #include "platform/base/scope.h"
 #include "platform/protocols/vendor_key_code.h"

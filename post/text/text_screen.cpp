@@ -6,7 +6,7 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/base/global.h"
 #include "platform/uefi/services.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 #include "post/text/console_writer.h"
 #include "toolkit/core/desktop.h"
 
@@ -91,6 +91,25 @@ void PlaceTextGrid() {
   if (!placed_for || *placed_for == GetScreenResolution()) return;
   if (toolkit::CDesktop::GetInstance().IsOpen()) return;
   IgnoreError(SetTextMode());
+}
+
+std::optional<ConsoleSize> QueryConsoleSize() {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return std::nullopt;
+  ConsoleSize size;
+  const auto mode = static_cast<size_t>(console->Mode->Mode);
+  if (!IsError(console->QueryMode(console, mode, &size.columns, &size.rows))) return size;
+  SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
+  return std::nullopt;
+}
+
+void ClearConsole(uint8_t attribute) {
+  auto* console = uefi::SystemTable().ConOut;
+  if (!console) return;
+  IgnoreError(console->EnableCursor(console, false));
+  IgnoreError(console->SetAttribute(console, attribute));
+  IgnoreError(console->ClearScreen(console));
+  TextScreen().shadow.fill({.attribute = attribute});
 }
 
 void MarkRowsDirty(size_t first, size_t last) {

@@ -68,6 +68,17 @@ EFI_STATUS SetTextMode();
 // the grid is centred on the screen. Not while setup's window is up, which a reset would wipe.
 void PlaceTextGrid();
 
+struct ConsoleSize {
+  size_t columns = 0;
+  size_t rows = 0;
+};
+
+// Of the console's current mode. When it will not say, the text screen takes the fallback size.
+std::optional<ConsoleSize> QueryConsoleSize();
+
+// Clears the console, but not what the text screen holds, and hides the cursor.
+void ClearConsole(uint8_t attribute);
+
 void MarkRowsDirty(size_t first, size_t last);
 
 // Sends the changes in the marked rows.

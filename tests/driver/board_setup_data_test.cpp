@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "board/common/board.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
 #include "engine/forms/tables.h"
 #include "platform/base/byte_reader.h"
 #include "platform/protocols/board_forms.h"
@@ -145,8 +145,8 @@ TEST_F(BoardSetupData, HasTheMainPageThatTheRequestForSetupOpens) {
   StartBoard();
   EXPECT_NE(engine::RunBootFlowEntry(), EFI_UNSUPPORTED);
 
-  EXPECT_TRUE(engine::Flow().enter_setup_request);
-  const auto page = engine::GetPageInfo(engine::Flow().start_page_id);
+  EXPECT_TRUE(engine::Flow().enter_setup_request());
+  const auto page = engine::GetPageInfo(engine::Flow().start_page_id());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->form_id, board_form::kMain);
   const FormSetGuidRecord& form_set = engine::Tables().form_set_guid_list.at(page->form_set_index);

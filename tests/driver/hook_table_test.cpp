@@ -1,8 +1,8 @@
 // The board's and the platform's functions in the driver's hook table.
 #include <gmock/gmock.h>
 
+#include "engine/core/hooks.h"
 #include "engine/flow/board_pages.h"
-#include "engine/flow/hooks.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/hardware/processor.h"
 #include "post/hooks/processor_settings.h"

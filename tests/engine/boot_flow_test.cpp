@@ -2,11 +2,11 @@
 // allowed, whether the wait ends, and what is tried when nothing has booted.
 #include <gmock/gmock.h>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/boot_flow_table.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/passwords.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/tables.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/password_variable.h"
@@ -98,16 +98,15 @@ TEST_F(BootFlowRows, EachValueOpensItsPageAllowsBootingAndFallsBackAsItsRowSays)
   for (const auto& given : cases) {
     Put(kBootFlowVariable, given.boot_flow);
     Put(kTpmBootFlowVariable, given.tpm_boot_flow);
-    Flow().enter_setup_request = given.asked_before;
-    Flow().boot_flow_request = BootFlow::kNormal;
-    Flow().start_page_id = kRootPage;
+    Flow() = {};
+    if (given.asked_before) Flow().AskForSetup();
     launches.tried.clear();
 
     EXPECT_EQ(RunBootFlowEntry(), given.entry) << given.what;
-    EXPECT_EQ(Flow().enter_setup_request, given.asked_after) << given.what;
-    EXPECT_EQ(Flow().boot_flow_request, given.request) << given.what;
+    EXPECT_EQ(Flow().enter_setup_request(), given.asked_after) << given.what;
+    EXPECT_EQ(Flow().boot_flow_request(), given.request) << given.what;
     if (given.asked_after && !given.asked_before) {
-      EXPECT_EQ(Flow().start_page_id, ErrorPage()) << given.what;
+      EXPECT_EQ(Flow().start_page_id(), ErrorPage()) << given.what;
     }
     EXPECT_THAT(launches.tried, IsEmpty()) << given.what;
     EXPECT_EQ(RunBootFlowFallback(), given.fallback) << given.what;
@@ -140,15 +139,15 @@ TEST_F(BootFlowRows, TheBootMenuOpensSetupUnlessOnlyAUserMayBeThere) {
   Put(kBootFlowVariable, ToUnderlying(BootFlow::kBootMenu));
   for (const auto& [user, administrator, level, enters_setup] : cases) {
     ASSERT_OK(SetVariableValueQuiet(VariableIndex::kPasswords, 0, passwords(user, administrator)));
-    Flow().access_level = level;
-    Flow().enter_setup_request = false;
-    Flow().post_flow_state = PostFlowState::kFlowRunning;
+    Flow() = {};
+    Flow().GrantAccess(level);
+    Flow().StartPostFlow();
 
     EXPECT_OK(RunBootFlowEntry());
     const auto context = testing::Message() << "user " << user << ", administrator "
                                             << administrator << ", level " << ToUnderlying(level);
-    EXPECT_EQ(Flow().enter_setup_request, enters_setup) << context;
-    EXPECT_EQ(Flow().post_flow_state,
+    EXPECT_EQ(Flow().enter_setup_request(), enters_setup) << context;
+    EXPECT_EQ(Flow().post_flow_state(),
               enters_setup ? PostFlowState::kBootMenu : PostFlowState::kFlowRunning)
         << context;
   }

@@ -1,4 +1,4 @@
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // Device paths as a driver may have published them: every node is read inside the path, and the
 // text stays within its limit.
 #include "platform/base/byte_writer.h"
-#include "post/boot/device_path_text.h"
+#include "post/core/device_path_text.h"
 #include "tests/fuzz/fuzzer.h"
 
 namespace vorn::test {

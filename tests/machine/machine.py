@@ -18,13 +18,20 @@ from screen_text import ScreenText
 from variable_store import VariableStore
 
 # How many times slower than a quiet machine this one runs the firmware: ./dev test measures it once
-# a run (conftest.py, by the time to the POST screen's logo), and every wait below is scaled by it.
+# a run (conftest.py, by the time to the POST screen's logo), and every wait below is scaled by it,
+# or by the load that came after, where that is more.
 SLOWNESS = max(1.0, float(os.environ.get("VORN_MACHINE_SLOWNESS") or 1))
 
 
+def load():
+    """How many times as much work as cores the processors have had over the last minute. Work that
+    starts after the run's measure slows the machine as much."""
+    return float(Path("/proc/loadavg").read_text().split()[0]) / os.cpu_count()
+
+
 def scaled(seconds):
-    """Seconds on a quiet machine, as seconds on this one."""
-    return seconds * SLOWNESS
+    """Seconds on a quiet machine, as seconds on this one, as it is now."""
+    return seconds * max(SLOWNESS, load())
 
 
 PATIENCE = 120  # Seconds on a quiet machine. Only a failing test waits this long.
@@ -135,16 +142,40 @@ class Machine:
             f"the test's time limit passed while waiting for {what}"
 
     def press_until(self, key, text, what, area=None):
-        """Presses the key until the text shows in the area. Each press is waited for as `press`
-        does, and the text is looked for once the screen stands still again; a press that changed
-        nothing was dropped, and a press whose effect has come to rest without the text is one step
-        of several. Gives the text's place."""
+        """Presses the key until the text shows in the area (or, for a function, until it gives
+        true: it looks at the screen itself). Each press is waited for as `press` does, and the text
+        is looked for once the screen stands still again; a press that changed nothing was dropped,
+        and a press whose effect has come to rest without the text is one step of several. Gives
+        the text's place.
+
+        A press that changed the screen is given KEY_EFFECT_SECONDS more for its text, on every
+        change, before the next: a busy machine may stand still halfway through a key's effect (a
+        window drawn, its page not yet), and a key such as F7 pressed again undoes the first."""
 
         def pressed():
-            self.press(key, area=area, changes=False)
-            return self.text(area).find(text)
+            changed = self.press(key, area=area, changes=False)
+            return self._shown(text, area) or (changed and self._shown_soon(text, area))
 
         return self.wait_until(pressed, what)
+
+    def _shown(self, text, area):
+        return text() if callable(text) else self.text(area).find(text)
+
+    def _shown_soon(self, text, area):
+        """What `_shown` gives, should the text show within KEY_EFFECT_SECONDS; else None."""
+        deadline = time.monotonic() + scaled(KEY_EFFECT_SECONDS)
+        last_read = self._frame(area)
+        while time.monotonic() < deadline:
+            time.sleep(POLL_INTERVAL)
+            self._check("a key's effect to end")
+            if (frame := self._frame(area)) is None:
+                return None
+            if frame != last_read:
+                if (last_read := self.settle(area)) is None:
+                    return None
+                if shown := self._shown(text, area):
+                    return shown
+        return None
 
     def wait_for_serial(self, pattern, start=0):
         return self.wait_until(lambda: re.search(pattern, self.serial()[start:]), f"/{pattern}/ on the serial line")

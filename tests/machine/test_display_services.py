@@ -19,6 +19,7 @@ def test_boxes_menus_and_edit_lines_answer_another_program(machine):
     start = 0
     for round, answer in ((1, 1), (2, 0)):
         start = machine.wait_for_serial("Keep the new clock", start).end()
+        machine.settle()  # The serial copy comes first; on a busy machine the box is still drawn.
         screen = machine.screenshot()
         (left, top), (right, bottom) = blue_area(screen)
         assert abs(left + right - screen.width) <= 2 * CELL[0]

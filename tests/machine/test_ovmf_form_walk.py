@@ -103,11 +103,8 @@ def among(title, titles):
 def go_back(machine, there, here):
     """Esc from the page titled `there` until the page titled `here` shows."""
 
-    def pressed():
-        machine.press("esc", area=PAGE_TITLE, changes=False)
-        return reads_alike(title(machine), here)
-
-    machine.wait_until(pressed, f"{here} again after {there}")
+    machine.press_until("esc", lambda: reads_alike(title(machine), here), f"{here} again after {there}",
+                        PAGE_TITLE)
 
 
 def walk(machine, path, reached):

@@ -15,6 +15,10 @@ import pytest
 NGINX = Path("/usr/sbin/nginx")
 DNSMASQ = Path("/usr/sbin/dnsmasq")
 SERVER_START = 10  # Seconds.
+# How long nginx waits for a request on a connection that is open. QEMU's forwarding to a port of the
+# host opens its one connection when QEMU starts, and the request comes once the machine has booted
+# and asked for its lease: on a busy machine, later than nginx's own minute.
+REQUEST_PATIENCE = 3600  # Seconds.
 TAP = "vorntap0"
 WEB_PORT = 80
 # The update's two hosts and its fixed resolver, as the driver is built by default.
@@ -56,6 +60,7 @@ def nginx(folder, www, listen, launcher=()):
         f"daemon off; master_process off; worker_processes 1; pid {folder}/nginx.pid;\n"
         f"error_log {folder}/error.log; events {{}}\n"
         f"http {{ access_log off; client_body_temp_path {folder};\n"
+        f"  client_header_timeout {REQUEST_PATIENCE}s; keepalive_timeout {REQUEST_PATIENCE}s;\n"
         f"  server {{ listen {listen}; root {www}; }} }}\n")
     return subprocess.Popen([*launcher, NGINX, "-p", folder, "-c", folder / "nginx.conf"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -1,7 +1,7 @@
 // The password question of the text setup and its change dialog.
-#include "post/security/password_control.h"
+#include "post/text/app/password_control.h"
 
-#include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocols/password_variable.h"
 #include "post/engine_ports.h"

@@ -2,8 +2,9 @@
 // way into setup.
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/build_settings.h"
 #include "platform/protocols/setup_variables.h"
@@ -43,7 +44,7 @@ class PasswordGates : public test::EngineTest {
     Global<BuildSettings>().password_multiplier = kMultiplier;
     BindEnginePorts();
     EXPECT_OK(AllocateScreenBuffers());
-    engine::Flow().enter_setup_request = true;
+    engine::Flow().AskForSetup();
   }
 
   void Install(std::u16string_view user, std::u16string_view administrator) {
@@ -96,7 +97,7 @@ TEST_F(PasswordGates, WithoutPasswordsNothingIsAskedAndSetupIsOpenToAll) {
   EXPECT_FALSE(engine::PromptPostPassword());
   engine::CheckSetupPassword();
   EXPECT_EQ(Asked(), 0U);
-  EXPECT_EQ(engine::Flow().access_level, AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::Flow().access_level(), AccessLevel::kAdministrator);
   EXPECT_EQ(firmware.variables().Get(kSystemAccess), Bytes{0});
 }
 
@@ -107,7 +108,7 @@ TEST_F(PasswordGates, OnlyTheAdministratorsPasswordIsAskedOnlyOnTheWayIntoSetup)
   Answer(u"CHIEF");
   engine::CheckSetupPassword();
   EXPECT_EQ(Asked(), 1U);
-  EXPECT_EQ(engine::Flow().access_level, AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::Flow().access_level(), AccessLevel::kAdministrator);
   EXPECT_EQ(firmware.keyboard().unread(), 0);
 }
 
@@ -115,13 +116,13 @@ TEST_F(PasswordGates, TheUsersPasswordAtPostDecidesAndSetupDoesNotAskAgain) {
   Install(u"guest", u"chief");
   Answer(u"Guest");
   EXPECT_TRUE(engine::PromptPostPassword());
-  EXPECT_EQ(engine::Flow().access_level, AccessLevel::kUser);
+  EXPECT_EQ(engine::Flow().access_level(), AccessLevel::kUser);
   EXPECT_EQ(firmware.variables().Get(kSystemAccess), Bytes{1});
 
   engine::CheckSetupPassword();
   EXPECT_FALSE(engine::PromptPostPassword());
   EXPECT_EQ(Asked(), 1U);
-  EXPECT_EQ(engine::Flow().access_level, AccessLevel::kUser);
+  EXPECT_EQ(engine::Flow().access_level(), AccessLevel::kUser);
 }
 
 }  // namespace

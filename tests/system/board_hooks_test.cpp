@@ -1,7 +1,7 @@
 // The board's hook functions in the driver's table, run where the engine runs them.
 #include <gmock/gmock.h>
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "platform/base/byte_writer.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/board_variables.h"

@@ -4,7 +4,7 @@
 
 #include "board/common/board.h"
 #include "board/legacy_bios/legacy_bios.h"
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/forms/records.h"
 #include "engine/strings/hii_strings.h"
@@ -179,17 +179,17 @@ TEST_F(Boot, ALaunchPutsTheFlowStateBackWhetherOrNotTheImageLoads) {
   StartBoard();
   std::optional<engine::PostFlowState> state_during_launch;
   Disk(SataDevicePath(0)).Put(u"loader.efi", firmware.programs().Define([&](EFI_HANDLE) {
-    state_during_launch = engine::Flow().post_flow_state;
+    state_during_launch = engine::Flow().post_flow_state();
     return EFI_SUCCESS;
   }));
 
   for (const auto& [file, status] :
        {std::pair{u"\\loader.efi", EFI_SUCCESS}, std::pair{u"\\missing.efi", EFI_NOT_FOUND}}) {
-    engine::Flow().post_flow_state = engine::PostFlowState::kFlowRunning;
+    engine::Flow().StartPostFlow();
     EXPECT_EQ(
         post::LaunchLoadOption(SataDevicePath(0).WithFile(file), {}, post::ReportFailure::kNo),
         status);
-    EXPECT_EQ(engine::Flow().post_flow_state, engine::PostFlowState::kFlowRunning);
+    EXPECT_EQ(engine::Flow().post_flow_state(), engine::PostFlowState::kFlowRunning);
   }
   EXPECT_EQ(state_during_launch, engine::PostFlowState::kBooting);
 }
@@ -282,7 +282,7 @@ TEST_F(Boot, APostFlowCalledFromALoaderShowsSetupOnceAndReturnsItsStatus) {
   };
   for (const auto& each : cases) {
     Disk(SataDevicePath(0)).Put(file(each.level), firmware.programs().Define([&](EFI_HANDLE) {
-      engine::Flow().access_level = each.level;
+      engine::Flow().GrantAccess(each.level);
       status = uefi::Locate<PostFlowProtocol>()->RunPostFlow();
       entries_then = CountingSetup::entries;
       uefi::Stall(1ms);  // So that the test sees it before the next boot pass.

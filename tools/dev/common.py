@@ -3,6 +3,7 @@
 import contextlib
 import fcntl
 import os
+import re
 import subprocess
 import time
 from pathlib import Path
@@ -39,15 +40,34 @@ def locked(path):
         yield
 
 
-def busy_cores(seconds=1.0):
-    """How many cores' worth of work the processors did over the next moment, by /proc/stat."""
+# Looks at how many processes want to run, over the moment `busy_cores` measures.
+RUN_QUEUE_LOOKS = 10
 
-    def times():
-        fields = [int(field) for field in Path("/proc/stat").read_text().split("\n")[0].split()[1:]]
+
+def busy_cores(seconds=1.0):
+    """How many cores' worth of work the processors have over the next moment: the time they were
+    busy, by /proc/stat, or the processes that wanted to run, where that is more. The busy time
+    cannot tell more work than there are cores; a machine with three times as much work as cores
+    reads as merely full by it."""
+
+    def stat():
+        return Path("/proc/stat").read_text()
+
+    def times(text):
+        fields = [int(field) for field in text.split("\n")[0].split()[1:]]
         idle = fields[3] + fields[4]  # Idle, and waiting for a disk.
         return sum(fields[:8]) - idle, sum(fields[:8])
 
-    busy, total = times()
-    time.sleep(seconds)
-    busy_after, total_after = times()
-    return os.cpu_count() * (busy_after - busy) / max(1, total_after - total)
+    def running(text):
+        # Less this process, which is running while it reads.
+        return int(re.search(r"(?m)^procs_running (\d+)", text)[1]) - 1
+
+    first = stat()
+    queue = []
+    for _ in range(RUN_QUEUE_LOOKS):
+        time.sleep(seconds / RUN_QUEUE_LOOKS)
+        last = stat()
+        queue.append(running(last))
+    (busy, total), (busy_after, total_after) = times(first), times(last)
+    busy_time = os.cpu_count() * (busy_after - busy) / max(1, total_after - total)
+    return max(busy_time, sum(queue) / len(queue))

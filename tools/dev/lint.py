@@ -1,4 +1,4 @@
-"""The checks that read the sources: formatting, the direction of includes, and clang-tidy."""
+"""The checks that read the sources: formatting, the folder graph, and clang-tidy."""
 
 import hashlib
 import json
@@ -9,14 +9,28 @@ from pathlib import Path
 
 from common import BUILD, CACHE, JOBS, ROOT, Failure, run
 
-# Each folder with the folders that it may include, besides itself and those that they may.
+# The folder graph, declared here once, lowest first: each folder with the folders that it may
+# include, besides itself and those that they may. CMake's LINKS between the product's libraries
+# must give the same graph; check_includes compares them.
 LAYERS = {
     "platform": [],
     "resources": ["platform"],
     "graphics": ["platform"],
     "toolkit": ["graphics", "resources"],
-    "engine": ["resources"],
-    "post": ["engine", "toolkit"],
+    "engine/core": ["platform"],  # The flow state, the hook points, the notice box.
+    "engine/strings": ["resources"],
+    "engine": ["engine/core", "engine/strings"],  # forms/ and variables/, which call each other.
+    "engine/flow": ["engine"],
+    "post/core": ["engine/flow", "toolkit"],  # Keys' meanings, the graphics screen, the logo.
+    "post/text": ["post/core"],
+    "post/boot": ["post/text"],
+    "post/screen": ["post/boot"],
+    "post/security": ["post/screen"],
+    "post/health": ["post/security"],
+    "post/hooks": ["post/health"],
+    "post/services": ["post/hooks"],
+    "post/text/app": ["post/services"],  # The text-mode setup, which uses all of the above.
+    "post": ["post/text/app"],
     "frontend/menu": ["post"],
     "utilities": ["frontend/menu"],
     "update/net": ["platform"],
@@ -25,6 +39,38 @@ LAYERS = {
     "driver": ["frontend/screens"],
     "tools": ["engine"],
     "board": ["resources"],
+}
+
+# Subfolders that still include one another, each group with what keeps it together. Any other
+# cycle between subfolders is refused, and a group is struck off once it comes apart.
+CYCLES_LEFT = {
+    frozenset({"engine/forms", "engine/variables"}):
+        "the tables, the expressions and the table builder read and refresh the variable cache "
+        "and the conditions, which read the tables",
+    frozenset({"platform/base", "platform/uefi"}):
+        "Result and the formatting are written in the ABI's status and types, and the wrappers "
+        "over the ABI return Results",
+    frozenset({"toolkit/core", "toolkit/images", "toolkit/text"}):
+        "the views' look draws images and text, whose elements are core's",
+    frozenset({"utilities", "utilities/fan"}):
+        "the fan curves go through the tools' setup access, and the board facts read the fan "
+        "settings",
+}
+
+# The product's libraries, with the folder that each is built from.
+LIBRARIES = {
+    "platform": "platform",
+    "resources": "resources",
+    "graphics": "graphics",
+    "toolkit": "toolkit",
+    "engine": "engine",
+    "post": "post",
+    "frontend_menu": "frontend/menu",
+    "utilities": "utilities",
+    "update_net": "update/net",
+    "update": "update",
+    "frontend_screens": "frontend/screens",
+    "driver": "driver",
 }
 
 
@@ -51,16 +97,97 @@ def source_files():
     return sorted({name for name in listing.split() if (ROOT / name).exists()})
 
 
+def _subfolder(path):
+    """A folder's subfolder, or a deeper folder that LAYERS places apart."""
+    parts = path.split("/")
+    return max(_layer_of(path) or "", "/".join(parts[:2]) if len(parts) > 2 else parts[0], key=len)
+
+
+def _include_cycles(includes):
+    """The groups of subfolders, within one folder, that reach one another through includes."""
+    graph = {}
+    for source, header in includes:
+        upper, lower = _subfolder(source), _subfolder(header)
+        if upper != lower and upper.split("/")[0] == lower.split("/")[0]:
+            graph.setdefault(upper, set()).add(lower)
+    reached = {}
+    for start in graph:
+        seen, waiting = set(), [start]
+        while waiting:
+            for lower in graph.get(waiting.pop(), ()):
+                if lower not in seen:
+                    seen.add(lower)
+                    waiting.append(lower)
+        reached[start] = seen
+    return {frozenset({start} | {other for other in seen if start in reached.get(other, ())})
+            for start, seen in reached.items() if start in seen}
+
+
+def _check_cycles(includes):
+    found = _include_cycles(includes)
+    wrong = [f"{' <-> '.join(sorted(group))}: include one another"
+             for group in found - set(CYCLES_LEFT)]
+    wrong += [f"{' <-> '.join(sorted(group))}: no longer one cycle; update CYCLES_LEFT in lint.py"
+              for group in set(CYCLES_LEFT) - found]
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("subfolders include each other: move what both need into a lower one")
+
+
+def _library_links():
+    """Each product library with our own libraries that it names in LINKS."""
+    links = {}
+    for listing in ROOT.glob("*/CMakeLists.txt"):
+        for call in re.findall(r"vorn_library\(([^)]*)\)", listing.read_text()):
+            name, *words = call.split()
+            if name in LIBRARIES:
+                named = words[words.index("LINKS") + 1:] if "LINKS" in words else []
+                links[name] = {word for word in named if word in LIBRARIES}
+    return links
+
+
+def _check_libraries():
+    links = _library_links()
+
+    def library_of(layer):
+        return max((name for name, folder in LIBRARIES.items()
+                    if layer == folder or layer.startswith(folder + "/")),
+                   key=lambda name: len(LIBRARIES[name]))
+
+    def linked(name):
+        return set().union(*({lower} | linked(lower) for lower in links.get(name, ())))
+
+    wrong = []
+    for name, folder in LIBRARIES.items():
+        layered = {library_of(lower) for lower in _reach(folder)} - {name}
+        if linked(name) != layered:
+            wrong.append(f"{name}: links {sorted(linked(name))}, LAYERS gives {sorted(layered)}")
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("CMake's LINKS and lint.py's LAYERS disagree: LAYERS is the one to follow")
+
+
+def _check_layer_order():
+    named = list(LAYERS)
+    wrong = [f"{folder}: names {lower}, which stands below it in LAYERS"
+             for index, folder in enumerate(named) for lower in LAYERS[folder]
+             if lower not in named[:index]]
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("LAYERS lists each folder after those that it may include")
+
+
 def check_includes():
-    wrong = [
-        f"{source}: must not include {header}"
-        for source in source_files()
-        for header in re.findall(r'(?m)^#include "(.*)"', (ROOT / source).read_text())
-        if not _may_include(source, header)
-    ]
+    _check_layer_order()
+    includes = [(source, header) for source in source_files()
+                for header in re.findall(r'(?m)^#include "(.*)"', (ROOT / source).read_text())]
+    wrong = [f"{source}: must not include {header}" for source, header in includes
+             if not _may_include(source, header)]
     if wrong:
         print("\n".join(wrong))
         raise Failure("includes point down only: declare what is needed in the lower ports.h")
+    _check_cycles([(source, header) for source, header in includes if _layer_of(source)])
+    _check_libraries()
 
 
 def check_format():

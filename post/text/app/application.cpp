@@ -11,7 +11,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/global.h"
 #include "platform/base/port.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/app/frame_layout.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/app/screen_layout.h"

@@ -9,7 +9,7 @@
 
 #include "post/text/app/page.h"
 #include "post/text/app/page_history.h"
-#include "post/text/app/page_host.h"
+#include "post/text/page_host.h"
 #include "post/text/text_input.h"
 
 namespace vorn::post {

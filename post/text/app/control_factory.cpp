@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "post/security/password_control.h"
 #include "post/text/app/date_time_controls.h"
 #include "post/text/app/line_controls.h"
 #include "post/text/app/memo.h"
@@ -11,6 +10,7 @@
 #include "post/text/app/numeric_control.h"
 #include "post/text/app/one_of_control.h"
 #include "post/text/app/ordered_list_control.h"
+#include "post/text/app/password_control.h"
 #include "post/text/app/text_entry_controls.h"
 
 namespace vorn::post {

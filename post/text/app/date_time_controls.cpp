@@ -6,10 +6,10 @@
 #include "engine/variables/control_values.h"
 #include "platform/base/calendar.h"
 #include "platform/base/format.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/app/line_controls.h"
-#include "post/text/app/page_host.h"
 #include "post/text/app/refresh_handlers.h"
+#include "post/text/page_host.h"
 #include "post/text/popup.h"
 #include "resources/strings/text_setup.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/variables/conditions.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 
 namespace vorn::post {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/callbacks.h"
 #include "engine/variables/variable_cache.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/popup.h"
 #include "post/text/text_layout.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/conditions.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/app/frame.h"
 #include "post/text/text_layout.h"
 

@@ -5,10 +5,10 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/callbacks.h"
-#include "post/boot/text_special_action.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/app/line_controls.h"
-#include "post/text/app/page_host.h"
+#include "post/text/app/text_special_action.h"
+#include "post/text/page_host.h"
 #include "post/text/popup.h"
 #include "post/text/text_layout.h"
 

@@ -5,11 +5,11 @@
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/app/line_controls.h"
-#include "post/text/app/page_host.h"
 #include "post/text/app/refresh_handlers.h"
 #include "post/text/message_box.h"
+#include "post/text/page_host.h"
 #include "post/text/text_layout.h"
 
 namespace vorn::post {

@@ -9,9 +9,9 @@
 #include "platform/protocols/order_variables.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/order_edits.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/text/app/line_controls.h"
-#include "post/text/app/page_host.h"
+#include "post/text/page_host.h"
 #include "post/text/popup.h"
 
 namespace vorn::post {

@@ -8,8 +8,8 @@
 #include "engine/variables/callbacks.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/variable_cache.h"
-#include "post/screen/key_actions.h"
-#include "post/text/app/page_host.h"
+#include "post/core/key_actions.h"
+#include "post/text/page_host.h"
 #include "post/text/text_layout.h"
 
 namespace vorn::post {

@@ -1,5 +1,5 @@
 // The text setup's STRING question, edited in a box under its prompt. A PASSWORD has its own
-// control (post/security/password_control.h).
+// control (post/text/app/password_control.h).
 #pragma once
 
 #include "platform/base/secret.h"

@@ -2,7 +2,7 @@
 // the queue of package changes.
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/form_browser.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/post_flow_protocol.h"
@@ -14,6 +14,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"
 #include "engine/variables/hii_notifications.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/saving.h"
 #include "platform/protocols/order_variables.h"
 #include "platform/protocols/password_variable.h"
@@ -187,7 +188,7 @@ TEST_F(Callbacks, SendFormIsRefusedWhileSetupRuns) {
   EXPECT_EQ(Browser().SendForm(&Browser(), nullptr, 0, nullptr, 0, nullptr, nullptr),
             EFI_INVALID_PARAMETER);
 
-  Flow().in_setup_flag = true;
+  Flow().OpenSetupPages();
   EFI_STATUS nested = EFI_NOT_STARTED;
   driver.on_call = [&](const test::DriverCall& call) {
     if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
@@ -206,8 +207,8 @@ TEST_F(Callbacks, SendFormIsRefusedWhileSetupRuns) {
 // Nor does the POST flow start within it: no wait, no boot, no second setup.
 TEST_F(Callbacks, APostFlowCalledFromADriverIsRefusedWhileSetupRuns) {
   test::TestDriver& driver = OpenKnobs();
-  Flow().in_setup_flag = true;
-  const PostFlowState state = Flow().post_flow_state;
+  Flow().OpenSetupPages();
+  const PostFlowState state = Flow().post_flow_state();
   EFI_STATUS nested = EFI_NOT_STARTED;
   driver.on_call = [&](const test::DriverCall& call) {
     if (call.action == EFI_BROWSER_ACTION_CHANGING) nested = PostFlowInterface().RunPostFlow();
@@ -215,7 +216,7 @@ TEST_F(Callbacks, APostFlowCalledFromADriverIsRefusedWhileSetupRuns) {
   };
   EXPECT_OK(Change(u"A", 5));
   EXPECT_EQ(nested, EFI_UNSUPPORTED);
-  EXPECT_EQ(Flow().post_flow_state, state);
+  EXPECT_EQ(Flow().post_flow_state(), state);
   EXPECT_EQ(Value(u"A"), 5);
   EXPECT_TRUE(Variables().has_cache);
 }
@@ -227,8 +228,8 @@ TEST_F(Callbacks, APageRequestTouchesOnlyThatPagesBytes) {
   test::TestDriver& driver = AddDriver(form_set);
   driver.buffers[u"Knobs"] = {1, 2, 3, 4};
   OpenSetup();
-  Flow().shown_page_index = Control(u"A").page_id;
-  ASSERT_NE(Control(u"C").page_id, Flow().shown_page_index);
+  Flow().ShowPage(Control(u"A").page_id);
+  ASSERT_NE(Control(u"C").page_id, Flow().shown_page_index());
 
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
   driver.on_call = [&](const test::DriverCall& call) {
@@ -275,7 +276,7 @@ TEST_F(Callbacks, APageSubmitLeavesTheOrdersToTheSave) {
                  Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a], .flags = kInteractive}}));
   firmware.variables().Put(kBootOrderVariable, Bytes{1, 0, 2, 0});
   OpenSetup();
-  Flow().shown_page_index = Control(u"A").page_id;
+  Flow().ShowPage(Control(u"A").page_id);
   driver.on_call = [](const test::DriverCall& call) {
     if (call.action == EFI_BROWSER_ACTION_CHANGED)
       *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;

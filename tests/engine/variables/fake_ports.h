@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/confirm_prompt.h"
-#include "engine/flow/flow_state.h"
 #include "engine/variables/ports.h"
 
 namespace vorn::test {

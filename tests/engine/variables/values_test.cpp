@@ -1,8 +1,8 @@
 // The cache, its defaults, and saving.
 #include <gmock/gmock.h>
 
+#include "engine/core/hooks.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/hooks.h"
 #include "engine/flow/passwords.h"
 #include "engine/flow/teardown.h"
 #include "engine/forms/questions.h"
@@ -11,6 +11,7 @@
 #include "engine/variables/conditions.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/saving.h"
 #include "engine/variables/setup_values.h"
 #include "platform/base/byte_writer.h"
@@ -419,16 +420,17 @@ TEST_F(Values, EachGateAsksForItsOwnPasswordOnce) {
                {u"guest", u"root", true, 1, AccessLevel::kUser}};
   prompts.earned = AccessLevel::kUser;
   for (const auto& given : cases) {
-    Flow().access_level = AccessLevel::kNone;
+    Flow().GrantAccess(AccessLevel::kNone);
     prompts.asked.clear();
     Store(kPasswords, PasswordsOf(given.user, given.administrator));
     EXPECT_EQ(PromptPostPassword(), given.asked_at_post);
     CheckSetupPassword();
     EXPECT_EQ(prompts.asked.size(), given.prompts);
-    EXPECT_EQ(Flow().access_level, given.level);
+    EXPECT_EQ(Flow().access_level(), given.level);
   }
 
-  Flow().access_level = prompts.earned = AccessLevel::kNone;
+  prompts.earned = AccessLevel::kNone;
+  Flow().GrantAccess(AccessLevel::kNone);
   firmware.processor().hang_limit = std::chrono::seconds(2);
   EXPECT_THROW(CheckSetupPassword(), test::MachineHung);
 }

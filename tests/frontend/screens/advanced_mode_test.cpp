@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/confirm_prompt.h"
-#include "engine/flow/flow_state.h"
 #include "engine/forms/questions.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/hii_strings.h"
@@ -28,7 +28,7 @@
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "post/text/text_screen.h"
 #include "resources/theme/palette.h"
 #include "tests/engine/support/test_driver.h"
@@ -620,7 +620,7 @@ TEST_F(AdvancedMode, APageWhoseDriverWentAwayGivesWayToTheDriversFormsPage) {
   ASSERT_TRUE(page);
   frontend::SelectPageById(page->page_id);
   Settle();
-  EXPECT_EQ(engine::Flow().shown_page_index, page->page_id);
+  EXPECT_EQ(engine::Flow().shown_page_index(), page->page_id);
 
   const EFI_HII_HANDLE gone = driver->handle();
   driver.reset();
@@ -632,7 +632,7 @@ TEST_F(AdvancedMode, APageWhoseDriverWentAwayGivesWayToTheDriversFormsPage) {
   driver.emplace(leaving);
   Settle();
   EXPECT_TRUE(page_of(driver->handle()));
-  EXPECT_EQ(engine::Flow().shown_page_index, engine::Tables().driver_forms_page_id);
+  EXPECT_EQ(engine::Flow().shown_page_index(), engine::Tables().driver_forms_page_id);
 }
 
 // Another driver's form set of one page, which it may take away again while setup runs.
@@ -670,14 +670,14 @@ TEST_F(DriverFormsGo, APageWhoseFormsAreRemovedGivesWayToTheDriversPage) {
   const PageId removed = page->page_id;
   const toolkit::Weak<MenuNode> node = CurrentPage();
   ASSERT_EQ(frontend::Window().current_page, removed);
-  EXPECT_EQ(engine::Flow().shown_page_index, removed);
+  EXPECT_EQ(engine::Flow().shown_page_index(), removed);
 
   driver.reset();
   Settle();
   EXPECT_FALSE(node);
   const PageId drivers = engine::Tables().driver_forms_page_id;
   EXPECT_EQ(frontend::Window().current_page, drivers);
-  EXPECT_EQ(engine::Flow().shown_page_index, drivers);
+  EXPECT_EQ(engine::Flow().shown_page_index(), drivers);
   ASSERT_TRUE(CurrentPage() && CurrentPage()->view() && CurrentPage()->view()->IsVisible());
   EXPECT_TRUE(toolkit::App().GetFocusedView());
   SaveScreenshot(firmware.display(), "setup_driver_page_removed");
@@ -754,7 +754,7 @@ TEST_F(AdvancedMode, TheBootFlowsOwnFormIsShownOnlyWhenTheBootFlowChoseAPage) {
   Settle();
   EXPECT_EQ(CurrentPage(), before);
 
-  engine::Flow().start_page_id = page->page_id;
+  engine::Flow().AskForSetupAt(page->page_id);
   frontend::SelectPageById(page->page_id);
   Settle();
   ASSERT_NE(CurrentPage(), before);

@@ -1,5 +1,5 @@
 // The graphical setup in other languages than English.
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 
 #include <gmock/gmock.h>
 

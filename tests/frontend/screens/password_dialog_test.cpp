@@ -8,6 +8,7 @@
 #include "engine/flow/passwords.h"
 #include "engine/forms/questions.h"
 #include "engine/variables/control_values.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/control_rows.h"
 #include "frontend/menu/engine_item.h"

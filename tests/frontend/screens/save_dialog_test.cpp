@@ -14,7 +14,7 @@
 #include "frontend/screens/window_state.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/loaders_on_board.h"

@@ -2,9 +2,9 @@
 // kept when defaults are loaded.
 #include <gmock/gmock.h>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/flow_state.h"
-#include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
@@ -101,11 +101,11 @@ TEST_F(SetupPassword, EveryRoadIntoSetupAsksForTheAdministratorPasswordFirst) {
     road.take(*this, firmware);
     ASSERT_TRUE(WaitForPrompt());
     EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
-    EXPECT_EQ(engine::Flow().access_level, engine::AccessLevel::kNone);
+    EXPECT_EQ(engine::Flow().access_level(), engine::AccessLevel::kNone);
     Answer(u"ad9MIN");  // In either case.
     if (road.name != std::string_view("F8")) EXPECT_TRUE(WaitForSetup());
     firmware.processor().RunFor(std::chrono::seconds(1));
-    EXPECT_EQ(engine::Flow().access_level, engine::AccessLevel::kAdministrator);
+    EXPECT_EQ(engine::Flow().access_level(), engine::AccessLevel::kAdministrator);
     firmware.PowerCycle();
   }
 }
@@ -123,7 +123,7 @@ TEST_F(SetupPassword, ThreeWrongAnswersStopTheMachineForGood) {
   EXPECT_FALSE(WaitForSetup(std::chrono::seconds(20)));
   EXPECT_EQ(firmware.keyboard().unread(), 0);
   EXPECT_TRUE(firmware.processor().running());
-  EXPECT_EQ(engine::Flow().access_level, engine::AccessLevel::kNone);
+  EXPECT_EQ(engine::Flow().access_level(), engine::AccessLevel::kNone);
 }
 
 TEST_F(SetupPassword, AUserPasswordIsAskedAtPostAndThenSetupIsNotAskedAgain) {
@@ -134,7 +134,7 @@ TEST_F(SetupPassword, AUserPasswordIsAskedAtPostAndThenSetupIsNotAskedAgain) {
   firmware.keyboard().Press(ScanKey(SCAN_DELETE));
   ASSERT_TRUE(WaitForSetup());
   // The user's password is the only one, so it opens everything.
-  EXPECT_EQ(engine::Flow().access_level, engine::AccessLevel::kAdministrator);
+  EXPECT_EQ(engine::Flow().access_level(), engine::AccessLevel::kAdministrator);
 }
 
 TEST_F(SetupPassword, LoadingDefaultsKeepsBothPasswords) {

@@ -4,7 +4,7 @@
 
 #include "board/common/board.h"
 #include "driver/configuration.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 #include "engine/forms/questions.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
@@ -19,7 +19,7 @@
 #include "platform/protocols/board_forms.h"
 #include "platform/uefi/abi/hob.h"
 #include "platform/uefi/protocol.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "resources/strings/setup.h"
 #include "tests/firmware/screenshot.h"
 #include "tests/frontend/screens/flash_utility_test.h"

@@ -22,10 +22,10 @@ constexpr int kTries = 3;
 
 // The step's result, tried again while it ran out of time.
 template <class Step>
-auto Tried(Step step) {
+auto Tried(const char16_t* what, Step step) {
   auto result = step();
   for (int tried = 1; tried < kTries && !result && result.status() == EFI_TIMEOUT; ++tried) {
-    Report(u"again after: %r", result.status());
+    Report(u"%s again after: %r", what, result.status());
     result = step();
   }
   return result;
@@ -36,7 +36,7 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const std::vector<EFI_HANDLE> cards = uefi::HandlesWith(kDhcp4ServiceBindingGuid);
   Report(u"cards: %d", cards.size());
   if (cards.empty()) return EFI_NOT_FOUND;
-  const Ipv4Config lease = TRY(Tried([&] { return Cable_Init(cards[0], image); }));
+  const Ipv4Config lease = TRY(Tried(u"lease", [&] { return Cable_Init(cards[0], image); }));
   Report(u"lease: %s/%s via %s", Dotted(lease.station), Dotted(lease.mask),
          Dotted(lease.routes[0].gateway));
 
@@ -46,15 +46,27 @@ EFI_STATUS Run(EFI_HANDLE image) {
   const Ipv4Address server = found ? *found : kForwardedServer;
   Report(u"lookup: %r %s", found.status(), Dotted(server));
 
-  auto http = TRY(Tried([&] {
-    return HttpConnection::Open(cards[0], image, {lease.station, lease.mask, server, kHttpPort},
-                                &lease);
+  // A fetch that runs out of time leaves its connection in the middle of a reply: it is tried
+  // again on a connection of its own.
+  struct Fetched {
+    std::unique_ptr<HttpConnection> http;
+    DownloadedFile file;
+  };
+  Fetched fetched = TRY(Tried(u"fetch", [&]() -> Result<Fetched> {
+    auto http = HttpConnection::Open(cards[0], image,
+                                     {lease.station, lease.mask, server, kHttpPort}, &lease);
+    if (!http) {
+      Report(u"connection: %r", http.status());
+      return http.status();
+    }
+    DownloadedFile file = TRY(FetchUpdate(**http, kHost, "/pub/idx/Q9.idx"));
+    return Fetched{*std::move(http), std::move(file)};
   }));
-  const DownloadedFile file = TRY(FetchUpdate(*http, kHost, "/pub/idx/Q9.idx"));
-  const auto name = CopyNameFor(file.image->name);
+  const auto name = CopyNameFor(fetched.file.image->name);
   if (!name) return EFI_INVALID_PARAMETER;
-  Report(u"copy: %r", CopyFileToUSB(*name, {file.image->data.data(), file.image->data.size()}));
-  return http->Close();
+  Report(u"copy: %r",
+         CopyFileToUSB(*name, {fetched.file.image->data.data(), fetched.file.image->data.size()}));
+  return fetched.http->Close();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/hooks.h"
+#include "engine/core/flow_state.h"
+#include "engine/core/hooks.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "post/boot/boot_entries.h"
@@ -27,7 +27,7 @@ class TextBootMenuTest : public test::EngineTest {
   TextBootMenuTest() {
     BindEnginePorts();
     EXPECT_OK(AllocateScreenBuffers());
-    engine::Flow().post_flow_state = engine::PostFlowState::kFlowRunning;
+    engine::Flow().StartPostFlow();
   }
 
   // Entries "Entry 0", "Entry 1", ...; those in `hidden` have no name.

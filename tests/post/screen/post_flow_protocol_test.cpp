@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
@@ -66,10 +66,10 @@ TEST_F(PostFlowProtocolTest, TheCursorStaysOnTheScreen) {
 
 TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
   EXPECT_EQ(post.DisplayPostTextAtCursor(u"x", 0), EFI_UNSUPPORTED);
-  engine::Flow().post_screen_active = false;
+  engine::Flow().EnterSetupFromPostFlow();
   EXPECT_EQ(post.DisplayPostMessage(u"x"), EFI_UNSUPPORTED);
   EXPECT_EQ(post.DisplayPostTextAtCursor(u"x", 1), EFI_UNSUPPORTED);
-  engine::Flow().post_screen_active = true;
+  engine::Flow().LeaveSetupToPostFlow();
   EXPECT_OK(post.DisplayPostTextAtCursor(u"x", 1));
 
   EXPECT_OK(post.DisplayQuietBootMessage(u"", 0, 0, ImagePlacement::kCenter, {}, {}));
@@ -87,7 +87,7 @@ TEST_F(PostFlowProtocolTest, SwitchingToTheTextScreenShowsWhatWasPrintedUnderThe
   EXPECT_FALSE(firmware.console().Shows(u"Under the logo"));
   ASSERT_OK(post.SwitchToPostScreen());
   EXPECT_TRUE(firmware.console().Shows(u"Under the logo"));
-  EXPECT_EQ(engine::Flow().post_flow_state, engine::PostFlowState::kTextPostScreen);
+  EXPECT_EQ(engine::Flow().post_flow_state(), engine::PostFlowState::kTextPostScreen);
   EXPECT_EQ(post.SwitchToPostScreen(), EFI_UNSUPPORTED) << "the logo is gone";
 }
 
@@ -109,7 +109,7 @@ TEST_F(PostFlowProtocolTest, ABoxOnTheTextPostScreenLeavesNoTrace) {
   ASSERT_OK(AllocateScreenBuffers());
   MarkRowsDirty(0, ScreenRows() - 1);
   FlushScreen();
-  engine::Flow().post_flow_state = engine::PostFlowState::kTextPostScreen;
+  engine::Flow().ShowTextPostScreen();
   BltPixel white{0xFF, 0xFF, 0xFF, 0};
   ASSERT_OK(firmware.display().Blt(&firmware.display(), &white, EfiBltVideoFill, 0, 0, 0, 0,
                                    firmware.display().width(), firmware.display().height(), 0));

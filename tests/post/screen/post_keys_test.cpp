@@ -1,15 +1,15 @@
 // The keys that the POST screen listens for, and the consoles that it waits for.
 #include "post/screen/post_keys.h"
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "post/core/key_actions.h"
 #include "post/engine_ports.h"
-#include "post/screen/key_actions.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -78,8 +78,8 @@ TEST_F(PostKeysTest, DelAndF2AskForSetupAndF8ForTheBootMenu) {
     firmware.Advance(firmware.keyboard().gap);
     PollPostKeys();
     EXPECT_EQ(firmware.keyboard().unread(), 0U);
-    EXPECT_EQ(Flow().enter_setup_request, enter_setup);
-    EXPECT_EQ(Flow().boot_flow_request, boot_flow);
+    EXPECT_EQ(Flow().enter_setup_request(), enter_setup);
+    EXPECT_EQ(Flow().boot_flow_request(), boot_flow);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(PostKeysTest, TabLeavesTheLogoForTheMessagesSoFar) {
   SetQuietBoot(QuietBoot::kOn);
   const EFI_HANDLE input = uefi::SystemTable().ConsoleInHandle;
   ASSERT_OK(RegisterConsoleNotifications());
-  ASSERT_EQ(Flow().post_flow_state, PostFlowState::kGraphicsPostScreen);
+  ASSERT_EQ(Flow().post_flow_state(), PostFlowState::kGraphicsPostScreen);
   EXPECT_EQ(uefi::SystemTable().ConsoleInHandle, input);
   const PostFlowProtocol& post = engine::PostFlowInterface();
   EXPECT_OK(post.DisplayPostMessage(u"Found SATA disk"));
@@ -112,10 +112,10 @@ TEST_F(PostKeysTest, TabLeavesTheLogoForTheMessagesSoFar) {
 
   firmware.keyboard().Press(CharacterKey(CHAR_TAB));
   PollPostKeys();
-  EXPECT_EQ(Flow().post_flow_state, PostFlowState::kTextPostScreen);
+  EXPECT_EQ(Flow().post_flow_state(), PostFlowState::kTextPostScreen);
   EXPECT_TRUE(firmware.console().Shows(u"Found SATA disk"));
   EXPECT_EQ(Screen().quiet_boot_flag, 0);
-  EXPECT_FALSE(Flow().enter_setup_request);
+  EXPECT_FALSE(Flow().enter_setup_request());
   for (const uint32_t pixel : firmware.display().pixels()) ASSERT_EQ(pixel & 0xFFFFFF, 0U);
 
   // Once in text, the key does nothing more.
@@ -132,10 +132,10 @@ TEST_F(PostKeysTest, WithoutConsoleControlThePostScreenWaitsForTheFlow) {
   SetQuietBoot(QuietBoot::kOff);
   firmware.Remove<EFI_CONSOLE_CONTROL_PROTOCOL>();
   ASSERT_OK(RegisterConsoleNotifications());
-  EXPECT_EQ(Flow().post_flow_state, PostFlowState::kInitial);
+  EXPECT_EQ(Flow().post_flow_state(), PostFlowState::kInitial);
 
   EnsurePostScreen();
-  EXPECT_EQ(Flow().post_flow_state, PostFlowState::kTextPostScreen);
+  EXPECT_EQ(Flow().post_flow_state(), PostFlowState::kTextPostScreen);
   EXPECT_OK(engine::PostFlowInterface().DisplayPostMessage(u"Ready"));
   EXPECT_TRUE(firmware.console().Shows(u"Ready"));
 }

@@ -4,7 +4,7 @@
 #include "engine/strings/hii_strings.h"
 #include "platform/base/global.h"
 #include "platform/protocols/board_post.h"
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 #include "resources/strings/post.h"
 #include "tests/engine/support/engine_fixture.h"
 

@@ -3,10 +3,11 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/passwords.h"
+#include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/format.h"
 #include "platform/base/global.h"
+#include "platform/protocols/password_variable.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "post/engine_ports.h"
@@ -35,7 +36,7 @@ class PasswordPromptTest : public test::EngineTest {
     BindEnginePorts();
     EXPECT_OK(AllocateScreenBuffers());
     // On the way into setup, where the POST's hot keys no longer take the keys.
-    engine::Flow().enter_setup_request = true;
+    engine::Flow().AskForSetup();
   }
 
   // The user's password is stored encoded, the administrator's as plain upper case.
@@ -86,7 +87,7 @@ TEST_F(PasswordPromptTest, EachPasswordGrantsItsLevel) {
     EXPECT_EQ(Prompt(), c.level) << Narrow(c.typed);
     EXPECT_EQ(SystemAccess(), c.system_access);
     EXPECT_EQ(attempts, 3U);
-    EXPECT_EQ(engine::Flow().access_level, c.level);
+    EXPECT_EQ(engine::Flow().access_level(), c.level);
   }
 }
 

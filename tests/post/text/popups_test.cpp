@@ -2,15 +2,15 @@
 // PostFlowProtocol, looked at on the console itself.
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/base/format.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/uefi/services.h"
+#include "post/core/graphics_screen.h"
 #include "post/engine_ports.h"
-#include "post/screen/graphics_screen.h"
 #include "post/text/app/screen_layout.h"
 #include "post/text/edit_box.h"
 #include "post/text/text_drawing.h"
@@ -32,7 +32,7 @@ class PopupsTest : public test::EngineTest {
   PopupsTest() {
     BindEnginePorts();
     EXPECT_OK(AllocateScreenBuffers());
-    engine::Flow().post_flow_state = engine::PostFlowState::kFlowRunning;
+    engine::Flow().StartPostFlow();
   }
 
   void Press(std::initializer_list<KeyRecord> keys) {
@@ -206,14 +206,14 @@ TEST_F(PopupsTest, TheBoxesLookAndWhatTheyLeaveOfTheScreen) {
                                                     MessageBoxKind(kind), MessageBoxButtons::kOk,
                                                     nullptr, 0, nullptr, 0, &answer, nullptr));
   };
-  engine::Flow().post_flow_state = PostFlowState::kTextPostScreen;
+  engine::Flow().ShowTextPostScreen();
   show(1);
   const auto& cells = TextScreen().active;
   const auto title = std::ranges::find(cells, u'B', &TextCell::character);
   ASSERT_NE(title, cells.end());
   EXPECT_EQ(title->attribute, TextAttribute(EFI_BLUE, EFI_LIGHTGRAY));
 
-  engine::Flow().post_flow_state = PostFlowState::kGraphicalSetup;
+  engine::Flow().EnterGraphicalSetup();
   DrawStringAt(0, 0, u"Under", kKeepAttribute);
   show(kMessageBoxClearsScreen);
   EXPECT_EQ(TextScreen().active[CellIndex(0, 0)].character, u'U');
@@ -223,7 +223,7 @@ TEST_F(PopupsTest, TheBoxesLookAndWhatTheyLeaveOfTheScreen) {
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0};
   ASSERT_OK(graphics->Blt(graphics, &white, EfiBltVideoFill, 0, 0, 0, 0, 16, 16, 0));
   ASSERT_NE(firmware.display().Pixel(0, 0), 0U);
-  engine::Flow().post_flow_state = PostFlowState::kBooting;
+  engine::Flow().StartBooting();
   show(0);
   EXPECT_EQ(firmware.display().Pixel(0, 0), 0U);
 }
@@ -257,7 +257,7 @@ TEST_F(PopupsTest, TheProgressBoxFillsByWholeStepsAndForgetsItsHandle) {
 
 TEST_F(PopupsTest, ASecondTimedMessageCancelsTheFirstOnesTimer) {
   // Only in setup does a box put back what was under it.
-  engine::Flow().post_flow_state = engine::PostFlowState{5};
+  engine::Flow().EnterGraphicalSetup();
   EFI_EVENT first = nullptr;
   ASSERT_OK(post.DisplayPostTimedMessage(u"Note", u"First", 2, &first));
   EXPECT_NE(first, nullptr);

@@ -1,7 +1,7 @@
 // String and password questions of a driver's form in the text setup.
 
 #include "engine/forms/questions.h"
-#include "post/security/password_control.h"
+#include "post/text/app/password_control.h"
 #include "post/text/app/text_entry_controls.h"
 #include "tests/post/text/question_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "post/security/password_control.h"
+#include "post/text/app/password_control.h"
 
 #include "engine/flow/confirm_prompt.h"
 #include "engine/strings/hii_strings.h"
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 #include "post/security/drive_security.h"
 #include "post/security/password_store.h"
 #include "post/text/app/line_controls.h"

@@ -1,4 +1,4 @@
-#include "post/screen/key_actions.h"
+#include "post/core/key_actions.h"
 
 #include "platform/base/global.h"
 #include "platform/base/text.h"

@@ -1,4 +1,4 @@
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 
 #include <algorithm>
 #include <cstdlib>

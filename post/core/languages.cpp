@@ -1,4 +1,4 @@
-#include "post/boot/languages.h"
+#include "post/core/languages.h"
 
 #include "engine/strings/hii_strings.h"
 #include "platform/base/global.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/protocols/post_flow.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 
 namespace vorn::post {
 

@@ -1,4 +1,4 @@
-#include "post/screen/images.h"
+#include "post/core/images.h"
 
 #include <algorithm>
 

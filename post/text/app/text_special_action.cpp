@@ -1,10 +1,10 @@
-#include "post/boot/text_special_action.h"
+#include "post/text/app/text_special_action.h"
 
 #include <array>
 
+#include "engine/core/flow_state.h"
 #include "engine/flow/confirm_prompt.h"
 #include "engine/flow/exit_actions.h"
-#include "engine/flow/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/callbacks.h"
@@ -15,8 +15,8 @@
 #include "post/boot/option_lists.h"
 #include "post/health/driver_health.h"
 #include "post/security/drive_security.h"
-#include "post/text/app/page_host.h"
 #include "post/text/message_box.h"
+#include "post/text/page_host.h"
 #include "post/text/text_screen.h"
 
 namespace vorn::post {
@@ -24,7 +24,7 @@ namespace {
 
 constexpr char16_t kPathSeparator = u'|';
 
-bool BootingBlocked() { return engine::Flow().setup_only_mode; }
+bool BootingBlocked() { return engine::Flow().setup_only_mode(); }
 bool ResetPending() { return engine::Variables().defaults_loaded_flag; }
 
 // Settings that need a reset go first, and the machine starts again.

@@ -1,4 +1,4 @@
-#include "post/boot/device_path_text.h"
+#include "post/core/device_path_text.h"
 
 #include "platform/base/byte_reader.h"
 #include "platform/base/format.h"

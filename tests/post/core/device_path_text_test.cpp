@@ -1,5 +1,5 @@
 // The short texts that name controllers.
-#include "post/boot/device_path_text.h"
+#include "post/core/device_path_text.h"
 
 #include <gtest/gtest.h>
 

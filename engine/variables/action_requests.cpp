@@ -1,25 +1,25 @@
-#include "engine/flow/action_requests.h"
+#include "engine/variables/action_requests.h"
 
-#include "engine/flow/flow_state.h"
-#include "engine/flow/ports.h"
+#include "engine/core/flow_state.h"
 #include "engine/forms/table_builder.h"
 #include "engine/variables/control_values.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/ports.h"
 
 namespace vorn::engine {
 namespace {
 
-void SubmitShownPage() { IgnoreError(SubmitPageValues(Flow().shown_page_index)); }
+void SubmitShownPage() { IgnoreError(SubmitPageValues(Flow().shown_page_index())); }
 
 void DiscardShownPage() {
   DriverCalls().callback_discard_flag = true;
-  IgnoreError(DiscardPageValues(Flow().shown_page_index));
+  IgnoreError(DiscardPageValues(Flow().shown_page_index()));
 }
 
 }  // namespace
 
 void DispatchDriverActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
-  auto& front_end = Port<FrontEndPort>();
+  auto& front_end = Port<DriverRequestPort>();
   FormRequest& shown = CurrentFormRequest();
   if (!shown.handles.empty() && request != EFI_BROWSER_ACTION_REQUEST_NONE) shown.action = request;
   switch (request) {

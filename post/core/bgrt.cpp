@@ -1,4 +1,4 @@
-#include "post/screen/bgrt.h"
+#include "post/core/bgrt.h"
 
 #include <algorithm>
 

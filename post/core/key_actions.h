@@ -2,7 +2,7 @@
 // hooks through which a board can change them.
 #pragma once
 
-#include "engine/flow/hooks.h"
+#include "engine/core/hooks.h"
 
 namespace vorn::post {
 

@@ -1,9 +1,9 @@
 // The board's special controls as the text setup carries them out.
-#include "post/boot/text_special_action.h"
+#include "post/text/app/text_special_action.h"
 
 #include <gmock/gmock.h>
 
-#include "engine/flow/flow_state.h"
+#include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
@@ -104,7 +104,7 @@ TEST_F(TextSpecialAction, ABoardCommandCallsTheDriverWithItsQuestion) {
 // With settings that need a reset, booting now saves and leaves first; where booting is refused,
 // nothing is booted and the screen stays.
 TEST_F(TextSpecialAction, BootingNowSavesFirstWhenAResetIsDueAndNotAtAllWhenRefused) {
-  engine::Flow().setup_only_mode = true;
+  engine::Flow().EnterSetupOnlyMode();
   EXPECT_TRUE(Run(u"Boot Second"));
   EXPECT_FALSE(requests.exit);
   EXPECT_FALSE(requests.redraw);

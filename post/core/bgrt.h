@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/uefi/abi/acpi.h"
-#include "post/screen/graphics_screen.h"
+#include "post/core/graphics_screen.h"
 
 namespace vorn::post {
 
