@@ -4,6 +4,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/ports.h"
 #include "platform/protocols/boot_flow.h"
+#include "post/boot/device_kind.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_bios.h"
 #include "post/boot/legacy_groups.h"
@@ -163,7 +164,7 @@ class Booting final : public engine::BootOptionsPort {
   std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() override {
     std::vector<std::optional<EFI_STRING_ID>> ids(BootNow().entries.size());
     for (size_t index = 0; index < ids.size(); ++index) {
-      const auto name = GetBootEntryName(index);
+      const auto name = GetBootEntryNameWithKind(index);
       if (!name || IsBootEntryDisabled(index)) continue;
       ids[index] = AddStringToAllLanguages(engine::EngineHiiHandle(), *name);
     }

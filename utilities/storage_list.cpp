@@ -67,6 +67,7 @@ constexpr uint16_t kLongLogicalSectors = 1u << 12;
 constexpr uint64_t kDefaultSectorBytes = 512;
 constexpr uint64_t kBytesPerGigabyte = 1'000'000'000;
 constexpr uint64_t kBytesPerTenth = 100'000'000;
+constexpr uint64_t kBytesPerMegabyte = 1'048'576;
 
 struct StorageTable {
   std::optional<std::array<std::u16string, kStorageLineCount>> lines;
@@ -224,7 +225,13 @@ uint64_t CapacityOf(ByteSpan data) {
   return sectors * sector_bytes;
 }
 
+// In tenths of a gigabyte; a drive too small to fill one would read as empty, so it is told in
+// megabytes, counted as the boot options' names count them.
 std::u16string SizedLine(size_t line, std::string_view model, uint64_t bytes) {
+  if (bytes > 0 && bytes < kBytesPerTenth) {
+    return Line(Label(line),
+                WideSPrint(u"%a (%ldMB)", std::string(model), bytes / kBytesPerMegabyte));
+  }
   return Line(Label(line),
               WideSPrint(u"%a (%ld.%ldGB)", std::string(model), bytes / kBytesPerGigabyte,
                          bytes % kBytesPerGigabyte / kBytesPerTenth));

@@ -13,6 +13,8 @@
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/ports.h"
 #include "frontend/menu/special_controls.h"
+#include "post/boot/device_kind.h"
+#include "post/boot/option_lists.h"
 
 namespace vorn::frontend {
 namespace {
@@ -140,11 +142,22 @@ toolkit::Value ValueOf(const engine::ControlInfo& control) {
   }
 }
 
+// The boot order's choices are named in the forms after the options alone; the page also says
+// what kind of device each starts from, as the other boot pages do.
+std::u16string OptionText(const engine::ControlInfo& control, const engine::OptionList& list,
+                          const engine::Option& option) {
+  std::u16string text = engine::HiiText(list.handle, option.string_id);
+  if (control.variable_index != VariableIndex::kBootOrder) return text;
+  const auto number = static_cast<uint16_t>(option.value);
+  if (number == post::BootOptions().disabled_marker || !post::FindBootOption(number)) return text;
+  return post::WithDeviceKind(std::move(text), post::GetBootDeviceKind(number));
+}
+
 toolkit::BoundData OptionTexts(const engine::ControlInfo& control) {
   const engine::OptionList list = engine::GetOptionList(control);
   toolkit::OneOfList texts;
   for (const engine::Option& option : list.options)
-    texts.options.push_back(engine::HiiText(list.handle, option.string_id));
+    texts.options.push_back(OptionText(control, list, option));
   return texts;
 }
 

@@ -15,6 +15,7 @@
 #include "frontend/menu/ports.h"
 #include "platform/base/global.h"
 #include "post/boot/boot_entries.h"
+#include "post/boot/device_kind.h"
 #include "post/boot/option_lists.h"
 #include "post/boot/order_questions.h"
 #include "post/core/languages.h"
@@ -174,7 +175,7 @@ EFI_STRING_ID LegacyGroupTitle(const post::BootOption& group) {
 // The text of a link that stands for entry n. Nothing when there is no such entry.
 std::optional<std::u16string> EntryLinkText(const ConditionQuestion& special, size_t n) {
   switch (special.record->kind) {
-    case SpecialKind::kBootEntry: return post::GetBootEntryName(n);
+    case SpecialKind::kBootEntry: return post::GetBootEntryNameWithKind(n);
     case SpecialKind::kLegacyGroup: {
       const post::BootOption* group = LegacyGroup(n);
       if (!group) return std::nullopt;

@@ -14,6 +14,7 @@
 #include "platform/protocols/boot_flow.h"
 #include "platform/uefi/protocol.h"
 #include "post/boot/boot_entries.h"
+#include "post/boot/device_kind.h"
 #include "post/boot/launch.h"
 #include "post/core/graphics_screen.h"
 #include "post/hooks/bbs_popup.h"
@@ -35,7 +36,7 @@ std::vector<PopupMenuItem> BootNowItems() {
   const post::BootNowList& list = post::BootNow();
   std::vector<PopupMenuItem> items(list.entries.size() + 1);
   for (size_t index = 0; index < list.entries.size(); ++index) {
-    const auto name = post::GetBootEntryName(index);
+    const auto name = post::GetBootEntryNameWithKind(index);
     items[index].string_id = PopupMenuItem::kInvisible;  // Keeps its place, with no text.
     if (!name || post::IsBootEntryDisabled(index)) continue;
     items[index].string_id = post::AddStringToAllLanguages(engine::EngineHiiHandle(), *name);
@@ -125,7 +126,7 @@ EFI_STATUS BootOverrideMenuCallback(std::vector<std::u16string>& names, int32_t 
     state.disabled.assign(count, true);
     names.clear();
     for (size_t index = 0; index < count; ++index) {
-      const auto name = post::GetBootEntryName(index);
+      const auto name = post::GetBootEntryNameWithKind(index);
       if (!name || post::IsBootEntryDisabled(index)) continue;  // A hidden one has no name.
       state.disabled[index] = false;
       names.push_back(*name);

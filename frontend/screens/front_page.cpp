@@ -336,7 +336,7 @@ void OpenBbsMenu() {
   list.RemoveChildren();
   const size_t count = post::BootNow().entries.size();
   for (size_t index = 0; index < count; ++index) {
-    const auto name = post::GetBootEntryName(index);
+    const auto name = post::GetBootEntryNameWithKind(index);
     if (!name) continue;
     MenuNode& entry = list.Add({kFirstBbsEntry + static_cast<ItemId>(index),
                                 kBbsList,

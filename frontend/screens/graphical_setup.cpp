@@ -267,7 +267,7 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
     if (!best || distance(mode) < distance(*best)) best = mode;
   }
   if (best && graphics.Mode && graphics.Mode->Mode != best->number)
-    IgnoreError(graphics.SetMode(&graphics, best->number));
+    post::SetGraphicsModeUnderConsole(graphics, best->number);
 }
 
 // Left by the board's tools for the next start: open setup, and in it the tuning wizard or the

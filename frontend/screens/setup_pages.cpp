@@ -398,7 +398,7 @@ void RunOutsideSetup(const std::function<void()>& run) {
     run();
   }
   if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
-    IgnoreError(graphics->SetMode(graphics, *mode));
+    post::SetGraphicsModeUnderConsole(*graphics, *mode);
   if (toolkit::CDesktop::GetInstance().IsOpen())
     toolkit::CDesktop::GetInstance().GetScreenRoot().Invalidate();
   MenuNode* current = Menus().current_tree.get();

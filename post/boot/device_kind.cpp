@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/strings/hii_strings.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/protocol.h"
+#include "post/boot/boot_entries.h"
 #include "post/boot/disks.h"
 #include "post/boot/option_lists.h"
+#include "resources/strings/exits.h"
 
 namespace vorn::post {
 namespace {
@@ -35,6 +38,20 @@ BootDeviceKind FromBbsType(uint16_t type) {
     case kBbsNetwork: return BootDeviceKind::kNetwork;
     default: return BootDeviceKind::kHardDisk;
   }
+}
+
+constexpr std::u16string_view kKindSeparator = u"  \u00B7  ";
+
+EFI_STRING_ID KindText(BootDeviceKind kind) {
+  switch (kind) {
+    case BootDeviceKind::kFloppy: return strings::kDeviceFloppy;
+    case BootDeviceKind::kOptical: return strings::kDeviceOptical;
+    case BootDeviceKind::kUsb: return strings::kDeviceUsb;
+    case BootDeviceKind::kNvme: return strings::kDeviceNvme;
+    case BootDeviceKind::kNetwork: return strings::kDeviceNetwork;
+    case BootDeviceKind::kHardDisk: break;
+  }
+  return strings::kDeviceHardDisk;
 }
 
 bool HasAny(const uefi::DevicePath& path, std::span<const DevicePathKind> kinds) {
@@ -74,6 +91,21 @@ BootDeviceKind GetDeviceKind(const uefi::DevicePath& short_or_full) {
 BootDeviceKind GetBootDeviceKind(uint16_t option_number) {
   const BootOption* option = FindBootOption(option_number);
   return option ? GetDeviceKind(option->path) : BootDeviceKind::kHardDisk;
+}
+
+std::u16string WithDeviceKind(std::u16string name, BootDeviceKind kind) {
+  // A disk's size ends in a blank, which the separator's own would widen.
+  name.erase(name.find_last_not_of(u' ') + 1);
+  name += kKindSeparator;
+  name += engine::OwnText(KindText(kind));
+  return name;
+}
+
+std::optional<std::u16string> GetBootEntryNameWithKind(size_t index) {
+  auto name = GetBootEntryName(index);
+  const auto entry = FindBootEntry(index);
+  if (!name || !entry) return name;
+  return WithDeviceKind(std::move(*name), GetDeviceKind(entry->option->path));
 }
 
 }  // namespace vorn::post

@@ -108,6 +108,15 @@ std::vector<GraphicsMode> ListGraphicsModes(Graphics& graphics) {
   return modes;
 }
 
+void SetGraphicsModeUnderConsole(Graphics& graphics, uint32_t mode) {
+  ScreenState& screen = Screen();
+  if (!screen.text_grid_for && graphics.Mode && graphics.Mode->Info) {
+    screen.text_grid_for = ScreenSize{graphics.Mode->Info->HorizontalResolution,
+                                      graphics.Mode->Info->VerticalResolution};
+  }
+  IgnoreError(graphics.SetMode(&graphics, mode));
+}
+
 void SetClosestGraphicsMode(ScreenSize size) {
   Graphics* graphics = Screen().graphics;
   if (!graphics) return;
@@ -120,7 +129,7 @@ void SetClosestGraphicsMode(ScreenSize size) {
     best = mode.number;
     best_distance = distance;
   }
-  IgnoreError(graphics->SetMode(graphics, best));
+  SetGraphicsModeUnderConsole(*graphics, best);
 }
 
 void SetNativeGraphicsMode() {

@@ -31,6 +31,9 @@ struct ScreenState {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = nullptr;
   EFI_CONSOLE_CONTROL_PROTOCOL* console_control = nullptr;
   uint8_t quiet_boot_flag = 0;  // Not 0 while the logo is to be shown.
+  // The resolution that the text console placed its grid for, once setup has changed the mode
+  // behind its back: the console centres the grid only when it sets a mode itself.
+  std::optional<ScreenSize> text_grid_for;
 };
 
 ScreenState& Screen();
@@ -49,6 +52,9 @@ struct GraphicsMode {
 };
 std::vector<GraphicsMode> ListGraphicsModes(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics);
 
+// Setup's own changes of mode, which the text console does not follow: its grid stays where it
+// was placed until PlaceTextGrid lays it out again.
+void SetGraphicsModeUnderConsole(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, uint32_t mode);
 // Of two modes that are as close, the later one.
 void SetClosestGraphicsMode(ScreenSize size);
 

@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "post/core/key_actions.h"
 #include "post/text/text_layout.h"
+#include "post/text/text_screen.h"
 
 namespace vorn::post {
 namespace {
@@ -69,6 +70,7 @@ size_t Popup::LegendRows() const {
 }
 
 void Popup::Draw() {
+  PlaceTextGrid();
   if (!legend_mode) {
     Centre(0, 0);
     DrawFrame(area, attribute, {.box = boxed, .shadow = true});

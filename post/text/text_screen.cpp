@@ -6,7 +6,9 @@
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/base/global.h"
 #include "platform/uefi/services.h"
+#include "post/core/graphics_screen.h"
 #include "post/text/console_writer.h"
+#include "toolkit/core/desktop.h"
 
 namespace vorn::post {
 namespace {
@@ -75,11 +77,20 @@ EFI_STATUS SetTextMode() {
   IgnoreError(console->Reset(console, false));
   TextScreen().shadow.fill({});
 
+  // The console places its grid for the graphics mode that it finds now.
+  if (Screen().text_grid_for) Screen().text_grid_for = GetScreenResolution();
   const EFI_STATUS status =
       console->SetMode(console, FindMode(*console, ScreenColumns(), ScreenRows()));
   if (!IsError(status)) return status;
   SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
   return console->SetMode(console, 0);
+}
+
+void PlaceTextGrid() {
+  const std::optional<ScreenSize>& placed_for = Screen().text_grid_for;
+  if (!placed_for || *placed_for == GetScreenResolution()) return;
+  if (toolkit::CDesktop::GetInstance().IsOpen()) return;
+  IgnoreError(SetTextMode());
 }
 
 std::optional<ConsoleSize> QueryConsoleSize() {

@@ -63,6 +63,10 @@ void ClearScreen();
 
 // Switches the console to the screen's size, or both to the fallback size.
 EFI_STATUS SetTextMode();
+// Sets the text mode afresh where setup has changed the graphics mode since the console placed its
+// grid (from 800x600 to 1024x768 the grid stays in the top left corner), so that a box centred in
+// the grid is centred on the screen. Not while setup's window is up, which a reset would wipe.
+void PlaceTextGrid();
 
 struct ConsoleSize {
   size_t columns = 0;

@@ -109,6 +109,7 @@ EFI_STATUS TextConsole::SwitchMode(size_t mode) {
   size_t row_count = 0;
   TRY(SizeOfMode(this, mode, &columns_, &row_count));
   mode_.Mode = static_cast<int32_t>(mode);
+  ++mode_sets;
   cells_.resize(columns_ * row_count);
   return Clear();
 }

@@ -30,6 +30,7 @@ class TextConsole : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
 
   std::u16string sent;  // Every character that OutputString was given.
   size_t scrolls = 0;
+  size_t mode_sets = 0;  // Each places the grid afresh for the graphics mode of the moment.
   EFI_CONSOLE_CONTROL_SCREEN_MODE screen_mode = EfiConsoleControlScreenText;
   bool input_locked = false;
 

@@ -11,7 +11,7 @@ import qemu
 from common import BUILD
 from disks import REMOVABLE_LOADER, Disk, make_cd
 from front_page import TILES, WINDOW, click, enter_setup, open_front_page
-from window import focus_row, go_to_tab
+from window import PAGE, focus_row, go_to_tab
 
 SHOTS = BUILD / "machine-tests" / "boot-devices"
 SHOTS.mkdir(parents=True, exist_ok=True)  # Each test may be the first to run in its worker.
@@ -21,12 +21,18 @@ BOOT_ORDER_ENTRIES = (340, 130, 880, 400)
 MARK = re.compile(r"device mark: started from (\w+)")
 EASY_DRIVES = (320, 220, 704, 472)  # Easy mode's card of drive lines.
 EASY_BOOT_STRIP = (16, 640, 1008, 712)
+# Easy mode's boot entries stand side by side in the strip, each this wide, a grid step apart.
+EASY_ENTRY_LEFT = 32
+EASY_ENTRY_WIDTH = 224
+EASY_ENTRY_PITCH = 232
 SAME_LINE = 8  # Pixels between the middles of two words of one line.
 DESCRIPTION_AT = 6  # After the attributes and the length of the device path.
 
 # What each option is called after its drive, and how the boot order page pictures its kind.
 NAMES = {"cd": "QEMU DVD-ROM", "nvme": "QEMU NVMe Ctrl", "sata": "DEMO DISK", "usb": "USB STICK"}
 KIND_TEXTS = {"cd": "CD/DVD", "nvme": "NVMe", "sata": "Hard disk", "usb": "USB"}
+# The volume's label, which tells the options apart where the drive's name is cut short.
+LABELS = {"cd": "EFIBOOT", "nvme": "NVME DISK", "sata": "DEMO DISK", "usb": "USB STICK"}
 
 
 @pytest.fixture
@@ -41,6 +47,14 @@ def drives(machine, tmp_path):
 
 def folded(text):
     return text.lower().replace(" ", "")
+
+
+def assert_each_kind_named(rows, marks, where):
+    """Some row that shows each option's mark ends with that option's own kind."""
+    for kind, mark in marks.items():
+        named = [row for row in rows if folded(mark) in folded(row)]
+        assert any(folded(row).endswith(folded(KIND_TEXTS[kind])) for row in named), \
+            f"{where}: the {kind} option is not named with {KIND_TEXTS[kind]}: {named or rows}"
 
 
 def started(machine):
@@ -88,6 +102,7 @@ def test_f8_names_each_drive_and_esc_boots_the_first_of_the_boot_order(machine, 
     listed = machine.text(BOOT_MENU_AREA)
     for kind, name in NAMES.items():
         assert listed.find(name), f"the {kind} option is not named after its drive"
+    assert_each_kind_named([text for text, _, _ in listed.lines()], NAMES, "F8")
     machine.press("esc", changes=False)  # The menu goes and the machine boots: a second Esc would act there.
     assert first_started(machine) == "usb"
 
@@ -106,7 +121,12 @@ def test_the_cd_moved_first_on_the_boot_tab_boots_and_each_kind_is_pictured(mach
     machine.power_on(**drives)
     enter_setup(machine)
     go_to_tab(machine, "Boot")
-    focus_row(machine, "Boot Option #1")
+    # The boot override's rows, near the tab's end, name each option in full, where the order's
+    # boxes above them cut the names short.
+    focus_row(machine, "Delete Boot Option")
+    machine.screenshot().save(SHOTS / "boot_tab_override.png")
+    assert_each_kind_named([text for text, _, _ in machine.text(PAGE).lines()], LABELS, "the Boot tab")
+    focus_row(machine, "Boot Option #1", key="up")
     machine.press("ret")
     machine.wait_for_text(NAMES["cd"])
     machine.screenshot().save(SHOTS / "boot_tab.png")
@@ -130,6 +150,8 @@ def test_the_cd_moved_first_on_the_boot_tab_boots_and_each_kind_is_pictured(mach
 
 
 def test_easy_mode_lists_the_nvme_drive_in_an_m2_socket_and_each_boot_entrys_kind(machine, drives):
+    kinds = {number: kind for kind, number in options_by_kind(machine, drives).items()}
+    order = boot_order(machine)
     machine.power_on(**drives)
     enter_setup(machine)
     machine.press_until("f7", "Boot Priority", "easy mode")
@@ -137,6 +159,16 @@ def test_easy_mode_lists_the_nvme_drive_in_an_m2_socket_and_each_boot_entrys_kin
     machine.screenshot().save(SHOTS / "easy_mode.png")
     socket = machine.text(EASY_DRIVES).find("M.2_1")
     assert socket and abs(socket[1] - drive[1]) < SAME_LINE, (socket, drive)
-    strip = machine.text(EASY_BOOT_STRIP)
-    for kind, text in KIND_TEXTS.items():
-        assert strip.find(text), f"the {kind} entry's kind is not shown in the strip: {strip}"
+    # The strip follows the boot order; each entry's own text ends with its kind.
+    _, top, _, bottom = EASY_BOOT_STRIP
+    shown = set()
+    for position, number in enumerate(order[:len(NAMES)]):
+        if number not in kinds:
+            continue
+        left = EASY_ENTRY_LEFT + position * EASY_ENTRY_PITCH
+        entry = str(machine.text((left, top, left + EASY_ENTRY_WIDTH, bottom)))
+        kind = kinds[number]
+        assert folded(entry).endswith(folded(KIND_TEXTS[kind])), \
+            f"entry {position + 1}, the {kind} option, does not end with {KIND_TEXTS[kind]}: {entry}"
+        shown.add(kind)
+    assert shown == set(NAMES), f"the strip's first entries are {shown}"

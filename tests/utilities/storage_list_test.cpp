@@ -185,6 +185,20 @@ TEST_F(StorageList, NvmeDrivesThatCannotBeAskedOrSitOnAnAddOnCardAreLeftOut) {
   EXPECT_EQ(lines[7], "M.2_2: Answers (1000.2GB)");
 }
 
+// A drive smaller than a tenth of a gigabyte, as a virtual machine's often is, would read as
+// empty: it is told in megabytes of 2^20 bytes, as a boot option's name tells it. From a tenth on,
+// the tenths of a gigabyte.
+TEST_F(StorageList, ADriveTooSmallForATenthOfAGigabyteIsToldInMegabytes) {
+  constexpr uint64_t kSmallBlocks = 131'072;  // 64 MiB in blocks of 512 bytes.
+  AddNvme(PathThrough({{0, 4}}), "Small NVMe", {{1, kSmallBlocks}});
+  AddDisk(kProcessorSata, 0, {"Small Disk", kSmallBlocks});
+  AddDisk(kProcessorSata, 2, {"Tenth Disk", 195'313});  // Just over 100,000,000 bytes.
+  const auto lines = Lines();
+  EXPECT_EQ(lines[6], "M.2_1: Small NVMe (64MB)");
+  EXPECT_EQ(lines[0], "SATA6G_1: Small Disk (64MB)");
+  EXPECT_EQ(lines[2], "SATA6G_3: Tenth Disk (0.1GB)");
+}
+
 TEST_F(StorageList, WithoutTheChipsetsLinkTheWalkEndsAtTheFirstChipsetDrive) {
   AddDisk(kProcessorSata, 0, kTerabyte);
   AddDisk(kChipsetSata, 0, kTerabyte);

@@ -43,10 +43,17 @@ void CScrollingContainer::SlideToEdge(const CView& item, ScrollEdge edge, int32_
 bool CScrollingContainer::RevealAndFocus(CView* item, Direction direction) {
   if (!item) return false;
   StopScrolling();  // A slide under way could carry off an item that is in the window right now.
-  if (const auto edge = FindCrossedEdge(*item, direction)) {
-    SlideToEdge(*item, *edge, GetLineMetrics(GetAxis()).spacing);
+  const CView& line = LineOf(*item);
+  if (const auto edge = FindCrossedEdge(line, direction)) {
+    SlideToEdge(line, *edge, GetLineMetrics(GetAxis()).spacing);
   }
   return Focus(item);
+}
+
+const CView& CScrollingContainer::LineOf(const CView& item) const {
+  const CView* line = &item;
+  while (line->GetParent() && line->GetParent() != &content()) line = line->GetParent();
+  return line->GetParent() ? *line : item;
 }
 
 bool CScrollingContainer::FocusFirstOfAll() {

@@ -32,13 +32,17 @@ class CScrollingContainer : public CContainer {
   std::optional<ScrollEdge> FindCrossedEdge(const CView& item, Direction direction) const;
   // Slides the content until the item lies at that edge of the window.
   void SlideToEdge(const CView& item, ScrollEdge edge, int32_t offset);
-  // Slides the item into the window, if need be, and focuses it. False for null.
+  // Slides the item's line into the window, if need be, and focuses the item. False for null.
   bool RevealAndFocus(CView* item, Direction direction);
   // The first and the last control of the whole screen.
   bool FocusFirstOfAll();
   bool FocusLastOfAll();
 
  private:
+  // The content's child that holds the item: a row's band reaches past the control in it that
+  // takes the focus, and what comes into the window is the whole row.
+  const CView& LineOf(const CView& item) const;
+
   CScrollView& scroll_view_;
 };
 

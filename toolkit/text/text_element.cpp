@@ -120,24 +120,43 @@ void CTextElement::Paint(graphics::Canvas& canvas) {
   layout_.wrap_mode = ChosenWrapMode();
   AlignVertically(layout_);
 
-  const int32_t width = view().GetWidth();
-  if (style_.horizontal_align == HorizontalAlign::kCenter) {
-    const int32_t middle = width / 2;
-    layout_.box.left = static_cast<float>(middle) - static_cast<float>(MeasureWidth()) / 2;
-  } else if (style_.horizontal_align == HorizontalAlign::kRight) {
-    layout_.box.left = static_cast<float>(width - MeasureWidth());
-  }
-  if (style_.ellipsis && MeasureWidth() > layout_.box.width()) {
+  AlignHorizontally(layout_.box);
+  if (IsCut(layout_.box)) {
     TextLayout cut = layout_;
-    cut.text.plain = style_.cut_in_middle
-                         ? CutMiddleWithEllipsis(cut.text.plain, cut.paint, layout_.box.width())
-                         : CutWithEllipsis(cut.text.plain, cut.paint, layout_.box.width());
+    cut.text.plain = CutToBox(layout_.box);
     std::erase_if(cut.text.changes, [&](const ColorChange& change) {
       return change.position >= cut.text.plain.size();
     });
     return cut.DrawTextLines(canvas);
   }
   layout_.DrawTextLines(canvas);
+}
+
+std::u16string CTextElement::ShownText() {
+  PrepareLayout();
+  graphics::Rect box = BoxWithin(view());
+  AlignHorizontally(box);
+  return IsCut(box) ? CutToBox(box) : layout_.text.plain;
+}
+
+void CTextElement::AlignHorizontally(graphics::Rect& box) const {
+  const int32_t width = view().GetWidth();
+  if (style_.horizontal_align == HorizontalAlign::kCenter) {
+    const int32_t middle = width / 2;
+    box.left = static_cast<float>(middle) - static_cast<float>(MeasureWidth()) / 2;
+  } else if (style_.horizontal_align == HorizontalAlign::kRight) {
+    box.left = static_cast<float>(width - MeasureWidth());
+  }
+}
+
+bool CTextElement::IsCut(const graphics::Rect& box) const {
+  return style_.ellipsis && static_cast<float>(MeasureWidth()) > box.width();
+}
+
+std::u16string CTextElement::CutToBox(const graphics::Rect& box) const {
+  return style_.cut_in_middle
+             ? CutMiddleWithEllipsis(layout_.text.plain, layout_.paint, box.width())
+             : CutWithEllipsis(layout_.text.plain, layout_.paint, box.width());
 }
 
 void CTextElement::PaintShadow(graphics::Canvas& canvas) const {

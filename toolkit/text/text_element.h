@@ -70,8 +70,13 @@ class CTextElement final : public CElement {
   float LineHeight() const;
 
   void Paint(graphics::Canvas& canvas) override;
+  // The text as Paint draws it, without its colour escapes: cut short where the box needs it.
+  std::u16string ShownText();
 
  private:
+  void AlignHorizontally(graphics::Rect& box) const;
+  bool IsCut(const graphics::Rect& box) const;
+  std::u16string CutToBox(const graphics::Rect& box) const;
   void PrepareLayout();
   void FitView();
   WrapMode ChosenWrapMode() const;

@@ -254,11 +254,26 @@ bool WithinScreen(const toolkit::CView& view, const Display& display) {
          bounds.top + bounds.height() <= static_cast<int32_t>(display.height());
 }
 
+// Whole where it is seen: inside every view above it that clips what it holds.
+bool WhollyShown(const toolkit::CView& view) {
+  const graphics::IntRect bounds = view.GetBounds();
+  for (const toolkit::CView* above = view.GetClippingAncestor(); above;
+       above = above->GetClippingAncestor()) {
+    const graphics::IntRect window = above->GetBounds();
+    if (bounds.left < window.left || bounds.top < window.top || bounds.right > window.right ||
+        bounds.bottom > window.bottom) {
+      return false;
+    }
+    if (!above->GetParent()) break;
+  }
+  return true;
+}
+
 class SmallAndLargeScreens : public AdvancedMode,
                              public testing::WithParamInterface<Display::Resolution> {};
 
 // Every tab lies wholly on the screen, and so does every value of a tab's page once the keys have
-// brought it into view.
+// brought it into view, with the whole of its row's band, going down and coming back up.
 TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
   firmware.display().SetModes({GetParam()});
   EnterSetup();
@@ -274,11 +289,18 @@ TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
     CurrentPage()->ForEachNode([&](MenuNode& node) {
       if (node.view() && node.view()->IsFocusable()) ++rows;
     });
-    for (size_t row = 0; row < rows; ++row) {
+    // Down to the end and back up.
+    for (size_t step = 0; step < 2 * rows; ++step) {
       const toolkit::CView* focused = toolkit::App().GetFocusedView();
       ASSERT_TRUE(focused) << "tab " << tab;
-      EXPECT_TRUE(WithinScreen(*focused, firmware.display())) << "tab " << tab << " row " << row;
-      Press(ScanKey(SCAN_DOWN));
+      EXPECT_TRUE(WithinScreen(*focused, firmware.display())) << "tab " << tab << " step " << step;
+      // The whole row, its band, not only the control in it that has the focus.
+      const toolkit::CView* band = focused;
+      (*CurrentPage())[frontend::advanced::kPageBody].ForEachChild([&](MenuNode& line) {
+        if (line.view() && focused->IsInside(*line.view())) band = line.view();
+      });
+      EXPECT_TRUE(WhollyShown(*band)) << "tab " << tab << " step " << step;
+      Press(ScanKey(step < rows ? SCAN_DOWN : SCAN_UP));
     }
   }
   SaveScreenshot(firmware.display(), "setup_at_" + std::to_string(GetParam().width) + "x" +
@@ -287,6 +309,7 @@ TEST_P(SmallAndLargeScreens, EverythingOnEveryTabIsWithinTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SmallAndLargeScreens,
                          testing::Values(Display::Resolution{1024, 600},
+                                         Display::Resolution{1024, 768},
                                          Display::Resolution{1280, 1024}));
 
 TEST_F(AdvancedMode, PoolUseDoesNotGrowOverManyPageSwitches) {

@@ -29,7 +29,28 @@ class PostBootMenu : public LoadersOnBoard {
   }
 
   static bool SetupIsOpen() { return frontend::IsShown(frontend::AdvancedModeTree()); }
+
+  // The texts of the list in front.
+  static std::vector<std::u16string> ListedTexts() {
+    std::vector<std::u16string> texts;
+    ShownTree()->ForEachNode([&](frontend::MenuNode& node) {
+      auto* item = dynamic_cast<frontend::FrontEndItem*>(&node.descriptor());
+      const toolkit::Value value = item ? item->GetDescriptorValue() : toolkit::Value();
+      if (const auto* text = std::get_if<std::u16string>(&value)) texts.push_back(*text);
+    });
+    return texts;
+  }
 };
+
+// Each entry is named with its device's kind, as the other boot pages name it.
+TEST_F(PostBootMenu, TheListNamesEachEntryWithItsDevicesKind) {
+  PutLoaderOptions({1, 2});
+  PressF8AtTheLogo();
+  EXPECT_THAT(ListedTexts(), testing::IsSupersetOf({u"Loader 1 (64MB)  \u00B7  Hard disk",
+                                                    u"Loader 2 (64MB)  \u00B7  Hard disk"}));
+  Press(kEscapeKey);
+  ASSERT_TRUE(firmware.processor().RunUntil(SetupIsOpen));
+}
 
 // A pick boots that entry, then the others in turn; they all come back, so setup opens after.
 // Esc boots from the first. "Enter Setup" boots nothing.

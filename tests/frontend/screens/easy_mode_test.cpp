@@ -364,7 +364,8 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
   ASSERT_FALSE(frontend::IsShown(EasyModeTree()));
   std::vector<std::u16string> names;
   ASSERT_OK(frontend::BootOverrideMenuCallback(names, frontend::kFillList));
-  EXPECT_THAT(names, ElementsAreArray({u"Loader 1", u"Loader 3"}));
+  EXPECT_THAT(names,
+              ElementsAreArray({u"Loader 1  \u00B7  Hard disk", u"Loader 3  \u00B7  Hard disk"}));
 }
 
 // The chart draws the processor fan's profile as the fan page left it, whether F6 or the panel's

@@ -30,6 +30,7 @@ constexpr frontend::ItemId kStrip = 42;
 constexpr frontend::ItemId kShellTile = 47;
 constexpr frontend::ItemId kBootOrderTile = 48;
 constexpr frontend::ItemId kBbsMenuTile = 49;
+constexpr frontend::ItemId kFirstBbsEntry = 0x100;
 constexpr uint16_t kDisabledMarker = 0xFFFF;
 
 class FrontPage : public LoadersOnBoard {
@@ -206,6 +207,8 @@ TEST_F(FrontPage, TheNodesOfAnOptionsPathGiveItsDeviceKind) {
     value.WriteUcs2String(WideSPrint(u"Kind %d", number)).Write(path.bytes());
     firmware.variables().Put({post::BootVariableName(number)}, value.bytes());
   };
+  constexpr uint16_t kFirstLegacyGroup = 0x11;
+  constexpr uint16_t kLastLegacyGroup = 0x15;
   const Bytes mac(36);
   const Bytes ipv4(23);
   PutLoaderOptions({1});
@@ -260,6 +263,23 @@ TEST_F(FrontPage, TheNodesOfAnOptionsPathGiveItsDeviceKind) {
     const std::u16string shown(toolkit::TextOf(value));
     EXPECT_TRUE(shown.ends_with(c.text)) << Narrow(shown);
   }
+
+  // The boot menu names each entry the same way; a legacy group without devices lists none.
+  Press(kEscapeKey);
+  OpenBbsMenu();
+  ASSERT_TRUE(frontend::IsShown(frontend::BbsMenuTree()));
+  std::vector<std::u16string> rows;
+  frontend::BbsMenuTree()->ForEachNode([&](MenuNode& node) {
+    if (node.id() >= kFirstBbsEntry)
+      rows.emplace_back(toolkit::TextOf(node.descriptor().GetDescriptorValue()));
+  });
+  std::vector<std::u16string> named;
+  for (const auto& c : cases) {
+    const bool legacy = c.number >= kFirstLegacyGroup && c.number <= kLastLegacyGroup;
+    if (c.number != 1 && !legacy && !c.text.empty())
+      named.push_back(WideSPrint(u"Kind %d  \u00B7  ", c.number) + std::u16string(c.text));
+  }
+  EXPECT_THAT(rows, testing::IsSupersetOf(named));
 }
 
 // Option 2 is disabled; it keeps its place in the stored order and stays disabled.

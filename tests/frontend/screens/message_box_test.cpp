@@ -11,6 +11,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/front_page.h"
 #include "platform/base/byte_writer.h"
+#include "platform/base/text.h"
 #include "platform/protocols/setup_services.h"
 #include "platform/protocols/user_profile.h"
 #include "platform/uefi/hii.h"
@@ -25,6 +26,7 @@
 #include "tests/system/support/board_system.h"
 #include "toolkit/core/render_manager.h"
 #include "toolkit/core/timer.h"
+#include "toolkit/text/text_element.h"
 
 namespace vorn::test {
 namespace {
@@ -307,15 +309,30 @@ TEST_F(GuiBoxes, ABootNameIsCutToItsRowAndShowsNoControlCharacters) {
   ASSERT_TRUE(BoxIsShown());
   Settle();
   SaveScreenshot(firmware.display(), "gui_boot_menu_long_names");
-  const toolkit::CView* row = toolkit::CApplication::GetInstance().GetFocusedView();
-  ASSERT_NE(row, nullptr);
-  // The title's text stays inside the row, on one line.
-  const auto within_row = [row](const toolkit::CView& view, auto& self) -> void {
-    EXPECT_LE(view.GetWidth(), row->GetWidth());
-    EXPECT_LE(view.GetHeight(), row->GetHeight());
-    for (const toolkit::CView& child : view.Children()) self(child, self);
+  const auto title_of = [](toolkit::CView& row) {
+    toolkit::CTextElement* title = nullptr;
+    const auto find = [&](toolkit::CView& view, auto& self) -> void {
+      // The title's text stays inside the row, on one line.
+      EXPECT_LE(view.GetWidth(), row.GetWidth());
+      EXPECT_LE(view.GetHeight(), row.GetHeight());
+      auto* text =
+          view.GetController() ? view.GetController()->As<toolkit::CTextElement>() : nullptr;
+      if (text && !text->GetText().empty()) title = text;
+      for (toolkit::CView& child : view.Children()) self(child, self);
+    };
+    find(row, find);
+    return title ? title->ShownText() : std::u16string();
   };
-  within_row(*row, within_row);
+  toolkit::CView* row = toolkit::CApplication::GetInstance().GetFocusedView();
+  ASSERT_NE(row, nullptr);
+  const std::u16string long_row = title_of(*row);
+  EXPECT_TRUE(long_row.starts_with(u"Long option xx")) << Narrow(long_row);
+  EXPECT_TRUE(long_row.ends_with(u"...")) << Narrow(long_row);
+  EXPECT_LT(long_row.size(), long_name.size());
+  Press(ScanKey(SCAN_DOWN));
+  row = toolkit::CApplication::GetInstance().GetFocusedView();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(title_of(*row), u"RTL disk");
   Press(kEscapeKey);
   ASSERT_TRUE(CallReturned());
 }

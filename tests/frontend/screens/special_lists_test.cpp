@@ -44,8 +44,9 @@ struct Row {
 
 class SpecialLists : public SetupOnBoard {
  protected:
-  void PutOption(uint16_t number, uint32_t attributes, std::u16string_view description) {
-    const uefi::DevicePath path = SataDevicePath(0).WithFile(WideSPrint(u"\\os%d.efi", number));
+  void PutOption(uint16_t number, uint32_t attributes, std::u16string_view description,
+                 const uefi::DevicePath& drive = SataDevicePath(0)) {
+    const uefi::DevicePath path = drive.WithFile(WideSPrint(u"\\os%d.efi", number));
     ByteWriter value;
     value.Write(attributes).Write(static_cast<uint16_t>(path.bytes().size()));
     value.WriteUcs2String(description).Write(path.bytes());
@@ -143,10 +144,12 @@ class SpecialLists : public SetupOnBoard {
   }
 };
 
+// Each row and choice that names an option also names its device's kind, as the other boot pages
+// do; "Disabled" names none.
 TEST_F(SpecialLists, TheBootListsLeaveOutHiddenOptionsAndTheBootNowListAlsoDisabledOnes) {
   PutOption(1, kActive, u"Windows Boot Manager");
   PutOption(2, kActive | kHidden, u"Recovery");
-  PutOption(3, kActive, u"ubuntu");
+  PutOption(3, kActive, u"ubuntu", UsbDevicePath(1));
   PutOption(4, 0, u"Old Disk");
   PutOrder({2, 1, 3, 4});
   EnterSetup();
@@ -160,7 +163,20 @@ TEST_F(SpecialLists, TheBootListsLeaveOutHiddenOptionsAndTheBootNowListAlsoDisab
         engine::GetConditionVariableIndex(*row.control) == VariableIndex::kBootNowCount)
       boot_now.push_back(row.prompt);
   }
-  EXPECT_THAT(boot_now, testing::ElementsAre(u"Windows Boot Manager", u"ubuntu"));
+  EXPECT_THAT(boot_now, testing::ElementsAre(u"Windows Boot Manager  \u00B7  Hard disk",
+                                             u"ubuntu  \u00B7  USB"));
+  const auto first = std::ranges::find_if(rows, [](const Row& row) {
+    return row.control->variable_index == VariableIndex::kBootOrder;
+  });
+  ASSERT_NE(first, rows.end());
+  std::vector<std::u16string> choices;
+  RowOf(first->control)->ForEachNode([&](MenuNode& node) {
+    const toolkit::BoundData data = node.descriptor().BuildBoundData();
+    if (const auto* list = std::get_if<toolkit::OneOfList>(&data)) choices = list->options;
+  });
+  EXPECT_THAT(choices, testing::ElementsAre(u"Windows Boot Manager  \u00B7  Hard disk",
+                                            u"ubuntu  \u00B7  USB", u"Old Disk  \u00B7  Hard disk",
+                                            u"Disabled"));
   // Each order row edits its own element of BootOrder.
   std::vector<size_t> offsets;
   for (const Row& row : rows) {

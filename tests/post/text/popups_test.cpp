@@ -76,6 +76,34 @@ TEST_F(PopupsTest, AYesNoBoxIsCentredAndAnswersWithTheChosenButton) {
   EXPECT_TRUE(console.Shows(u"Proceed with the change?"));
 }
 
+// Setup's change of the graphics mode leaves the console's grid where it was placed for the old
+// one; the next box has it placed afresh, once, so that it is centred on the screen as at POST.
+TEST_F(PopupsTest, ABoxAfterSetupChangedTheGraphicsModeHasTheGridPlacedAfresh) {
+  firmware.display().SetModes({{800, 600}, {1024, 768}});
+  ASSERT_TRUE(LocateGraphicsOutput());
+  EXPECT_OK(SetTextMode());
+  const auto sets_for_a_box = [&] {
+    const size_t before = console.mode_sets;
+    MessageBox(BoxType(MessageBoxButtons::kOk), {kEnterKey});
+    return console.mode_sets - before;
+  };
+  EXPECT_EQ(sets_for_a_box(), 0U) << "the mode is the one the console placed its grid for";
+
+  constexpr uint32_t kDesignMode = 1;
+  SetGraphicsModeUnderConsole(firmware.display(), kDesignMode);
+  EXPECT_GT(sets_for_a_box(), 0U);
+  EXPECT_TRUE(console.Shows(u"Proceed with the change?"));
+  EXPECT_EQ(console.columns(), ScreenColumns());
+  EXPECT_EQ(sets_for_a_box(), 0U) << "placed once";
+
+  // Back to the grid's own mode: nothing to place.
+  SetGraphicsModeUnderConsole(firmware.display(), 0);
+  EXPECT_OK(SetTextMode());
+  SetClosestGraphicsMode({1024, 768});
+  SetClosestGraphicsMode({800, 600});
+  EXPECT_EQ(sets_for_a_box(), 0U);
+}
+
 TEST_F(PopupsTest, EscAnswersOneAndOnlyBoxesWithButtonsTakeEnter) {
   const struct {
     MessageBoxButtons buttons;
