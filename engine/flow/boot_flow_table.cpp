@@ -188,7 +188,9 @@ void ShowSetupBootMenu() {
   const EFI_STATUS status = post_flow->DisplayPostPopupMenu(
       EngineHiiHandle(), strings::kSelectBootDevice, strings::kBootMenuLegend, items.data(),
       static_cast<uint16_t>(items.size()), &selected);
-  if (status == EFI_ABORTED) {
+  // Esc: in the text menu an abort, in setup's own list an unsupported answer. Either boots as if
+  // no menu had been shown.
+  if (status == EFI_ABORTED || status == EFI_UNSUPPORTED) {
     RunHook(BeforeBootHook);
     Port<BootOptionsPort>().SelectBootNowEntry(std::nullopt);
   } else if (!IsError(status) && selected == items.size() - 1) {

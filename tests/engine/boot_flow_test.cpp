@@ -9,7 +9,10 @@
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
+#include "platform/base/scope.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/uefi/protocol.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace vorn::engine {
@@ -150,6 +153,48 @@ TEST_F(BootFlowRows, TheBootMenuOpensSetupUnlessOnlyAUserMayBeThere) {
     EXPECT_EQ(Flow().post_flow_state(),
               enters_setup ? PostFlowState::kBootMenu : PostFlowState::kFlowRunning)
         << context;
+  }
+}
+
+struct PickingLaunches : BootOptionsPort {
+  std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() override { return {1, 2}; }
+  void SelectBootNowEntry(std::optional<uint16_t> entry) override { picked.push_back(entry); }
+
+  std::vector<std::optional<uint16_t>> picked;
+};
+
+EFI_STATUS g_menu_answer = EFI_SUCCESS;
+uint16_t g_menu_pick = 0;
+
+EFI_STATUS AnswerMenu(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, PopupMenuItem*, uint16_t,
+                      uint16_t* selected) {
+  *selected = g_menu_pick;
+  return g_menu_answer;
+}
+
+// Esc in the boot menu boots as if no menu had been shown, whether the text menu aborts or setup's
+// own list answers that it has nothing; a pick boots that entry.
+TEST_F(BootFlowRows, EscInTheBootMenuLeavesTheBootToTheDefaults) {
+  PostFlowProtocol* const post_flow = uefi::Locate<PostFlowProtocol>();
+  ASSERT_NE(post_flow, nullptr);
+  const ScopeExit restore(
+      [post_flow, earlier = std::exchange(post_flow->DisplayPostPopupMenu, AnswerMenu)] {
+        post_flow->DisplayPostPopupMenu = earlier;
+      });
+  PickingLaunches& launches = BindPort<BootOptionsPort, PickingLaunches>();
+  const struct {
+    EFI_STATUS answer;
+    uint16_t pick;
+    std::optional<uint16_t> booted;
+  } cases[] = {
+      {EFI_ABORTED, 0, std::nullopt}, {EFI_UNSUPPORTED, 0, std::nullopt}, {EFI_SUCCESS, 1, 1}};
+  for (const auto& [answer, pick, booted] : cases) {
+    g_menu_answer = answer;
+    g_menu_pick = pick;
+    launches.picked.clear();
+    ShowSetupBootMenu();
+    EXPECT_THAT(launches.picked, testing::ElementsAre(booted))
+        << "answer " << static_cast<uint64_t>(answer);
   }
 }
 
