@@ -94,6 +94,7 @@ def options_by_kind(machine, drives):
 def test_f8_names_each_drive_and_esc_boots_the_first_of_the_boot_order(machine, drives):
     numbers = options_by_kind(machine, drives)
     # The stick first, which is neither the first option nor the first in the menu.
+    assert numbers["usb"] != min(numbers.values()), "the stick's option came first"
     order = [numbers["usb"], numbers["sata"], numbers["nvme"], numbers["cd"]]
     machine.variables.set("BootOrder", struct.pack(f"<{len(order)}H", *order))
     machine.power_on(**drives)
@@ -102,7 +103,10 @@ def test_f8_names_each_drive_and_esc_boots_the_first_of_the_boot_order(machine, 
     listed = machine.text(BOOT_MENU_AREA)
     for kind, name in NAMES.items():
         assert listed.find(name), f"the {kind} option is not named after its drive"
-    assert_each_kind_named([text for text, _, _ in listed.lines()], NAMES, "F8")
+    rows = [text for text, _, _ in listed.lines()]
+    assert_each_kind_named(rows, NAMES, "F8")
+    drives_listed = [row for row in rows if any(folded(name) in folded(row) for name in NAMES.values())]
+    assert folded(NAMES["usb"]) not in folded(drives_listed[0]), f"the stick is the menu's first: {rows}"
     machine.press("esc", changes=False)  # The menu goes and the machine boots: a second Esc would act there.
     assert first_started(machine) == "usb"
 
