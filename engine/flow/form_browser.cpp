@@ -13,7 +13,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
 #include "platform/uefi/config_string.h"
-#include "platform/uefi/pool.h"
+#include "platform/uefi/hii_config.h"
 #include "platform/uefi/services.h"
 
 namespace vorn::engine {
@@ -81,14 +81,9 @@ Result<std::u16string> ExportVariableConfig(const std::u16string& header, ByteSp
   auto* routing = TRY(LocateConfigRouting());
   std::u16string request = header;
   uefi::AppendOffsetWidth(request, 0, value.size());
-  const char16_t* progress = nullptr;
-  char16_t* response = nullptr;
-  TRY(routing->BlockToConfig(routing, request.c_str(), value.data(), value.size(), &response,
-                             &progress));
-  const uefi::PoolPtr<char16_t> owner(response);
-  const std::u16string_view text = TextOrEmpty(response);
+  const std::u16string text = TRY(uefi::BlockToConfig(*routing, request, value));
   if (text.size() <= header.size()) return EFI_NOT_FOUND;
-  return std::u16string(text.substr(header.size() + 1));
+  return text.substr(header.size() + 1);
 }
 
 EFI_STATUS HandOver(std::u16string_view text, size_t& size, char16_t* results) {

@@ -11,6 +11,7 @@
 #include "platform/base/global.h"
 #include "platform/hardware/profile.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/hii_notify.h"
 
 namespace vorn::engine {
 namespace {
@@ -21,26 +22,19 @@ class PackageNotifications : Pinned {
   ~PackageNotifications() { Unregister(); }
 
   EFI_STATUS Register() {
-    database_ = TRY(LocateHiiProtocols()).database;
+    TRY(LocateHiiProtocols());  // The tables need all of HII, not only its database.
     for (const auto type : {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
                             EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
-      EFI_HANDLE handle = nullptr;
-      TRY(database_->RegisterPackageNotify(database_, EFI_HII_PACKAGE_FORMS, nullptr,
-                                           HiiPackageNotify, type, &handle));
-      handles_.push_back(handle);
+      requests_.push_back(
+          TRY(uefi::PackageNotification::Register(EFI_HII_PACKAGE_FORMS, HiiPackageNotify, type)));
     }
     return EFI_SUCCESS;
   }
 
-  void Unregister() {
-    for (const EFI_HANDLE handle : std::exchange(handles_, {})) {
-      IgnoreError(database_->UnregisterPackageNotify(database_, handle));
-    }
-  }
+  void Unregister() { requests_.clear(); }
 
  private:
-  EFI_HII_DATABASE_PROTOCOL* database_ = nullptr;
-  std::vector<EFI_HANDLE> handles_;
+  std::vector<uefi::PackageNotification> requests_;
 };
 
 std::vector<EFI_HII_HANDLE> ListFormHandles() {

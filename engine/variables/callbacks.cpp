@@ -13,6 +13,7 @@
 #include "engine/variables/temporary_string.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
+#include "platform/uefi/hii_config.h"
 
 namespace vorn::engine {
 namespace {
@@ -173,9 +174,7 @@ Result<EFI_BROWSER_ACTION_REQUEST> CallDriver(EFI_HII_HANDLE handle, EFI_BROWSER
   const RefreshHold hold;
   const ScopedDriverCall calling;
   const ScopedValue in_callback(DriverCalls().in_callback_flag, true);
-  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  TRY(driver->Callback(driver, action, question_id, type, value, &request));
-  return request;
+  return uefi::CallBack(*driver, {action, question_id, type, value});
 }
 
 }  // namespace
