@@ -35,6 +35,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   TRY(EnsureVariableCache());
   const uefi::ApplicationTpl level;
   post_screen.PrepareLanguages();
+  // Keys pressed before setup would only be stale anyway.
   if (auto* keyboard = uefi::SystemTable().ConIn) IgnoreError(keyboard->Reset(keyboard, false));
 
   const ScopedValue shown(CurrentFormRequest(), std::move(request));
@@ -129,6 +130,7 @@ void UninstallOtherFormBrowser() {
   using Browser = EFI_FORM_BROWSER2_PROTOCOL;
   const std::vector<EFI_HANDLE> handles = uefi::HandlesWith<Browser>();
   if (handles.empty()) return;
+  // The other browser stays, and ours is installed beside it.
   IgnoreError(uefi::Boot().UninstallProtocolInterface(handles.front(), &Browser::kGuid,
                                                       uefi::ProtocolOn<Browser>(handles.front())));
 }

@@ -54,6 +54,7 @@ EFI_STATUS BuildSetupTables() {
   FormSetTable& form_sets = FormSets();
   form_sets.built = true;
   for (const EFI_HII_HANDLE handle : ListFormHandles()) {
+    // A package list that cannot be read brings no pages; the others still do.
     IgnoreError(form_sets.Enter(handle, GetFormPackage(handle)));
   }
   hardware::ProfileMark("form packages read");
@@ -61,6 +62,7 @@ EFI_STATUS BuildSetupTables() {
               .form_set_guid_list = TheSetupData().form_set_guid_list};
   AddReadyMadePages();
   for (FormSetInfo& form_set : form_sets.entries) {
+    // A form set that does not parse has no pages; the others still do.
     if (!form_set.built) IgnoreError(ParseAndCountFormSet(form_set));
   }
   hardware::ProfileMark("form sets parsed");

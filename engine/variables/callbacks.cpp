@@ -107,6 +107,7 @@ class ControlCall {
     if (has_value && answered && !DriverCalls().callback_discard_flag) TakeAnswer();
 
     const bool accepted = changing && status == EFI_SUCCESS;
+    // The change stands once accepted; CHANGED is only the driver being told.
     if (accepted && !opcode_.Is(EFI_IFR_REF_OP)) IgnoreError(Send(EFI_BROWSER_ACTION_CHANGED));
     return status;
   }
@@ -213,6 +214,7 @@ EFI_STATUS CallDriverCallbackChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID ques
                                      uint64_t number) {
   EFI_IFR_TYPE_VALUE value{};
   value.u64 = number;
+  // The driver is only being told; the value is set already.
   IgnoreError(CallDriver(handle, EFI_BROWSER_ACTION_CHANGED, question_id, EFI_IFR_TYPE_NUM_SIZE_64,
                          &value));
   return CommitPageChanges();
@@ -232,6 +234,7 @@ void SendActionToInteractiveControls(EngineAction action) {
   for (const auto& control : LiveControls()) {
     if (!control->flags.Has(ControlFlag::kInteractive)) continue;
     SavePreviousValue(nullptr);
+    // A control that refuses the action keeps its value, and the others are still called.
     IgnoreError(CallControlCallback(*control, action));
   }
 }

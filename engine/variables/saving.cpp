@@ -52,6 +52,7 @@ EFI_STATUS SaveVariable(VariableIndex index) {
 void NoteDefaultsLoaded() {
   const auto index = FindDefaultsLoadedVariable();
   if (!index || !Variables().defaults_loaded_flag) return;
+  // The mark only tells the next setup that defaults were loaded; the values are saved already.
   IgnoreError(SetVariableValue(*index, 0, AsBytes(uint16_t{1})));
 }
 
