@@ -101,6 +101,7 @@ void LoadGuiFonts() {
   toolkit::FontTable& fonts = toolkit::GuiFontTable();
   fonts.Clear();
   for (const EFI_GUID& file : toolkit::kGuiFontFiles) {
+    // A font that does not load leaves the others to draw the text.
     if (auto data = uefi::ReadFvRawSection(file)) IgnoreError(fonts.Add(file, *std::move(data)));
   }
 }
@@ -136,6 +137,7 @@ void ClearDefaultsLoadedMark() {
   const std::optional<VariableIndex> index = engine::FindDefaultsLoadedVariable();
   if (!index) return;
   constexpr uint16_t kClear = 0;
+  // The mark only tells the next setup that defaults were loaded.
   IgnoreError(engine::SetVariableValue(*index, 0, AsBytes(kClear)));
 }
 
@@ -174,6 +176,7 @@ bool ConsumeWizardRequest() {
   const std::optional<uint32_t> attributes = WizardRequestAttributes();
   if (!attributes) return false;
   constexpr uint8_t kDone = 0;
+  // A flag left set only brings the wizard back at the next start.
   IgnoreError(uefi::SetVariable(kWizardRaidFlagVariable, *attributes, AsBytes(kDone)));
   return true;
 }
@@ -267,6 +270,7 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
     if (!best || distance(mode) < distance(*best)) best = mode;
   }
   if (best && graphics.Mode && graphics.Mode->Mode != best->number)
+    // The screen stays in the mode it has, which is drawn to just as well.
     IgnoreError(graphics.SetMode(&graphics, best->number));
 }
 
@@ -300,12 +304,14 @@ EFI_STATUS RunGraphicalSetup() {
   if (!InstallPointerSource(size)) return EFI_NOT_FOUND;
 
   auto* images = uefi::Locate<ImageResourceProtocol>();
+  // Without the image set the pages draw with their built-in art.
   if (images) IgnoreError(images->OpenImageSet(&kGuiImageSet));
   {
     // Other drivers' boxes are drawn in setup's window while it is open.
     const PostFlowLoan boxes;
     RunSetupDesktop(*graphics);
   }
+  // Closing what could not be opened fails, and matters to nobody.
   if (images) IgnoreError(images->CloseImageSet(&kGuiImageSet));
 
   RemovePointerSource();

@@ -387,6 +387,7 @@ void RunOutsideSetup(const std::function<void()>& run) {
     run();
   }
   if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
+    // The screen stays in the mode it has, which is drawn to just as well.
     IgnoreError(graphics->SetMode(graphics, *mode));
   if (toolkit::CDesktop::GetInstance().IsOpen())
     toolkit::CDesktop::GetInstance().GetScreenRoot().Invalidate();
@@ -411,6 +412,7 @@ bool HeldBack(bool& handled) {
 void BootFromSetup(size_t index) {
   bool handled = false;
   if (HeldBack(handled)) return;
+  // A start that fails is reported by the launch itself, and setup comes back.
   RunOutsideSetup([index] { IgnoreError(post::BootNowByIndex(index)); });
 }
 
