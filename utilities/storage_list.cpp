@@ -145,6 +145,7 @@ std::optional<PciFunction> StorageWalk::ProcessorController() const {
 
 uint8_t StorageWalk::SubClass(PciFunction controller) const {
   uint8_t sub_class = 0;
+  // A class that cannot be read counts as no storage.
   IgnoreError(root_bridge_.Pci.Read(
       &root_bridge_, EfiPciIoWidthUint8,
       EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL::Address(controller.bus, controller.device,

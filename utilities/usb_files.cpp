@@ -35,6 +35,7 @@ bool IsOnUsb(const uefi::DevicePath& path) {
 }
 
 struct RootCloser {
+  // A volume opened only to be read loses nothing if it cannot be closed.
   void operator()(EFI_FILE_PROTOCOL* root) const { IgnoreError(root->Close(root)); }
 };
 

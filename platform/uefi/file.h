@@ -59,6 +59,7 @@ class File {
 
  private:
   struct Closer {
+    // A file that cannot be closed has had its data written or flushed before.
     void operator()(EFI_FILE_PROTOCOL* file) const { IgnoreError(file->Close(file)); }
   };
 

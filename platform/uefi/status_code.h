@@ -20,6 +20,7 @@ namespace vorn::uefi {
 
 inline void ReportStatusCode(EFI_STATUS_CODE_TYPE type, uint32_t value) {
   if (const auto* reporter = Locate<EFI_STATUS_CODE_PROTOCOL>()) {
+    // Status codes are a log; the work goes on whether or not it was taken.
     IgnoreError(reporter->ReportStatusCode(type, value, 0, nullptr, nullptr));
   }
 }

@@ -43,6 +43,7 @@ void CScreenBuffer::Copy(graphics::Bitmap& picture, EFI_GRAPHICS_OUTPUT_BLT_OPER
       rect.Intersection(picture.bounds()).Intersection(PresentScreen(*output_));
   if (part.IsEmpty()) return;
   auto* const pixels = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(picture.pixels().data());
+  // Best effort: the screen is drawn again with the next change.
   IgnoreError(output_->Blt(output_, pixels, operation, part.left, part.top, part.left, part.top,
                            part.width(), part.height(), picture.row_bytes()));
 }
