@@ -100,11 +100,6 @@ bool SaveChanges(const ConfirmPrompt* prompt) {
   return !IsError(status);
 }
 
-void ReportSaveFailure(EFI_STATUS status) {
-  ShowNoticeBox(OwnText(strings::kErrorTitle),
-                WideSPrint(OwnText(strings::kSaveFailedMessage), status));
-}
-
 EFI_STATUS StoreBootOrder(std::span<const uint16_t> order) {
   VariableCache& cache = Variables().cache;
   cache.Replace(VariableIndex::kBootOrder, ToBytes(AsBytes(order)));

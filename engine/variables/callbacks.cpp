@@ -10,6 +10,7 @@
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
+#include "engine/variables/saving.h"
 #include "engine/variables/temporary_string.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
@@ -104,7 +105,13 @@ class ControlCall {
     const bool changing = action == EFI_BROWSER_ACTION_CHANGING;
     if (changing && status == EFI_UNSUPPORTED) status = EFI_SUCCESS;
     const bool answered = status == EFI_SUCCESS || status == EFI_NOT_FOUND;
-    if (has_value && answered && !DriverCalls().callback_discard_flag) TakeAnswer();
+    if (has_value && answered && !DriverCalls().callback_discard_flag) {
+      // A change the user made that does not reach the cache would be lost without a word; a
+      // value that the driver offers of its own accord is shown as the cache has it.
+      const EFI_STATUS stored = TakeAnswer();
+      const bool user_change = changing || action == EFI_BROWSER_ACTION_CHANGED;
+      if (IsError(stored) && user_change) ReportSaveFailure(stored);
+    }
 
     const bool accepted = changing && status == EFI_SUCCESS;
     // The change stands once accepted; CHANGED is only the driver being told.
@@ -141,19 +148,18 @@ class ControlCall {
     return WriteAt(area_, 0, proposed_);
   }
 
-  void TakeAnswer() {
+  EFI_STATUS TakeAnswer() {
     const size_t width = proposed_.size();
-    if (type_ != EFI_IFR_TYPE_STRING) return IgnoreError(Store(ByteSpan(area_).first(width)));
+    if (type_ != EFI_IFR_TYPE_STRING) return Store(ByteSpan(area_).first(width));
 
     const SecretText text = ReadSecretString(control_.handle, value().string);
     const bool is_password = opcode_.Is(EFI_IFR_PASSWORD_OP);
     if (is_password && !WasJustTyped() && text == TextOf(proposed_)) {
       // That is the stored form already, which must not be encoded a second time.
-      if (HasPreviousValue()) IgnoreError(Store(proposed_));
-      return;
+      return HasPreviousValue() ? Store(proposed_) : EFI_SUCCESS;
     }
     const bool encoded = is_password && IsPasswordVariableControl(control_);
-    IgnoreError(Store(encoded ? EncodePassword(text.view(), width) : FieldOf(text, width)));
+    return Store(encoded ? EncodePassword(text.view(), width) : FieldOf(text, width));
   }
 
   const ControlInfo control_;  // The driver may have the original removed during the call.

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/hooks.h"
+#include "engine/core/notice_box.h"
 #include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/conditions.h"
 #include "engine/variables/refresh_hold.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/format.h"
 #include "platform/protocols/setup_events.h"
 #include "platform/uefi/protocol.h"
+#include "resources/strings/prompts.h"
 
 namespace vorn::engine {
 namespace {
@@ -57,6 +61,11 @@ void NoteDefaultsLoaded() {
 }
 
 }  // namespace
+
+void ReportSaveFailure(EFI_STATUS status) {
+  ShowNoticeBox(OwnText(strings::kErrorTitle),
+                WideSPrint(OwnText(strings::kSaveFailedMessage), status));
+}
 
 EFI_STATUS SaveSetupVariables() {
   if (CheckNoSubmitIf()) return kSaveRefused;
