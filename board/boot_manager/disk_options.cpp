@@ -43,9 +43,10 @@ Result<Option> ReadOption(uint16_t number) {
 }
 
 void WriteNumbers(const uefi::VariableKey& key, const Numbers& numbers) {
-  if (numbers != ReadOptionOrder(key))
+  if (numbers != ReadOptionOrder(key)) {
     // An order that is not written is written at the next start.
     IgnoreError(uefi::SetVariable(key, uefi::kPersistentRunTime, AsBytes(numbers)));
+  }
 }
 
 EFI_STATUS WriteOption(uint16_t number, const Option& option) {
@@ -133,9 +134,10 @@ void RemoveMachineMenu() {
     RemoveOption(number);
     for (const uefi::VariableName& variable : uefi::ListVariables()) {
       if (variable.vendor != EFI_GLOBAL_VARIABLE || !variable.name.starts_with(u"Key")) continue;
-      if (const auto target = TargetOfKey(variable); target && *target == number)
+      if (const auto target = TargetOfKey(variable); target && *target == number) {
         // A hot key that stays behind starts nothing once its option is gone.
         IgnoreError(uefi::DeleteVariable(variable));
+      }
     }
   }
 }

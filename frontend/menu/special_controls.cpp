@@ -318,9 +318,10 @@ std::vector<ControlPtr> ExpandSpecialControl(const engine::ControlInfo& control)
   const std::optional<EntryIfr> ifr = CopyIfr(control, *special);
   if (!ifr) return {};
   // Some drivers fill in their list only when they are asked for it.
-  if (special->record->flags.Has(SpecialFlag::kRefreshFirst))
+  if (special->record->flags.Has(SpecialFlag::kRefreshFirst)) {
     // A driver that will not fill its list is shown with the list it has.
     IgnoreError(engine::CallDriverCallbackChanged(control.handle, kListRequest, kListRequestValue));
+  }
   if (special->variable_index == VariableIndex::kCallbackList)
     engine::RefreshCachedVariable(VariableIndex::kCallbackList);
 

@@ -199,9 +199,10 @@ class ConsoleWindowInput final : public toolkit::TextInputPort {
   void ShowRedirectWindowForInput(RedirectInputMode mode) override {
     if (IsError(OpenRedirectWindow())) return;
     RedirectConnection& redirect = Redirect();
-    if (mode != RedirectInputMode::kNone)
+    if (mode != RedirectInputMode::kNone) {
       // A driver that keeps its input mode is still shown.
       IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, mode));
+    }
     ShowRedirectWindow();
     if (redirect.redirect_window) redirect.redirect_window->view().BringToFront();
     redirect.redirect_shown_for_input = true;
@@ -304,9 +305,10 @@ void HideRedirectWindow() {
       redirect.redirect_window->view().SetVisible(false);
     }
   }
-  if (redirect.protocol)
+  if (redirect.protocol) {
     // A driver that keeps its input mode gets no keys from us either way.
     IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, RedirectInputMode::kNone));
+  }
 }
 
 bool IsPointInRedirectWindow(int32_t x, int32_t y) {

@@ -351,9 +351,10 @@ void ShowQvMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
   auto* profiles = uefi::Locate<QvProfileProtocol>();
   const auto support = profiles ? profiles->GetSupport() : QvProfileProtocol::kNone;
   uint8_t current = QvProfileProtocol::kNoProfile;
-  if (profiles && support != QvProfileProtocol::kNone && shown == ProfileShown::kCurrent)
+  if (profiles && support != QvProfileProtocol::kNone && shown == ProfileShown::kCurrent) {
     // A profile that cannot be read is shown as none.
     IgnoreError(profiles->GetCurrentProfile(&current));
+  }
   easy.memory_profile = ViewOfMemoryProfile(support, current);
   // The drop-down says "Disabled" already when no profile is in use.
   easy.memory_profile_name.clear();
@@ -370,9 +371,10 @@ void ShowQvMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
 }
 
 void SelectQvMemoryProfile(const toolkit::ControlEvent& event) {
-  if (auto* profiles = uefi::Locate<QvProfileProtocol>())
+  if (auto* profiles = uefi::Locate<QvProfileProtocol>()) {
     // The profile shown next is the one the board reports, chosen or not.
     IgnoreError(profiles->SelectProfile(static_cast<uint8_t>(NumberOf(event))));
+  }
   ShowQvMemoryProfile();
 }
 
