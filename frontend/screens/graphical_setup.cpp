@@ -34,6 +34,7 @@
 #include "platform/protocols/image_resource.h"
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -269,9 +270,10 @@ void SelectSetupGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
     if (mode.size.width != kDesignWidth) continue;
     if (!best || distance(mode) < distance(*best)) best = mode;
   }
-  if (best && graphics.Mode && graphics.Mode->Mode != best->number)
+  if (best && graphics.Mode && graphics.Mode->Mode != best->number) {
     // The screen stays in the mode it has, which is drawn to just as well.
-    IgnoreError(graphics.SetMode(&graphics, best->number));
+    IgnoreError(uefi::SetGraphicsMode(graphics, best->number));
+  }
 }
 
 // Left by the board's tools for the next start: open setup, and in it the tuning wizard or the

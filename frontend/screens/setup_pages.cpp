@@ -24,6 +24,7 @@
 #include "platform/hardware/profile.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/uefi/graphics_output.h"
 #include "post/boot/launch.h"
 #include "post/core/graphics_screen.h"
 #include "resources/strings/prompts.h"
@@ -386,9 +387,10 @@ void RunOutsideSetup(const std::function<void()>& run) {
     const PointerPause pause;
     run();
   }
-  if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode)
+  if (graphics && mode && graphics->Mode && graphics->Mode->Mode != *mode) {
     // The screen stays in the mode it has, which is drawn to just as well.
-    IgnoreError(graphics->SetMode(graphics, *mode));
+    IgnoreError(uefi::SetGraphicsMode(*graphics, *mode));
+  }
   if (toolkit::CDesktop::GetInstance().IsOpen())
     toolkit::CDesktop::GetInstance().GetScreenRoot().Invalidate();
   MenuNode* current = Menus().current_tree.get();

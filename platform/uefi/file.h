@@ -41,6 +41,8 @@ class File {
 
   Result<FileInfo> Info() const;
   Result<VolumeInfo> Volume() const;
+  // Information of that kind, into a buffer of fixed size; fails where it would not fit.
+  EFI_STATUS ReadInfo(const EFI_GUID& kind, MutableByteSpan into) const;
   Result<std::vector<FileInfo>> List();
 
   // The number of bytes read, which falls short only at the end of the file.
