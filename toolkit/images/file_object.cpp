@@ -158,18 +158,8 @@ Opened OpenOnVolume(EFI_HANDLE volume, std::string_view path, uefi::FileMode mod
 }
 
 Opened OpenWholeFirmwareVolume(EFI_HANDLE volume) {
-  auto* blocks = TRY(uefi::RequireOn<EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL>(volume));
-  uint64_t base = 0;
-  TRY(blocks->GetPhysicalAddress(blocks, &base));
-  uint64_t size = 0;
-  size_t block_size = 0;
-  size_t count = 0;
-  for (EFI_LBA block = 0;
-       !IsError(blocks->GetBlockSize(blocks, block, &block_size, &count)) && count != 0;
-       block += count) {
-    size += uint64_t{block_size} * count;
-  }
-  return std::make_unique<MemoryFile>(base, size);
+  const uefi::VolumeExtent extent = TRY(uefi::ExtentOfVolume(volume));
+  return std::make_unique<MemoryFile>(extent.base, extent.size);
 }
 
 // By its GUID, of which the beginning is enough and the dashes do not count, or by its own name.
@@ -190,22 +180,14 @@ Opened OpenInFirmwareVolume(EFI_HANDLE handle, std::string_view path) {
   if (parts.before.empty()) return OpenWholeFirmwareVolume(handle);
   const auto section = static_cast<EFI_SECTION_TYPE>(TRY(ParseHex(parts.after)));
 
-  auto* volume = TRY(uefi::RequireOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(handle));
-  uefi::Buffer key = TRY(uefi::Buffer::Allocate(volume->KeySize));
+  auto walk = TRY(uefi::FirmwareFileWalk::Start(handle));
   uefi::FirmwareFile file{handle, {}};
-  EFI_FV_FILETYPE type{};
-  uint32_t attributes = 0;
-  size_t size = 0;
   do {
-    type = EFI_FV_FILETYPE_ALL;
-    TRY(volume->GetNextFile(volume, key.data(), &type, &file.name, &attributes, &size));
+    file.name = TRY(walk.Next());
   } while (!IsNamed(file, Widen(parts.before)));
 
   if (section != 0) return std::make_unique<MemoryFile>(TRY(uefi::ReadSection(file, section)));
-  void* data = nullptr;
-  uint32_t authentication = 0;
-  TRY(volume->ReadFile(volume, &file.name, &data, &size, &type, &attributes, &authentication));
-  return std::make_unique<MemoryFile>(uefi::Buffer::Adopt(data, size));
+  return std::make_unique<MemoryFile>(TRY(walk.ReadFile(file.name)));
 }
 
 Opened OpenMemory(std::string_view range) {

@@ -87,7 +87,6 @@ RAW_CALLS_LEFT = {
     "frontend/screens/pointer_source.cpp": "the pointer, which waits for its wrapper",
     "toolkit/controls/floating_window.cpp": "the board's console redirection",
     "toolkit/core/application_input.cpp": "text input, which waits for its wrapper",
-    "toolkit/images/file_object.cpp": "firmware volumes and their blocks",
     "utilities/fan/fan_settings.cpp": "the board's hardware monitor",
     "utilities/nvme_drives.cpp": "NVMe pass-through",
     "utilities/storage_list.cpp": "disks' information",
