@@ -8,7 +8,9 @@
 #include "platform/base/text.h"
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/disk_io.h"
 #include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/load_file.h"
 #include "platform/uefi/protocol.h"
 #include "toolkit/text/typed_value.h"
 
@@ -57,7 +59,7 @@ class DiskFile final : public FileObject {
 
  private:
   EFI_STATUS ReadAt(uint64_t position, MutableByteSpan into) override {
-    return disk_.ReadDisk(&disk_, media_id_, start_ + position, into.size(), into.data());
+    return uefi::ReadDisk(disk_, media_id_, start_ + position, into);
   }
 
   EFI_DISK_IO_PROTOCOL& disk_;
@@ -78,14 +80,11 @@ class LoadedFile final : public FileObject {
 
  private:
   static size_t AskForSize(EFI_LOAD_FILE_PROTOCOL& device, const uefi::DevicePath& path) {
-    size_t size = 0;
-    const EFI_STATUS status = device.LoadFile(&device, path.get(), false, &size, nullptr);
-    return status == EFI_BUFFER_TOO_SMALL ? size : 0;
+    return uefi::LoadFileSize(device, path).ValueOr(0);
   }
 
   EFI_STATUS ReadAt(uint64_t, MutableByteSpan into) override {
-    size_t size = into.size();
-    return device_.LoadFile(&device_, path_.get(), false, &size, into.data());
+    return uefi::LoadFile(device_, path_, into);
   }
 
   EFI_LOAD_FILE_PROTOCOL& device_;
