@@ -67,7 +67,7 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE image) {
   IgnoreError(engine::RegisterOwnStrings(image));  // Without texts the machine can still boot.
   hardware::ProfileMark("strings registered");
   TRY(engine::LocateHiiProtocols());
-  IgnoreError(post::AllocateScreenBuffers());
+  VORN_ASSERT(post::AllocateScreenBuffers() == EFI_SUCCESS);
   hardware::ProfileMark("screen buffers allocated");
   TRY(UseOwnSetupData(image));
   hardware::ProfileMark("setup data read");

@@ -49,6 +49,7 @@ engine::HookTable MakeHookTable() {
       {BootLaunchHook, {SetNativeGraphicsMode, ClearLegacyRegionTables}},
       {BeforeLoadImageHook, {RetryLegacyGroupBoot}},
       {BeforeStartImageHook,
+       // A legacy loader starts without the tables.
        {CancelPostTimeout, SetNativeGraphicsMode, [] { IgnoreError(CopyLegacyRegionTables()); },
         PlatformBeforeStartImage, LaunchOsBootManager}},
       {AfterStartImageHook, {PlatformAfterStartImage}},

@@ -59,7 +59,7 @@ uint64_t FromRecord(Field field) {
 uint64_t MemoryVoltage() {
   DramVoltageProtocol* dram = uefi::Locate<DramVoltageProtocol>();
   uint64_t millivolts = 0;
-  if (dram) IgnoreError(dram->ReadMillivolts(&millivolts));
+  if (dram) IgnoreError(dram->ReadMillivolts(&millivolts));  // A reading that fails shows as zero.
   return millivolts;
 }
 

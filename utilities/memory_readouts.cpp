@@ -295,6 +295,7 @@ std::u16string VoltageText(uint16_t item) {
   auto* reading =
       row ? static_cast<VoltageReadingProtocol*>(uefi::LocateInterface(row->protocol)) : nullptr;
   uint64_t millivolts = 0;
+  // A reading that fails shows as zero.
   if (reading) IgnoreError(reading->ReadMillivolts(&millivolts));
   return WideSPrint(u"%ld.%03ldV", millivolts / kMillivoltsPerVolt,
                     millivolts % kMillivoltsPerVolt);

@@ -5,7 +5,7 @@
 
 #include "platform/hardware/processor.h"
 #include "platform/hardware/registers.h"
-#include "platform/uefi/abi/pci.h"
+#include "platform/uefi/pci.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::utilities {
@@ -77,13 +77,11 @@ bool IsForeignStorageController(const uefi::DevicePath& path) {
   const auto located = uefi::LocateDevicePath(EFI_PCI_IO_PROTOCOL::kGuid, path);
   if (!located) return false;
   auto* pci = uefi::ProtocolOn<EFI_PCI_IO_PROTOCOL>(located->handle);
-  size_t segment = 0;
-  size_t bus = 0;
-  size_t device = 0;
-  size_t function = 0;
-  if (!pci || IsError(pci->GetLocation(pci, &segment, &bus, &device, &function))) return false;
-  const PciFunction where{static_cast<uint8_t>(bus), static_cast<uint8_t>(device),
-                          static_cast<uint8_t>(function)};
+  const auto location = pci ? uefi::LocationOf(*pci) : Result<uefi::PciLocation>(EFI_NOT_FOUND);
+  if (!location) return false;
+  const PciFunction where{static_cast<uint8_t>(location->bus),
+                          static_cast<uint8_t>(location->device),
+                          static_cast<uint8_t>(location->function)};
   if (where.device == kChipsetSataPlace.device && where.function == kChipsetSataPlace.function &&
       std::ranges::find(kChipsetSataIds, ReadPciWord(where, kIdOffset)) != kChipsetSataIds.end()) {
     return false;

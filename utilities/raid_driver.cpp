@@ -7,6 +7,7 @@
 #include "platform/base/format.h"
 #include "platform/base/scope.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/hii_config.h"
 #include "platform/uefi/protocol.h"
 #include "utilities/setup_access.h"
 
@@ -68,8 +69,7 @@ EFI_STATUS RaidDriver::Call(EFI_BROWSER_ACTION action, uint16_t question, EFI_IF
   if (!IsPresent()) return EFI_NOT_FOUND;
   // The driver may call the browser back while it answers.
   const engine::ScopedDriverCall calling;
-  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  return access_->Callback(access_, action, question, type, &value, &request);
+  return StatusOf(uefi::CallBack(*access_, {action, question, type, &value}));
 }
 
 EFI_STATUS RaidDriver::Open(uint16_t question) const {

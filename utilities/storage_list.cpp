@@ -8,9 +8,9 @@
 #include "platform/base/format.h"
 #include "platform/base/global.h"
 #include "platform/protocols/board_sensors.h"
-#include "platform/uefi/abi/pci.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/pci.h"
 #include "platform/uefi/protocol.h"
 #include "utilities/board_text.h"
 #include "utilities/nvme_drives.h"
@@ -145,13 +145,10 @@ std::optional<PciFunction> StorageWalk::ProcessorController() const {
 }
 
 uint8_t StorageWalk::SubClass(PciFunction controller) const {
-  uint8_t sub_class = 0;
-  IgnoreError(root_bridge_.Pci.Read(
-      &root_bridge_, EfiPciIoWidthUint8,
-      EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL::Address(controller.bus, controller.device,
-                                               controller.function, kSubClassOffset),
-      1, &sub_class));
-  return sub_class;
+  // A class that cannot be read counts as no storage.
+  return uefi::ReadConfigByte(root_bridge_, controller.bus, controller.device, controller.function,
+                              kSubClassOffset)
+      .ValueOr(0);
 }
 
 std::optional<size_t> StorageWalk::LineOf(const DriveRoute& route, uint8_t sub_class,

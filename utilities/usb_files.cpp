@@ -6,6 +6,7 @@
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/file.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::utilities {
@@ -34,21 +35,12 @@ bool IsOnUsb(const uefi::DevicePath& path) {
   return on_usb;
 }
 
-struct RootCloser {
-  void operator()(EFI_FILE_PROTOCOL* root) const { IgnoreError(root->Close(root)); }
-};
-
 // The size in MB, read the way the lists always have: into a fixed buffer.
 std::optional<uint64_t> VolumeMegabytes(EFI_HANDLE handle) {
-  auto* file_system = uefi::ProtocolOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(handle);
-  if (!file_system) return std::nullopt;
-  EFI_FILE_PROTOCOL* opened = nullptr;
-  if (file_system->OpenVolume(file_system, &opened) != EFI_SUCCESS || !opened) return std::nullopt;
-  const std::unique_ptr<EFI_FILE_PROTOCOL, RootCloser> root(opened);
+  const auto root = uefi::File::OpenVolume(handle);
+  if (!root) return std::nullopt;
   std::array<uint8_t, kVolumeInfoSize> buffer{};
-  size_t size = buffer.size();
-  if (root->GetInfo(root.get(), &EFI_FILE_SYSTEM_INFO::kGuid, &size, buffer.data()) != EFI_SUCCESS)
-    return std::nullopt;
+  if (root->ReadInfo(EFI_FILE_SYSTEM_INFO::kGuid, buffer) != EFI_SUCCESS) return std::nullopt;
   const auto info = ByteReader(buffer).Read<EFI_FILE_SYSTEM_INFO>();
   if (!info) return std::nullopt;
   return info->VolumeSize >> kMegabyteShift;

@@ -13,6 +13,7 @@ namespace {
 
 void ConnectAllDevices() {
   for (const EFI_HANDLE handle : uefi::EveryHandle()) {
+    // A device that does not connect is simply not offered.
     IgnoreError(uefi::Boot().ConnectController(handle, nullptr, nullptr, true));
   }
 }
@@ -22,9 +23,11 @@ EFI_STATUS Run() {
   ConnectAllDevices();
   hardware::ProfileMark("devices connected");
   const auto* post = TRY(uefi::Require<PostFlowProtocol>());
+  // Best effort: the POST's messages are only shown.
   IgnoreError(
       post->DisplayPostMessage(u"Press DEL or F2 to enter setup, or F8 for the boot menu."));
   for (const std::u16string& name : UpdateDiskOptions()) {
+    // Best effort: the POST's messages are only shown.
     IgnoreError(post->DisplayPostMessage((u"Found " + name).c_str()));
   }
   hardware::ProfileMark("disk options updated");

@@ -43,8 +43,10 @@ Result<Option> ReadOption(uint16_t number) {
 }
 
 void WriteNumbers(const uefi::VariableKey& key, const Numbers& numbers) {
-  if (numbers != ReadOptionOrder(key))
+  if (numbers != ReadOptionOrder(key)) {
+    // An order that is not written is written at the next start.
     IgnoreError(uefi::SetVariable(key, uefi::kPersistentRunTime, AsBytes(numbers)));
+  }
 }
 
 EFI_STATUS WriteOption(uint16_t number, const Option& option) {
@@ -57,6 +59,7 @@ EFI_STATUS WriteOption(uint16_t number, const Option& option) {
 }
 
 void RemoveOption(uint16_t number) {
+  // An option that stays behind is removed at the next start.
   IgnoreError(uefi::DeleteVariable(OptionName(number)));
   Numbers order = ReadOptionOrder(kBootOrderVariable);
   std::erase(order, number);
@@ -131,8 +134,10 @@ void RemoveMachineMenu() {
     RemoveOption(number);
     for (const uefi::VariableName& variable : uefi::ListVariables()) {
       if (variable.vendor != EFI_GLOBAL_VARIABLE || !variable.name.starts_with(u"Key")) continue;
-      if (const auto target = TargetOfKey(variable); target && *target == number)
+      if (const auto target = TargetOfKey(variable); target && *target == number) {
+        // A hot key that stays behind starts nothing once its option is gone.
         IgnoreError(uefi::DeleteVariable(variable));
+      }
     }
   }
 }
@@ -152,6 +157,7 @@ std::vector<std::u16string> UpdateDiskOptions() {
     }
     // Named afresh, as the drive may have come to another port or the medium to another label.
     if (option->description != volume->description) {
+      // The option boots as well under its old name, and is named again at the next start.
       IgnoreError(WriteOption(number, {option->attributes, volume->description, option->path}));
     }
     unlisted.erase(volume);

@@ -55,8 +55,10 @@ class ConsoleControl : public EFI_CONSOLE_CONTROL_PROTOCOL {
   EFI_STATUS Switch(EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
     if (mode > EfiConsoleControlScreenGraphics) return EFI_INVALID_PARAMETER;
     auto* console = uefi::SystemTable().ConOut;
-    if (console && mode == EfiConsoleControlScreenGraphics)
+    if (console && mode == EfiConsoleControlScreenGraphics) {
+      // A cursor that stays on is drawn over by the graphics.
       IgnoreError(console->EnableCursor(console, false));
+    }
     mode_ = mode;
     return EFI_SUCCESS;
   }

@@ -35,6 +35,7 @@ EFI_STATUS RunDemoSystem(EFI_HANDLE image) {
   for (EFI_INPUT_KEY key{}; key.UnicodeChar != CHAR_CARRIAGE_RETURN;) {
     size_t index = 0;
     TRY(uefi::Boot().WaitForEvent(1, &system.ConIn->WaitForKey, &index));
+    // Any key but Enter is waited past, whatever it was.
     IgnoreError(system.ConIn->ReadKeyStroke(system.ConIn, &key));
   }
   uefi::ResetSystem(EfiResetCold);

@@ -122,6 +122,7 @@ void FanChipModel::Calibrate() const {
     const bool dc = (pin_level_ & kChannelPins[channel]) != 0;
     flags[channel] = dc ? FanCalibration::kDc : FanCalibration::kPwm;
   }
+  // Calibration runs again at the next start when its results are missing.
   IgnoreError(
       uefi::SetVariable(kFanCalibrateDataVariable, uefi::kPersistentBootTime, AsBytes(kStallDuty)));
   IgnoreError(

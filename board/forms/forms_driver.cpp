@@ -58,18 +58,20 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   static void PublishHealthDriverCount() {
     const auto count =
         static_cast<uint64_t>(uefi::HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size());
+    // A count that is not published reads as none.
     IgnoreError(
         uefi::SetVariable(kHealthDriverCountVariable, uefi::kVolatileBootTime, AsBytes(count)));
   }
 
-  // The pages work without any of this, so a full variable store does not keep them away.
   void PublishDefaults() const {
+    // The pages work without any of this, so a full variable store does not keep them away.
     IgnoreError(
         uefi::SetVariable(kStdDefaultsVariable, uefi::kVolatileBootTime, StdDefaultsImage()));
     IgnoreError(
         uefi::SetVariable(kMfgDefaultsVariable, uefi::kVolatileBootTime, MfgDefaultsImage()));
     for (const NvarVariable& store : var_stores_) {
       if (ReadVarStore(store)) continue;
+      // As above, the pages work without it.
       IgnoreError(uefi::SetVariable(store.name, uefi::kPersistentRunTime, store.data));
     }
   }

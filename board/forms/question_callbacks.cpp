@@ -39,6 +39,7 @@ void StoreFanState(const FanHeader& header, FanState state) {
   // The flash is written only when a fan starts or stops.
   if (stored == ToUnderlying(state)) return;
   stored = ToUnderlying(state);
+  // The status is written again when the fan next starts or stops.
   IgnoreError(uefi::SetVariable(kFanStatusVariable, uefi::kPersistentRunTime, AsBytes(status)));
 }
 

@@ -30,6 +30,7 @@ EFI_STATUS DispatchVolume(ByteSpan volume) {
 }  // namespace
 
 EFI_STATUS LoadBoard(EFI_HANDLE) {
+  // A watchdog that cannot be stopped is the firmware's, and stops with the boot.
   IgnoreError(uefi::Boot().SetWatchdogTimer(0, 0, 0, nullptr));
   TRY(DispatchVolume(Volume()));
   return TRY(uefi::Require<BootManagerProtocol>())->Run();

@@ -149,6 +149,7 @@ class Pointer : public VendorPointerProtocol {
   EFI_STATUS TakeSample() {
     if (plugged_in_) {
       plugged_in_ = false;
+      // A tablet that does not open is tried again when it is next plugged in.
       IgnoreError(tablet_.Open());
     }
     if (queue_.empty()) return EFI_NOT_READY;

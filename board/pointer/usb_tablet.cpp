@@ -46,6 +46,7 @@ void UsbTablet::Close() {
   // Looked up again, for it may have been pulled out and its handle used for another device.
   auto* const usb = uefi::ProtocolOn<EFI_USB_IO_PROTOCOL>(std::exchange(device_, nullptr));
   if (!usb || !IsTablet(*usb)) return;
+  // A device that is gone has no transfer left to cancel.
   IgnoreError(usb->UsbAsyncInterruptTransfer(usb, endpoint_, false, 0, 0, nullptr, nullptr));
 }
 

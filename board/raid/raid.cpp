@@ -157,6 +157,7 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     config_[raid_offset::kPortsWithDisk] = PortsWithDisk();
     config_[raid_offset::kMayJoin] = PortsWithDisk() & ~Members();
     config_[raid_offset::kVolumes] = VolumeBits();
+    // The cached copy below is what the pages read; storage catches up at the next change.
     IgnoreError(uefi::SetVariable(kRaidConfigVariable, uefi::kPersistentBootTime, config_));
     if (const std::optional<MutableByteSpan> cached = CachedConfig()) {
       for (size_t offset : {raid_offset::kPortsWithDisk, raid_offset::kMayJoin,
@@ -291,6 +292,7 @@ class RaidDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 bool RaidModeEnabled() {
   const uint8_t flag = uefi::GetVariableAs<uint8_t>(kWizardRaidFlagVariable).ValueOr(0);
   if (flag == kRaidEnabledFlag) {
+    // The mode is asked again at the next start while the flag stays.
     IgnoreError(
         uefi::SetVariable(kRaidModeVariable, uefi::kPersistentBootTime, AsBytes(uint8_t{1})));
   }

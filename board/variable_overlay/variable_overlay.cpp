@@ -64,6 +64,7 @@ EFI_STATUS StartVariableOverlay(EFI_HANDLE) {
   TRY(uefi::SetVariable(kPlatformLangCodesVariable, uefi::kVolatileRunTime,
                         AsBytes(kLanguageCodes)));
   if (!uefi::VariableExists(kPlatformLangVariable)) {
+    // Without it the first language is taken all the same.
     IgnoreError(uefi::SetVariable(kPlatformLangVariable, uefi::kPersistentRunTime,
                                   AsBytes(kFirstLanguage)));
   }

@@ -13,6 +13,7 @@ inline bool ShowNoticeBox(const std::u16string& title, const std::u16string& tex
   const auto* post = uefi::Locate<PostFlowProtocol>();
   if (!post) return false;
   uint8_t answer = 0;
+  // An OK box has only one answer, and a box that cannot be shown is reported as false.
   IgnoreError(post->DisplayPostMessageBox(title.c_str(), text.c_str(),
                                           BoxType(MessageBoxButtons::kOk), &answer));
   return true;

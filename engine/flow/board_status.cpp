@@ -43,6 +43,7 @@ void AcknowledgeCmosFailure() {
   auto flag = uefi::GetVariableAs<CmosFailFlag>(kCmosFailFlagVariable);
   if (!flag || flag->failed != 1) return;
   flag->failed = 0;
+  // The flag stays set and the failure is shown again at the next start.
   IgnoreError(uefi::SetVariable(kCmosFailFlagVariable, uefi::kPersistentRunTime, AsBytes(*flag)));
 }
 

@@ -98,6 +98,7 @@ void FindBootFlowPage(const BootFlowEntry::Page& wanted) {
 
 void ShowRowMessage(const BootFlowEntry& row) {
   Port<TextConsolePort>().StartOverInTextMode();
+  // The row's message is a courtesy; the boot flow goes on without it.
   IgnoreError(Port<TextPopupsPort>().ShowTimedPopup(u" ", OwnText(row.message_id).c_str(),
                                                     row.message_seconds,
                                                     &Global<TableState>().message_timer));
@@ -116,6 +117,7 @@ BootFlow StoredBootFlow() {
 }
 
 void StoreBootFlow(BootFlow value) {
+  // Without it the next start takes the normal flow.
   IgnoreError(uefi::SetVariable(kBootFlowVariable, uefi::kVolatileBootTime, AsBytes(value)));
 }
 
@@ -169,6 +171,7 @@ EFI_STATUS ApplyOsIndications() {
 
 void ResetPostWindow() {
   Port<TextConsolePort>().ResetWindow();
+  // The operating system's requests are asked again at the next start.
   IgnoreError(ApplyOsIndications());
 }
 

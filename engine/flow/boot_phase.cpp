@@ -27,6 +27,7 @@ bool IsFastBoot() { return Flow().boot_flow_request() == BootFlow::kFastBoot; }
 // At a machine's first start, so that the next one knows whether to show the logo.
 void EnsurePasswordVariable() {
   if (GetVariableByIndex(VariableIndex::kPasswords).size() >= sizeof(PasswordVariable)) return;
+  // Without the setup run the variable is laid at the next start instead.
   IgnoreError(PrepareSetupRun());
   TeardownSetup();
 }
@@ -34,6 +35,7 @@ void EnsurePasswordVariable() {
 std::optional<uint16_t> TakeBootNext() {
   const auto number = uefi::GetVariableAs<uint16_t>(kBootNextVariable);
   if (!number) return std::nullopt;
+  // A BootNext left in place is taken once more at the next start.
   IgnoreError(uefi::DeleteVariable(kBootNextVariable));
   return *number;
 }
@@ -48,10 +50,12 @@ OptionOrder LeadingActiveOptions() {
 void PrintNoOptionAndWait() {
   const EFI_SYSTEM_TABLE& system = uefi::SystemTable();
   if (auto* output = system.ConOut) {
+    // Best effort: there is nothing else to tell the user with.
     IgnoreError(output->OutputString(output, OwnText(strings::kNoOptionToBoot).c_str()));
   }
   if (auto* input = system.ConIn) {
     size_t index = 0;
+    // Without a key to wait for the machine goes on at once.
     IgnoreError(uefi::Boot().WaitForEvent(1, &input->WaitForKey, &index));
   }
 }
@@ -65,6 +69,7 @@ BootPhase::Outcome BootPhase::Run() {
 
   if (const auto next = TakeBootNext()) {
     if (IsFastBoot()) return Outcome::kFastBootOver;
+    // A failed BootNext falls back to the boot order below.
     IgnoreError(Options().LaunchBootOption(*next, {}));
   }
 

@@ -54,6 +54,7 @@ void LoadControlDefaults(const VariableCache& defaults) {
   for (const auto& control : LiveControls()) {
     if (control->opcode.empty() || OfferDefaultToDriver(*control)) continue;
     if (control->flags.Has(ControlFlag::kComputedDefault)) continue;
+    // A default that does not fit its variable leaves the value as it was.
     IgnoreError(CopyDefault(*control, defaults[control->variable_index]));
   }
   uefi::PulseProtocolGuid(kLoadDefaultsEventGuid);
@@ -66,6 +67,7 @@ bool LoadPreviousValues(const ConfirmPrompt* prompt) {
   const RefreshHold hold;
   VariableState& state = Variables();
   FreeVariableSnapshot();
+  // Each reader builds the cache again on first use if this failed.
   IgnoreError(InitVariableCache(&state.std_defaults_cache));
   // The language is stored as soon as it is chosen, so storage does not have the previous one.
   IgnoreError(WriteVariableByIndex(VariableIndex::kLanguage, state.setup_start_language));
@@ -96,11 +98,6 @@ bool SaveChanges(const ConfirmPrompt* prompt) {
   const EFI_STATUS status = SaveSetupVariables();
   if (IsError(status) && status != kSaveRefused) ReportSaveFailure(status);
   return !IsError(status);
-}
-
-void ReportSaveFailure(EFI_STATUS status) {
-  ShowNoticeBox(OwnText(strings::kErrorTitle),
-                WideSPrint(OwnText(strings::kSaveFailedMessage), status));
 }
 
 EFI_STATUS StoreBootOrder(std::span<const uint16_t> order) {

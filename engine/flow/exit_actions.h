@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/flow/confirm_prompt.h"
+#include "engine/variables/saving.h"
 #include "engine/variables/variable_cache.h"
 
 namespace vorn::engine {
@@ -17,7 +18,6 @@ void LoadOptimizedDefaults(const ConfirmPrompt* prompt = nullptr);
 
 // True when everything was stored. The user is told why not, and setup should then stay open.
 bool SaveChanges(const ConfirmPrompt* prompt = nullptr);
-void ReportSaveFailure(EFI_STATUS status);
 
 // Takes an order of option numbers that a boot page arranged, as the order question would have
 // left it in the cache, and stores it: disabled options stay disabled where they stand.

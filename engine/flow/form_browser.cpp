@@ -13,7 +13,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
 #include "platform/uefi/config_string.h"
-#include "platform/uefi/pool.h"
+#include "platform/uefi/hii_config.h"
 #include "platform/uefi/services.h"
 
 namespace vorn::engine {
@@ -35,6 +35,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   TRY(EnsureVariableCache());
   const uefi::ApplicationTpl level;
   post_screen.PrepareLanguages();
+  // Keys pressed before setup would only be stale anyway.
   if (auto* keyboard = uefi::SystemTable().ConIn) IgnoreError(keyboard->Reset(keyboard, false));
 
   const ScopedValue shown(CurrentFormRequest(), std::move(request));
@@ -81,14 +82,9 @@ Result<std::u16string> ExportVariableConfig(const std::u16string& header, ByteSp
   auto* routing = TRY(LocateConfigRouting());
   std::u16string request = header;
   uefi::AppendOffsetWidth(request, 0, value.size());
-  const char16_t* progress = nullptr;
-  char16_t* response = nullptr;
-  TRY(routing->BlockToConfig(routing, request.c_str(), value.data(), value.size(), &response,
-                             &progress));
-  const uefi::PoolPtr<char16_t> owner(response);
-  const std::u16string_view text = TextOrEmpty(response);
+  const std::u16string text = TRY(uefi::BlockToConfig(*routing, request, value));
   if (text.size() <= header.size()) return EFI_NOT_FOUND;
-  return std::u16string(text.substr(header.size() + 1));
+  return text.substr(header.size() + 1);
 }
 
 EFI_STATUS HandOver(std::u16string_view text, size_t& size, char16_t* results) {
@@ -134,6 +130,7 @@ void UninstallOtherFormBrowser() {
   using Browser = EFI_FORM_BROWSER2_PROTOCOL;
   const std::vector<EFI_HANDLE> handles = uefi::HandlesWith<Browser>();
   if (handles.empty()) return;
+  // The other browser stays, and ours is installed beside it.
   IgnoreError(uefi::Boot().UninstallProtocolInterface(handles.front(), &Browser::kGuid,
                                                       uefi::ProtocolOn<Browser>(handles.front())));
 }

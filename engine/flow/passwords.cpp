@@ -24,6 +24,7 @@ bool IsBlank(ByteSpan field) {
 
 SecretBytes StoredPassword(const ControlInfo& control) {
   SecretBytes stored(GetQuestionWidth(control.opcode));
+  // A password that cannot be read compares as the empty one.
   IgnoreError(GetVariableValue(control.variable_index, GetQuestionOffset(control), stored));
   return stored;
 }
@@ -37,6 +38,7 @@ SecretBytes StoredPassword(const ControlInfo& control) {
       uefi::Stall(kKeyRetryPause);
     }
     EFI_INPUT_KEY key;
+    // The key is only taken out of the way; which key it was does not matter.
     if (keyboard) IgnoreError(keyboard->ReadKeyStroke(keyboard, &key));
   }
 }

@@ -56,6 +56,7 @@ void PreparePost() {
   Port<FrontEndPort>().ReadStartPageFlags();
   RunHook(PostFlowStartHook);
   Port<PostScreenPort>().EnsurePostScreen();
+  // Each reader of a value builds the cache again on its own if this failed.
   IgnoreError(EnsureVariableCache());
   Port<PostScreenPort>().StopPostKeyTimer();
   CatchKeyBeforeFastBoot();
@@ -72,6 +73,7 @@ Timeout ReadTimeout() {
   const Bytes value = GetVariableByIndex(VariableIndex::kTimeout);
   const auto stored = ByteReader(value).Read<uint16_t>();
   if (!stored) {
+    // Read again at the next start; the default holds for this one.
     IgnoreError(WriteVariableByIndex(VariableIndex::kTimeout, AsBytes(kDefaultTimeoutSeconds)));
   }
   const std::chrono::seconds seconds(stored.ValueOr(kDefaultTimeoutSeconds));
@@ -129,6 +131,7 @@ void WaitForKeys(Timeout timeout) {
 
   if (!Flow().setup_only_mode() && Flow().boot_flow_request() != BootFlow::kNormal) {
     StoreBootFlow(Flow().boot_flow_request());
+    // An entry that fails has shown its message and the POST goes on.
     IgnoreError(RunBootFlowEntry());
   }
 }
@@ -139,6 +142,7 @@ void OfferSetup(bool wanted, EFI_STATUS& result) {
   if (!flow.SettleSetupRequest(wanted)) return;
 
   flow.EnterSetupFromPostFlow();
+  // Keys pressed before setup would only be stale anyway.
   if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
   result = RunSetupUi();
   uefi::PulseProtocolGuid(SetupExitEventGuid);

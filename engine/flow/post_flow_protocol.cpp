@@ -185,6 +185,7 @@ Result<PostUiOverrideProtocol*> LocatePostUiOverride() {
   auto& state = Global<OverrideState>();
   if (!state.protocol) state.protocol = TRY(uefi::Require<PostUiOverrideProtocol>());
   const EFI_STATUS status = LendData(state);
+  // The override's start-up is its own; what counts here is whether it was lent the data.
   IgnoreError(state.protocol->Initialize(uefi::ImageHandle(), &uefi::SystemTable()));
   TRY(status);
   return state.protocol;

@@ -45,6 +45,7 @@ void DisableDriveSettingsPreservation() {
     const auto* list = uefi::ProtocolOn<SataDeviceListProtocol>(controller);
     if (!list) continue;
     for (SataDevice* device = list->first_device; device; device = device->next) {
+      // A drive that refuses stays as it was, and the reset goes on with the others.
       if (KeepsItselfUnlocked(*device)) IgnoreError(list->ExecuteNonDataCommand(device, &kCommand));
     }
   }

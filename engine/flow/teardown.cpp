@@ -17,6 +17,7 @@ void TeardownSetup() {
   FreeGlyphWidths();
 
   if (auto* console = uefi::SystemTable().ConOut) {
+    // Best effort: the console is handed back as it is if it refuses.
     IgnoreError(console->Reset(console, false));
     IgnoreError(console->ClearScreen(console));
     IgnoreError(console->EnableCursor(console, false));

@@ -33,6 +33,7 @@ bool IsExpressionOpcode(Opcode opcode) {
 
 ExpressionValue ReadDateOrTime(const ControlInfo& question) {
   EFI_TIME time{};
+  // A date or time that cannot be read evaluates as zero.
   IgnoreError(GetDateTimeValue(question, time));
   EFI_IFR_TYPE_VALUE value{};
   if (question.type == ControlType::kDate) {
@@ -50,6 +51,7 @@ ExpressionValue ReadQuestion(const ControlInfo& question) {
 
   const size_t width = GetQuestionWidth(opcode);
   const auto read = [&](MutableByteSpan out) {
+    // A value that cannot be read evaluates as zero.
     IgnoreError(GetVariableValue(question.variable_index, GetQuestionOffset(question), out));
   };
   ExpressionValue value = ExpressionValue::Number(0);

@@ -51,6 +51,7 @@ class TablesHost : public ParserHost {
   }
 
   void LimitReached(TableLimit limit) override {
+    // The table stops at its limit whether or not the box could be shown.
     IgnoreError(ShowUnrecoverableError(limit == TableLimit::kVariables
                                            ? u"Reached DOV Maximum supported variables"
                                            : u"Reached DOV Maximum supported Controls"));
@@ -179,6 +180,7 @@ EFI_STATUS ParseAndCountFormSet(FormSetInfo& form_set) {
 }
 
 void StoreDynamicPageCount() {
+  // Only the text setup's page count reads it, and it counts again when it is missing.
   IgnoreError(uefi::SetVariable(kDynamicPageCountVariable, uefi::kVolatileBootTime,
                                 AsBytes(Tables().dynamic_page_count)));
   RefreshCachedVariable(VariableIndex::kDynamicPageCount);
@@ -213,6 +215,7 @@ void JoinRefreshGroups(EFI_HII_HANDLE handle) {
     for (const auto& control : page->controls) {
       if (!control->flags.Has(ControlFlag::kInRefreshGroup)) continue;
       const Opcode group = Opcode(control->opcode).FindInScope(EFI_IFR_REFRESH_ID_OP);
+      // A control without its event is refreshed with the page instead.
       IgnoreError(AddRefreshEvent(*control, group.As<EFI_IFR_REFRESH_ID>().RefreshEventGroupId));
     }
   }

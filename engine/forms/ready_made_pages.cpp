@@ -127,6 +127,7 @@ void AddReadyMadePages() {
   for (const ReadyMadePage& source : sources.subspan(1)) {
     FormSetInfo* form_set = FindFormSetByForm(source.info);
     if (form_set && IsStale(*form_set)) {
+      // A form set that does not parse has no pages to keep.
       if (!form_set->built) IgnoreError(ParseFormSet(*form_set));
       kept.push_back(nullptr);
       continue;

@@ -1,9 +1,9 @@
 #include "engine/forms/string_operators.h"
 
-#include "engine/strings/hii_protocols.h"
 #include "platform/base/config_hex.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
+#include "platform/uefi/collation.h"
 
 namespace vorn::engine {
 namespace {
@@ -69,8 +69,12 @@ Result<ExpressionValue> ConvertToBoolean(ValueStack& stack) {
 
 Result<ExpressionValue> ChangeCase(ValueStack& stack, bool to_upper) {
   Text text = TRY(PopText(stack));
-  auto* collation = TRY(LocateUnicodeCollation());
-  (to_upper ? collation->StrUpr : collation->StrLwr)(collation, text.data());
+  const auto collation = TRY(uefi::Collation::Locate());
+  if (to_upper) {
+    collation.ToUpper(text);
+  } else {
+    collation.ToLower(text);
+  }
   return ExpressionValue::String(std::move(text));
 }
 
@@ -90,8 +94,7 @@ Result<ExpressionValue> CatenateStrings(ValueStack& stack) {
 Result<ExpressionValue> MatchString(ValueStack& stack) {
   const Text text = TRY(PopText(stack));
   const Text pattern = TRY(PopText(stack));
-  auto* collation = TRY(LocateUnicodeCollation());
-  return ExpressionValue::Boolean(collation->MetaiMatch(collation, text.c_str(), pattern.c_str()));
+  return ExpressionValue::Boolean(TRY(uefi::Collation::Locate()).Matches(text, pattern));
 }
 
 Result<ExpressionValue> FindInString(ValueStack& stack, uint8_t format) {

@@ -11,6 +11,7 @@
 #include "platform/base/global.h"
 #include "platform/hardware/profile.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/hii_notify.h"
 
 namespace vorn::engine {
 namespace {
@@ -21,26 +22,19 @@ class PackageNotifications : Pinned {
   ~PackageNotifications() { Unregister(); }
 
   EFI_STATUS Register() {
-    database_ = TRY(LocateHiiProtocols()).database;
+    TRY(LocateHiiProtocols());  // The tables need all of HII, not only its database.
     for (const auto type : {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
                             EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
-      EFI_HANDLE handle = nullptr;
-      TRY(database_->RegisterPackageNotify(database_, EFI_HII_PACKAGE_FORMS, nullptr,
-                                           HiiPackageNotify, type, &handle));
-      handles_.push_back(handle);
+      requests_.push_back(
+          TRY(uefi::PackageNotification::Register(EFI_HII_PACKAGE_FORMS, HiiPackageNotify, type)));
     }
     return EFI_SUCCESS;
   }
 
-  void Unregister() {
-    for (const EFI_HANDLE handle : std::exchange(handles_, {})) {
-      IgnoreError(database_->UnregisterPackageNotify(database_, handle));
-    }
-  }
+  void Unregister() { requests_.clear(); }
 
  private:
-  EFI_HII_DATABASE_PROTOCOL* database_ = nullptr;
-  std::vector<EFI_HANDLE> handles_;
+  std::vector<uefi::PackageNotification> requests_;
 };
 
 std::vector<EFI_HII_HANDLE> ListFormHandles() {
@@ -60,6 +54,7 @@ EFI_STATUS BuildSetupTables() {
   FormSetTable& form_sets = FormSets();
   form_sets.built = true;
   for (const EFI_HII_HANDLE handle : ListFormHandles()) {
+    // A package list that cannot be read brings no pages; the others still do.
     IgnoreError(form_sets.Enter(handle, GetFormPackage(handle)));
   }
   hardware::ProfileMark("form packages read");
@@ -67,6 +62,7 @@ EFI_STATUS BuildSetupTables() {
               .form_set_guid_list = TheSetupData().form_set_guid_list};
   AddReadyMadePages();
   for (FormSetInfo& form_set : form_sets.entries) {
+    // A form set that does not parse has no pages; the others still do.
     if (!form_set.built) IgnoreError(ParseAndCountFormSet(form_set));
   }
   hardware::ProfileMark("form sets parsed");

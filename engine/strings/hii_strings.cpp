@@ -7,6 +7,7 @@
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/hii_text.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::engine {
@@ -41,15 +42,11 @@ std::optional<std::string> BestLanguage(const std::vector<std::string>& offered,
 Result<EFI_STRING_ID> StoreString(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                   const std::string& language, const char16_t* text) {
   if (!text) return EFI_INVALID_PARAMETER;
-  auto* strings = TRY(uefi::Require<EFI_HII_STRING_PROTOCOL>());
   // Our own strings that a page's questions show are written while its rows are made; the others
   // (the side panel's readings, each second) change no question.
   if (handle != EngineHiiHandle()) NoteShownChange();
-  if (id == 0) {
-    TRY(strings->NewString(strings, handle, &id, language.c_str(), nullptr, text, nullptr));
-  } else {
-    TRY(strings->SetString(strings, handle, id, language.c_str(), text, nullptr));
-  }
+  if (id == 0) return uefi::NewHiiString(handle, language, text);
+  TRY(uefi::SetHiiString(handle, id, language, text));
   return id;
 }
 

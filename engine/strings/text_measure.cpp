@@ -2,9 +2,8 @@
 
 #include "platform/base/global.h"
 #include "platform/base/text.h"
-#include "platform/uefi/abi/hii.h"
+#include "platform/uefi/hii_text.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/protocol.h"
 
 namespace vorn::engine {
 namespace {
@@ -17,13 +16,7 @@ struct GlyphWidths {
 
 // 0 when the font gives no image.
 Result<uint8_t> AskGlyphWidth(char16_t character) {
-  auto* font = TRY(uefi::Require<EFI_HII_FONT_PROTOCOL>());
-  EFI_IMAGE_OUTPUT* image = nullptr;
-  TRY(font->GetGlyph(font, character, nullptr, &image, nullptr));
-  if (!image) return 0;
-  const uefi::PoolPtr<EFI_IMAGE_OUTPUT> owner(image);
-  const uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> bitmap_owner(image->Bitmap);
-  return static_cast<uint8_t>(image->Width);
+  return static_cast<uint8_t>(TRY(uefi::GlyphWidth(character)));
 }
 
 Result<uint8_t> GlyphWidth(char16_t character) {

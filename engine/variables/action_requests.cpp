@@ -9,10 +9,12 @@
 namespace vorn::engine {
 namespace {
 
+// A page that does not take its values keeps them in the cache, to be saved later.
 void SubmitShownPage() { IgnoreError(SubmitPageValues(Flow().shown_page_index())); }
 
 void DiscardShownPage() {
   DriverCalls().callback_discard_flag = true;
+  // A page that cannot discard keeps its values, which the driver then overrides.
   IgnoreError(DiscardPageValues(Flow().shown_page_index()));
 }
 

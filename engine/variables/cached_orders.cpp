@@ -56,6 +56,7 @@ void MarkDisabledOptions(VariableCache& cache, LoadOptionList list) {
     const ListedOption* option = Find(options, number);
     if (option && IsDisabled(*option)) number = LoadOptions().DisabledMarker(list);
   }
+  // The order was parsed from this entry and keeps its length, so it fits.
   IgnoreError(cache.Write(IndexOf(list), 0, AsBytes(order)));
 }
 
@@ -144,6 +145,7 @@ void MarkDisabledEntries(VariableCache& cache) {
     std::ranges::replace_if(group.entries, LegacyOrderGroup::IsDisabled,
                             LoadOptions().DisabledMarker(LoadOptionList::kBoot));
   }
+  // Rebuilt from this entry with only markers changed, so it fits.
   IgnoreError(cache.Write(VariableIndex::kLegacyDevOrder, 0, BuildLegacyDevOrder(groups)));
 }
 
@@ -234,6 +236,7 @@ void RestoreLegacyDeviceCount() {
   const ListedOption* option = Find(options, *number);
   if (!option || !option->legacy_group) return;
   const auto count = static_cast<uint16_t>(option->legacy_group->bbs_indexes.size());
+  // Only the legacy page shows the count; it is counted again when that page opens.
   IgnoreError(SetVariableValue(VariableIndex::kLegacyDeviceCount, 0, AsBytes(count)));
 }
 

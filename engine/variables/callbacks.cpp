@@ -10,9 +10,11 @@
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/ports.h"
 #include "engine/variables/refresh_hold.h"
+#include "engine/variables/saving.h"
 #include "engine/variables/temporary_string.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/byte_writer.h"
+#include "platform/uefi/hii_config.h"
 
 namespace vorn::engine {
 namespace {
@@ -103,9 +105,16 @@ class ControlCall {
     const bool changing = action == EFI_BROWSER_ACTION_CHANGING;
     if (changing && status == EFI_UNSUPPORTED) status = EFI_SUCCESS;
     const bool answered = status == EFI_SUCCESS || status == EFI_NOT_FOUND;
-    if (has_value && answered && !DriverCalls().callback_discard_flag) TakeAnswer();
+    if (has_value && answered && !DriverCalls().callback_discard_flag) {
+      // A change the user made that does not reach the cache would be lost without a word; a
+      // value that the driver offers of its own accord is shown as the cache has it.
+      const EFI_STATUS stored = TakeAnswer();
+      const bool user_change = changing || action == EFI_BROWSER_ACTION_CHANGED;
+      if (IsError(stored) && user_change) ReportSaveFailure(stored);
+    }
 
     const bool accepted = changing && status == EFI_SUCCESS;
+    // The change stands once accepted; CHANGED is only the driver being told.
     if (accepted && !opcode_.Is(EFI_IFR_REF_OP)) IgnoreError(Send(EFI_BROWSER_ACTION_CHANGED));
     return status;
   }
@@ -139,19 +148,18 @@ class ControlCall {
     return WriteAt(area_, 0, proposed_);
   }
 
-  void TakeAnswer() {
+  EFI_STATUS TakeAnswer() {
     const size_t width = proposed_.size();
-    if (type_ != EFI_IFR_TYPE_STRING) return IgnoreError(Store(ByteSpan(area_).first(width)));
+    if (type_ != EFI_IFR_TYPE_STRING) return Store(ByteSpan(area_).first(width));
 
     const SecretText text = ReadSecretString(control_.handle, value().string);
     const bool is_password = opcode_.Is(EFI_IFR_PASSWORD_OP);
     if (is_password && !WasJustTyped() && text == TextOf(proposed_)) {
       // That is the stored form already, which must not be encoded a second time.
-      if (HasPreviousValue()) IgnoreError(Store(proposed_));
-      return;
+      return HasPreviousValue() ? Store(proposed_) : EFI_SUCCESS;
     }
     const bool encoded = is_password && IsPasswordVariableControl(control_);
-    IgnoreError(Store(encoded ? EncodePassword(text.view(), width) : FieldOf(text, width)));
+    return Store(encoded ? EncodePassword(text.view(), width) : FieldOf(text, width));
   }
 
   const ControlInfo control_;  // The driver may have the original removed during the call.
@@ -173,9 +181,7 @@ Result<EFI_BROWSER_ACTION_REQUEST> CallDriver(EFI_HII_HANDLE handle, EFI_BROWSER
   const RefreshHold hold;
   const ScopedDriverCall calling;
   const ScopedValue in_callback(DriverCalls().in_callback_flag, true);
-  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
-  TRY(driver->Callback(driver, action, question_id, type, value, &request));
-  return request;
+  return uefi::CallBack(*driver, {action, question_id, type, value});
 }
 
 }  // namespace
@@ -214,6 +220,7 @@ EFI_STATUS CallDriverCallbackChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID ques
                                      uint64_t number) {
   EFI_IFR_TYPE_VALUE value{};
   value.u64 = number;
+  // The driver is only being told; the value is set already.
   IgnoreError(CallDriver(handle, EFI_BROWSER_ACTION_CHANGED, question_id, EFI_IFR_TYPE_NUM_SIZE_64,
                          &value));
   return CommitPageChanges();
@@ -233,6 +240,7 @@ void SendActionToInteractiveControls(EngineAction action) {
   for (const auto& control : LiveControls()) {
     if (!control->flags.Has(ControlFlag::kInteractive)) continue;
     SavePreviousValue(nullptr);
+    // A control that refuses the action keeps its value, and the others are still called.
     IgnoreError(CallControlCallback(*control, action));
   }
 }

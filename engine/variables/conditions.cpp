@@ -55,6 +55,7 @@ void RunValueExpressions(const ControlInfo& control) {
     if (opcode.Is(EFI_IFR_READ_OP)) {
       const ExpressionValue value = EvaluateValueExpression(next, control);
       if (value.type == EFI_IFR_TYPE_UNDEFINED) continue;
+      // A value that does not fit its question leaves the question as it was.
       IgnoreError(SetQuestionValue(control.question_id, control.page_id, value));
     } else if (opcode.Is(EFI_IFR_WRITE_OP)) {
       EvaluateValueExpression(next, control);
@@ -150,6 +151,7 @@ EFI_STATUS ShowUnrecoverableError(const std::u16string& text) {
     status = post->DisplayPostTimedMessage(u" Unrecoverable Error", text.c_str(), kSeconds, &timer);
   }
   auto* console = uefi::SystemTable().ConOut;
+  // Best effort: the console is the last place left to say it.
   if (IsError(status) && console) IgnoreError(console->OutputString(console, text.c_str()));
   return status;
 }

@@ -10,6 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/uefi/config_string.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/hii_config.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::engine {
@@ -26,11 +27,7 @@ bool IsNameValue(const VariableInfo& variable) {
 template <typename Protocol>
 Result<std::u16string> ExtractConfig(Protocol* protocol, const std::u16string& request) {
   const ScopedDriverCall calling;
-  const char16_t* progress = nullptr;
-  char16_t* results = nullptr;
-  TRY(protocol->ExtractConfig(protocol, request.c_str(), &progress, &results));
-  const uefi::PoolPtr<char16_t> answer(results);
-  return std::u16string(TextOrEmpty(answer.get()));
+  return uefi::ExtractConfig(*protocol, request);
 }
 
 // A driver may answer for a buffer varstore under a name of its own, not the one that its forms
@@ -98,11 +95,9 @@ bool LearnAnsweredName(const VariableInfo& variable) {
   if (!driver || !header || FindAnswered(variable)) return false;
   Answered().push_back({variable.handle, variable.guid, variable.name, variable.name});
   const ScopedDriverCall calling;
-  const char16_t* progress = nullptr;
-  char16_t* results = nullptr;
-  if (IsError(driver->ExtractConfig(driver, nullptr, &progress, &results))) return false;
-  const uefi::PoolPtr<char16_t> answer(results);
-  std::vector<std::u16string> names = NamesIn(TextOrEmpty(answer.get()), *header);
+  const auto answer = uefi::ExtractAllConfig(*driver);
+  if (!answer) return false;
+  std::vector<std::u16string> names = NamesIn(*answer, *header);
   // Those are the varstores' own, or what the driver has for others of them.
   for (const VariableInfo& other : Tables().variables) {
     if (other.handle == variable.handle && other.guid == variable.guid) {
@@ -174,8 +169,7 @@ void ForgetAnsweredNames() { Answered().clear(); }
 EFI_STATUS RouteConfig(const std::u16string& configuration) {
   auto* routing = TRY(LocateConfigRouting());
   const ScopedDriverCall calling;
-  const char16_t* progress = nullptr;
-  return routing->RouteConfig(routing, configuration.c_str(), &progress);
+  return uefi::RouteConfig(*routing, configuration);
 }
 
 }  // namespace vorn::engine

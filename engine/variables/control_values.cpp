@@ -49,6 +49,7 @@ EFI_STATUS SetCachedDateTime(const ControlInfo& control, const EFI_TIME& time) {
   constexpr EFI_HII_TIME kLastSecond{23, 59, 59};
 
   EFI_TIME current{};
+  // A date or time that cannot be read is checked as zero.
   IgnoreError(GetCachedDateTime(control, current));
   const auto field = [&](uint8_t EFI_TIME::* member, uint8_t maximum, uint8_t fallback) {
     if (time.*member <= maximum) return time.*member;
@@ -153,6 +154,7 @@ EFI_STATUS SubmitRanges(VariableIndex index, std::span<const ValueRange> ranges)
   // The page's bytes are the driver's now; the cache's others may still be changes to come.
   for (const auto [offset, width] : ranges) {
     const auto submitted = ByteReader(stored).Slice(offset, width);
+    // The submitted range was just read from the same entry, so it fits.
     if (submitted) IgnoreError(Variables().cache.TakeStored(index, offset, *submitted));
   }
   return error.status();
@@ -232,10 +234,12 @@ EFI_STATUS ReloadControlValue(const ControlInfo& control) {
   if (!stored) return EFI_SUCCESS;
 
   Bytes cached(width);
+  // An entry that cannot be read compares as zeros, which only takes the stored value.
   IgnoreError(Variables().cache.Read(control.variable_index, offset, cached));
   if (cached != *stored)
     return Variables().cache.TakeStored(control.variable_index, offset, *stored);
   if (control.flags.Has(ControlFlag::kInteractive)) {
+    // The stored value is kept whatever the driver says to RETRIEVE.
     IgnoreError(CallControlCallback(control, EngineAction::kRetrieve));
   }
   return EFI_SUCCESS;

@@ -23,6 +23,7 @@ void WriteControlDefault(VariableCache& cache, const ControlInfo& control, Defau
   const Bytes& value =
       set == DefaultSet::kStandard ? control.standard_default : control.manufacturing_default;
   if (value.empty()) return;
+  // A default that does not fit its variable leaves the value as it was.
   IgnoreError(cache.Write(control.variable_index, GetQuestionOffset(control), value));
 }
 
@@ -34,6 +35,7 @@ void ReadDefaultVariable(VariableIndex index, std::span<const NvarVariable> stor
                                data.size() >= sizeof(PasswordVariable) &&
                                cache[index].size() >= sizeof(PasswordVariable);
   const size_t start = keeps_passwords ? PasswordVariable::kPasswordsSize : 0;
+  // A default that does not fit its variable leaves the value as it was.
   if (!data.empty()) IgnoreError(cache.Write(index, start, data.subspan(start)));
 }
 

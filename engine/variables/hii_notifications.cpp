@@ -40,6 +40,7 @@ bool Matters(std::span<const HiiNotifyNode> nodes, size_t position) {
 }
 
 void CommitWaitingRemoval() {
+  // Pages that cannot be committed are committed with the next change.
   if (std::exchange(Queue().removal_waiting, false)) IgnoreError(CommitPageChanges());
 }
 
@@ -48,20 +49,24 @@ void Apply(const HiiNotifyNode& node) {
   NoteShownChange();
   if (node.type == kNew) {
     CommitWaitingRemoval();
+    // A package list that cannot be read brings no pages; the others still do.
     IgnoreError(AddHandlePages(node.handle));
   } else if (node.type == kRemove) {
     CommitWaitingRemoval();
     RemoveHandlePages(node.handle);
     Queue().removal_waiting = true;
   } else if (node.type == kAdd) {
+    // A package list that cannot be read brings no pages; the others still do.
     IgnoreError(AddHandlePages(node.handle));
     Queue().removal_waiting = false;
+    // Pages that cannot be committed are committed with the next change.
     IgnoreError(CommitPageChanges());
   }
 }
 
 Nodes TakePrunedNodes() {
   const uefi::RaisedTpl lock(TPL_NOTIFY);
+  // Its status only says whether a node is left; they are taken either way.
   IgnoreError(ProcessHiiNotifications());
   return std::exchange(Queue().nodes, {});
 }

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/hooks.h"
+#include "engine/core/notice_box.h"
 #include "engine/forms/tables.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/conditions.h"
 #include "engine/variables/refresh_hold.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/base/format.h"
 #include "platform/protocols/setup_events.h"
 #include "platform/uefi/protocol.h"
+#include "resources/strings/prompts.h"
 
 namespace vorn::engine {
 namespace {
@@ -52,10 +56,16 @@ EFI_STATUS SaveVariable(VariableIndex index) {
 void NoteDefaultsLoaded() {
   const auto index = FindDefaultsLoadedVariable();
   if (!index || !Variables().defaults_loaded_flag) return;
+  // The mark only tells the next setup that defaults were loaded; the values are saved already.
   IgnoreError(SetVariableValue(*index, 0, AsBytes(uint16_t{1})));
 }
 
 }  // namespace
+
+void ReportSaveFailure(EFI_STATUS status) {
+  ShowNoticeBox(OwnText(strings::kErrorTitle),
+                WideSPrint(OwnText(strings::kSaveFailedMessage), status));
+}
 
 EFI_STATUS SaveSetupVariables() {
   if (CheckNoSubmitIf()) return kSaveRefused;

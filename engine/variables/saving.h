@@ -11,6 +11,8 @@ inline constexpr EFI_STATUS kSaveRefused = EFI_ABORTED;
 // Goes on after a failure and returns the first. What was not stored stays in the cache.
 // SaveChanges (engine/flow/exit_actions.h) also tells the user of a failure.
 EFI_STATUS SaveSetupVariables();
+// Tells the user that a value could not be stored.
+void ReportSaveFailure(EFI_STATUS status);
 
 // Stores the cached legacy order and the list of disabled legacy devices.
 EFI_STATUS SaveBootOrderVariables();

@@ -19,6 +19,7 @@ void StoreWholePasswordVariable() {
   if (ReadVariableByIndex(kIndex).ValueOr({}).size() >= sizeof(PasswordVariable)) return;
   Bytes value = GetCachedVariable(kIndex);
   value.resize(sizeof(PasswordVariable));
+  // The password variable is laid again at the next start.
   IgnoreError(WriteVariableByIndex(kIndex, value));
   Variables().std_defaults_cache.RefreshCacheEntry(kIndex);
   Variables().mfg_defaults_cache.RefreshCacheEntry(kIndex);

@@ -73,6 +73,7 @@ bool DeleteChosenOption(const engine::ControlInfo& control, uint64_t index) {
   if (control.variable_index == VariableIndex::kDeleteDriverOption) {
     post::DeleteDriverOption(number);
   } else {
+    // An option that cannot be deleted stays in the list that is shown again.
     IgnoreError(post::DeleteBootOption(number));
   }
   return true;
@@ -118,9 +119,11 @@ void FollowLink(const engine::ControlInfo& control) {
 }
 
 void RunAction(const engine::ControlInfo& control) {
+  // A driver that refuses the action's configuration still hears of the action below.
   IgnoreError(engine::RouteActionConfig(control));
   if (!IsInteractive(control)) return;
   engine::SavePreviousValue(nullptr);
+  // The tree is refreshed below, and shows whatever the driver made of it.
   IgnoreError(engine::CallControlCallback(control, engine::EngineAction::kChange));
   RefreshCurrentTree();
 }

@@ -47,6 +47,7 @@ bool IsBootListWatch(const EngineItem& item, const engine::ControlInfo& control)
 void TellBootListWatch(EngineItem& item, const engine::ControlInfo& control) {
   if (control.flags.Has(ControlFlag::kInteractive)) {
     const auto question = engine::Opcode(control.opcode).As<EFI_IFR_QUESTION>().Question;
+    // The driver is only being told; the list shows what the cache holds.
     IgnoreError(engine::CallControlCallbackWithPrompt(control, question.QuestionId));
   }
   MenuNode* row = item.node();

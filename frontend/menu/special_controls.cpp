@@ -323,8 +323,10 @@ std::vector<ControlPtr> ExpandSpecialControl(const engine::ControlInfo& control)
   const std::optional<EntryIfr> ifr = CopyIfr(control, *special);
   if (!ifr) return {};
   // Some drivers fill in their list only when they are asked for it.
-  if (special->record->flags.Has(SpecialFlag::kRefreshFirst))
+  if (special->record->flags.Has(SpecialFlag::kRefreshFirst)) {
+    // A driver that will not fill its list is shown with the list it has.
     IgnoreError(engine::CallDriverCallbackChanged(control.handle, kListRequest, kListRequestValue));
+  }
   if (special->variable_index == VariableIndex::kCallbackList)
     engine::RefreshCachedVariable(VariableIndex::kCallbackList);
 
@@ -404,12 +406,14 @@ bool RunControlSpecialAction(const engine::ControlInfo& control) {
     case SpecialKind::kBootEntry: Port<PagesPort>().BootEntry(entry); return true;
     case SpecialKind::kExitAction: Port<PagesPort>().RunExitAction(entry); return true;
     case SpecialKind::kDriverCallback:
+      // The driver is only being told; the page shows what it makes of it.
       IgnoreError(engine::CallDriverCallbackChanged(control.handle, entry, entry));
       return false;
     case SpecialKind::kLegacyGroup:
       post::SelectLegacyGroup(entry);
       if (const post::BootOption* group = post::CurrentLegacyGroup()) {
         const auto devices = static_cast<uint16_t>(group->legacy_devices.size());
+        // Only the legacy page shows the count, and counts again when it opens.
         IgnoreError(
             engine::SetVariableValueQuiet(VariableIndex::kLegacyDeviceCount, 0, AsBytes(devices)));
       }
@@ -419,6 +423,7 @@ bool RunControlSpecialAction(const engine::ControlInfo& control) {
       post::RefreshHddSecurityStatus();
       return false;
     case SpecialKind::kDriverHealth:
+      // The page shows the controllers that were counted, none when this failed.
       IgnoreError(post::CountDriverHealthControllers(entry));
       return false;
     case SpecialKind::kDriverHealthController: {

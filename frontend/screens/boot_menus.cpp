@@ -148,11 +148,11 @@ MenuTree BuildBootOverrideMenu() {
   MenuTree popup = BuildMenuTree(kBootOverrideLayout);
   popup->is_popup = true;
   popup->item().on_cancel = [] {
-    IgnoreError(BootOverrideMenuCallback(Override().names, kCancelList));
+    VORN_ASSERT(BootOverrideMenuCallback(Override().names, kCancelList) == EFI_SUCCESS);
   };
   (*popup)[kOverrideCancel].item().on_commit = [](const auto&) { CloseBootOverrideMenu(); };
   BootOverride& state = Override();
-  IgnoreError(BootOverrideMenuCallback(state.names, kFillList));
+  VORN_ASSERT(BootOverrideMenuCallback(state.names, kFillList) == EFI_SUCCESS);
   MenuNode& list = (*popup)[kOverrideList];
   for (size_t position = 0; position < state.names.size(); ++position) {
     MenuNode& entry = list.Add({kFirstOverrideEntry + static_cast<ItemId>(position),
@@ -162,6 +162,7 @@ MenuTree BuildBootOverrideMenu() {
                                 theme::kRowButton});
     entry.SetText(state.names[position]);
     entry.item().on_commit = [position](const auto&) {
+      // The position is one of the list shown, so it is always listed.
       IgnoreError(BootOverrideMenuCallback(Override().names, static_cast<int32_t>(position)));
     };
   }
@@ -198,6 +199,7 @@ void BootOverrideKeyHandler() {
 }
 
 void BootFromSetup(size_t entry) {
+  // A start that fails is reported by the launch itself, and setup comes back.
   LendScreen([entry] { IgnoreError(post::BootNowByIndex(entry)); });
 }
 
@@ -206,6 +208,7 @@ void LaunchFrontPageShell() {
     // The board's shell, else one that a volume carries, else the one the firmware brings.
     if (!IsError(post::LaunchFirmwareVolumeFile(kShellFileGuid))) return;
     if (!IsError(post::LaunchFileFromAnyVolume(kShellFile))) return;
+    // Without any shell the machine comes back to setup.
     IgnoreError(post::LaunchFirmwareVolumeFile(kFirmwareShellFileGuid));
   });
 }
@@ -237,7 +240,8 @@ EFI_STATUS ShowBootNowList() {
 }
 
 void RunPostBootMenu() {
-  IgnoreError(post::BuildBootNowList());
+  IgnoreError(post::BuildBootNowList());  // A list that cannot be built is shown empty.
+  // A list that cannot be shown keeps the choice it started with.
   IgnoreError(ShowBootNowList());
   LendScreen([] { engine::RunHook(engine::BbsPopupHook, post::BootSelectedThenRest); });
 }

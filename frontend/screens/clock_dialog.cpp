@@ -218,8 +218,8 @@ void BindField(MenuNode& dialog, ClockPart part) {
 
 // "Save" writes what the fields show.
 void DateTimeSave() {
-  // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
   EFI_TIME time = ClockDialog().time;
+  // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
   IgnoreError(uefi::Runtime().SetTime(&time));
   EndModal();
 }

@@ -37,6 +37,7 @@ EFI_STATUS ReadRedirectPointerButtons(VendorPointerProtocol* self, PointerButton
 class RedirectConnection {
  public:
   void Disconnect() {
+    // Best effort: a driver that refuses to stop is let go all the same.
     IgnoreError(protocol->Stop(protocol));
     IgnoreError(protocol->Release(protocol));
     IgnoreError(protocol->SetGraphics(protocol, nullptr, false));
@@ -96,6 +97,7 @@ void Connect(RedirectConnection& redirect, ConsoleRedirectProtocol& protocol) {
   if (redirect.real_pointer) redirect.redirect_pointer_interface = *redirect.real_pointer;
   redirect.redirect_pointer_interface.GetPosition = ReadRedirectPointerPosition;
   redirect.redirect_pointer_interface.GetButtons = ReadRedirectPointerButtons;
+  // A driver that refuses a part of the connection draws without it.
   IgnoreError(protocol.SetPointer(&protocol, &redirect.redirect_pointer_interface));
   IgnoreError(protocol.SetGraphics(&protocol, &redirect.redirect_graphics_interface, true));
   IgnoreError(protocol.Start(&protocol));
@@ -150,6 +152,7 @@ bool PointerIsTheDrivers(RedirectConnection& redirect, int32_t& x, int32_t& y, i
     status = EFI_INVALID_PARAMETER;
     return false;
   }
+  // A pointer that cannot say where it is stays where it was.
   IgnoreError(redirect.real_pointer->GetPosition(redirect.real_pointer, &x, &y, &z));
   const bool inside = Inside(QueryGeometry(*redirect.protocol), x, y);
   status = inside ? EFI_SUCCESS : EFI_NOT_READY;
@@ -176,6 +179,7 @@ EFI_STATUS ReadRedirectPointerButtons(VendorPointerProtocol*, PointerButtonCode*
   const bool inside = PointerIsTheDrivers(redirect, x, y, z, status);
   if (!redirect.protocol || status == EFI_INVALID_PARAMETER) return status;
   PointerButtonCode button = PointerButtonCode::kNone;
+  // A pointer that cannot read its buttons reports none pressed.
   if (inside) IgnoreError(redirect.real_pointer->GetButtons(redirect.real_pointer, &button));
   if (code) *code = button;
   return status;
@@ -195,8 +199,10 @@ class ConsoleWindowInput final : public toolkit::TextInputPort {
   void ShowRedirectWindowForInput(RedirectInputMode mode) override {
     if (IsError(OpenRedirectWindow())) return;
     RedirectConnection& redirect = Redirect();
-    if (mode != RedirectInputMode::kNone)
+    if (mode != RedirectInputMode::kNone) {
+      // A driver that keeps its input mode is still shown.
       IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, mode));
+    }
     ShowRedirectWindow();
     if (redirect.redirect_window) redirect.redirect_window->view().BringToFront();
     redirect.redirect_shown_for_input = true;
@@ -220,12 +226,12 @@ class ConsoleWindowOverTrees final : public ConsoleWindowPort {
     if (redirect.redirect_suspended) {
       if (root.is_popup) return;
       redirect.redirect_suspended = false;
-      IgnoreError(ToggleRedirectWindow());
+      IgnoreError(ToggleRedirectWindow());  // The window stays as it is when it cannot be toggled.
       return;
     }
     if (!redirect.protocol || !redirect.protocol->active || !redirect.redirect_window) return;
     if (!root.is_popup) return redirect.redirect_window->view().BringToFront();
-    IgnoreError(ToggleRedirectWindow());
+    IgnoreError(ToggleRedirectWindow());  // The window stays as it is when it cannot be toggled.
     redirect.redirect_suspended = true;
   }
 };
@@ -270,6 +276,7 @@ EFI_STATUS ToggleRedirectWindow() {
 void StopRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol || !redirect.protocol->active) return;
+  // A driver that refuses to stop has its window hidden all the same.
   IgnoreError(redirect.protocol->Stop(redirect.protocol));
   if (redirect.redirect_window) {
     redirect.redirect_window->view().SendToBack();
@@ -281,22 +288,27 @@ void StopRedirectWindow() {
 void ShowRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol || !redirect.redirect_window) return;
+  // The window is shown with what the driver drew last.
   IgnoreError(redirect.protocol->Show(redirect.protocol));
   redirect.redirect_window->view().SetVisible(true);
+  // The window keeps the picture it last had.
   IgnoreError(redirect.redirect_window->RefreshFromRedirect());
 }
 
 void HideRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (std::exchange(redirect.redirect_shown_for_input, false) && redirect.protocol) {
+    // A driver that refuses to stop has its window hidden all the same.
     IgnoreError(redirect.protocol->Stop(redirect.protocol));
     if (redirect.redirect_window) {
       redirect.redirect_window->view().SendToBack();
       redirect.redirect_window->view().SetVisible(false);
     }
   }
-  if (redirect.protocol)
+  if (redirect.protocol) {
+    // A driver that keeps its input mode gets no keys from us either way.
     IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, RedirectInputMode::kNone));
+  }
 }
 
 bool IsPointInRedirectWindow(int32_t x, int32_t y) {
@@ -305,6 +317,7 @@ bool IsPointInRedirectWindow(int32_t x, int32_t y) {
   const bool dragged = redirect.redirect_window && redirect.redirect_window->IsPressed();
   const bool inside =
       redirect.protocol->active && !dragged && Inside(QueryGeometry(*redirect.protocol), x, y);
+  // A driver that refuses the pointer reads none.
   IgnoreError(redirect.protocol->SetPointer(
       redirect.protocol, inside ? &redirect.redirect_pointer_interface : nullptr));
   return inside;

@@ -173,6 +173,7 @@ class LentConsoles final : public engine::DriverConsolePort {
       lines += c;
     }
     lines += u"\r\n";
+    // Best effort: the console is the driver's own, and has no other way to show it.
     IgnoreError(console->OutputString(console, lines.c_str()));
   }
 

@@ -266,6 +266,7 @@ FanCurveSet FanCurvesToChart(FanCurveSet set, int32_t width, int32_t height) {
 void RefreshQvFanChart() {
   auto* chart = Node(kFanChart).WidgetAs<toolkit::CCurveChart>();
   if (!chart) return;
+  // Without the board's settings the chart shows the defaults it was built with.
   IgnoreError(utilities::LoadAerixFanSettings());
   constexpr size_t kCpuFan = 0;
   const FanCurveSet& cpu = utilities::Fans().Active(kCpuFan);
@@ -316,6 +317,7 @@ void PreviousQvProfile() {
 }
 
 void StoreTuningChoice() {
+  // The choice stays on screen and is offered again at the next save.
   if (Easy().tree) IgnoreError(utilities::kProfileChoiceProviders.set_choice(Easy().tuning_choice));
 }
 
@@ -349,8 +351,10 @@ void ShowQvMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
   auto* profiles = uefi::Locate<QvProfileProtocol>();
   const auto support = profiles ? profiles->GetSupport() : QvProfileProtocol::kNone;
   uint8_t current = QvProfileProtocol::kNoProfile;
-  if (profiles && support != QvProfileProtocol::kNone && shown == ProfileShown::kCurrent)
+  if (profiles && support != QvProfileProtocol::kNone && shown == ProfileShown::kCurrent) {
+    // A profile that cannot be read is shown as none.
     IgnoreError(profiles->GetCurrentProfile(&current));
+  }
   easy.memory_profile = ViewOfMemoryProfile(support, current);
   // The drop-down says "Disabled" already when no profile is in use.
   easy.memory_profile_name.clear();
@@ -367,8 +371,10 @@ void ShowQvMemoryProfile(ProfileShown shown = ProfileShown::kCurrent) {
 }
 
 void SelectQvMemoryProfile(const toolkit::ControlEvent& event) {
-  if (auto* profiles = uefi::Locate<QvProfileProtocol>())
+  if (auto* profiles = uefi::Locate<QvProfileProtocol>()) {
+    // The profile shown next is the one the board reports, chosen or not.
     IgnoreError(profiles->SelectProfile(static_cast<uint8_t>(NumberOf(event))));
+  }
   ShowQvMemoryProfile();
 }
 

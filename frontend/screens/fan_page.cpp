@@ -294,6 +294,7 @@ FanCurveSet FanPage::ChartOfActiveSlot(size_t fan) const {
 void FanPage::Open() {
   if (tree_) DetachTreeWidgets(*tree_);
   tree_.reset();
+  // Without the board's settings the page shows the defaults it was built with.
   IgnoreError(utilities::LoadAerixFanSettings());
   BuildFanPage();
   ShowMenuTree(tree_.get());
@@ -624,6 +625,7 @@ void FanPage::OptimizeAllFans() {
   static constexpr uint8_t kNothing = 0;
   if (auto request = uefi::Installation::Make(kFanCalibrateRequestGuid, &kNothing))
     calibration_requests_.push_back(*std::move(request));
+  // Without the board's settings the page shows the defaults it was built with.
   IgnoreError(utilities::LoadAerixFanSettings());
   MarkEasyModeFanChartStale();
   ShowMenuTree(tree_.get());

@@ -71,6 +71,7 @@ bool MayBeShown(const engine::ControlInfo& control) {
 
 void WriteCleared(bool cleared) {
   const uint8_t value = cleared ? 1 : 0;
+  // The list itself is cleared; the mark only keeps it from coming back.
   IgnoreError(
       uefi::SetVariable(kPinlistClearedVariable, uefi::kPersistentBootTime, AsBytes(value)));
 }

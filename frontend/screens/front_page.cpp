@@ -331,7 +331,7 @@ MenuTree BuildBbsMenuTree() {
 
 // The entries as they stand when the menu opens; a hidden one has no name, and no row.
 void OpenBbsMenu() {
-  IgnoreError(post::BuildBootNowList());
+  IgnoreError(post::BuildBootNowList());  // A list that cannot be built is shown empty.
   MenuNode& list = (*Pages().bbs_menu)[kBbsList];
   list.RemoveChildren();
   const size_t count = post::BootNow().entries.size();

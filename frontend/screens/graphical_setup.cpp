@@ -34,6 +34,7 @@
 #include "platform/protocols/image_resource.h"
 #include "platform/protocols/raid_config.h"
 #include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -101,6 +102,7 @@ void LoadGuiFonts() {
   toolkit::FontTable& fonts = toolkit::GuiFontTable();
   fonts.Clear();
   for (const EFI_GUID& file : toolkit::kGuiFontFiles) {
+    // A font that does not load leaves the others to draw the text.
     if (auto data = uefi::ReadFvRawSection(file)) IgnoreError(fonts.Add(file, *std::move(data)));
   }
 }
@@ -136,6 +138,7 @@ void ClearDefaultsLoadedMark() {
   const std::optional<VariableIndex> index = engine::FindDefaultsLoadedVariable();
   if (!index) return;
   constexpr uint16_t kClear = 0;
+  // The mark only tells the next setup that defaults were loaded.
   IgnoreError(engine::SetVariableValue(*index, 0, AsBytes(kClear)));
 }
 
@@ -174,6 +177,7 @@ bool ConsumeWizardRequest() {
   const std::optional<uint32_t> attributes = WizardRequestAttributes();
   if (!attributes) return false;
   constexpr uint8_t kDone = 0;
+  // A flag left set only brings the wizard back at the next start.
   IgnoreError(uefi::SetVariable(kWizardRaidFlagVariable, *attributes, AsBytes(kDone)));
   return true;
 }
@@ -300,12 +304,14 @@ EFI_STATUS RunGraphicalSetup() {
   if (!InstallPointerSource(size)) return EFI_NOT_FOUND;
 
   auto* images = uefi::Locate<ImageResourceProtocol>();
+  // Without the image set the pages draw with their built-in art.
   if (images) IgnoreError(images->OpenImageSet(&kGuiImageSet));
   {
     // Other drivers' boxes are drawn in setup's window while it is open.
     const PostFlowLoan boxes;
     RunSetupDesktop(*graphics);
   }
+  // Closing what could not be opened fails, and matters to nobody.
   if (images) IgnoreError(images->CloseImageSet(&kGuiImageSet));
 
   RemovePointerSource();

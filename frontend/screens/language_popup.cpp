@@ -83,6 +83,7 @@ PopupChoices LanguageChoices() {
 void ChooseLanguage(size_t index) {
   const auto chosen = static_cast<uint16_t>(index);
   if (IsError(engine::SetVariableValue(VariableIndex::kLanguage, 0, AsBytes(chosen)))) return;
+  // The same write succeeded just above.
   IgnoreError(engine::SetVariableValueQuiet(VariableIndex::kLanguage, 0, AsBytes(chosen)));
   AdoptCachedLanguage();
   RefreshBothModes();

@@ -214,8 +214,10 @@ void LentInputEx::Attach(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL& real) {
 
 void LentInputEx::Detach() {
   if (!real_) return;
-  for (void* notification : std::exchange(notifications_, {}))
+  for (void* notification : std::exchange(notifications_, {})) {
+    // A notification the console no longer knows is withdrawn already.
     IgnoreError(real_->UnregisterKeyNotify(real_, notification));
+  }
   real_ = nullptr;
 }
 

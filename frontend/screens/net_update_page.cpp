@@ -289,6 +289,7 @@ class DownloadProgress {
     if (!shown_ || !due_) return;
     due_ = false;
     if (total == 0) return;
+    // Progress is only shown; the download goes on without it.
     IgnoreError(Call(TextBoxOperation::kUpdate, received * kPercent / total));
   }
 
@@ -617,6 +618,7 @@ void LiveUpdate::DownloadAndFlash() {
   (*live_update_tree_)[kDownloading].SetShown(true);
   ApplyTreeChanges(live_update_tree_.get());
   RunOneModalPass();
+  // Progress is only shown; the download goes on without it.
   IgnoreError(progress_.ShowDownloadProgress(true));
   net::WatchReceives([this] {
     const auto [total, received] = connection_.DownloadProgress();
@@ -624,6 +626,7 @@ void LiveUpdate::DownloadAndFlash() {
   });
   const auto image = connection_.Download(host_, image_path_);
   net::WatchReceives({});
+  // Progress is only shown; the download goes on without it.
   IgnoreError(progress_.ShowDownloadProgress(false));
   if (!image)
     return StopLiveUpdateConnection(StopKind::kDownload, net::ClassifyFetchFailure(image.status()));

@@ -15,11 +15,13 @@ class PointerPause : Pinned {
       : pointer_(toolkit::App().GetPointerSource() ? uefi::Locate<VendorPointerProtocol>()
                                                    : nullptr) {
     if (!pointer_) return;
+    // Best effort: a pointer that will not stop is paused all the same.
     IgnoreError(pointer_->Stop(pointer_));
     IgnoreError(pointer_->Release(pointer_));
   }
   ~PointerPause() {
     if (!pointer_) return;
+    // A pointer that will not start again is left as the firmware has it.
     IgnoreError(pointer_->Initialize(pointer_, PointerScreenMode::kGraphics));
     IgnoreError(pointer_->Start(pointer_));
   }

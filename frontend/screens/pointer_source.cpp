@@ -11,20 +11,22 @@ namespace {
 class VendorPointerSource final : public toolkit::CPointerSource {
  public:
   explicit VendorPointerSource(VendorPointerProtocol& pointer) : pointer_(pointer) {
-    IgnoreError(pointer_.Poll(&pointer_));
     int32_t z = 0;
+    // A pointer that cannot be read starts at the origin, with no button pressed.
+    IgnoreError(pointer_.Poll(&pointer_));
     IgnoreError(pointer_.GetPosition(&pointer_, &last_x_, &last_y_, &z));
     IgnoreError(pointer_.GetButtons(&pointer_, &last_button_code_));
   }
 
   // Nothing new, nothing reported: a pointer at rest costs the main loop nothing.
   Result<toolkit::PointerState> ReadState() override {
-    IgnoreError(pointer_.Poll(&pointer_));
     int32_t x = last_x_;
     int32_t y = last_y_;
     int32_t z = 0;
-    IgnoreError(pointer_.GetPosition(&pointer_, &x, &y, &z));
     PointerButtonCode button = PointerButtonCode::kNone;
+    // A pointer that cannot be read reports where it was last, with no button pressed.
+    IgnoreError(pointer_.Poll(&pointer_));
+    IgnoreError(pointer_.GetPosition(&pointer_, &x, &y, &z));
     IgnoreError(pointer_.GetButtons(&pointer_, &button));
     // Over a redirected console its driver has the buttons.
     if (IsPointInRedirectWindow(x, y)) button = PointerButtonCode::kNone;
@@ -56,6 +58,7 @@ VendorPointerProtocol* Pointer() { return uefi::Locate<VendorPointerProtocol>();
 bool InstallPointerSource(const post::ScreenSize& screen) {
   VendorPointerProtocol* pointer = Pointer();
   if (!pointer) return false;
+  // A pointer that refuses its range or mode still reports in its own.
   IgnoreError(pointer->SetRange(pointer, 0, 0, static_cast<int32_t>(screen.width),
                                 static_cast<int32_t>(screen.height)));
   IgnoreError(pointer->Initialize(pointer, PointerScreenMode::kGraphics));
@@ -66,6 +69,7 @@ bool InstallPointerSource(const post::ScreenSize& screen) {
 
 void RemovePointerSource() {
   toolkit::App().SetPointerSource(nullptr);
+  // A pointer that cannot be released is stopped by the firmware at exit.
   if (VendorPointerProtocol* pointer = Pointer()) IgnoreError(pointer->Release(pointer));
 }
 

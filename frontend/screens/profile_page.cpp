@@ -353,17 +353,21 @@ WriteOutcome ProfilePage::ReplaceFile(std::u16string_view name, ByteSpan bytes) 
   const std::optional<std::u16string> partial_path = profile_path_.FilePath(partial_name);
   if (!path || !partial_path) return WriteOutcome::kFailed;
 
-  if (auto stale = utilities::OpenFsFile(volumes, *partial_path, uefi::FileMode::kReadWrite))
+  if (auto stale = utilities::OpenFsFile(volumes, *partial_path, uefi::FileMode::kReadWrite)) {
+    // A stale partial file that stays is replaced by the one created next.
     IgnoreError(std::move(*stale).Delete());
+  }
   auto partial = utilities::OpenFsFile(volumes, *partial_path, uefi::FileMode::kCreate);
   if (!partial) return WriteOutcome::kCannotCreate;
   const auto written = utilities::WriteWholeFile(*partial, bytes);
   if (!written || *written != bytes.size() || IsError(partial->Flush())) {
+    // The write has failed already, and the partial file is only tidied away.
     IgnoreError(std::move(*partial).Delete());
     return WriteOutcome::kFailed;
   }
   if (auto old = utilities::OpenFsFile(volumes, *path, uefi::FileMode::kReadWrite)) {
     if (IsError(std::move(*old).Delete())) {
+      // The write has failed already, and the partial file is only tidied away.
       IgnoreError(std::move(*partial).Delete());
       return WriteOutcome::kFailed;
     }

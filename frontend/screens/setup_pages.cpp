@@ -24,6 +24,7 @@
 #include "platform/hardware/profile.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/board_variables.h"
+#include "platform/uefi/graphics_output.h"
 #include "post/boot/launch.h"
 #include "post/core/graphics_screen.h"
 #include "resources/strings/prompts.h"
@@ -422,6 +423,7 @@ bool HeldBack(bool& handled) {
 void BootFromSetup(size_t index) {
   bool handled = false;
   if (HeldBack(handled)) return;
+  // A start that fails is reported by the launch itself, and setup comes back.
   RunOutsideSetup([index] { IgnoreError(post::BootNowByIndex(index)); });
 }
 

@@ -38,6 +38,7 @@ void* malloc(size_t size) {
 }
 
 void free(void* block) {
+  // A block the firmware will not take back is only lost memory.
   if (block) vorn::IgnoreError(vorn::uefi::Boot().FreePool(HeaderOf(block).pool_block));
 }
 

@@ -14,6 +14,7 @@ void Print(const char* text) {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = uefi::SystemTable().ConOut;
   for (; console && *text != 0; ++text) {
     const char16_t character[] = {static_cast<char16_t>(*text), 0};
+    // Best effort: the machine stops right after, with or without the text.
     IgnoreError(console->OutputString(console, character));
   }
 }

@@ -12,6 +12,7 @@ struct Event::State {
 
 void Event::Closer::operator()(State* state) const {
   const std::unique_ptr<State> owned(state);
+  // An event the firmware no longer knows is closed already.
   if (owned->handle) IgnoreError(Boot().CloseEvent(owned->handle));
 }
 
@@ -65,7 +66,7 @@ Result<Event> Event::OnProtocol(const EFI_GUID& protocol, Notify notify, EFI_TPL
 EFI_EVENT Event::handle() const { return state_ ? state_->handle : nullptr; }
 
 void Event::Signal() const {
-  if (state_) IgnoreError(Boot().SignalEvent(handle()));
+  if (state_) IgnoreError(Boot().SignalEvent(handle()));  // Signalling a live event cannot fail.
 }
 
 bool Event::Check() const { return state_ && Boot().CheckEvent(handle()) == EFI_SUCCESS; }
@@ -78,6 +79,7 @@ EFI_HANDLE Event::NextNewHandle() const {
   EFI_HANDLE next = nullptr;
   size_t size = sizeof(EFI_HANDLE);
   if (!state_) return nullptr;
+  // Without a new handle `next` stays null, which says so.
   IgnoreError(Boot().LocateHandle(ByRegisterNotify, nullptr, state_->registration, &size, &next));
   return next;
 }

@@ -22,6 +22,7 @@ Result<File> File::OpenVolume(EFI_HANDLE volume) {
   auto* file_system = TRY(RequireOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume));
   EFI_FILE_PROTOCOL* root = nullptr;
   TRY(file_system->OpenVolume(file_system, &root));
+  if (!root) return EFI_DEVICE_ERROR;  // A file system that says it opened, and gave nothing.
   return File(root);
 }
 
@@ -35,6 +36,11 @@ Result<File> File::Open(std::u16string_view path, FileMode mode, uint64_t attrib
 Result<Buffer> File::RawInfo(const EFI_GUID& kind) const {
   return ReadSized(
       [&](size_t* size, void* data) { return file_->GetInfo(file_.get(), &kind, size, data); });
+}
+
+EFI_STATUS File::ReadInfo(const EFI_GUID& kind, MutableByteSpan into) const {
+  size_t size = into.size();
+  return file_->GetInfo(file_.get(), &kind, &size, into.data());
 }
 
 Result<FileInfo> File::Info() const { return ParseFileInfo(TRY(RawInfo(EFI_FILE_INFO::kGuid))); }

@@ -41,6 +41,8 @@ class File {
 
   Result<FileInfo> Info() const;
   Result<VolumeInfo> Volume() const;
+  // Information of that kind, into a buffer of fixed size; fails where it would not fit.
+  EFI_STATUS ReadInfo(const EFI_GUID& kind, MutableByteSpan into) const;
   Result<std::vector<FileInfo>> List();
 
   // The number of bytes read, which falls short only at the end of the file.
@@ -59,6 +61,7 @@ class File {
 
  private:
   struct Closer {
+    // A file that cannot be closed has had its data written or flushed before.
     void operator()(EFI_FILE_PROTOCOL* file) const { IgnoreError(file->Close(file)); }
   };
 

@@ -30,4 +30,43 @@ Result<Buffer> ReadFvRawSection(const EFI_GUID& name) {
   return EFI_NOT_FOUND;
 }
 
+Result<FirmwareFileWalk> FirmwareFileWalk::Start(EFI_HANDLE volume) {
+  auto* protocol = TRY(RequireOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(volume));
+  return FirmwareFileWalk(*protocol, TRY(Buffer::Allocate(protocol->KeySize)));
+}
+
+Result<EFI_GUID> FirmwareFileWalk::Next() {
+  EFI_FV_FILETYPE type = EFI_FV_FILETYPE_ALL;
+  EFI_GUID name{};
+  uint32_t attributes = 0;
+  size_t size = 0;
+  TRY(volume_->GetNextFile(volume_, key_.data(), &type, &name, &attributes, &size));
+  return name;
+}
+
+Result<Buffer> FirmwareFileWalk::ReadFile(const EFI_GUID& name) const {
+  void* data = nullptr;
+  size_t size = 0;
+  EFI_FV_FILETYPE type{};
+  uint32_t attributes = 0;
+  uint32_t authentication = 0;
+  TRY(volume_->ReadFile(volume_, &name, &data, &size, &type, &attributes, &authentication));
+  return Buffer::Adopt(data, size);
+}
+
+Result<VolumeExtent> ExtentOfVolume(EFI_HANDLE volume) {
+  auto* blocks = TRY(RequireOn<EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL>(volume));
+  VolumeExtent extent{};
+  TRY(blocks->GetPhysicalAddress(blocks, &extent.base));
+  size_t block_size = 0;
+  size_t count = 0;
+  // The blocks come in runs of one size; the volume ends where the firmware has no run.
+  for (EFI_LBA block = 0;
+       !IsError(blocks->GetBlockSize(blocks, block, &block_size, &count)) && count != 0;
+       block += count) {
+    extent.size += uint64_t{block_size} * count;
+  }
+  return extent;
+}
+
 }  // namespace vorn::uefi

@@ -132,6 +132,7 @@ EFI_STATUS PackageList::Update(ByteSpan list) const {
 
 void PackageList::Remover::operator()(EFI_HII_HANDLE handle) const {
   if (auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>()) {
+    // A list that the database no longer knows is removed already.
     IgnoreError(database->RemovePackageList(database, handle));
   }
 }

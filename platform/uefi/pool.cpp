@@ -7,6 +7,7 @@
 namespace vorn::uefi {
 
 void PoolDeleter::operator()(const void* block) const {
+  // A block the firmware will not take back is only lost memory.
   IgnoreError(Boot().FreePool(const_cast<void*>(block)));
 }
 

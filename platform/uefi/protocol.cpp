@@ -73,10 +73,12 @@ Installation& Installation::operator=(Installation&& other) noexcept {
 
 void Installation::Withdraw() {
   if (const EFI_HANDLE handle = std::exchange(handle_, nullptr)) {
+    // A protocol that another driver holds open stays installed; nothing else can be done.
     IgnoreError(Boot().UninstallProtocolInterface(handle, &protocol_, interface_));
   }
 }
 
+// A pulse that cannot be installed is a notice the watchers miss, and no more.
 void PulseProtocolGuid(const EFI_GUID& guid) { IgnoreError(Installation::Make(guid, nullptr)); }
 
 }  // namespace vorn::uefi

@@ -26,6 +26,7 @@ void* FindConfigurationTable(const EFI_GUID& guid) {
   return found == tables.end() ? nullptr : found->VendorTable;
 }
 
+// A wait that the firmware cuts short only hurries the caller.
 void Stall(std::chrono::microseconds duration) { IgnoreError(Boot().Stall(duration.count())); }
 
 Result<EFI_TIME> GetTime() {

@@ -37,7 +37,7 @@ EFI_STATUS CDesktop::Open(EFI_GRAPHICS_OUTPUT_PROTOCOL& output) {
 
 void CDesktop::Close() {
   if (!screen_root_) return;
-  IgnoreError(CRenderManager::GetInstance().SetScreenRoot(nullptr));
+  VORN_ASSERT(CRenderManager::GetInstance().SetScreenRoot(nullptr) == EFI_SUCCESS);
   CPointerRouter::GetInstance().ResetRoots();
   std::exchange(screen_root_, nullptr)->Remove();
 }

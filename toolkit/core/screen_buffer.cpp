@@ -1,6 +1,7 @@
 #include "toolkit/core/screen_buffer.h"
 
 #include "platform/base/global.h"
+#include "platform/uefi/graphics_output.h"
 
 namespace vorn::toolkit {
 namespace {
@@ -42,9 +43,13 @@ void CScreenBuffer::Copy(graphics::Bitmap& picture, EFI_GRAPHICS_OUTPUT_BLT_OPER
   const graphics::IntRect part =
       rect.Intersection(picture.bounds()).Intersection(PresentScreen(*output_));
   if (part.IsEmpty()) return;
-  auto* const pixels = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(picture.pixels().data());
-  IgnoreError(output_->Blt(output_, pixels, operation, part.left, part.top, part.left, part.top,
-                           part.width(), part.height(), picture.row_bytes()));
+  std::span<graphics::Pixel> pixels = picture.pixels();
+  const uefi::ScreenArea area{static_cast<size_t>(part.left), static_cast<size_t>(part.top),
+                              static_cast<size_t>(part.width()),
+                              static_cast<size_t>(part.height())};
+  // Best effort: the screen is drawn again with the next change.
+  IgnoreError(uefi::CopyScreenArea(*output_, operation, AsWritableBytes(pixels),
+                                   picture.row_bytes(), area));
 }
 
 }  // namespace vorn::toolkit

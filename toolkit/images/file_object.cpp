@@ -8,7 +8,9 @@
 #include "platform/base/text.h"
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/disk_io.h"
 #include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/load_file.h"
 #include "platform/uefi/protocol.h"
 #include "toolkit/text/typed_value.h"
 
@@ -57,7 +59,7 @@ class DiskFile final : public FileObject {
 
  private:
   EFI_STATUS ReadAt(uint64_t position, MutableByteSpan into) override {
-    return disk_.ReadDisk(&disk_, media_id_, start_ + position, into.size(), into.data());
+    return uefi::ReadDisk(disk_, media_id_, start_ + position, into);
   }
 
   EFI_DISK_IO_PROTOCOL& disk_;
@@ -78,14 +80,11 @@ class LoadedFile final : public FileObject {
 
  private:
   static size_t AskForSize(EFI_LOAD_FILE_PROTOCOL& device, const uefi::DevicePath& path) {
-    size_t size = 0;
-    const EFI_STATUS status = device.LoadFile(&device, path.get(), false, &size, nullptr);
-    return status == EFI_BUFFER_TOO_SMALL ? size : 0;
+    return uefi::LoadFileSize(device, path).ValueOr(0);
   }
 
   EFI_STATUS ReadAt(uint64_t, MutableByteSpan into) override {
-    size_t size = into.size();
-    return device_.LoadFile(&device_, path_.get(), false, &size, into.data());
+    return uefi::LoadFile(device_, path_, into);
   }
 
   EFI_LOAD_FILE_PROTOCOL& device_;
@@ -158,18 +157,8 @@ Opened OpenOnVolume(EFI_HANDLE volume, std::string_view path, uefi::FileMode mod
 }
 
 Opened OpenWholeFirmwareVolume(EFI_HANDLE volume) {
-  auto* blocks = TRY(uefi::RequireOn<EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL>(volume));
-  uint64_t base = 0;
-  TRY(blocks->GetPhysicalAddress(blocks, &base));
-  uint64_t size = 0;
-  size_t block_size = 0;
-  size_t count = 0;
-  for (EFI_LBA block = 0;
-       !IsError(blocks->GetBlockSize(blocks, block, &block_size, &count)) && count != 0;
-       block += count) {
-    size += uint64_t{block_size} * count;
-  }
-  return std::make_unique<MemoryFile>(base, size);
+  const uefi::VolumeExtent extent = TRY(uefi::ExtentOfVolume(volume));
+  return std::make_unique<MemoryFile>(extent.base, extent.size);
 }
 
 // By its GUID, of which the beginning is enough and the dashes do not count, or by its own name.
@@ -190,22 +179,14 @@ Opened OpenInFirmwareVolume(EFI_HANDLE handle, std::string_view path) {
   if (parts.before.empty()) return OpenWholeFirmwareVolume(handle);
   const auto section = static_cast<EFI_SECTION_TYPE>(TRY(ParseHex(parts.after)));
 
-  auto* volume = TRY(uefi::RequireOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(handle));
-  uefi::Buffer key = TRY(uefi::Buffer::Allocate(volume->KeySize));
+  auto walk = TRY(uefi::FirmwareFileWalk::Start(handle));
   uefi::FirmwareFile file{handle, {}};
-  EFI_FV_FILETYPE type{};
-  uint32_t attributes = 0;
-  size_t size = 0;
   do {
-    type = EFI_FV_FILETYPE_ALL;
-    TRY(volume->GetNextFile(volume, key.data(), &type, &file.name, &attributes, &size));
+    file.name = TRY(walk.Next());
   } while (!IsNamed(file, Widen(parts.before)));
 
   if (section != 0) return std::make_unique<MemoryFile>(TRY(uefi::ReadSection(file, section)));
-  void* data = nullptr;
-  uint32_t authentication = 0;
-  TRY(volume->ReadFile(volume, &file.name, &data, &size, &type, &attributes, &authentication));
-  return std::make_unique<MemoryFile>(uefi::Buffer::Adopt(data, size));
+  return std::make_unique<MemoryFile>(TRY(walk.ReadFile(file.name)));
 }
 
 Opened OpenMemory(std::string_view range) {

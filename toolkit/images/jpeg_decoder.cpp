@@ -74,7 +74,7 @@ class BitReader {
     using Pair = std::array<uint8_t, 2>;
     ByteReader ahead = in_;
     while (ahead.Peek<Pair>().ValueOr({}) == Pair{kMarkerPrefix, kMarkerPrefix}) {
-      IgnoreError(ahead.Skip(1));
+      IgnoreError(ahead.Skip(1));  // The peek above saw the byte, so skipping it cannot fail.
     }
     const auto next = ahead.Read<Pair>();
     if (!next || (*next)[0] != kMarkerPrefix || !IsRestart((*next)[1])) return false;

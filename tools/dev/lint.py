@@ -57,6 +57,86 @@ CYCLES_LEFT = {
         "settings",
 }
 
+# Folders whose dropped errors do not all say why yet, each struck off once they do.
+REASONS_LEFT = {
+    "post": "the POST's, the text setup's and the boot code's are being given reasons",
+    "update": "the update and network code's are being given reasons",
+}
+
+# A firmware table called as `p->Fn(p, ...)` or `p.Fn(&p, ...)`. Outside platform/ and board/ such
+# calls go through the thin wrappers in platform/uefi.
+RAW_CALL = re.compile(r"([A-Za-z_][\w.]*(?:(?:->|\.)[A-Za-z_]\w*|\(\))*)\s*(->|\.)\s*([A-Z]\w*)\("
+                      r"\s*(&?)\s*([A-Za-z_][\w.]*(?:(?:->|\.)[A-Za-z_]\w*|\(\))*)\s*[,)]")
+RAW_CALLS_ALLOWED = ("platform", "board")
+# Files and folders that still make raw calls, with what they wait for.
+RAW_CALLS_LEFT = {
+    "post": "its text output, text input and pointer wrappers are being written",
+    "update": "its network protocol wrappers are being written",
+    "engine/flow/boot_phase.cpp": "text output and input, which wait for their wrappers",
+    "engine/flow/form_browser.cpp": "text input, which waits for its wrapper",
+    "engine/flow/passwords.cpp": "text input, which waits for its wrapper",
+    "engine/flow/post_flow.cpp": "text input, which waits for its wrapper",
+    "engine/flow/teardown.cpp": "text output, which waits for its wrapper",
+    "engine/variables/conditions.cpp": "text output, which waits for its wrapper",
+    "frontend/menu/refresh.cpp": "the pointer, which waits for its wrapper",
+    "frontend/screens/console_window.cpp": "the pointer and the board's console redirection",
+    "frontend/screens/driver_console.cpp": "text output, which waits for its wrapper",
+    "frontend/screens/lent_console.cpp": "forwards a console it lends to the real one",
+    "frontend/screens/lent_console.h": "forwards a console it lends to the real one",
+    "frontend/screens/pointer_pause.h": "the pointer, which waits for its wrapper",
+    "frontend/screens/pointer_source.cpp": "the pointer, which waits for its wrapper",
+    "toolkit/controls/floating_window.cpp": "the board's console redirection",
+    "toolkit/core/application_input.cpp": "text input, which waits for its wrapper",
+    "utilities/fan/fan_settings.cpp": "the board's hardware monitor",
+    "utilities/nvme_drives.cpp": "NVMe pass-through",
+    "utilities/storage_list.cpp": "disks' information",
+}
+
+
+def _left(path, table):
+    return any(path == name or path.startswith(name + "/") for name in table)
+
+
+def _unexplained_ignores(text):
+    """The lines of IgnoreError calls with no reason on the line or just above the run of calls."""
+    lines = text.splitlines()
+    wrong, explained_to = [], -2
+    for number, line in enumerate(lines):
+        code = line.strip()
+        if "IgnoreError(" not in code or code.startswith("//") or "void IgnoreError(" in code:
+            continue
+        above = lines[number - 1].strip() if number else ""
+        if "//" in code or above.startswith("//") or explained_to == number - 1:
+            explained_to = next((end for end in range(number, len(lines)) if ";" in lines[end]),
+                                number)
+        else:
+            wrong.append(number + 1)
+    return wrong
+
+
+def _raw_calls(text):
+    return [text.count("\n", 0, found.start()) + 1 for found in RAW_CALL.finditer(text)
+            if found[5] == found[1] and (found[2] == "->") != (found[4] == "&")]
+
+
+def check_calls():
+    wrong = []
+    for source in source_files():
+        if not _layer_of(source):  # Tests and tools of the build.
+            continue
+        text = (ROOT / source).read_text()
+        if not _left(source, REASONS_LEFT):
+            wrong += [f"{source}:{line}: IgnoreError without a reason"
+                      for line in _unexplained_ignores(text)]
+        if not _left(source, RAW_CALLS_ALLOWED) and not _left(source, RAW_CALLS_LEFT):
+            wrong += [f"{source}:{line}: a raw protocol call: use or write a wrapper in platform/uefi"
+                      for line in _raw_calls(text)]
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("a dropped error says why in a comment; the firmware's tables are called "
+                      "through platform/uefi")
+
+
 # The product's libraries, with the folder that each is built from.
 LIBRARIES = {
     "platform": "platform",

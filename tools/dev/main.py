@@ -22,6 +22,7 @@ def _lint(options):
     lint.check_format()
     lint.check_includes()
     lint.check_globals()
+    lint.check_calls()
     if not options.quick:
         building.build("host")
         lint.check_tidy(options.folders)

@@ -179,6 +179,7 @@ class SetupDataWriter : engine::ParserHost {
   void AddRootLink(PageId destination) {
     Bytes link = ControlBytes({.type = ControlType::kRef, .destination_page_id = destination});
     const uint64_t opcode = RootLinkOffset(root_controls_.size() - 1);
+    // The link was made with room for its opcode, so this cannot fail.
     IgnoreError(WriteAt(link, offsetof(ControlRecord, opcode), AsBytes(opcode)));
     root_controls_.push_back(link);
   }

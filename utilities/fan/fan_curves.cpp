@@ -95,11 +95,13 @@ void StoreManualPoints(AerixFanBlock& block, const FanCurve& curve, FanControlTy
 
 uint8_t FanChip::Read(uint8_t bank, uint8_t reg) const {
   uint8_t value = 0;
+  // A register that cannot be read reads as zero.
   if (chip_) IgnoreError(chip_->ReadRegister(bank, reg, &value));
   return value;
 }
 
 void FanChip::Write(uint8_t bank, uint8_t reg, uint8_t value) const {
+  // The chip keeps its register as it was; the next read shows that.
   if (chip_) IgnoreError(chip_->WriteRegister(bank, reg, value));
 }
 

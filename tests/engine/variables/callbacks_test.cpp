@@ -183,6 +183,44 @@ TEST_F(Callbacks, OfTwoDriversWithOneVarstoreTheCalledOneIsServed) {
                                 testing::EndsWith("08070605")));
 }
 
+TEST_F(Callbacks, AnAnswerThatCannotBeStoredIsReported) {
+  // The language is the one value that a change writes through to storage at once.
+  test::TestDriver& driver = OpenKnobs({Numeric{.prompt = "Language",
+                                                .storage = FirstWordOf(VariableIndex::kLanguage),
+                                                .flags = kInteractive}});
+  const struct {
+    const char* what;
+    EFI_STATUS write;
+    uint16_t answer;
+    std::vector<std::u16string> boxes;
+  } cases[] = {
+      {"a stored answer", EFI_SUCCESS, 0, {}},
+      {"a refused write",
+       EFI_DEVICE_ERROR,
+       0,
+       {u"ERROR: Some settings could not be saved (EFI_DEVICE_ERROR). Your changes have been kept, "
+        u"so "
+        u"you can try again."}},
+      {"a language that is not offered",
+       EFI_SUCCESS,
+       3,
+       {u"ERROR: Some settings could not be saved (EFI_INVALID_PARAMETER). Your changes have been "
+        u"kept, so you can try again."}},
+  };
+  for (const auto& given : cases) {
+    Boxes().clear();
+    driver.on_call = [&](const test::DriverCall& call) {
+      if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+      call.value->u16 = given.answer;
+      firmware.variables().on_write = [&](const uefi::VariableName&) { return given.write; };
+      return EFI_SUCCESS;
+    };
+    EXPECT_OK(Change(u"Language", 0)) << given.what;
+    firmware.variables().on_write = nullptr;
+    EXPECT_EQ(Boxes(), given.boxes) << given.what;
+  }
+}
+
 TEST_F(Callbacks, SendFormIsRefusedWhileSetupRuns) {
   test::TestDriver& driver = OpenKnobs();
   EXPECT_EQ(Browser().SendForm(&Browser(), nullptr, 0, nullptr, 0, nullptr, nullptr),
