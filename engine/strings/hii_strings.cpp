@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/variables/shown_state.h"
+#include "engine/core/shown_changes.h"
 #include "platform/base/global.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"

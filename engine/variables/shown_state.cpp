@@ -1,7 +1,6 @@
 #include "engine/variables/shown_state.h"
 
 #include "engine/variables/variable_cache.h"
-#include "platform/base/global.h"
 
 namespace vorn::engine {
 namespace {
@@ -10,10 +9,6 @@ namespace {
 // themselves are compared, not the calls that change them.
 constexpr uint64_t kDigestStart = 0xCBF29CE484222325;
 constexpr uint64_t kDigestPrime = 0x100000001B3;
-
-struct ChangeCount {
-  uint64_t count = 0;
-};
 
 uint64_t Digest(uint64_t digest, ByteSpan bytes) {
   for (const uint8_t byte : bytes) digest = (digest ^ byte) * kDigestPrime;
@@ -35,9 +30,7 @@ uint64_t DigestOfValues(const VariableCache& cache) {
 ShownState CurrentShownState() {
   const VariableState& variables = Variables();
   return {.values = variables.has_cache ? DigestOfValues(variables.cache) : 0,
-          .changes = Global<ChangeCount>().count};
+          .changes = ShownChanges()};
 }
-
-void NoteShownChange() { ++Global<ChangeCount>().count; }
 
 }  // namespace vorn::engine

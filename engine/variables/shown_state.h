@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/shown_changes.h"
+
 namespace vorn::engine {
 
 struct ShownState {
@@ -15,8 +17,5 @@ struct ShownState {
 };
 
 ShownState CurrentShownState();
-
-// Something other than a variable's value changed what a question may show.
-void NoteShownChange();
 
 }  // namespace vorn::engine

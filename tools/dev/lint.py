@@ -18,7 +18,7 @@ LAYERS = {
     "graphics": ["platform"],
     "toolkit": ["graphics", "resources"],
     "engine/core": ["platform"],  # The flow state, the hook points, the notice box.
-    "engine/strings": ["resources"],
+    "engine/strings": ["resources", "engine/core"],
     "engine": ["engine/core", "engine/strings"],  # forms/ and variables/, which call each other.
     "engine/flow": ["engine"],
     "post/core": ["engine/flow", "toolkit"],  # Keys' meanings, the graphics screen, the logo.
