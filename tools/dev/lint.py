@@ -60,7 +60,6 @@ CYCLES_LEFT = {
 # Folders whose dropped errors do not all say why yet, each struck off once they do.
 REASONS_LEFT = {
     "post": "the POST's, the text setup's and the boot code's are being given reasons",
-    "update": "the update and network code's are being given reasons",
 }
 
 # A firmware table called as `p->Fn(p, ...)` or `p.Fn(&p, ...)`. Outside platform/ and board/ such
