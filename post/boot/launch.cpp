@@ -10,6 +10,7 @@
 #include "platform/uefi/abi/firmware_volume.h"
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/abi/storage.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -53,10 +54,11 @@ void ShellStartedNotify() {
   ClearBgrtDisplayedStatus();
   ClearGraphicsScreen();
   CloseShellNotifications();
-  if (auto* console = uefi::SystemTable().ConOut) {
-    IgnoreError(console->ClearScreen(console));
-    IgnoreError(console->EnableCursor(console, true));
-    IgnoreError(console->SetMode(console, kShellTextMode));
+  if (const auto console = uefi::TextOutput::Console()) {
+    console.Clear();
+    console.EnableCursor(true);
+    // Without that mode the shell has the one the console is in.
+    IgnoreError(console.SetMode(kShellTextMode));
   }
 }
 
@@ -109,8 +111,7 @@ EFI_STATUS LaunchLegacy(const DevicePath& path) {
 }
 
 EFI_STATUS StartImage(EFI_HANDLE image, ByteSpan optional_data) {
-  if (auto* console = uefi::SystemTable().ConOut)
-    IgnoreError(console->EnableCursor(console, false));
+  if (const auto console = uefi::TextOutput::Console()) console.EnableCursor(false);
   if (auto* loaded = uefi::ProtocolOn<EFI_LOADED_IMAGE_PROTOCOL>(image)) {
     loaded->LoadOptions = optional_data.empty() ? nullptr : optional_data.data();
     loaded->LoadOptionsSize = static_cast<uint32_t>(optional_data.size());

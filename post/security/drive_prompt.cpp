@@ -2,6 +2,7 @@
 
 #include "engine/flow/post_flow.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -21,8 +22,7 @@ constexpr uint8_t kDoneAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
 using Line = SecretText;
 
 void ResetInput() {
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
-  if (input) IgnoreError(input->Reset(input, false));
+  if (const auto input = uefi::TextInput::Console()) input.Reset();
 }
 
 // The password window of the POST, titled with the drive's name: a prompt above the input line and
@@ -128,10 +128,10 @@ void PromptHddPassword(HddSecurityDevice& drive) {
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kInvalidDrivePasswordCode);
   }
   uefi::PulseProtocolGuid(kHddPromptEndGuid);
-  if (EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* output = uefi::SystemTable().ConOut) {
-    IgnoreError(output->Reset(output, false));
-    IgnoreError(output->SetAttribute(output, kDoneAttribute));
-    IgnoreError(output->ClearScreen(output));
+  if (const auto output = uefi::TextOutput::Console()) {
+    output.Reset();
+    output.SetAttribute(kDoneAttribute);
+    output.Clear();
   }
 }
 

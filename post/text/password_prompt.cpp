@@ -10,6 +10,7 @@
 #include "engine/variables/password_encoding.h"
 #include "platform/base/text.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -55,10 +56,10 @@ bool Equals(const SecretBytes& candidate, const uint8_t (&stored)[PasswordVariab
 }
 
 void SetCursor(size_t column, size_t row, bool visible) {
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return;
-  IgnoreError(console->SetCursorPosition(console, column, row));
-  IgnoreError(console->EnableCursor(console, visible));
+  console.SetCursorPosition(column, row);
+  console.EnableCursor(visible);
 }
 
 void DrawTyped(PasswordField field, size_t length, size_t max_length) {

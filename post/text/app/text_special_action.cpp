@@ -10,6 +10,7 @@
 #include "engine/variables/callbacks.h"
 #include "engine/variables/condition_question.h"
 #include "platform/base/byte_reader.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
 #include "post/boot/launch.h"
 #include "post/boot/option_lists.h"
@@ -33,11 +34,11 @@ void SaveAndReset(TextAppRequests& requests) { requests.exit = engine::SaveAndRe
 // A program that is started gets a blank, bright console.
 void GiveConsoleAway(TextAppRequests& requests) {
   requests.redraw = true;
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  const auto out = uefi::TextOutput::Console();
   if (!out) return;
-  IgnoreError(out->EnableCursor(out, false));
-  IgnoreError(out->SetAttribute(out, TextAttribute(EFI_WHITE, EFI_BLACK)));
-  IgnoreError(out->ClearScreen(out));
+  out.EnableCursor(false);
+  out.SetAttribute(TextAttribute(EFI_WHITE, EFI_BLACK));
+  out.Clear();
 }
 
 void TakeConsoleBack() { Port<engine::TextPopupsPort>().SetupScreenLayout(); }
