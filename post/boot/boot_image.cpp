@@ -94,6 +94,7 @@ bool IsDescribedBy(EFI_USB_IO_PROTOCOL& usb, const uefi::DevicePathNode& node) {
 bool HasLoader(EFI_HANDLE volume) {
   if (!uefi::ProtocolOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume)) return false;
   const auto image = LoadImage(LoaderOn(volume).ValueOr({}));
+  // Only the loading was the question; an image that stays loaded does no harm.
   if (image) IgnoreError(uefi::Boot().UnloadImage(*image));
   return static_cast<bool>(image);
 }
@@ -110,15 +111,18 @@ void TouchMedium(EFI_HANDLE volume) {
   auto* drive = uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(volume);
   if (!drive) return;
   if (auto block = uefi::Buffer::Allocate(drive->Media->BlockSize)) {
+    // Reading is only to wake the medium; what it reads is not wanted.
     IgnoreError(drive->ReadBlocks(drive, drive->Media->MediaId, 0, block->size(), block->data()));
   }
 }
 
 void ShowViolationBox() {
+  // The box is drawn in whatever mode the console keeps.
   IgnoreError(SetTextMode());
   ClearScreen();
   const EFI_STRING_ID label = strings::kOk;
   uint8_t answer = kNoButtonChosen;
+  // The box only tells; the boot goes on to the next option whatever it answers.
   IgnoreError(engine::PostFlowInterface().DisplayPostMessageBoxWithButtons(
       engine::OwnText(strings::kSecureBootViolationTitle).c_str(),
       engine::OwnText(strings::kSecureBootViolationMessage).c_str(), nullptr,

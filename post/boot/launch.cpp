@@ -151,10 +151,12 @@ EFI_STATUS LaunchImage(const DevicePath& path, ByteSpan optional_data, ReportFai
 
 // Works on a copy: the image may enter setup, and keeps a pointer to the optional data.
 EFI_STATUS LaunchAsBootCurrent(BootOption option) {
+  // Only tells the loader which option it is; it boots without.
   IgnoreError(
       uefi::SetVariable(kBootCurrentVariable, uefi::kVolatileRunTime, AsBytes(option.number)));
   const EFI_STATUS status =
       LaunchLoadOption(option.path, option.optional_data, ReportFailure::kYes);
+  // The launch's own status is what the caller hears.
   IgnoreError(uefi::DeleteVariable(kBootCurrentVariable));
   return status;
 }
@@ -195,6 +197,7 @@ EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, Repo
 EFI_STATUS LaunchBootOption(uint16_t number, std::span<const uint16_t> order) {
   const BootOption* option = FindBootOption(number);
   if (!option) return EFI_NOT_FOUND;
+  // Without priorities the legacy BIOS keeps its own order.
   if (!IsFastBoot()) IgnoreError(SetLegacyBootPriorities(*option, order));
   return LaunchAsBootCurrent(*option);
 }

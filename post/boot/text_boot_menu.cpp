@@ -128,6 +128,7 @@ std::u16string ShortenBootName(std::u16string_view name) {
 
 void ShowTextBootMenu() {
   if (!uefi::TextOutput::Console()) return;
+  // The menu is drawn in whatever mode the console keeps.
   IgnoreError(SetTextMode());
   ClearGraphicsScreen();
   ClearScreen();

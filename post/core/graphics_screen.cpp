@@ -120,6 +120,7 @@ void SetClosestGraphicsMode(ScreenSize size) {
     best = mode.number;
     best_distance = distance;
   }
+  // A mode that is refused leaves the current one, in which the picture is drawn smaller.
   IgnoreError(graphics->SetMode(graphics, best));
 }
 
@@ -133,6 +134,7 @@ void SetNativeGraphicsMode() {
   }
   auto* graphics = uefi::ProtocolOn<Graphics>(device);
   if (const auto mode = ChooseNativeMode(*graphics, native)) {
+    // As above: the screen then stays in the firmware's mode.
     IgnoreError(graphics->SetMode(graphics, *mode));
     ClearGraphicsScreen();
   }
@@ -142,10 +144,12 @@ QuietBoot StoredQuietBoot() { return engine::GetPasswordVariable().ValueOr({}).q
 
 void ClearGraphicsScreen() {
   BltPixel black{};
+  // Drawing is best effort: the next picture is drawn over whatever stayed.
   IgnoreError(Blt(&black, EfiBltVideoFill, WholeScreen()));
 }
 
 void FillScreenRect(ScreenRect area, BltPixel color) {
+  // As above.
   if (Screen().quiet_boot_flag) IgnoreError(Blt(&color, EfiBltVideoFill, area));
 }
 
@@ -162,6 +166,7 @@ Result<graphics::BltImage> CaptureScreen() { return CaptureScreenRect(WholeScree
 void PutScreenBack(const graphics::BltImage& screen) {
   const ScreenSize size{screen.width(), screen.height()};
   if (size != GetScreenResolution()) SetClosestGraphicsMode(size);
+  // As above.
   IgnoreError(Blt(const_cast<BltPixel*>(screen.pixels().data()), EfiBltBufferToVideo,
                   {0, 0, size.width, size.height}));
 }
@@ -174,6 +179,7 @@ bool IsConsoleInGraphicsMode() {
 }
 
 void SetConsoleMode(EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
+  // A console that will not switch keeps drawing as it did, which it then shows.
   if (auto* control = Screen().console_control) IgnoreError(control->SetMode(control, mode));
 }
 

@@ -106,6 +106,7 @@ std::optional<ScreenRect> DrawImageAtPosition(const BltImage& image, ImagePositi
   if (shown.width <= 0 || shown.height <= 0) return std::nullopt;
 
   auto* graphics = Screen().graphics;
+  // Drawing is best effort: the next picture is drawn over whatever stayed.
   IgnoreError(graphics->Blt(graphics, const_cast<BltPixel*>(image.pixels().data()),
                             EfiBltBufferToVideo, shown.x - whole.x, shown.y - whole.y, shown.x,
                             shown.y, shown.width, shown.height, image.width() * sizeof(BltPixel)));

@@ -141,6 +141,7 @@ void RepairEveryNodeThatNeedsIt() {
   if (!state.health) return;
   for (const DriverHealthNode& node : state.nodes) {
     if (node.status != Status::RepairRequired) continue;
+    // What the repair did is read from the controller's status afterwards.
     IgnoreError(state.health->Repair(state.health, node.controller, node.child, nullptr));
   }
 }
@@ -342,7 +343,9 @@ void ProcessDriverHealthItem(engine::ControlInfo& control, size_t node_index) {
     case Status::ConfigurationRequired: break;
     case Status::ReconnectRequired:
       if (!Confirm(strings::kReconnectQuestion)) return;
+      // The connection below is what matters, and its result shows in the next status.
       IgnoreError(uefi::Boot().DisconnectController(node.controller, nullptr, nullptr));
+      // As above.
       IgnoreError(uefi::Boot().ConnectController(node.controller, nullptr, nullptr, true));
       return;
     case Status::RebootRequired:

@@ -102,7 +102,9 @@ void CsmSettingsOnSave() {
   if (state.launch_at_start == ToUnderlying(CsmLaunch::kOff) &&
       CachedByte(VariableIndex::kSetup, setup_offset::kCsmLaunch) == ToUnderlying(CsmLaunch::kOn)) {
     // Legacy support comes back: the orders saved without it no longer describe the machine.
+    // A copy that stays is rebuilt over at the next enumeration.
     IgnoreError(uefi::DeleteVariable(kDefaultBootOrderVariable));
+    // As above.
     IgnoreError(uefi::DeleteVariable(kDefaultLegacyDevOrderVariable));
   }
 }
@@ -122,6 +124,7 @@ const void* FindRsdp() {
 
 void WatchCsmSettingsSave() {
   LegacySupportState& state = State();
+  // A mark that is not there is what we want; one that stays is written over below.
   IgnoreError(uefi::DeleteVariable(kVgaNotFoundVariable));
   state.launch_at_start =
       StoredSetupByte(setup_offset::kCsmLaunch).value_or(ToUnderlying(CsmLaunch::kOn));

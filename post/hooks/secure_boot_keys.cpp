@@ -115,6 +115,7 @@ void PushToBrowser(const uefi::VariableKey& key) {
   const std::u16string name(key.name);
   size_t size = (config.size() + 1) * sizeof(char16_t);
   EFI_FORM_BROWSER2_PROTOCOL& browser = engine::FormBrowser();
+  // The variable itself holds the key; only the page's pending copy may then lag behind.
   IgnoreError(
       browser.BrowserCallback(&browser, &size, config.data(), false, &key.vendor, name.c_str()));
 }

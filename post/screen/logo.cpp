@@ -81,6 +81,7 @@ bool BoardHidesPrompt() {
 
 void DrawPromptLine(const char16_t* text) {
   if (IsUhdScreen()) return;
+  // Only a prompt over the logo; the keys work without it.
   IgnoreError(engine::PostFlowInterface().DisplayQuietBootMessage(
       text, 0, kPromptBottomMargin, ImagePlacement::kCenterBottom, kPromptColor, {}));
 }
@@ -91,6 +92,7 @@ Result<uefi::Buffer> ReadUhdPrompt() {
 }
 
 void DrawPromptPicture(ByteSpan file) {
+  // As above.
   IgnoreError(DrawLogoImage(file, {ImagePlacement::kCenterBottom}, LogoFit::kAdjustMode));
 }
 
@@ -111,6 +113,7 @@ void DrawPostLogo() {
   hardware::ProfileMark("POST logo pictures drawn");
   if (!recording.failed()) {
     if (const auto box = recording.logo_bounding_box(); box && native)
+      // Without the table the loader draws its own screen; the logo stays.
       IgnoreError(InstallBgrtTable(*box));
     DrawPromptLine(kPrompt);
   }

@@ -57,6 +57,7 @@ const BootKeyOption* FindBootKey(const KeyRecord& key) {
 
 void AskForBootMenu() {
   if (!std::exchange(Global<PostKeyState>().boot_menu_message_shown, true)) {
+    // Only a word on the screen: the menu is asked for either way.
     IgnoreError(engine::PostFlowInterface().DisplayPostMessage(
         engine::OwnText(strings::kEnteringBootMenu).c_str()));
   }
@@ -100,6 +101,7 @@ void PollPostKeys(EFI_EVENT) {
 
 void PlatformTick(EFI_EVENT) {
   if (auto* platform = uefi::Locate<PlatformTickProtocol>())
+    // The board is told, not asked, and is told again at the next tick.
     IgnoreError(platform->Tick(platform, 0));
 }
 

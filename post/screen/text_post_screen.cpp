@@ -46,6 +46,7 @@ void ShrinkTextScreenToConsole() {
 void ShrinkConsoleToTextScreen() {
   const auto console = QueryConsoleSize();
   if (console && console->columns > ScreenColumns() && console->rows > ScreenRows()) {
+    // A console that keeps its size shows the screen in its top left corner.
     IgnoreError(SetTextMode());
   }
 }

@@ -210,6 +210,7 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
   auto& popups = Port<engine::TextPopupsPort>();
   uint8_t answer = 0;
   if (!drive) {
+    // The box only tells; there is nothing to do whatever it answers.
     IgnoreError(popups.ShowMessageBox(u"",
                                       engine::OwnText(strings::kDriveNotSupportedMessage).c_str(),
                                       BoxType(MessageBoxButtons::kOk), &answer));
@@ -234,6 +235,7 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
   if (IsError(status)) {
     const std::u16string message =
         WideSPrint(engine::OwnText(strings::kDrivePasswordRefusedMessage), status);
+    // As above: the failure is the caller's to return.
     IgnoreError(popups.ShowMessageBox(engine::OwnText(strings::kErrorTitle).c_str(),
                                       message.c_str(), BoxType(MessageBoxButtons::kOk), &answer));
   }
@@ -265,6 +267,7 @@ void GetHddSecurityStatus(IdeSecDevData& data, size_t index) {
 EFI_STRING_ID UpdateIDESecDev(size_t index) {
   IdeSecDevData data = uefi::GetVariableAs<IdeSecDevData>(kIdeSecDevVariable).ValueOr({});
   GetHddSecurityStatus(data, index);
+  // Only the board's copy of the state; the drive's own state is what we act on.
   IgnoreError(uefi::SetVariable(kIdeSecDevVariable, uefi::kVolatileBootTime, AsBytes(data)));
   const HddSecurityDevice* drive = GetHddSecurityDevice(index);
   return drive ? drive->display_name : 0;
@@ -295,6 +298,7 @@ void RefreshHddSecurityStatus() {
   auto data = ByteReader(cached).Read<IdeSecDevData>();
   if (!data) return;
   GetHddSecurityStatus(*data, DriveSecurity().current_hdd_index);
+  // The page then shows the status it had; nothing the user chose is in it.
   IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(*data)));
   // The drive's page shows the new state at once.
   if (PageHost* host = CurrentPageHost()) host->RequestRedraw();
@@ -316,6 +320,7 @@ namespace {
 void WriteBlankIdeSecDev(size_t drive_count) {
   IdeSecDevData data{};
   data.drive_count = static_cast<uint16_t>(drive_count);
+  // As in UpdateIDESecDev: only the board's copy.
   IgnoreError(uefi::SetVariable(kIdeSecDevVariable, uefi::kVolatileBootTime, AsBytes(data)));
 }
 
@@ -367,18 +372,22 @@ void ProcessHddSecurityNotify() {
     WriteBlankIdeSecDev(count);
   }
   for (const HddSecurityDevice& drive : state.drives) {
+    // A drive that will not connect has no volumes to offer, which is all it costs.
     IgnoreError(uefi::Boot().ConnectController(drive.handle, nullptr, nullptr, true));
   }
   for (EFI_HANDLE handle : notified) {
+    // Only marks for the board's drivers, which wait on them: nothing of ours depends on them.
     IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddHandleProcessedGuid,
                                                       EFI_NATIVE_INTERFACE, nullptr));
   }
   const std::vector<EFI_HANDLE> done = uefi::HandlesWith(kHddSecurityDoneGuid);
   if (done.empty()) {
     EFI_HANDLE handle = nullptr;
+    // As above.
     IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddSecurityDoneGuid,
                                                       EFI_NATIVE_INTERFACE, nullptr));
   } else {
+    // As above.
     IgnoreError(uefi::Boot().ReinstallProtocolInterface(done.front(), &kHddSecurityDoneGuid,
                                                         nullptr, nullptr));
   }

@@ -54,6 +54,7 @@ void ReadDriveStatus(uint16_t drive) {
   const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
   IdeSecDevData data = ByteReader(cached).Read<IdeSecDevData>().ValueOr({});
   GetHddSecurityStatus(data, drive);
+  // The page then shows the status it had; nothing the user chose is in it.
   IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(data)));
 }
 
@@ -67,12 +68,14 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
       }
       if (BootingBlocked()) return true;
       GiveConsoleAway(requests);
+      // A boot that fails has reported its failure on the way, and setup comes back.
       IgnoreError(BootNowByIndex(value));
       TakeConsoleBack();
       return true;
     case SpecialKind::kExitAction: RunExitAction(value); return true;
     case SpecialKind::kDriverCallback:
-      // The board's driver finds what to do in the record whose address it is handed.
+      // The board's driver finds what to do in the record whose address it is handed. Its answer
+      // is its own to keep, and the pages that it may change are there while setup runs.
       IgnoreError(engine::CallDriverCallbackChanged(control.handle, value,
                                                     reinterpret_cast<uintptr_t>(&record)));
       return false;
@@ -81,7 +84,10 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
       engine::RestoreLegacyDeviceCount();
       return false;
     case SpecialKind::kDriveSecurity: ReadDriveStatus(value); return false;
-    case SpecialKind::kDriverHealth: IgnoreError(CountDriverHealthControllers(value)); return false;
+    case SpecialKind::kDriverHealth:
+      // Without a count the page lists no controllers, which is what it can show.
+      IgnoreError(CountDriverHealthControllers(value));
+      return false;
     case SpecialKind::kDriverHealthController:
       ProcessDriverHealthItem(control, value);
       return false;
