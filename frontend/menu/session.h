@@ -15,13 +15,20 @@ namespace internal {
 
 void KeepForSession(std::shared_ptr<void> object);
 
+// Where the session's object of type T is found while the session keeps it.
+template <typename T>
+struct SessionSlot {
+  std::weak_ptr<T> object;
+};
+
 }  // namespace internal
 
 template <typename T>
 T& Session() {
-  if (const auto existing = Global<std::weak_ptr<T>>().lock()) return *existing;
+  auto& slot = Global<internal::SessionSlot<T>>().object;
+  if (const auto existing = slot.lock()) return *existing;
   const auto object = std::make_shared<T>();
-  Global<std::weak_ptr<T>>() = object;
+  slot = object;
   internal::KeepForSession(object);
   return *object;
 }

@@ -112,8 +112,12 @@ struct EntryPrompt {
   auto operator<=>(const EntryPrompt&) const = default;
 };
 
+struct EntryPrompts {
+  std::map<EntryPrompt, EFI_STRING_ID> ids;
+};
+
 bool GivePrompt(engine::ControlInfo& copy, const std::u16string& text, uint16_t index) {
-  auto& prompts = Global<std::map<EntryPrompt, EFI_STRING_ID>>();
+  auto& prompts = Global<EntryPrompts>().ids;
   const EntryPrompt key{copy.handle, copy.page_id, copy.prompt_id, index};
   const auto known = prompts.find(key);
   if (known != prompts.end()) {

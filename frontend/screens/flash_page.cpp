@@ -43,38 +43,7 @@ constexpr size_t kEncryptionWarned = 18;
 
 constexpr update::FileKind kImageFiles{u".cap", u".CAP"};
 
-enum : ItemId {
-  kRoot = 0xAB000,
-  kStickArt = 0xAB002,
-  kTitle = 0xAB004,
-  kHeading = 0xAB006,
-  kRunningModel = 0xAB007,
-  kRunningVersion = 0xAB008,
-  kRunningDate = 0xAB009,
-  kPathLine = 0xAB00A,
-  kDriveColumn = 0xAB00B,
-  kFolderColumn = 0xAB00C,
-  kInternetFrame = 0xAB00D,
-  kInternetButton = 0xAB00E,
-  kStoragePanel = 0xAB010,
-  kStorageTitle = 0xAB012,
-  kDriveFrame = 0xAB013,
-  kFolderFrame = 0xAB014,
-  kDriveList = 0xAB015,
-  kFolderList = 0xAB016,
-  kFilePanel = 0xAB017,
-  kFileTitle = 0xAB019,
-  kImageModel = 0xAB01A,
-  kImageVersion = 0xAB01B,
-  kImageDate = 0xAB01C,
-  kHelpPanel = 0xAB01D,
-  kHelpTitle = 0xAB01F,
-  kHelpText = 0xAB020,
-  kStatus = 0xAB021,
-  kProgress = 0xAB022,
-  kExitFrame = 0xAB023,
-  kExitButton = 0xAB024,
-};
+using enum flash_page::Item;
 
 constexpr int32_t kMargin = 32;
 constexpr int32_t kPageWidth = 1024 - 2 * kMargin;

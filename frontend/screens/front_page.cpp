@@ -125,7 +125,6 @@ enum : ItemId {
   kBootSide,
   kBootSideItem,
   kBootList,
-  kFirstBootEntry = 0x100,  // And one after it for each entry.
 };
 // The two boot pages begin alike: a back button that asks first, and a title beside it.
 constexpr Place kBackPlace{40, 80, 0, 0};
@@ -279,7 +278,7 @@ void AddBootOrderEntries(MenuNode& list, const std::vector<uint16_t>& order) {
   ItemOrder ids;
   for (size_t position = 0; position < order.size(); ++position) {
     const uint16_t number = order[position];
-    const ItemId id = kFirstBootEntry + static_cast<ItemId>(position);
+    const ItemId id = front_page::kFirstBootEntry + static_cast<ItemId>(position);
     MenuNode& entry =
         list.Add({id, kBootList, kButton, {0, 0, kEntryWidth, kEntryHeight}, theme::kDraggedItem});
     entry.SetText(BootEntryText(number));

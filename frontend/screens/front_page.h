@@ -29,4 +29,12 @@ void ShowFrontPage(FrontPageShow how);
 // The order that the boot order page has arranged and not yet stored; taking it clears it.
 std::optional<std::vector<uint16_t>> TakePendingBootOrder();
 
+// The boot order page's first entry, by which its tests find the list. Each entry after it has
+// the next id.
+namespace front_page {
+
+inline constexpr ItemId kFirstBootEntry = 0x100;
+
+}  // namespace front_page
+
 }  // namespace vorn::frontend

@@ -27,32 +27,7 @@ constexpr int32_t kArtWidth = 184;
 constexpr int32_t kArtHeight = 64;
 
 // Each part of a slot's row has an id for each look that it can take.
-enum : ItemId {
-  kSlotRow = 0x11100,
-  kSlotLabelElement = 0x10005,
-  kWarningElement = 0x10010,
-  kButtonElement = 0x10002,
-  kPictureElement = 0x10001,
-  kCardLinesElement = 0x10006,
-  kCardLineElement = 0x10004,
-
-  kRecommendedPicture = 0x20001,
-  kRecommendedCard = 0x20004,
-  kEmptyPicture = 0x20005,
-  kRecommendedLabel = 0x20007,
-  kNoDisplayPicture = 0x20008,
-  kNarrowPicture = 0x20009,
-  kRecommendedLink = 0x2000B,
-  kMisplacedPicture = 0x20011,
-  kMisplacedCard = 0x20014,
-  kWhereToButton = 0x20016,
-  kMisplacedLabel = 0x20017,
-  kMisplacedLink = 0x2001B,
-  kNoCardLine = 0x20024,
-  kWarningLine = 0x20026,
-  kPlainLabel = 0x20027,
-  kNoWarning = 0x20036,
-};
+using enum gpu_census::Item;
 
 // The tooltip of a card in the wrong slot, below the pointer.
 constexpr int32_t kTooltipDrop = 25;

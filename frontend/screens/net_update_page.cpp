@@ -57,55 +57,10 @@ constexpr uint64_t kPercent = 100;
 // The first number of a station, gateway or resolver address is at most 223: no multicast.
 constexpr uint64_t kMaxFirstOctet = 223;
 constexpr uint64_t kMaxOctet = 255;
-constexpr size_t kOctets = 4;
-constexpr size_t kAddressRows = 4;
 
-enum : ItemId {
-  kShade = 0xAB032,
-  kCard = 0xAB033,
-
-  kTypePage = 0xAB035,
-  kTypeTitle,
-  kTypeText,
-  kDhcp,
-  kPppoe,
-  kFixedIp,
-  kTypeNext,
-  kTypeCancel,
-
-  kPppoePage = 0xAB03F,
-  kPppoeTitle,
-  kPppoeText,
-  kAccountPrompt,
-  kAccount,
-  kPasswordPrompt,
-  kPassword,
-  kPppoeBack,
-  kPppoeOk,
-
-  kFixedPage = 0xAB049,
-  kFixedTitle,
-  kFixedText,
-  kFirstAddressPrompt,                               // Four of them.
-  kFirstOctet = kFirstAddressPrompt + kAddressRows,  // Sixteen.
-  kFirstDot = kFirstOctet + kAddressRows * kOctets,  // Twelve.
-  kFixedBack = kFirstDot + kAddressRows * (kOctets - 1),
-  kFixedOk,
-
-  kFoundPage = 0xAB071,
-  kFoundTitle,
-  kFoundLabel,
-  kFoundName,
-  kFoundQuestion,
-  kDownloading,
-  kFoundOk,
-  kFoundCancel,
-
-  kMessagePage = 0xAB07A,
-  kMessageTitle,
-  kMessageText,
-  kMessageOk,
-};
+using enum net_update_page::Item;
+using net_update_page::kAddressRows;
+using net_update_page::kOctets;
 static_assert(kFixedOk < kFoundPage);
 
 constexpr int32_t kCardWidth = 640;

@@ -65,28 +65,7 @@ constexpr std::array<EFI_FORM_ID, 14> kUnlistedForms{0x275C, 0x2715, 0x275B, 0x2
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
-enum : ItemId {
-  kRoot = 0xAB000,
-  kStickArt = 0xAB003,
-  kTitle = 0xAB004,
-  kAbout = 0xAB005,
-  kHeading = 0xAB006,
-  kModel = 0xAB007,
-  kVersion = 0xAB008,
-  kDate = 0xAB009,
-  kPathLine = 0xAB00A,
-  kDrivePanel = 0xAB00B,
-  kDriveColumn = 0xAB00C,
-  kFolderPanel = 0xAB00D,
-  kFolderColumn = 0xAB00E,
-  kDriveList = 0xAB00F,
-  kFolderList = 0xAB010,
-  kHelpPanel = 0xAB011,
-  kHelpTitle = 0xAB012,
-  kHelpText = 0xAB013,
-  kExitFrame = 0xAB015,
-  kExitButton = 0xAB016,
-};
+using enum profile_page::Item;
 
 constexpr int32_t kMargin = 32;
 constexpr int32_t kPageWidth = 1024 - 2 * kMargin;

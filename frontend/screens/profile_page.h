@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/menu/layout_record.h"
 #include "platform/base/bytes.h"
 #include "platform/protocols/user_profile.h"
 #include "platform/uefi/abi/types.h"
@@ -22,5 +23,33 @@ Bytes SettingsTextFile(const EFI_TIME& stamp, const std::vector<std::u16string>&
 
 // Lends the page to the board's drivers through the setup services.
 void BindProfilePagePort();
+
+// The ids of the profile page's items, by which its tests find them.
+namespace profile_page {
+
+enum Item : ItemId {
+  kRoot = 0xAB000,
+  kStickArt = 0xAB003,
+  kTitle = 0xAB004,
+  kAbout = 0xAB005,
+  kHeading = 0xAB006,
+  kModel = 0xAB007,
+  kVersion = 0xAB008,
+  kDate = 0xAB009,
+  kPathLine = 0xAB00A,
+  kDrivePanel = 0xAB00B,
+  kDriveColumn = 0xAB00C,
+  kFolderPanel = 0xAB00D,
+  kFolderColumn = 0xAB00E,
+  kDriveList = 0xAB00F,
+  kFolderList = 0xAB010,
+  kHelpPanel = 0xAB011,
+  kHelpTitle = 0xAB012,
+  kHelpText = 0xAB013,
+  kExitFrame = 0xAB015,
+  kExitButton = 0xAB016,
+};
+
+}  // namespace profile_page
 
 }  // namespace vorn::frontend

@@ -19,3 +19,56 @@ void BindRaidSection(MenuNode& section);
 MenuNode* ShowFirstRaidPage();
 
 }  // namespace vorn::frontend::wizard
+
+// The ids of the RAID wizard's pages' items, by which its tests find them.
+namespace vorn::frontend::raid_wizard {
+
+enum Item : ItemId {
+  kEnablePage = 0xD84F,
+  kEnableHeading,
+  kEnableQuestion,
+  kEnableNoteHeading,
+  kEnableNotice,
+  kEnableYes = 0xD85B,
+  kEnableCancel,
+  kStoragePage,
+  kStorageText,
+  kDiskList,
+  kVolumeInfo = 0xD86D,
+  kStorageBack,
+  kStorageNext,
+  kStorageCancel,
+  kPortPage,
+  kPortQuestion,
+  kPortNotice,
+  kPcieMode = 0xD87C,
+  kSataMode,
+  kPortNext = 0xD880,
+  kPortCancel,
+  kFunctionPage,
+  kFunctionQuestion,
+  kEasyBackup = 0xD88F,
+  kSuperSpeed,
+  kFunctionBack = 0xD892,
+  kFunctionNext,
+  kFunctionCancel,
+  kEasyBackupPage,
+  kEasyBackupQuestion,
+  kRaid1 = 0xD8A3,
+  kRaid10,
+  kEasyBackupBack = 0xD8A6,
+  kEasyBackupNext,
+  kEasyBackupCancel,
+  kSuperSpeedPage,
+  kSuperSpeedQuestion,
+  kRaid0 = 0xD8B7,
+  kRaid5,
+  kSuperSpeedBack = 0xD8BA,
+  kSuperSpeedNext,
+  kSuperSpeedCancel,
+  kRaidRail = 0xD8C0,
+  kFirstRaidStep,  // The five step labels follow it.
+  kDiskRow = 0xD8D0,
+};
+
+}  // namespace vorn::frontend::raid_wizard

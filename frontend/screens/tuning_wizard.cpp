@@ -31,47 +31,7 @@ namespace {
 using namespace wizard;
 using utilities::BoardInfoItem;
 
-enum : ItemId {
-  kRoot = 0xD000 + kItemOffset,
-  kTitle = 0xD004 + kItemOffset,
-  kPartTabs,
-  kTuningTab,
-  kTuningSection = 0xD009 + kItemOffset,
-  kConfigurationPage,
-  kStepRail,
-  kFirstStep,  // The four step labels follow it.
-  kCpuText = 0xD811,
-  kDramText,
-  kSpinner,
-  kConfigurationCancel,
-  kConfigurationNext,
-  kScenarioPage,
-  kScenarioPrompt,
-  kDailyComputing = 0xD822,
-  kGamingAndMedia,
-  kScenarioCancel,
-  kScenarioNext,
-  kCoolerPage,
-  kCoolerHeading,
-  kCoolerPrompt,
-  kBoxCooler = 0xD835,
-  kTowerCooler,
-  kWaterCooler,
-  kNotSureCooler,
-  kCoolerCancel,
-  kCoolerBack,
-  kCoolerNext,
-  kEstimatePage,
-  kEstimateHeading,
-  kCpuPerformance,
-  kCpuGain,
-  kDramPerformance,
-  kDramGain,
-  kNotice,
-  kEstimateCancel = 0xD84B,
-  kEstimateBack,
-  kEstimateNext,
-};
+using enum tuning_wizard::Item;
 
 constexpr ItemId kPages[] = {kConfigurationPage, kScenarioPage, kCoolerPage, kEstimatePage};
 constexpr ItemId kSteps[] = {kFirstStep, kFirstStep + 1, kFirstStep + 2, kFirstStep + 3};

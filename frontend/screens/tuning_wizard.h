@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "frontend/screens/wizard_layout.h"
+
 namespace vorn::frontend {
 
 enum class WizardPart : uint8_t { kTuning, kRaid };
@@ -18,5 +20,52 @@ void TuningWizardHotKey();
 
 // The pointer rests on a button that opens the wizard (true), or has left it (false).
 void TuningWizardButtonPointer(bool over);
+
+// The ids of the tuning wizard's items, by which its tests find them.
+namespace tuning_wizard {
+
+enum Item : ItemId {
+  kRoot = 0xD000 + wizard::kItemOffset,
+  kTitle = 0xD004 + wizard::kItemOffset,
+  kPartTabs,
+  kTuningTab,
+  kTuningSection = 0xD009 + wizard::kItemOffset,
+  kConfigurationPage,
+  kStepRail,
+  kFirstStep,  // The four step labels follow it.
+  kCpuText = 0xD811,
+  kDramText,
+  kSpinner,
+  kConfigurationCancel,
+  kConfigurationNext,
+  kScenarioPage,
+  kScenarioPrompt,
+  kDailyComputing = 0xD822,
+  kGamingAndMedia,
+  kScenarioCancel,
+  kScenarioNext,
+  kCoolerPage,
+  kCoolerHeading,
+  kCoolerPrompt,
+  kBoxCooler = 0xD835,
+  kTowerCooler,
+  kWaterCooler,
+  kNotSureCooler,
+  kCoolerCancel,
+  kCoolerBack,
+  kCoolerNext,
+  kEstimatePage,
+  kEstimateHeading,
+  kCpuPerformance,
+  kCpuGain,
+  kDramPerformance,
+  kDramGain,
+  kNotice,
+  kEstimateCancel = 0xD84B,
+  kEstimateBack,
+  kEstimateNext,
+};
+
+}  // namespace tuning_wizard
 
 }  // namespace vorn::frontend

@@ -9,15 +9,7 @@ namespace {
 
 using enum toolkit::FactoryType;
 
-enum : ItemId {
-  kShade = 0xAB025,
-  kCard = 0xAB026,
-  kTitle = 0xAB027,
-  kText = 0xAB028,
-  kStorage = 0xAB029,
-  kInternet = 0xAB02A,
-  kNext = 0xAB02B,
-};
+using enum update_method::Item;
 
 enum Choice : uint8_t { kByStorage = 1, kByInternet = 2 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "frontend/menu/layout_record.h"
 #include "frontend/menu/menu_node.h"
 
 namespace vorn::frontend {
@@ -45,5 +46,20 @@ struct UpdateMethodChoices {
 MenuTree BuildUpdateMethodPopup(UpdateMethodChoices choices);
 // Where the focus starts.
 ItemId UpdateMethodFirstChoice();
+
+// The ids of the update method pop-up's items, by which its tests find them.
+namespace update_method {
+
+enum Item : ItemId {
+  kShade = 0xAB025,
+  kCard = 0xAB026,
+  kTitle = 0xAB027,
+  kText = 0xAB028,
+  kStorage = 0xAB029,
+  kInternet = 0xAB02A,
+  kNext = 0xAB02B,
+};
+
+}  // namespace update_method
 
 }  // namespace vorn::frontend

@@ -18,9 +18,15 @@ struct EFI_STATUS_CODE_PROTOCOL {
 
 namespace vorn::uefi {
 
+inline void ReportStatusCode(const EFI_STATUS_CODE_PROTOCOL& reporter, EFI_STATUS_CODE_TYPE type,
+                             uint32_t value, const void* data = nullptr) {
+  // A report is best effort by nature: no one need be listening, and a failure has no one to go to.
+  IgnoreError(reporter.ReportStatusCode(type, value, 0, nullptr, data));
+}
+
 inline void ReportStatusCode(EFI_STATUS_CODE_TYPE type, uint32_t value) {
   if (const auto* reporter = Locate<EFI_STATUS_CODE_PROTOCOL>()) {
-    IgnoreError(reporter->ReportStatusCode(type, value, 0, nullptr, nullptr));
+    ReportStatusCode(*reporter, type, value);
   }
 }
 

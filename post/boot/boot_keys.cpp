@@ -57,7 +57,16 @@ Result<BootKeyOption> ParseKeyOption(ByteReader value) {
   return option;
 }
 
-std::vector<BootKeyOption>& BootKeyOptions() { return Global<std::vector<BootKeyOption>>(); }
+namespace {
+
+// A type of our own, so that no other module's global of the same library type is this one.
+struct BootKeyOptionList {
+  std::vector<BootKeyOption> options;
+};
+
+}  // namespace
+
+std::vector<BootKeyOption>& BootKeyOptions() { return Global<BootKeyOptionList>().options; }
 
 bool IsBootKeyName(std::u16string_view name) {
   return NumberInVariableName(name, u"Key").has_value();

@@ -57,6 +57,16 @@ inline constexpr uint32_t kConsoleInks[] = {
     0xFF7D8C9C, 0xFFA9CBFF, 0xFF8EE0B0, 0xFF97E6EC, 0xFFFF9690, 0xFFE6B3F0, kWarning,   kBrightText,
 };
 
+// The toolkit's own look, for a control or row whose style gives it no colour: plain ink, a
+// white frame, yellow for the focus and the pointer, and white veils. The styles above replace
+// all of it.
+inline constexpr uint32_t kPlainText = 0xFF404040;
+inline constexpr uint32_t kPlainFrame = kBrightText;
+inline constexpr uint32_t kPlainHighlight = kWarning;  // Also a chart's curve and a switch's text.
+inline constexpr uint32_t kPlainVeil = 0x33FFFFFF;     // A fill, and a row under the pointer.
+inline constexpr uint32_t kPlainGreyedVeil = 0x0CFFFFFF;
+inline constexpr uint32_t kPlainFocusVeil = 0x55FFFFFF;  // A row with the focus.
+
 // Nothing to see. In a control's state colours, 0 would mean "as in the state before".
 inline constexpr uint32_t kClear = 0x00FFFFFF;
 

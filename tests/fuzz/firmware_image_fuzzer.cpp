@@ -1,13 +1,13 @@
 // Links: update update_support
 // Any file as a firmware image: the capsule header, the volumes, files and sections, nesting and
 // LZMA.
+#include "platform/uefi/abi/sections.h"
 #include "tests/firmware/input_firmware.h"
 #include "tests/fuzz/fuzzer.h"
 #include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
 #include "tools/volume/volume_writer.h"
 #include "update/flash/image_search.h"
-#include "update/flash/section_protocols.h"
 
 namespace vorn::test {
 

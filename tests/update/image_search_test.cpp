@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/byte_writer.h"
+#include "platform/uefi/abi/sections.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/update/support/image_samples.h"
 #include "tools/capsule/capsule_writer.h"
 #include "tools/volume/volume_writer.h"
-#include "update/flash/section_protocols.h"
 
 namespace vorn::update {
 namespace {

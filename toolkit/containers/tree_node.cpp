@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/canvas.h"
+#include "resources/theme/palette.h"
 #include "toolkit/images/image_cache.h"
 #include "toolkit/text/text_element.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 constexpr int32_t kRow = CTreeNodeContainer::kRowHeight;
 constexpr int32_t kTitleSize = 20;
-constexpr graphics::Color kFocusedRowColor = 0x55FFFFFF;
-constexpr graphics::Color kHoveredRowColor = 0x33FFFFFF;
+constexpr graphics::Color kFocusedRowColor = theme::kPlainFocusVeil;
+constexpr graphics::Color kHoveredRowColor = theme::kPlainVeil;
 
 // The indicator lights up under the pointer in a smaller area than a click may hit.
 constexpr int32_t kIndicatorMargin = 5;

@@ -5,6 +5,7 @@
 
 #include "graphics/color.h"
 #include "platform/protocols/image_resource.h"
+#include "resources/theme/palette.h"
 #include "toolkit/controls/attribute.h"
 
 namespace vorn::toolkit {
@@ -99,11 +100,15 @@ struct ControlStyle {
   // The font and the faces' files last for one attribute list only.
   void ForgetFiles();
 
-  ByLook<graphics::Color> text = {.normal = 0xFF404040};
+  ByLook<graphics::Color> text = {.normal = theme::kPlainText};
   ByLook<graphics::Color> background;
-  ByLook<graphics::Color> frame = {
-      .normal = 0xFFFFFFFF, .focused = 0xFFF2B700, .hover = 0xFFF2B700};
-  ByLook<graphics::Color> fill = {0x33FFFFFF, 0x33FFFFFF, 0x0CFFFFFF, 0x33FFFFFF};
+  ByLook<graphics::Color> frame = {.normal = theme::kPlainFrame,
+                                   .focused = theme::kPlainHighlight,
+                                   .hover = theme::kPlainHighlight};
+  ByLook<graphics::Color> fill = {.normal = theme::kPlainVeil,
+                                  .focused = theme::kPlainVeil,
+                                  .greyed = theme::kPlainGreyedVeil,
+                                  .hover = theme::kPlainVeil};
   graphics::Color extra_color = 0;
   ByLook<ControlImageRef> face;
   ByLook<ControlImageRef> icon;

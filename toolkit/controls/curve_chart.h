@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/protocols/fan_profile_table.h"
+#include "resources/theme/palette.h"
 #include "toolkit/controls/control.h"
 
 namespace vorn::toolkit {
@@ -29,7 +30,7 @@ class CCurveChart : public CControl {
   std::vector<uint16_t> samples_;
   FanCurveSet curves_ = {};
   Position offset_;
-  graphics::Color curve_color_ = 0xFFF2B700;
+  graphics::Color curve_color_ = theme::kPlainHighlight;
 };
 
 }  // namespace vorn::toolkit

@@ -1,5 +1,6 @@
 #include "toolkit/controls/switch.h"
 
+#include "resources/theme/palette.h"
 #include "toolkit/core/shared_state.h"
 #include "toolkit/text/text_element.h"
 
@@ -9,7 +10,7 @@ namespace {
 using enum AttributeId;
 
 constexpr int32_t kDefaultTextSize = 14;
-constexpr graphics::Color kDefaultTextColor = 0xFFF2B700;
+constexpr graphics::Color kDefaultTextColor = theme::kPlainHighlight;
 constexpr uint8_t kOtherHalfAlpha = 150;  // The text of the position that is not in force.
 
 constexpr ByLook<ImageAttributeIds> kOnIds = {

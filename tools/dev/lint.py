@@ -190,6 +190,20 @@ def check_includes():
     _check_libraries()
 
 
+def check_globals():
+    """A global is found by its type, so one keyed by a library type is shared by every module
+    that asks for the same type. Tests may do as they like."""
+    wrong = [
+        f"{source}:{number}: {line.strip()}"
+        for source in source_files() if _layer_of(source)
+        for number, line in enumerate((ROOT / source).read_text().splitlines(), 1)
+        if re.search(r"\bGlobal<\s*(::)?std::", line)
+    ]
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("a Global<> needs a type of its own module: wrap the library type in a struct")
+
+
 def check_format():
     run("clang-format-19", "--dry-run", "--Werror", *source_files(),
         failure="some files are not formatted: run ./dev format")

@@ -21,6 +21,7 @@ def _build(options):
 def _lint(options):
     lint.check_format()
     lint.check_includes()
+    lint.check_globals()
     if not options.quick:
         building.build("host")
         lint.check_tidy(options.folders)

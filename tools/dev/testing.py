@@ -76,6 +76,7 @@ def main(options):
         say("Lint")
         lint.check_format()
         lint.check_includes()
+        lint.check_globals()
     if options.kind != "machine":
         building.build("host")
         if options.kind is None:

@@ -63,6 +63,7 @@ class ConsoleInputLock : Pinned {
     auto* control = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>();
     if (!control) return false;
     const std::u16string password(Settings().console_lock_password);
+    // Without the lock the keys merely stay live during the flash.
     IgnoreError(control->LockStdIn(control, password.c_str()));
     return true;
   }
@@ -70,7 +71,7 @@ class ConsoleInputLock : Pinned {
   // Drops the keys that were pressed meanwhile.
   static void ResetInput(bool thorough) {
     EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
-    if (input) IgnoreError(input->Reset(input, thorough));
+    if (input) IgnoreError(input->Reset(input, thorough));  // Stale keys are harmless.
   }
 
  private:
@@ -85,8 +86,10 @@ class ConsoleInputLock : Pinned {
 void RemoveFlashProtocols() {
   void* const earlier = uefi::LocateInterface(FlashProtocol::kGuid);
   if (!earlier) return;
-  for (EFI_HANDLE handle : uefi::HandlesWith<FlashProtocol>())
+  for (EFI_HANDLE handle : uefi::HandlesWith<FlashProtocol>()) {
+    // What will not be withdrawn stays beside the new driver's own; loading goes on.
     IgnoreError(uefi::Boot().UninstallProtocolInterface(handle, &FlashProtocol::kGuid, earlier));
+  }
 }
 
 std::u16string DriverError(const FlashInfoRecord* info) {
@@ -115,6 +118,7 @@ EFI_STATUS LoadFlashDriver(BiosImageFile image) {
                                                    driver.data(), driver.size(), &handle);
   if (loaded != EFI_SUCCESS) {
     // A driver that failed verification is loaded all the same, and must be unloaded.
+    // The load's own failure is what the caller hears.
     if (handle) IgnoreError(uefi::Boot().UnloadImage(handle));
     return loaded;
   }

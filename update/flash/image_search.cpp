@@ -8,7 +8,7 @@
 
 #include "platform/base/byte_reader.h"
 #include "platform/uefi/protocol.h"
-#include "update/flash/section_protocols.h"
+#include "platform/uefi/sections.h"
 
 namespace vorn::update {
 namespace {
@@ -161,21 +161,13 @@ Result<FoundItem> ImageSearch::FindSectionIn(ByteSpan stream, EFI_SECTION_TYPE t
 Result<FoundItem> ImageSearch::Extract(const FoundItem& section, EFI_SECTION_TYPE type,
                                        size_t depth) {
   const auto definition = TRY(ByteReader(section.body()).Read<EFI_GUID>());
-  auto* extraction =
-      static_cast<EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL*>(uefi::LocateInterface(definition));
-  if (!extraction) return EFI_NOT_FOUND;
-  void* output = nullptr;
-  size_t output_size = 0;
-  uint32_t authentication = 0;
-  TRY(extraction->ExtractSection(extraction, section.whole.data(), &output, &output_size,
-                                 &authentication));
-  const ByteSpan stream = TRY(Keep(uefi::Buffer::Adopt(output, output_size)));
+  const ByteSpan stream = TRY(Keep(TRY(uefi::ExtractGuidedSection(definition, section.whole))));
   return FindSectionIn(stream, type, depth);
 }
 
 Result<FoundItem> ImageSearch::DecompressSection(const FoundItem& section, EFI_SECTION_TYPE type,
                                                  size_t depth) {
-  auto* decompress = TRY(uefi::Require<EFI_DECOMPRESS_PROTOCOL>());
+  const uefi::Decompressor decompressor(*TRY(uefi::Require<EFI_DECOMPRESS_PROTOCOL>()));
   ByteReader in(section.body());
   const auto header = TRY(in.Read<CompressionHeader>());
   const ByteSpan packed = in.Rest();
@@ -184,15 +176,11 @@ Result<FoundItem> ImageSearch::DecompressSection(const FoundItem& section, EFI_S
   if (header.CompressionType != kStandardCompression)
     return FindSectionIn(TRY(Keep(TRY(UnpackLzma(packed, budget)))), type, depth);
 
-  const auto packed_size = static_cast<uint32_t>(packed.size());
-  uint32_t output_size = 0;
-  uint32_t scratch_size = 0;
-  TRY(decompress->GetInfo(decompress, packed.data(), packed_size, &output_size, &scratch_size));
-  if (output_size > budget || scratch_size > budget) return EFI_OUT_OF_RESOURCES;
-  uefi::Buffer output = TRY(uefi::Buffer::Allocate(output_size));
-  uefi::Buffer scratch = TRY(uefi::Buffer::Allocate(scratch_size));
-  TRY(decompress->Decompress(decompress, packed.data(), packed_size, output.data(), output_size,
-                             scratch.data(), scratch_size));
+  const uefi::DecompressSizes sizes = TRY(decompressor.SizesOf(packed));
+  if (sizes.output > budget || sizes.scratch > budget) return EFI_OUT_OF_RESOURCES;
+  uefi::Buffer output = TRY(uefi::Buffer::Allocate(sizes.output));
+  uefi::Buffer scratch = TRY(uefi::Buffer::Allocate(sizes.scratch));
+  TRY(decompressor.Decompress(packed, output, scratch));
   return FindSectionIn(TRY(Keep(std::move(output))), type, depth);
 }
 

@@ -14,6 +14,13 @@ enum DhcpOption : uint8_t {
   kParameterRequestList = 55,
 };
 
+// The one option we send: which fields the lease should carry.
+struct [[gnu::packed]] ParameterRequest {
+  uint8_t code = kParameterRequestList;
+  uint8_t length = sizeof(wanted);
+  uint8_t wanted[3] = {kSubnetMask, kRouter, kDomainNameServer};
+};
+
 Ipv4Config LeaseOf(const EFI_DHCP4_MODE_DATA& mode) {
   Ipv4Config config{FromEfi(mode.ClientAddress),
                     FromEfi(mode.SubnetMask),
@@ -38,20 +45,19 @@ Result<Ipv4Config> Cable_Init(EFI_HANDLE controller, EFI_HANDLE agent) {
     DebugPrint("Cable_Init create service child fail -%r!", child.status());
     return child.status();
   }
-  auto* dhcp = child->As<EFI_DHCP4_PROTOCOL>();
-  EFI_DHCP4_MODE_DATA mode{};
-  TRY(dhcp->GetModeData(dhcp, &mode));
+  const uefi::Dhcp4 dhcp(child->As<EFI_DHCP4_PROTOCOL>());
+  EFI_DHCP4_MODE_DATA mode = TRY(dhcp.ModeData());
   if (mode.State == Dhcp4Bound) {
     DebugPrint("Cable_Init DHCP already complete!");
     return LeaseOf(mode);
   }
 
-  uint8_t request[] = {kParameterRequestList, 3, kSubnetMask, kRouter, kDomainNameServer};
-  auto* option = reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(request);
+  ParameterRequest request;
+  auto* option = reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(&request);
   EFI_DHCP4_CONFIG_DATA config = mode.ConfigData;
   config.OptionCount = 1;
   config.OptionList = &option;
-  if (const EFI_STATUS status = dhcp->Configure(dhcp, &config); IsError(status)) {
+  if (const EFI_STATUS status = dhcp.Configure(config); IsError(status)) {
     DebugPrint("Cable_Init DHCP configurature fail -%r!", status);
     return status;
   }
@@ -60,17 +66,18 @@ Result<Ipv4Config> Cable_Init(EFI_HANDLE controller, EFI_HANDLE agent) {
     DebugPrint("Cable_Init create event fail -%r!", status);
     return status;
   }
-  if (const EFI_STATUS status = dhcp->Start(dhcp, started.handle()); IsError(status)) {
+  if (const EFI_STATUS status = dhcp.Start(started.handle()); IsError(status)) {
     DebugPrint("Cable_Init start fail -%r!", status);
     return status;
   }
   const EFI_STATUS waited = WaitUntil(started.done, [] {}, kDhcpLimit);
   if (IsError(waited)) {
     DebugPrint("Cable_Init timeout fail -%r!", waited);
-    IgnoreError(dhcp->Stop(dhcp));
+    // The timeout is the failure that counts; the child goes with this function anyway.
+    IgnoreError(dhcp.Stop());
     return waited;
   }
-  TRY(dhcp->GetModeData(dhcp, &mode));
+  mode = TRY(dhcp.ModeData());
   if (mode.State != Dhcp4Bound) {
     DebugPrint("Cable_Init DHCP ended without a lease");
     return EFI_NO_RESPONSE;

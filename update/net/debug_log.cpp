@@ -43,8 +43,7 @@ void LogLine(std::string_view format, std::span<const FormatArgument> arguments)
                              .level = kAnyLevel,
                              .reserved = {}});
   data.WriteAsciiString(text);
-  IgnoreError(
-      reporter->ReportStatusCode(EFI_DEBUG_CODE, kDebugCodeValue, 0, nullptr, data.bytes().data()));
+  uefi::ReportStatusCode(*reporter, EFI_DEBUG_CODE, kDebugCodeValue, data.bytes().data());
 }
 
 void LogBytes(std::string_view title, std::span<const uint8_t> bytes) {

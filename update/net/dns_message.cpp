@@ -17,6 +17,8 @@ constexpr uint16_t kClassIn = 1;
 constexpr size_t kAddressLength = 4;
 constexpr uint8_t kPointerMark = 0xC0;
 constexpr size_t kMaxNameLabels = 128;
+constexpr uint16_t kOneQuestion = 1;
+constexpr size_t kOtherCountsSize = 3 * sizeof(uint16_t);  // No answers, authorities or extras.
 
 enum HeaderOffset : size_t {
   kIdentifier = 0,
@@ -48,7 +50,7 @@ std::optional<Ipv4Address> Reject(std::string_view why) {
 Result<Bytes> BuildDnsQuery(uint16_t transaction_id, std::string_view host) {
   ByteWriter query;
   query.WriteBigEndian(transaction_id).WriteBigEndian(kRecursionDesired);
-  query.WriteBigEndian(uint16_t{1}).WriteZeros(6);
+  query.WriteBigEndian(kOneQuestion).WriteZeros(kOtherCountsSize);
   size_t start = 0;
   while (true) {
     const size_t dot = std::min(host.find('.', start), host.size());
@@ -86,7 +88,8 @@ std::optional<Ipv4Address> DNS_CheckReply(ByteSpan query, ByteSpan reply) {
     return Reject("question query wrong!");
   }
   ByteReader rest(reply);
-  IgnoreError(rest.Seek(kHeaderSize + question_length));
+  // The question was read from there above, so the reply reaches that far.
+  VORN_ASSERT(!IsError(rest.Seek(kHeaderSize + question_length)));
   const auto type = rest.ReadBigEndian<uint16_t>();
   const auto klass = rest.ReadBigEndian<uint16_t>();
   if (!type || !klass || ((*type & 0xFF) != kTypeA && (*klass & 0xFF) != kClassIn)) {

@@ -61,7 +61,12 @@ Result<HttpBody> HttpConnection::HTTP_GET(std::string_view host, std::string_vie
 
 namespace {
 
-std::function<void()>& ReceiveWatcher() { return Global<std::function<void()>>(); }
+// A type of our own, so that no other module's global of the same library type is this one.
+struct ReceiveWatcherSlot {
+  std::function<void()> watcher;
+};
+
+std::function<void()>& ReceiveWatcher() { return Global<ReceiveWatcherSlot>().watcher; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/network.h"
 #include "update/net/addresses.h"
 
@@ -40,17 +41,11 @@ struct Endpoints {
 };
 
 // Adds the routes that have a gateway to a UDP4 or TCP4 child.
-template <typename Protocol>
-EFI_STATUS AddGatewayRoutes(Protocol& protocol, const Ipv4Config& config) {
+template <typename Child>
+EFI_STATUS AddGatewayRoutes(const Child& child, const Ipv4Config& config) {
   for (const Ipv4Route& route : config.routes) {
     if (route.gateway == kAnyAddress) continue;
-    EFI_IPv4_ADDRESS subnet = ToEfi(route.subnet);
-    EFI_IPv4_ADDRESS mask = ToEfi(route.mask);
-    EFI_IPv4_ADDRESS gateway = ToEfi(route.gateway);
-    if (const EFI_STATUS status = protocol.Routes(&protocol, 0, &subnet, &mask, &gateway);
-        IsError(status)) {
-      return status;
-    }
+    TRY(child.AddRoute({ToEfi(route.subnet), ToEfi(route.mask), ToEfi(route.gateway)}));
   }
   return EFI_SUCCESS;
 }

@@ -230,7 +230,7 @@ void LiveConnection::CloseAttempt() {
 
 void LiveConnection::Stop() {
   if (interfaces_ && (connected_ ? mode_ : ConnectionMode::kDhcp) == ConnectionMode::kDhcp)
-    IgnoreError(interfaces_->cable.Stop(&interfaces_->cable));
+    IgnoreError(interfaces_->cable.Stop(&interfaces_->cable));  // Stopping goes on regardless.
   if (interfaces_) {
     interfaces_->http.HTTPptr = nullptr;
     interfaces_->download.HTTPptr = nullptr;
@@ -271,6 +271,7 @@ std::pair<uint64_t, uint64_t> LiveConnection::DownloadProgress() {
   uint64_t received = 0;
   if (interfaces_) {
     VornDownloadProtocol& download = interfaces_->download;
+    // Our own member always answers; without a download both are 0.
     IgnoreError(download.GetDownloadProgress(&download, &total, &received));
   }
   return {total, received};

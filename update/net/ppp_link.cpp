@@ -1,5 +1,8 @@
 #include "update/net/ppp_link.h"
 
+#include <concepts>
+#include <type_traits>
+
 #include "platform/base/byte_reader.h"
 #include "platform/base/byte_writer.h"
 #include "update/net/debug_log.h"
@@ -40,7 +43,7 @@ enum IpcpOption : uint8_t { kIpAddress = 3, kPrimaryDns = 129, kSecondaryDns = 1
 
 constexpr size_t kHeaderSize = 4;
 constexpr size_t kOptionHeaderSize = 2;
-constexpr size_t kAddressOptionSize = 6;
+constexpr size_t kAddressOptionSize = kOptionHeaderSize + sizeof(Ipv4Address);
 constexpr uint8_t kChapMd5 = 5;
 constexpr size_t kMagicSize = 4;
 constexpr uint16_t kMinMru = 64;       // Below this no request of ours would fit.
@@ -67,8 +70,27 @@ std::optional<std::vector<Option>> ParseOptions(ByteSpan data) {
   return options;
 }
 
-uint32_t BigEndian32(ByteSpan value) {
-  return uint32_t{value[0]} << 24 | uint32_t{value[1]} << 16 | uint32_t{value[2]} << 8 | value[3];
+// The big-endian number that an option's value starts with; the caller checked that it is there.
+template <std::unsigned_integral T>
+T BigEndianValue(ByteSpan value) {
+  const auto number = ByteReader(value).ReadBigEndian<T>();
+  VORN_ASSERT(number);
+  return *number;
+}
+
+// An option whose length counts its header and its fields; numbers go out big-endian.
+template <typename... Fields>
+void WriteOption(ByteWriter& options, uint8_t type, const Fields&... fields) {
+  ByteWriter value;
+  const auto write = [&value](const auto& field) {
+    if constexpr (std::unsigned_integral<std::decay_t<decltype(field)>>)
+      value.WriteBigEndian(field);
+    else
+      value.Write(field);
+  };
+  (write(fields), ...);
+  options.Write(type).Write(static_cast<uint8_t>(kOptionHeaderSize + value.size()));
+  options.Write(value.bytes());
 }
 
 Ipv4Address AddressOf(ByteSpan value) { return {value[0], value[1], value[2], value[3]}; }
@@ -114,7 +136,8 @@ PppLink::PppLink(PppCredentials credentials, Sender send, Random random)
 
 void PppLink::Open() {
   DebugPrint("!!PPP LCP Configure Request!!");
-  IgnoreError(CheckPppOutput());  // The link stage's request always goes out.
+  // The link stage's request always goes out.
+  VORN_ASSERT(!IsError(CheckPppOutput()));
 }
 
 // The request that belongs to the stage we are in; what needs the open link waits for it.
@@ -225,9 +248,8 @@ void PppLink::PPP_Frame_Interpret(uint16_t protocol, ByteSpan bytes) {
 void PppLink::LCP_Send_Config_Req() {
   DebugPrint("LCP Send Config Req");
   ByteWriter options;
-  if (lcp_.send_mru) options.Write(uint8_t{kMru}).Write(uint8_t{4}).WriteBigEndian(lcp_.mru);
-  if (lcp_.magic != 0)
-    options.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(lcp_.magic);
+  if (lcp_.send_mru) WriteOption(options, kMru, lcp_.mru);
+  if (lcp_.magic != 0) WriteOption(options, kMagicNumber, lcp_.magic);
   const uint8_t identifier = ++ppp_identifier_;
   Arm(lcp_.retry, identifier);
   Send(PppProtocol::kLcp, kConfigureRequest, identifier, options.bytes());
@@ -236,12 +258,9 @@ void PppLink::LCP_Send_Config_Req() {
 void PppLink::NCP_IP_Send_Config_Req() {
   DebugPrint("NCP_IP_Send_Config_Req");
   ByteWriter options;
-  const auto add = [&options](uint8_t type, const Ipv4Address& address) {
-    options.Write(type).Write(static_cast<uint8_t>(kAddressOptionSize)).Write(address);
-  };
-  add(kIpAddress, ipcp_.address);
-  if (ipcp_.ask_primary_dns) add(kPrimaryDns, ipcp_.primary_dns);
-  if (ipcp_.ask_secondary_dns) add(kSecondaryDns, ipcp_.secondary_dns);
+  WriteOption(options, kIpAddress, ipcp_.address);
+  if (ipcp_.ask_primary_dns) WriteOption(options, kPrimaryDns, ipcp_.primary_dns);
+  if (ipcp_.ask_secondary_dns) WriteOption(options, kSecondaryDns, ipcp_.secondary_dns);
   const uint8_t identifier = ++ppp_identifier_;
   Arm(ipcp_.retry, identifier);
   Send(PppProtocol::kIpcp, kConfigureRequest, identifier, options.bytes());
@@ -424,18 +443,16 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
           break;
         }
         // A PPPoE frame carries no more than 1492 bytes of PPP: a larger MRU is talked down.
-        const auto mru = static_cast<uint16_t>(value[0] << 8 | value[1]);
+        const auto mru = BigEndianValue<uint16_t>(value);
         if (mru > kPppoeMru) {
-          naks.Write(uint8_t{kMru}).Write(static_cast<uint8_t>(option.whole.size()));
-          naks.WriteBigEndian(kPppoeMru);
+          WriteOption(naks, kMru, kPppoeMru);
           break;
         }
         lcp_.peer_mru = std::max(mru, kMinMru);
         break;
       }
       case kAuthentication: {
-        const uint16_t protocol =
-            value.size() >= 2 ? static_cast<uint16_t>(value[0] << 8 | value[1]) : 0;
+        const uint16_t protocol = ByteReader(value).ReadBigEndian<uint16_t>().ValueOr(0);
         if (protocol == ToUnderlying(PppProtocol::kChap) && value.size() == 3 &&
             value[2] == kChapMd5) {
           DebugPrint("PPP_CHAP_PROTOCOL");
@@ -444,18 +461,15 @@ bool PppLink::LCP_Configure_Req_Check(const Packet& packet) {
           DebugPrint("PPP_PAP_PROTOCOL");
           auth_ = AuthProtocol::kPap;
         } else if (protocol == ToUnderlying(PppProtocol::kChap)) {
-          naks.Write(uint8_t{kAuthentication}).Write(uint8_t{5});
-          naks.WriteBigEndian(ToUnderlying(PppProtocol::kChap)).Write(kChapMd5);
+          WriteOption(naks, kAuthentication, ToUnderlying(PppProtocol::kChap), kChapMd5);
         } else {
-          naks.Write(uint8_t{kAuthentication}).Write(uint8_t{4});
-          naks.WriteBigEndian(ToUnderlying(PppProtocol::kPap));
+          WriteOption(naks, kAuthentication, ToUnderlying(PppProtocol::kPap));
         }
         break;
       }
       case kMagicNumber:
-        if (value.size() == kMagicSize && BigEndian32(value) == lcp_.magic) {
-          naks.Write(uint8_t{kMagicNumber}).Write(uint8_t{6}).WriteBigEndian(random_());
-        }
+        if (value.size() == kMagicSize && BigEndianValue<uint32_t>(value) == lcp_.magic)
+          WriteOption(naks, kMagicNumber, random_());
         break;
       // Ethernet has neither an async control map nor the HDLC framing that the compressions
       // and another FCS would change, so PPPoE rejects them; so does anything we do not know.
@@ -507,9 +521,8 @@ void PppLink::LCP_Configure_Nak_Check(const Packet& packet) {
   const auto options = ParseOptions(packet.data);
   if (!options) return;
   for (const Option& option : *options) {
-    if (option.type == kMru && option.value.size() == 2) {
-      lcp_.mru = std::clamp(static_cast<uint16_t>(option.value[0] << 8 | option.value[1]), kMinMru,
-                            kPppoeMru);
+    if (option.type == kMru && option.value.size() == sizeof(uint16_t)) {
+      lcp_.mru = std::clamp(BigEndianValue<uint16_t>(option.value), kMinMru, kPppoeMru);
     } else if (option.type == kMagicNumber) {
       do lcp_.magic = random_();
       while (lcp_.magic == 0);
@@ -560,7 +573,7 @@ void PppLink::LinkOpened(const char* log) {
   switch (auth_) {
     case AuthProtocol::kPap:
       DebugPrint("!!PPP PAP Configure Request!!");
-      IgnoreError(CheckPppOutput());  // LCP is open: it goes out.
+      VORN_ASSERT(!IsError(CheckPppOutput()));  // LCP is open: it goes out.
       return;
     case AuthProtocol::kChap:
       DebugPrint("!!PPP CHAP Configure Request!!");

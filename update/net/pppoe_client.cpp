@@ -33,19 +33,25 @@ constexpr size_t kTagHeaderSize = 4;
 constexpr size_t kProtocolSize = 2;
 constexpr uint8_t kCompressedIpv4 = 0x21;
 
-struct [[gnu::packed]] PppoeHeader {
+// The Ethernet and PPPoE headers of a frame, in the order of the wire.
+struct PppoeHeader {
   MacAddress destination;
   MacAddress source;
-  uint8_t ether_type[2];
+  uint16_t ether_type;
   uint8_t version_type;
   uint8_t code;
-  uint8_t session_id[2];
-  uint8_t length[2];
+  uint16_t session_id;
+  uint16_t length;
 };
-static_assert(sizeof(PppoeHeader) == kPppoeHeaderSize);
 
-uint16_t BigEndian16(const uint8_t (&bytes)[2]) {
-  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+Result<PppoeHeader> ReadPppoeHeader(ByteReader& in) {
+  return PppoeHeader{.destination = TRY(in.Read<MacAddress>()),
+                     .source = TRY(in.Read<MacAddress>()),
+                     .ether_type = TRY(in.ReadBigEndian<uint16_t>()),
+                     .version_type = TRY(in.Read<uint8_t>()),
+                     .code = TRY(in.Read<uint8_t>()),
+                     .session_id = TRY(in.ReadBigEndian<uint16_t>()),
+                     .length = TRY(in.ReadBigEndian<uint16_t>())};
 }
 
 bool IsErrorTag(uint16_t type) {
@@ -66,7 +72,7 @@ const char* ProtocolName(uint16_t protocol) {
 // The header and payload of a frame whose LENGTH fits it; any Ethernet padding is cut off.
 std::optional<std::pair<PppoeHeader, ByteSpan>> PPPOE_CheckHeader(ByteSpan frame) {
   ByteReader in(frame);
-  const auto header = in.Read<PppoeHeader>();
+  const auto header = ReadPppoeHeader(in);
   if (!header) {
     DebugPrint("Receive Discovery Packet Size Error");
     return std::nullopt;
@@ -75,9 +81,9 @@ std::optional<std::pair<PppoeHeader, ByteSpan>> PPPOE_CheckHeader(ByteSpan frame
     DebugPrint("Wrong Type: 0x%x", header->version_type);
     return std::nullopt;
   }
-  const auto payload = in.Take(BigEndian16(header->length));
+  const auto payload = in.Take(header->length);
   if (!payload) {
-    DebugPrint("Wrong Length: %d", BigEndian16(header->length));
+    DebugPrint("Wrong Length: %d", header->length);
     return std::nullopt;
   }
   return std::pair{*header, *payload};
@@ -140,21 +146,24 @@ void PppoeClient::StartSession() {
 void PppoeClient::PPPOE_Send_PADI() {
   DebugPrint("PPPOE PADI");
   ByteWriter tags;
+  // A tag that would not fit the frame is left out, and the frame goes without it.
   IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
   ++host_uniq_;
-  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
+  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));  // As above.
   outgoing_.push_back(NewFrame(kBroadcastMac, EtherType::kPppoeDiscovery, kPadi, 0, tags.bytes()));
 }
 
 void PppoeClient::PPPOE_Send_PADR() {
   DebugPrint("PPPOE PADR");
   ByteWriter tags;
-  // A PADR names a service even when any will do: the tag is then empty.
+  // A PADR names a service even when any will do: the tag is then empty. As in the PADI, a tag
+  // that would not fit the frame is left out, and the frame goes without it.
   IgnoreError(PPPOE_AddTag(tags, kServiceName, AsBytes(service_name_)));
   ++host_uniq_;
-  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));
-  if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));
+  IgnoreError(PPPOE_AddTag(tags, kHostUniq, AsBytes(host_uniq_)));          // As above.
+  if (ac_cookie_) IgnoreError(PPPOE_AddTag(tags, kAcCookie, *ac_cookie_));  // As above.
   // A relay between us and the concentrator finds its way back by the tag it added to the PADO.
+  // As above.
   if (relay_session_id_) IgnoreError(PPPOE_AddTag(tags, kRelaySessionId, *relay_session_id_));
   outgoing_.push_back(
       NewFrame(address_.server, EtherType::kPppoeDiscovery, kPadr, 0, tags.bytes()));
@@ -205,7 +214,7 @@ void PppoeClient::Tick() {
 void PppoeClient::Receive_PPPOE_Frame(ByteSpan frame) {
   const auto split = PPPOE_CheckHeader(frame);
   if (!split) return;
-  const uint16_t type = BigEndian16(split->first.ether_type);
+  const uint16_t type = split->first.ether_type;
   if (type == ToUnderlying(EtherType::kPppoeDiscovery)) return PPPOE_ReceiveDiscovery(frame);
   if (type == ToUnderlying(EtherType::kPppoeSession)) return PPPOE_ReceiveSession(frame);
 }
@@ -214,8 +223,7 @@ std::optional<PppoeClient::Discovery> PppoeClient::ParseDiscovery(ByteSpan frame
   const auto split = PPPOE_CheckHeader(frame);
   if (!split) return std::nullopt;
   const auto& [header, payload] = *split;
-  Discovery parsed{
-      header.destination, header.source, header.code, BigEndian16(header.session_id), {}};
+  Discovery parsed{header.destination, header.source, header.code, header.session_id, {}};
   ByteReader in(payload);
   while (!in.AtEnd()) {
     const auto type = in.ReadBigEndian<uint16_t>();
@@ -346,7 +354,7 @@ void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
   if (state_ != DiscoveryState::kSession || !link_) return;
   const auto& [header, payload] = *split;
   if (header.code != kSessionData) return DebugPrint("Session stage packet with non-0 code");
-  if (BigEndian16(header.session_id) != address_.session_id) {
+  if (header.session_id != address_.session_id) {
     return DebugPrint("Session id is no match");
   }
   if (header.source != address_.server) return DebugPrint("Packet not from expected server");
@@ -356,7 +364,7 @@ void PppoeClient::PPPOE_ReceiveSession(ByteSpan bytes) {
   // A protocol field of one byte can only be IPv4's, which the platform's driver carries.
   if (payload[0] == kCompressedIpv4) return;
   if (payload.size() < kProtocolSize) return;
-  const uint16_t protocol = static_cast<uint16_t>(payload[0] << 8 | payload[1]);
+  const uint16_t protocol = *ByteReader(payload).ReadBigEndian<uint16_t>();  // Checked above.
   DebugPrint("PPP %a packet, %d bytes", ProtocolName(protocol), payload.size() - kProtocolSize);
   link_->PPP_Frame_Interpret(protocol, payload.subspan(kProtocolSize));
 }

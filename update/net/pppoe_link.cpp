@@ -55,19 +55,20 @@ EFI_STATUS PppoeLink::PPPOE_EnvironmentInit(EFI_HANDLE controller, EFI_HANDLE ag
                                             std::string service_name, PppCredentials credentials) {
   DebugPrint("PPPOE Environment Init");
   agent_ = agent;
-  mnp_ = TRY(OpenChild<EFI_MANAGED_NETWORK_PROTOCOL>(child_, controller,
-                                                     kManagedNetworkServiceBindingGuid, agent));
+  mnp_ = uefi::ManagedNetwork(TRY(OpenChild<EFI_MANAGED_NETWORK_PROTOCOL>(
+      child_, controller, kManagedNetworkServiceBindingGuid, agent)));
   DebugPrint("Include Mnp Configuration Table");
   if (const EFI_STATUS status = PPPOE_ConfigureMnp(ToUnderlying(EtherType::kPppoeDiscovery));
       IsError(status)) {
     DebugPrint("Include Mnp Configuration Table Fail = %r", status);
     return status;
   }
-  EFI_SIMPLE_NETWORK_MODE mode{};
-  if (const EFI_STATUS status = mnp_->GetModeData(mnp_, nullptr, &mode); IsError(status)) {
-    DebugPrint("Get Underlayer Mode(SnpMode) Fail = %r", status);
-    return status;
+  const auto network_mode = mnp_.NetworkMode();
+  if (!network_mode) {
+    DebugPrint("Get Underlayer Mode(SnpMode) Fail = %r", network_mode.status());
+    return network_mode.status();
   }
+  const EFI_SIMPLE_NETWORK_MODE& mode = *network_mode;
   media_header_size_ = mode.MediaHeaderSize;
   DebugPrint("Init PPPOE Configuratrion Table");
   DebugPrint("ConfigPtr->Login_Name = %a", credentials.name);
@@ -85,8 +86,9 @@ EFI_STATUS PppoeLink::PPPOE_EnvironmentInit(EFI_HANDLE controller, EFI_HANDLE ag
 
 PppoeLink::~PppoeLink() {
   timer_.Close();
-  if (mnp_ && receiving_) IgnoreError(mnp_->Cancel(mnp_, &receive_token_));
-  if (mnp_) IgnoreError(mnp_->Configure(mnp_, nullptr));
+  // The child goes with us: a driver that fails to let go has nothing left to be told.
+  if (mnp_ && receiving_) IgnoreError(mnp_.Cancel(receive_token_));
+  if (mnp_) IgnoreError(mnp_.Reset());  // As above.
 }
 
 EFI_STATUS PppoeLink::PPPOE_ConfigureMnp(uint16_t ether_type) {
@@ -100,12 +102,12 @@ EFI_STATUS PppoeLink::PPPOE_ConfigureMnp(uint16_t ether_type) {
                                          .FlushQueuesOnReset = 1,
                                          .EnableReceiveTimestamps = 0,
                                          .DisableBackgroundPolling = 0};
-  return mnp_->Configure(mnp_, &config);
+  return mnp_.Configure(config);
 }
 
 EFI_STATUS PppoeLink::ArmReceive() {
   receive_token_ = {.Event = receive_event_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
-  const EFI_STATUS status = mnp_->Receive(mnp_, &receive_token_);
+  const EFI_STATUS status = mnp_.Receive(receive_token_);
   receiving_ = !IsError(status);
   return status;
 }
@@ -117,7 +119,7 @@ void PppoeLink::PPPOE_ReceiveNotify() {
   if (IsError(receive_token_.Status) || !data) {
     // One bad frame must not leave the link deaf for the rest of the session.
     DebugPrint("Mnp error, Status=%r.", receive_token_.Status);
-    IgnoreError(ArmReceive());
+    IgnoreError(ArmReceive());  // A receive that cannot be armed leaves `receiving_` clear.
     return;
   }
   DebugPrint("~~PPPOE Frame Received~~");
@@ -126,11 +128,12 @@ void PppoeLink::PPPOE_ReceiveNotify() {
   const auto* payload = static_cast<const uint8_t*>(data->PacketData);
   if (header) frame.assign(header, header + data->HeaderLength);
   if (payload) frame.insert(frame.end(), payload, payload + data->DataLength);
-  if (data->RecycleEvent) IgnoreError(uefi::Boot().SignalEvent(data->RecycleEvent));
+  // Signalling an event the driver gave us cannot fail.
+  if (data->RecycleEvent) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleEvent)));
   client_->Receive_PPPOE_Frame(frame);
   Settle();
   Flush();
-  IgnoreError(ArmReceive());
+  IgnoreError(ArmReceive());  // As above: the next turn that needs it arms it again.
 }
 
 void PppoeLink::PPPOE_TimerCallback() {
@@ -179,14 +182,14 @@ void PppoeLink::PPPOE_Send_Frame(Bytes frame) {
                 .FragmentTable = {{static_cast<uint32_t>(sent->frame.size()), sent->frame.data()}}};
   sent->token = {.Event = sent->done.handle(), .Status = EFI_NOT_READY, .Packet = {}};
   sent->token.Packet.TxData = &sent->data;
-  if (const EFI_STATUS status = mnp_->Transmit(mnp_, &sent->token); IsError(status)) {
+  if (const EFI_STATUS status = mnp_.Transmit(sent->token); IsError(status)) {
     DebugPrint("Mnp Transmit Fail");
     return;
   }
   transmissions_.push_back(std::move(sent));
 }
 
-void PppoeLink::Poll() { IgnoreError(mnp_->Poll(mnp_)); }
+void PppoeLink::Poll() { mnp_.Poll(); }
 
 EFI_STATUS PppoeLink::Discovery() {
   DebugPrint("PPPOE Pre Receive");
@@ -269,7 +272,8 @@ EFI_STATUS PppoeLink::Stop() {
   session_filter_ = false;
   client_->PPPOETerminate();
   Flush();
-  if (receiving_) IgnoreError(mnp_->Cancel(mnp_, &receive_token_));
+  // Stopping goes on whatever the driver answers: discovery is already set up again.
+  if (receiving_) IgnoreError(mnp_.Cancel(receive_token_));
   timer_.Close();
   return EFI_SUCCESS;
 }

@@ -53,7 +53,7 @@ class PppoeLink : Pinned {
   void Poll();
 
   ServiceChild child_;
-  EFI_MANAGED_NETWORK_PROTOCOL* mnp_ = nullptr;
+  uefi::ManagedNetwork mnp_;
   EFI_HANDLE agent_ = nullptr;
   uint32_t media_header_size_ = 0;
   std::unique_ptr<PppoeClient> client_;

@@ -281,6 +281,7 @@ EFI_STATUS Download_File(VornDownloadProtocol* self, const char* host, const cha
         downloaded.image
             ? ByteSpan(downloaded.image->data.data(), downloaded.image->data.size())
             : ByteSpan(downloaded.zip.bytes.data(), static_cast<size_t>(downloaded.zip.size));
+    // The copy goes beside a download that has succeeded, and its result is not wanted.
     IgnoreError(CopyFileToUSB(state.last_entry_name, bytes));
   }
   return EFI_SUCCESS;
@@ -351,6 +352,7 @@ void CloseSession(HTTPptr* session) {
 void CloseSession(PPPOEService* service) {
   PPPOEService* held = Held(State().pppoe, service);
   if (!held) return;
+  // The session is given back whatever its link answers: nothing of it is used again.
   if (held->link) IgnoreError(held->link->Stop());
   Drop(State().pppoe, held);
 }

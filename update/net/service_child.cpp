@@ -34,7 +34,7 @@ int64_t ClockSeconds(const EFI_TIME& time) {
 
 ServiceChild& ServiceChild::operator=(ServiceChild&& other) noexcept {
   Release();
-  binding_ = std::exchange(other.binding_, nullptr);
+  binding_ = std::exchange(other.binding_, {});
   protocol_ = other.protocol_;
   child_ = std::exchange(other.child_, nullptr);
   agent_ = std::exchange(other.agent_, nullptr);
@@ -53,13 +53,13 @@ Result<ServiceChild> ServiceChild::Make(EFI_HANDLE controller, const EFI_GUID& b
     DebugPrint("Locate Binding Protocol Fail = %r", status);
     return IsError(status) ? status : EFI_UNSUPPORTED;
   }
-  child.binding_ = static_cast<EFI_SERVICE_BINDING_PROTOCOL*>(service);
-  if (const EFI_STATUS status = child.binding_->CreateChild(child.binding_, &child.child_);
-      IsError(status) || !child.child_) {
-    DebugPrint("Create Child Fail = %r", status);
-    child.child_ = nullptr;
-    return IsError(status) ? status : EFI_LOAD_ERROR;
+  child.binding_ = uefi::ServiceBinding(static_cast<EFI_SERVICE_BINDING_PROTOCOL*>(service));
+  const auto created = child.binding_.CreateChild();
+  if (!created || !*created) {
+    DebugPrint("Create Child Fail = %r", created.status());
+    return created ? EFI_LOAD_ERROR : created.status();
   }
+  child.child_ = *created;
   if (const EFI_STATUS status = uefi::Boot().OpenProtocol(
           child.child_, &protocol, &child.interface_, agent, agent, EFI_OPEN_PROTOCOL_BY_DRIVER);
       IsError(status) || !child.interface_) {
@@ -78,7 +78,7 @@ void ServiceChild::Release() {
       DebugPrint("gBS->CloseProtocol = %r", status);
     }
   }
-  if (const EFI_STATUS status = binding_->DestroyChild(binding_, child_); IsError(status)) {
+  if (const EFI_STATUS status = binding_.DestroyChild(child_); IsError(status)) {
     DebugPrint("DestroyChild() = %r", status);
   }
   child_ = nullptr;

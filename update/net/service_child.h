@@ -8,8 +8,8 @@
 
 #include "platform/base/result.h"
 #include "platform/base/scope.h"
-#include "platform/uefi/abi/network.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/network.h"
 
 namespace vorn::net {
 
@@ -33,7 +33,7 @@ class ServiceChild {
  private:
   void Release();
 
-  EFI_SERVICE_BINDING_PROTOCOL* binding_ = nullptr;
+  uefi::ServiceBinding binding_;
   EFI_GUID protocol_{};
   EFI_HANDLE child_ = nullptr;
   EFI_HANDLE agent_ = nullptr;

@@ -54,7 +54,8 @@ Result<std::unique_ptr<Tcp4pack>> Tcp4pack::Open(EFI_HANDLE controller, EFI_HAND
 }
 
 EFI_STATUS Tcp4pack::OpenTcp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent) {
-  tcp_ = TRY(OpenChild<EFI_TCP4_PROTOCOL>(child_, controller, kTcp4ServiceBindingGuid, agent));
+  tcp_ = uefi::Tcp4(
+      TRY(OpenChild<EFI_TCP4_PROTOCOL>(child_, controller, kTcp4ServiceBindingGuid, agent)));
   return EFI_SUCCESS;
 }
 
@@ -68,9 +69,10 @@ EFI_STATUS Tcp4pack::InitializeTcpInstanceData() {
 
 Tcp4pack::~Tcp4pack() {
   if (!tcp_) return;
-  // Whatever is still queued refers to this object.
-  IgnoreError(tcp_->Cancel(tcp_, nullptr));
-  IgnoreError(tcp_->Configure(tcp_, nullptr));
+  // Whatever is still queued refers to this object. The child goes with it, so a driver that
+  // fails to let go has nothing left to be told.
+  IgnoreError(tcp_.CancelAll());
+  IgnoreError(tcp_.Reset());  // As above.
 }
 
 EFI_STATUS Tcp4pack::ConfigureTcp4Instance(const TcpEndpoints& endpoints) {
@@ -88,7 +90,7 @@ EFI_STATUS Tcp4pack::ConfigureTcp4Instance(const TcpEndpoints& endpoints) {
   DebugPrint("RemoteAddr = %d.%d.%d.%d ", endpoints.remote[0], endpoints.remote[1],
              endpoints.remote[2], endpoints.remote[3]);
   DebugPrint("RemotePort = %d", endpoints.remote_port);
-  if (const EFI_STATUS status = tcp_->Configure(tcp_, &config); IsError(status)) {
+  if (const EFI_STATUS status = tcp_.Configure(config); IsError(status)) {
     DebugPrint("TCP Configure Fail");
     return status;
   }
@@ -97,18 +99,18 @@ EFI_STATUS Tcp4pack::ConfigureTcp4Instance(const TcpEndpoints& endpoints) {
 
 EFI_STATUS Tcp4pack::HTTP_AddRouteTable(const Ipv4Config& config) {
   DebugPrint("HTTP Route");
-  const EFI_STATUS status = AddGatewayRoutes(*tcp_, config);
+  const EFI_STATUS status = AddGatewayRoutes(tcp_, config);
   if (IsError(status)) DebugPrint("TCP Add Route Fail, Status = %r", status);
   return status;
 }
 
 EFI_STATUS Tcp4pack::Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token,
                           Duration limit) {
-  const EFI_STATUS waited =
-      WaitUntil(completion.done, [this] { IgnoreError(tcp_->Poll(tcp_)); }, limit);
+  const EFI_STATUS waited = WaitUntil(completion.done, [this] { tcp_.Poll(); }, limit);
   completion.done = false;
   if (IsError(waited)) {
-    IgnoreError(tcp_->Cancel(tcp_, &token));
+    // The wait has already failed, which is what the caller hears.
+    IgnoreError(tcp_.Cancel(token));
     return waited;
   }
   return token.Status;
@@ -118,7 +120,7 @@ EFI_STATUS Tcp4pack::Connect() {
   DebugPrint("TCP Connect");
   EFI_TCP4_CONNECTION_TOKEN token{{connected_.handle(), EFI_NOT_READY}};
   connected_.done = false;
-  if (const EFI_STATUS status = tcp_->Connect(tcp_, &token); IsError(status)) {
+  if (const EFI_STATUS status = tcp_.Connect(token); IsError(status)) {
     DebugPrint("Connect to Server Fail");
     return status;
   }
@@ -143,7 +145,7 @@ EFI_STATUS Tcp4pack::HttpTransmit(ByteSpan data) {
   EFI_TCP4_IO_TOKEN token{{tx_flag_.handle(), EFI_NOT_READY}, {}};
   token.Packet.TxData = &transmit;
   tx_flag_.done = false;  // Whatever an earlier request left.
-  const EFI_STATUS status = tcp_->Transmit(tcp_, &token);
+  const EFI_STATUS status = tcp_.Transmit(token);
   DebugPrint("HttpTransmit Status = %r", status);
   if (IsError(status)) return status;
   return Wait(tx_flag_, token.CompletionToken, kTransmitLimit);
@@ -157,7 +159,7 @@ Result<ByteSpan> Tcp4pack::Receive() {
   receive_token_ = {{rx_flag_.handle(), EFI_NOT_READY}, {}};
   receive_token_.Packet.RxData = &receive_data_;
   rx_flag_.done = false;
-  if (const EFI_STATUS status = tcp_->Receive(tcp_, &receive_token_); IsError(status)) {
+  if (const EFI_STATUS status = tcp_.Receive(receive_token_); IsError(status)) {
     DebugPrint("HTTP Receive Fail: %r", status);
     return status;
   }
@@ -171,7 +173,7 @@ EFI_STATUS Tcp4pack::Close() {
   DebugPrint("Dravo: HTTP Disconnect");
   EFI_TCP4_CLOSE_TOKEN token{{closed_.handle(), EFI_NOT_READY}, 0};
   closed_.done = false;
-  if (const EFI_STATUS status = tcp_->Close(tcp_, &token); IsError(status)) {
+  if (const EFI_STATUS status = tcp_.Close(token); IsError(status)) {
     DebugPrint("Dravo: close Cmd Tcp4 fail1");
     return status;
   }

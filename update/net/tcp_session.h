@@ -42,7 +42,7 @@ class Tcp4pack : Pinned {
   EFI_STATUS Wait(Completion& completion, EFI_TCP4_COMPLETION_TOKEN& token, Duration limit);
 
   ServiceChild child_;
-  EFI_TCP4_PROTOCOL* tcp_ = nullptr;
+  uefi::Tcp4 tcp_;
   EFI_TCP4_OPTION options_{};
   Completion connected_;
   Completion tx_flag_;

@@ -38,8 +38,8 @@ Result<std::unique_ptr<Udp4pack>> Udp4pack::Open(EFI_HANDLE controller, EFI_HAND
 }
 
 EFI_STATUS Udp4pack::OpenUdp4Protocol(EFI_HANDLE controller, EFI_HANDLE agent) {
-  udp_ = TRY(OpenChild<EFI_UDP4_PROTOCOL>(udp_instance_handle_, controller, kUdp4ServiceBindingGuid,
-                                          agent));
+  udp_ = uefi::Udp4(TRY(OpenChild<EFI_UDP4_PROTOCOL>(udp_instance_handle_, controller,
+                                                     kUdp4ServiceBindingGuid, agent)));
   return EFI_SUCCESS;
 }
 
@@ -50,7 +50,8 @@ EFI_STATUS Udp4pack::InitializeInstanceData() {
 }
 
 Udp4pack::~Udp4pack() {
-  if (udp_ && receive_armed_) IgnoreError(udp_->Cancel(udp_, &receive_token_));
+  // The child goes with us; the driver only needs the token back before it does.
+  if (udp_ && receive_armed_) IgnoreError(udp_.Cancel(receive_token_));
 }
 
 EFI_STATUS Udp4pack::ConfigureUdp4Instance(const UdpEndpoints& endpoints) {
@@ -71,13 +72,11 @@ EFI_STATUS Udp4pack::ConfigureUdp4Instance(const UdpEndpoints& endpoints) {
                                      .RemotePort = endpoints.remote_port};
   DebugPrint("SubnetMask = %d.%d.%d.%d ", endpoints.mask[0], endpoints.mask[1], endpoints.mask[2],
              endpoints.mask[3]);
-  if (const EFI_STATUS status = udp_->Configure(udp_, &udp4_cfg_data); IsError(status)) {
+  if (const EFI_STATUS status = udp_.Configure(udp4_cfg_data); IsError(status)) {
     DebugPrint("UDP Configure Fail");
     return status;
   }
-  EFI_UDP4_CONFIG_DATA chosen{};
-  if (!IsError(udp_->GetModeData(udp_, &chosen, nullptr, nullptr, nullptr)))
-    station_port_ = chosen.StationPort;
+  if (const auto chosen = udp_.ConfigData()) station_port_ = chosen->StationPort;
   udp4_session_data_ = {.SourceAddress = udp4_cfg_data.StationAddress,
                         .SourcePort = station_port_,
                         .DestinationAddress = udp4_cfg_data.RemoteAddress,
@@ -88,12 +87,12 @@ EFI_STATUS Udp4pack::ConfigureUdp4Instance(const UdpEndpoints& endpoints) {
 
 EFI_STATUS Udp4pack::DNS_AddRouteTable(const Ipv4Config& config) {
   DebugPrint("DNS Route");
-  const EFI_STATUS status = AddGatewayRoutes(*udp_, config);
+  const EFI_STATUS status = AddGatewayRoutes(udp_, config);
   if (IsError(status)) DebugPrint("Udp Add Route Fail, Status = %r", status);
   return status;
 }
 
-void Udp4pack::Poll() { IgnoreError(udp_->Poll(udp_)); }
+void Udp4pack::Poll() { udp_.Poll(); }
 
 EFI_STATUS Udp4pack::UDPTransmit(ByteSpan datagram) {
   LogBytes("DNS TransferData", datagram);
@@ -107,12 +106,13 @@ EFI_STATUS Udp4pack::UDPTransmit(ByteSpan datagram) {
       .Event = tx_flag_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
   transmit_token.Packet.TxData = &data;
   tx_flag_.done = false;
-  TRY(udp_->Transmit(udp_, &transmit_token));
+  TRY(udp_.Transmit(transmit_token));
   if (const EFI_STATUS waited = WaitUntil(
           tx_flag_.done, [this] { Poll(); }, kUdpLimit);
       IsError(waited)) {
     // The token is ours and lives on the stack, so the driver must let go of it.
-    IgnoreError(udp_->Cancel(udp_, &transmit_token));
+    // The wait has already failed, which is what the caller hears.
+    IgnoreError(udp_.Cancel(transmit_token));
     return waited;
   }
   return transmit_token.Status;
@@ -123,7 +123,7 @@ Result<Bytes> Udp4pack::UDPReceive() {
   if (!receive_armed_) {
     receive_token_ = {.Event = rx_flag_.handle(), .Status = EFI_NOT_READY, .Packet = {}};
     rx_flag_.done = false;
-    if (const EFI_STATUS status = udp_->Receive(udp_, &receive_token_); IsError(status)) {
+    if (const EFI_STATUS status = udp_.Receive(receive_token_); IsError(status)) {
       DebugPrint("DNSReceive failed: %r", status);
       return status;
     }
@@ -139,7 +139,8 @@ Result<Bytes> Udp4pack::UDPReceive() {
     const auto* fragment = static_cast<const uint8_t*>(data->FragmentTable[i].FragmentBuffer);
     datagram.insert(datagram.end(), fragment, fragment + data->FragmentTable[i].FragmentLength);
   }
-  if (data->RecycleSignal) IgnoreError(uefi::Boot().SignalEvent(data->RecycleSignal));
+  // Signalling an event the driver gave us cannot fail.
+  if (data->RecycleSignal) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleSignal)));
   LogBytes("RxData", datagram);
   return datagram;
 }

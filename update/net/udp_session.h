@@ -37,7 +37,7 @@ class Udp4pack : Pinned {
   void Poll();
 
   ServiceChild udp_instance_handle_;
-  EFI_UDP4_PROTOCOL* udp_ = nullptr;
+  uefi::Udp4 udp_;
   EFI_UDP4_SESSION_DATA udp4_session_data_{};
   uint16_t station_port_ = 0;
   Completion tx_flag_;

@@ -12,6 +12,7 @@
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/easy_mode_layout.h"
+#include "frontend/screens/fan_page.h"
 #include "frontend/screens/favourites.h"
 #include "frontend/screens/language_popup.h"
 #include "frontend/screens/search.h"
@@ -370,8 +371,8 @@ TEST_F(EasyMode, ItsButtonsLeadToTheTuningWizardTheFanPageAndTheBootMenuAndPoint
 // button opened that page.
 TEST_F(EasyMode, TheFanChartFollowsAProfileChosenOnTheFanPage) {
   using namespace frontend::easy;
-  constexpr frontend::ItemId kTurboButton = 0xA813;
-  constexpr frontend::ItemId kSilentButton = 0xA812;
+  constexpr frontend::ItemId kTurboButton = frontend::fan_page::kTurboButton;
+  constexpr frontend::ItemId kSilentButton = frontend::fan_page::kSilentButton;
   EnterSetup();
   Press(ScanKey(SCAN_F7));
   ASSERT_TRUE(frontend::IsShown(EasyModeTree()));

@@ -1,5 +1,7 @@
 // The fan control page on the board, as a user works it: F6, a fan, its profile, the Manual
 // curve's points dragged with the pointer, Undo and Apply, the drive switch and the calibration.
+#include "frontend/screens/fan_page.h"
+
 #include <gmock/gmock.h>
 
 #include "board/fan_chip/fan_chip_model.h"
@@ -7,6 +9,7 @@
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/fan_graph.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "platform/base/text.h"
 #include "platform/protocols/fan_chip.h"
 #include "platform/protocols/fan_settings.h"
@@ -24,16 +27,16 @@ using frontend::CFanCurveGraph;
 using frontend::MenuNode;
 using namespace fan_chip;
 
-constexpr frontend::ItemId kFanPageRoot = 0xA800;
-constexpr frontend::ItemId kFanList = 0xA806;
-constexpr frontend::ItemId kGraphArea = 0xA80D;
-constexpr frontend::ItemId kDriveSwitch = 0xA80C;
-constexpr frontend::ItemId kManualButton = 0xA815;
-constexpr frontend::ItemId kFanOffToggle = 0xA816;
-constexpr frontend::ItemId kUndoButton = 0xA819;
-constexpr frontend::ItemId kApplyButton = 0xA848;
-constexpr frontend::ItemId kOptimizeButton = 0xA807;
-constexpr frontend::ItemId kFirstPoint = 0xE001;
+constexpr frontend::ItemId kFanPageRoot = frontend::fan_page::kRoot;
+constexpr frontend::ItemId kFanList = frontend::fan_page::kFanList;
+constexpr frontend::ItemId kGraphArea = frontend::fan_page::kGraphArea;
+constexpr frontend::ItemId kDriveSwitch = frontend::fan_page::kDriveSwitch;
+constexpr frontend::ItemId kManualButton = frontend::fan_page::kManualButton;
+constexpr frontend::ItemId kFanOffToggle = frontend::fan_page::kFanOffToggle;
+constexpr frontend::ItemId kUndoButton = frontend::fan_page::kUndoButton;
+constexpr frontend::ItemId kApplyButton = frontend::fan_page::kApplyButton;
+constexpr frontend::ItemId kOptimizeButton = frontend::fan_page::kOptimizeButton;
+constexpr frontend::ItemId kFirstPoint = frontend::fan_page::kFirstPoint;
 constexpr uint32_t kCha1Pin = 1U << 3;
 constexpr size_t kCha1 = 1;
 
@@ -137,7 +140,8 @@ class FanPage : public SetupOnBoard {
     return reinterpret_cast<const AerixSettings*>(cached->data())->fans[fan].control_mode;
   }
   static std::string FanNameLine() {
-    const auto* text = std::get_if<std::u16string>(&Node(0xA81C).item().value);
+    const auto* text =
+        std::get_if<std::u16string>(&Node(frontend::fan_page::kFanName).item().value);
     return text ? Narrow(*text) : "";
   }
   static uint32_t Temperature(size_t fan, size_t k) {
@@ -318,7 +322,7 @@ TEST_F(FanPage, F6OutsideTheWindowDoesNothingAndEscGoesBack) {
 // Easy mode's window takes F6 and F11 as the advanced one does.
 TEST_F(FanPage, F6AndF11OpenTheirPagesFromEasyModeToo) {
   constexpr frontend::ItemId kEasyRoot = 0xE5000;
-  constexpr frontend::ItemId kWizardRoot = 0xD800;
+  constexpr frontend::ItemId kWizardRoot = frontend::tuning_wizard::kRoot;
   constexpr frontend::LayoutRecord kEasyLayout[] = {
       {kEasyRoot, frontend::kNoItem, toolkit::FactoryType::kPage, frontend::kWholeScreen}};
   EnterSetup();

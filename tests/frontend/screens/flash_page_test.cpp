@@ -1,10 +1,13 @@
 // The flash utility as a user meets it: asked for at the last start, it opens at once and walks
 // the stick's folders; F12 writes the screen to the stick.
+#include "frontend/screens/flash_page.h"
+
 #include <gmock/gmock.h>
 
 #include "board/flash/board_flash.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
+#include "frontend/screens/update_method.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_variables.h"
 #include "platform/protocols/flash.h"
@@ -25,14 +28,14 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr frontend::ItemId kPathLine = 0xAB00A;
-constexpr frontend::ItemId kFolderFrame = 0xAB014;
-constexpr frontend::ItemId kDriveList = 0xAB015;
-constexpr frontend::ItemId kFolderList = 0xAB016;
-constexpr frontend::ItemId kRunningModel = 0xAB007;
-constexpr frontend::ItemId kRunningVersion = 0xAB008;
-constexpr frontend::ItemId kRunningDate = 0xAB009;
-constexpr frontend::ItemId kStickArt = 0xAB002;
+constexpr frontend::ItemId kPathLine = frontend::flash_page::kPathLine;
+constexpr frontend::ItemId kFolderFrame = frontend::flash_page::kFolderFrame;
+constexpr frontend::ItemId kDriveList = frontend::flash_page::kDriveList;
+constexpr frontend::ItemId kFolderList = frontend::flash_page::kFolderList;
+constexpr frontend::ItemId kRunningModel = frontend::flash_page::kRunningModel;
+constexpr frontend::ItemId kRunningVersion = frontend::flash_page::kRunningVersion;
+constexpr frontend::ItemId kRunningDate = frontend::flash_page::kRunningDate;
+constexpr frontend::ItemId kStickArt = frontend::flash_page::kStickArt;
 
 class FlashPage : public FlashUtilityTest {
  protected:
@@ -99,8 +102,8 @@ TEST_F(FlashPage, NamesTheRunningFirmwareAndOffersTheInternetOffline) {
 
 // One press only chooses a method; the choice must still show once the focus has gone to Next.
 TEST_F(FlashPage, TheMethodChosenByOnePressKeepsTheAccentWhenTheFocusMovesOn) {
-  constexpr frontend::ItemId kStorageChoice = 0xAB029;
-  constexpr frontend::ItemId kInternetChoice = 0xAB02A;
+  constexpr frontend::ItemId kStorageChoice = frontend::update_method::kStorage;
+  constexpr frontend::ItemId kInternetChoice = frontend::update_method::kInternet;
   const auto text_color = [](frontend::ItemId id) {
     const toolkit::CControl* button = (*frontend::Menus().shown_tree.get())[id].widget();
     return button ? button->style().text.normal : 0;

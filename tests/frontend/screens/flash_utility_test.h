@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "frontend/menu/menu_tree.h"
+#include "frontend/screens/flash_page.h"
+#include "frontend/screens/update_method.h"
 #include "platform/base/text.h"
 #include "tests/firmware/file_system.h"
 #include "tests/firmware/firmware_test.h"
@@ -18,9 +20,9 @@ namespace vorn::test {
 
 inline constexpr uefi::VariableKey kEnterQvUpdate{u"EnterQvUpdate",
                                                   "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
-inline constexpr frontend::ItemId kFlashRoot = 0xAB000;
-inline constexpr frontend::ItemId kMethodPopup = 0xAB025;
-inline constexpr frontend::ItemId kInternetButton = 0xAB00E;
+inline constexpr frontend::ItemId kFlashRoot = frontend::flash_page::kRoot;
+inline constexpr frontend::ItemId kMethodPopup = frontend::update_method::kShade;
+inline constexpr frontend::ItemId kInternetButton = frontend::flash_page::kInternetButton;
 
 inline constexpr std::string_view kBoardModel = "ZELTA Q9-ULTRA";
 

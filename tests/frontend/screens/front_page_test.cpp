@@ -249,7 +249,8 @@ TEST_F(FrontPage, TheNodesOfAnOptionsPathGiveItsDeviceKind) {
   Settle();
   frontend::FocusNode((*FrontPageTree())[kBootOrderTile]);
   Press(kEnterKey);
-  const MenuNode& list = *frontend::BootOrderMenuTree()->FindNodeById(0x100)->parent();
+  const MenuNode& list =
+      *frontend::BootOrderMenuTree()->FindNodeById(frontend::front_page::kFirstBootEntry)->parent();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(post::GetBootDeviceKind(c.number), c.kind);
@@ -298,7 +299,8 @@ TEST_F(FrontPage, DraggingABootEntryToTheTopAndNoKeepsTheOrderPending) {
   Settle();
   frontend::FocusNode((*FrontPageTree())[kBootOrderTile]);
   Press(kEnterKey);
-  const MenuNode& list = *frontend::BootOrderMenuTree()->FindNodeById(0x100)->parent();
+  const MenuNode& list =
+      *frontend::BootOrderMenuTree()->FindNodeById(frontend::front_page::kFirstBootEntry)->parent();
   const graphics::IntRect last = list.children().back()->view()->GetBounds();
   const graphics::IntRect first = list.children().front()->view()->GetBounds();
   firmware.pointer().MoveTo(last.left + last.width() / 2, last.top + last.height() / 2);

@@ -1,4 +1,6 @@
 // The GPU Census page on the board: a row for each graphics slot, from the cards seated in it.
+#include "frontend/screens/gpu_census.h"
+
 #include <gmock/gmock.h>
 
 #include "board/graphics_slots/graphics_slots.h"
@@ -39,7 +41,7 @@ class GpuCensus : public SetupOnBoard {
     std::vector<std::vector<std::string>> slots;
     MenuNode* page = frontend::CurrentPageNode();
     if (!page) return slots;
-    constexpr frontend::ItemId kSlotRow = 0x11100;
+    constexpr frontend::ItemId kSlotRow = frontend::gpu_census::kSlotRow;
     page->ForEachNode([&](MenuNode& node) {
       if (node.id() != kSlotRow || node.parent()->id() == kSlotRow) return;
       std::vector<std::string>& texts = slots.emplace_back();
@@ -100,7 +102,7 @@ TEST_F(GpuCensus, WithoutCardsEachSlotSaysSoAndOffersNoButton) {
 // The page is made anew at each visit, so that its rows read the slots of the moment.
 TEST_F(GpuCensus, EachVisitMakesTheSlotRowsAnew) {
   OpenWith({0x1002, 0, 0});
-  constexpr frontend::ItemId kSlotRow = 0x11100;
+  constexpr frontend::ItemId kSlotRow = frontend::gpu_census::kSlotRow;
   const auto first_row = [] {
     MenuNode* page = frontend::CurrentPageNode();
     return page ? page->FindNodeById(kSlotRow) : nullptr;

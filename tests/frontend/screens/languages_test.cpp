@@ -12,6 +12,7 @@
 #include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/advanced_window.h"
 #include "frontend/screens/setup_pages.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "frontend/screens/window_state.h"
 #include "platform/base/text.h"
 #include "platform/protocols/board_forms.h"
@@ -173,12 +174,12 @@ struct TextFaults {
 };
 
 // Ids of the tuning wizard's tree.
-constexpr frontend::ItemId kConfigurationNext = 0xD815;
-constexpr frontend::ItemId kGaming = 0xD823;
-constexpr frontend::ItemId kScenarioNext = 0xD825;
-constexpr frontend::ItemId kWaterCooler = 0xD837;
-constexpr frontend::ItemId kCoolerNext = 0xD83B;
-constexpr frontend::ItemId kEstimateCancel = 0xD84B;
+constexpr frontend::ItemId kConfigurationNext = frontend::tuning_wizard::kConfigurationNext;
+constexpr frontend::ItemId kGaming = frontend::tuning_wizard::kGamingAndMedia;
+constexpr frontend::ItemId kScenarioNext = frontend::tuning_wizard::kScenarioNext;
+constexpr frontend::ItemId kWaterCooler = frontend::tuning_wizard::kWaterCooler;
+constexpr frontend::ItemId kCoolerNext = frontend::tuning_wizard::kCoolerNext;
+constexpr frontend::ItemId kEstimateCancel = frontend::tuning_wizard::kEstimateCancel;
 
 class Languages : public SetupOnBoard, public testing::WithParamInterface<std::string_view> {
  protected:

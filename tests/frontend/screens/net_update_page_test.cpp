@@ -1,5 +1,7 @@
 // The update over the internet as a user meets it: from the flash page's method pop-up to the
 // connection pages, the index, the download and the flash, against a scripted network.
+#include "frontend/screens/net_update_page.h"
+
 #include <gmock/gmock.h>
 
 #include "frontend/menu/menu_tree.h"
@@ -24,11 +26,11 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr frontend::ItemId kLiveUpdate = 0xAB032;
-constexpr frontend::ItemId kPppoeButton = 0xAB039;
-constexpr frontend::ItemId kFixedIpButton = 0xAB03A;
-constexpr frontend::ItemId kNextButton = 0xAB03B;
-constexpr frontend::ItemId kFixedBack = 0xAB06C;
+constexpr frontend::ItemId kLiveUpdate = frontend::net_update_page::kShade;
+constexpr frontend::ItemId kPppoeButton = frontend::net_update_page::kPppoe;
+constexpr frontend::ItemId kFixedIpButton = frontend::net_update_page::kFixedIp;
+constexpr frontend::ItemId kNextButton = frontend::net_update_page::kTypeNext;
+constexpr frontend::ItemId kFixedBack = frontend::net_update_page::kFixedBack;
 
 constexpr net::Ipv4Address kServer = {198, 51, 100, 7};
 constexpr std::string_view kFieldIndexPath = "/pub/VORN/mb/idx/AM4/private/ZELTA-Q9-ULTRA.idx";

@@ -24,11 +24,11 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr frontend::ItemId kProfileRoot = 0xAB000;
+constexpr frontend::ItemId kProfileRoot = frontend::profile_page::kRoot;
 constexpr size_t kProfileSize = sizeof(board::UserProfileHeader) + kSetupVariableSize;
 constexpr size_t kFastBoot = 4;
-constexpr frontend::ItemId kStickArt = 0xAB003;
-constexpr frontend::ItemId kPathLine = 0xAB00A;
+constexpr frontend::ItemId kStickArt = frontend::profile_page::kStickArt;
+constexpr frontend::ItemId kPathLine = frontend::profile_page::kPathLine;
 constexpr frontend::ItemId kFolderList =
     0xAB010;  // A byte of `Setup` that nothing else changes meanwhile.
 

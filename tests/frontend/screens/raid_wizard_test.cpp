@@ -1,9 +1,12 @@
 // The RAID wizard on the board: from the tools' request through the pages to a volume that the
 // board's RAID driver creates, and the volumes that it already has.
+#include "frontend/screens/raid_wizard.h"
+
 #include <gmock/gmock.h>
 
 #include "board/raid/raid.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/screens/tuning_wizard.h"
 #include "platform/base/text.h"
 #include "platform/protocols/raid_config.h"
 #include "tests/firmware/screenshot.h"
@@ -20,23 +23,23 @@ using testing::HasSubstr;
 using testing::Not;
 
 // The nodes that a user touches.
-constexpr frontend::ItemId kWizardRoot = 0xD800;
-constexpr frontend::ItemId kEnableYes = 0xD85B;
-constexpr frontend::ItemId kStorageText = 0xD85E;
-constexpr frontend::ItemId kDiskList = 0xD85F;
-constexpr frontend::ItemId kVolumeInfo = 0xD86D;
-constexpr frontend::ItemId kStorageNext = 0xD86F;
-constexpr frontend::ItemId kSataMode = 0xD87D;
-constexpr frontend::ItemId kPcieMode = 0xD87C;
-constexpr frontend::ItemId kPortNext = 0xD880;
-constexpr frontend::ItemId kEasyBackup = 0xD88F;
-constexpr frontend::ItemId kSuperSpeed = 0xD890;
-constexpr frontend::ItemId kFunctionNext = 0xD893;
-constexpr frontend::ItemId kRaid1 = 0xD8A3;
-constexpr frontend::ItemId kRaid10 = 0xD8A4;
-constexpr frontend::ItemId kEasyBackupNext = 0xD8A7;
-constexpr frontend::ItemId kRaid5 = 0xD8B8;
-constexpr frontend::ItemId kSuperSpeedBack = 0xD8BA;
+constexpr frontend::ItemId kWizardRoot = frontend::tuning_wizard::kRoot;
+constexpr frontend::ItemId kEnableYes = frontend::raid_wizard::kEnableYes;
+constexpr frontend::ItemId kStorageText = frontend::raid_wizard::kStorageText;
+constexpr frontend::ItemId kDiskList = frontend::raid_wizard::kDiskList;
+constexpr frontend::ItemId kVolumeInfo = frontend::raid_wizard::kVolumeInfo;
+constexpr frontend::ItemId kStorageNext = frontend::raid_wizard::kStorageNext;
+constexpr frontend::ItemId kSataMode = frontend::raid_wizard::kSataMode;
+constexpr frontend::ItemId kPcieMode = frontend::raid_wizard::kPcieMode;
+constexpr frontend::ItemId kPortNext = frontend::raid_wizard::kPortNext;
+constexpr frontend::ItemId kEasyBackup = frontend::raid_wizard::kEasyBackup;
+constexpr frontend::ItemId kSuperSpeed = frontend::raid_wizard::kSuperSpeed;
+constexpr frontend::ItemId kFunctionNext = frontend::raid_wizard::kFunctionNext;
+constexpr frontend::ItemId kRaid1 = frontend::raid_wizard::kRaid1;
+constexpr frontend::ItemId kRaid10 = frontend::raid_wizard::kRaid10;
+constexpr frontend::ItemId kEasyBackupNext = frontend::raid_wizard::kEasyBackupNext;
+constexpr frontend::ItemId kRaid5 = frontend::raid_wizard::kRaid5;
+constexpr frontend::ItemId kSuperSpeedBack = frontend::raid_wizard::kSuperSpeedBack;
 // In the pop-ups over the wizard.
 constexpr frontend::ItemId kPopupText = 4;
 constexpr frontend::ItemId kPopupList = 6;

@@ -1,5 +1,7 @@
 // The tuning wizard over the advanced mode: F11, two questions, the board's estimate, and the
 // profile applied with a save.
+#include "frontend/screens/tuning_wizard.h"
+
 #include <gmock/gmock.h>
 
 #include "board/forms/setup_values.h"
@@ -19,16 +21,16 @@ namespace {
 using frontend::MenuNode;
 
 // The wizard's nodes that a user touches.
-constexpr frontend::ItemId kWizardRoot = 0xD800;
-constexpr frontend::ItemId kConfigurationNext = 0xD815;
-constexpr frontend::ItemId kGaming = 0xD823;
-constexpr frontend::ItemId kScenarioNext = 0xD825;
-constexpr frontend::ItemId kWaterCooler = 0xD837;
-constexpr frontend::ItemId kCoolerNext = 0xD83B;
-constexpr frontend::ItemId kCpuGain = 0xD83F;
-constexpr frontend::ItemId kDramGain = 0xD841;
-constexpr frontend::ItemId kEstimateCancel = 0xD84B;
-constexpr frontend::ItemId kEstimateNext = 0xD84D;
+constexpr frontend::ItemId kWizardRoot = frontend::tuning_wizard::kRoot;
+constexpr frontend::ItemId kConfigurationNext = frontend::tuning_wizard::kConfigurationNext;
+constexpr frontend::ItemId kGaming = frontend::tuning_wizard::kGamingAndMedia;
+constexpr frontend::ItemId kScenarioNext = frontend::tuning_wizard::kScenarioNext;
+constexpr frontend::ItemId kWaterCooler = frontend::tuning_wizard::kWaterCooler;
+constexpr frontend::ItemId kCoolerNext = frontend::tuning_wizard::kCoolerNext;
+constexpr frontend::ItemId kCpuGain = frontend::tuning_wizard::kCpuGain;
+constexpr frontend::ItemId kDramGain = frontend::tuning_wizard::kDramGain;
+constexpr frontend::ItemId kEstimateCancel = frontend::tuning_wizard::kEstimateCancel;
+constexpr frontend::ItemId kEstimateNext = frontend::tuning_wizard::kEstimateNext;
 
 class TuningWizard : public SetupOnBoard {
  protected:

@@ -1,6 +1,6 @@
 #include "tests/update/support/image_samples.h"
 
-#include "update/flash/section_protocols.h"
+#include "platform/uefi/abi/sections.h"
 
 namespace vorn::test {
 
