@@ -100,9 +100,7 @@ void PollPostKeys(EFI_EVENT) {
 }
 
 void PlatformTick(EFI_EVENT) {
-  if (auto* platform = uefi::Locate<PlatformTickProtocol>())
-    // The board is told, not asked, and is told again at the next tick.
-    IgnoreError(platform->Tick(platform, 0));
+  if (auto* platform = uefi::Locate<PlatformTickProtocol>()) TellPlatformTick(*platform);
 }
 
 void InstallPostKeyQuery() {
