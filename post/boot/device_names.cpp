@@ -7,6 +7,7 @@
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/abi/pci.h"
 #include "platform/uefi/abi/storage.h"
+#include "platform/uefi/component_name.h"
 #include "platform/uefi/protocol.h"
 #include "post/boot/disks.h"
 #include "post/boot/option_lists.h"
@@ -76,19 +77,16 @@ SataPortCode AhciPortCode(PciNodeData slot, PciIdentity identity, uint32_t chann
 
 std::optional<std::u16string> AskDriver(EFI_HANDLE driver, EFI_HANDLE controller,
                                         EFI_HANDLE child) {
-  using ComponentName = EFI_COMPONENT_NAME2_PROTOCOL;
+  using Protocol = EFI_COMPONENT_NAME2_PROTOCOL;
   static constexpr std::pair<EFI_GUID, const char*> kWays[] = {
-      {ComponentName::kGuid, "en-US"},
-      {ComponentName::kGuid, "en"},
-      {ComponentName::kFirstVersionGuid, "eng"},
+      {Protocol::kGuid, "en-US"},
+      {Protocol::kGuid, "en"},
+      {Protocol::kFirstVersionGuid, "eng"},
   };
   for (const auto& [guid, language] : kWays) {
-    auto* names = static_cast<ComponentName*>(uefi::InterfaceOn(driver, guid));
-    const char16_t* name = nullptr;
-    if (names && !IsError(names->GetControllerName(names, controller, child, language, &name)) &&
-        name) {
-      return name;
-    }
+    const uefi::ComponentName names(static_cast<Protocol*>(uefi::InterfaceOn(driver, guid)));
+    if (!names) continue;
+    if (auto name = names.ControllerName(controller, child, language)) return *std::move(name);
   }
   return std::nullopt;
 }
