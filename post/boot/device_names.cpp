@@ -8,6 +8,7 @@
 #include "platform/uefi/abi/pci.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/component_name.h"
+#include "platform/uefi/disk_info.h"
 #include "platform/uefi/protocol.h"
 #include "post/boot/disks.h"
 #include "post/boot/option_lists.h"
@@ -127,11 +128,10 @@ std::optional<std::u16string> NameGivenByParent(EFI_HANDLE disk) {
 SataPortCode GetSataPortCode(EFI_HANDLE disk) {
   const auto path = uefi::DevicePath::Of(disk);
   auto* info = uefi::ProtocolOn<EFI_DISK_INFO_PROTOCOL>(disk);
-  uint32_t channel = 0;
-  uint32_t device = 0;
-  if (!path || !info || IsError(info->WhichIde(info, &channel, &device))) {
-    return SataPortCode::kNoLabel;
-  }
+  if (!path || !info) return SataPortCode::kNoLabel;
+  const auto place = uefi::WhichIde(*info);
+  if (!place) return SataPortCode::kNoLabel;
+  const auto [channel, device] = *place;
 
   std::optional<PciNodeData> slot;
   std::optional<DevicePathKind> bus;

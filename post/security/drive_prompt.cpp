@@ -60,9 +60,8 @@ class PromptBox {
 std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
 
 bool AttemptsExpired(HddSecurityDevice& drive) {
-  uint16_t status = 0;
-  return !IsError(drive.protocol->ReturnSecurityStatus(drive.protocol, &status)) &&
-         (status & ToUnderlying(HddSecurityStatus::kAttemptsExpired)) != 0;
+  const auto status = ReadSecurityStatus(*drive.protocol);
+  return status && (*status & ToUnderlying(HddSecurityStatus::kAttemptsExpired)) != 0;
 }
 
 enum class Outcome : uint8_t { kUnlocked, kExpired, kUserFailed, kLocked };
@@ -105,11 +104,9 @@ Outcome Ask(HddSecurityDevice& drive, EFI_STRING_ID title) {
   const Outcome user = AskUser(box, drive, attempt, line);
   if (user == Outcome::kExpired) ShowPowerCycleMessage(title);
   if (user != Outcome::kUserFailed) return user;
-  uint32_t flags = 0;
-  if (IsError(drive.protocol->ReturnIdePasswordFlags(drive.protocol, &flags))) {
-    return Outcome::kLocked;
-  }
-  if ((flags & kHddMasterPasswordAllowed) == 0) return Outcome::kUserFailed;
+  const auto flags = ReadPasswordFlags(*drive.protocol);
+  if (!flags) return Outcome::kLocked;
+  if ((*flags & kHddMasterPasswordAllowed) == 0) return Outcome::kUserFailed;
   const Outcome master = AskMaster(title, drive, attempt, line);
   if (master == Outcome::kExpired) ShowPowerCycleMessage(title);
   return master;
