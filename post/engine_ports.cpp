@@ -161,7 +161,7 @@ class Booting final : public engine::BootOptionsPort {
   void LaunchLegacyDefault() override {
     if (const auto bios = LocateLegacyBios()) {
       // As above.
-      IgnoreError((*bios)->LegacyBoot(*bios, nullptr, 0, nullptr));
+      IgnoreError(BootLegacy(**bios, nullptr));
     }
   }
   std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() override {

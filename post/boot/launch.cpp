@@ -103,8 +103,7 @@ EFI_STATUS LaunchLegacy(const DevicePath& path) {
   }
   PrepareForLegacyBios();
   const auto bios = LocateLegacyBios();
-  const EFI_STATUS status =
-      bios ? (*bios)->LegacyBoot(*bios, path.get(), 0, nullptr) : bios.status();
+  const EFI_STATUS status = bios ? BootLegacy(**bios, path.get()) : bios.status();
   ShowSecureBootViolationLegacy(status);
   RunHook(engine::BeforeLoadImageHook);
   return status;

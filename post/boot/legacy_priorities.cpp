@@ -76,7 +76,7 @@ void RetryLegacyGroupBoot() {
   if (!option) return;
   for (size_t tried = 1; tried < option->legacy_devices.size(); ++tried) {
     // Each try that fails moves on to the group's next device; the last is the caller's.
-    IgnoreError((*bios)->LegacyBoot(*bios, option->path.get(), 0, nullptr));
+    IgnoreError(BootLegacy(**bios, option->path.get()));
   }
 }
 
