@@ -57,6 +57,37 @@ CYCLES_LEFT = {
         "settings",
 }
 
+# Subfolders whose dropped errors do not all say why yet. Everywhere else an IgnoreError needs a
+# comment on its own line, or just above the statement that holds it, and a subfolder is struck
+# off once all of its reasons are there.
+UNREASONED_LEFT = {
+    "board/*", "driver", "engine/core", "engine/flow", "engine/forms", "engine/variables",
+    "frontend/menu", "frontend/screens", "platform/runtime", "platform/uefi", "toolkit/core",
+    "toolkit/images", "tools/*", "utilities", "utilities/fan",
+}
+
+# A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
+# wrappers in platform/ and the board's drivers in board/, which implement the protocols, make.
+RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\s*(?P=p)\s*[,)]"
+                      r"|\b(?P<r>[A-Za-z_][\w.]*)\.[A-Z]\w*\(\s*&(?P=r)\s*[,)]"
+                      r"|\(\*(?P<d>[A-Za-z_]\w*)\)->[A-Z]\w*\(\s*\*(?P=d)\s*[,)]")
+
+# Subfolders that still make such calls, struck off as their wrappers come.
+RAW_CALLS_LEFT = {
+    "engine/flow", "engine/forms", "engine/strings", "engine/variables", "frontend/menu",
+    "frontend/screens", "toolkit/controls", "toolkit/core", "toolkit/images", "update/flash",
+    "update/net", "utilities", "utilities/fan",
+}
+
+# Files elsewhere that may make them, each with the reason.
+RAW_CALLS_ALLOWED = {
+    "post/core/images.cpp":
+        "the HII font's StringToImage is met once the HII wrappers have one for the font",
+    "post/hooks/secure_boot_keys.cpp":
+        "it hands the pages a changed key as a driver would, through the form browser's "
+        "BrowserCallback, whose wrapper belongs with the HII ones",
+}
+
 # The product's libraries, with the folder that each is built from.
 LIBRARIES = {
     "platform": "platform",
@@ -202,6 +233,76 @@ def check_globals():
     if wrong:
         print("\n".join(wrong))
         raise Failure("a Global<> needs a type of its own module: wrap the library type in a struct")
+
+
+def _product_sources():
+    """The product's own sources, without tests and the build tools' generated files."""
+    return [source for source in source_files() if _layer_of(source)]
+
+
+def _check_left(found, left, name):
+    """Refuses what is found outside the folders still `left`, and a folder left that is done.
+    "NAME/*" stands for every subfolder of NAME."""
+    def holder(folder):
+        if folder in left:
+            return folder
+        return next((other for other in left
+                     if other.endswith("/*") and folder.startswith(other[:-1])), None)
+
+    wrong = [line for folder, lines in found.items() if holder(folder) is None for line in lines]
+    held = {holder(folder) for folder in found}
+    wrong += [f"{folder}: has none left; strike it from {name} in lint.py"
+              for folder in sorted(left - held)]
+    return wrong
+
+
+def _unreasoned(lines):
+    """The IgnoreError lines that neither they nor the statement's first line, nor the line
+    above that, comment on."""
+    for number, line in enumerate(lines):
+        if not re.search(r"\bIgnoreError\(", line) or line.lstrip().startswith("//"):
+            continue
+        first = number
+        while first > 0:
+            above = lines[first - 1].strip()
+            if not above or above.startswith("//") or above.endswith((";", "{", "}")):
+                break
+            first -= 1
+        commented = any("//" in part for part in lines[first:number + 1])
+        if not commented and not (first > 0 and lines[first - 1].strip().startswith("//")):
+            yield number + 1, line.strip()
+
+
+def check_dropped_errors():
+    """An error that is dropped says why, so that a reader can tell a choice from an oversight.
+    Where it cannot fail, assert that instead; where a user's action is lost, report it."""
+    found = {}
+    for source in _product_sources():
+        if source == "platform/base/result.h":  # Where IgnoreError itself is defined.
+            continue
+        for number, line in _unreasoned((ROOT / source).read_text().splitlines()):
+            found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {line}")
+    wrong = _check_left(found, UNREASONED_LEFT, "UNREASONED_LEFT")
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("an IgnoreError needs its reason on its line or the one above")
+
+
+def check_protocol_calls():
+    """The firmware's C interfaces are met once, in platform/'s wrappers: elsewhere code calls
+    the wrappers, which take spans and give Results."""
+    found = {}
+    for source in _product_sources():
+        if source.startswith(("platform/", "board/")) or source in RAW_CALLS_ALLOWED:
+            continue
+        text = (ROOT / source).read_text()
+        for call in RAW_CALL.finditer(text):
+            number = text.count("\n", 0, call.start()) + 1
+            found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {call[0]}")
+    wrong = _check_left(found, RAW_CALLS_LEFT, "RAW_CALLS_LEFT")
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure("call the firmware through a wrapper in platform/uefi, or write one there")
 
 
 def check_format():
