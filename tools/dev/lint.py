@@ -240,7 +240,7 @@ def _product_sources():
     return [source for source in source_files() if _layer_of(source)]
 
 
-def _check_left(found, left, name):
+def _check_left(found, left, name, failure):
     """Refuses what is found outside the folders still `left`, and a folder left that is done.
     "NAME/*" stands for every subfolder of NAME."""
     def holder(folder):
@@ -253,7 +253,9 @@ def _check_left(found, left, name):
     held = {holder(folder) for folder in found}
     wrong += [f"{folder}: has none left; strike it from {name} in lint.py"
               for folder in sorted(left - held)]
-    return wrong
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure(failure)
 
 
 def _unreasoned(lines):
@@ -282,10 +284,8 @@ def check_dropped_errors():
             continue
         for number, line in _unreasoned((ROOT / source).read_text().splitlines()):
             found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {line}")
-    wrong = _check_left(found, UNREASONED_LEFT, "UNREASONED_LEFT")
-    if wrong:
-        print("\n".join(wrong))
-        raise Failure("an IgnoreError needs its reason on its line or the one above")
+    _check_left(found, UNREASONED_LEFT, "UNREASONED_LEFT",
+                "an IgnoreError needs its reason on its line or the one above")
 
 
 def check_protocol_calls():
@@ -299,10 +299,8 @@ def check_protocol_calls():
         for call in RAW_CALL.finditer(text):
             number = text.count("\n", 0, call.start()) + 1
             found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {call[0]}")
-    wrong = _check_left(found, RAW_CALLS_LEFT, "RAW_CALLS_LEFT")
-    if wrong:
-        print("\n".join(wrong))
-        raise Failure("call the firmware through a wrapper in platform/uefi, or write one there")
+    _check_left(found, RAW_CALLS_LEFT, "RAW_CALLS_LEFT",
+                "call the firmware through a wrapper in platform/uefi, or write one there")
 
 
 def check_format():
