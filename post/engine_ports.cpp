@@ -125,6 +125,7 @@ class TextPopups final : public engine::TextPopupsPort {
                            uint16_t count, PopupEditValidator validate) override {
     return post::ShowEditPopup(handle, title_id, items, count, validate);
   }
+  // A console without our size keeps its own, and the pages are laid out in it.
   void SetupScreenLayout() override { IgnoreError(post::SetupScreenLayout()); }
 };
 
@@ -140,6 +141,7 @@ class Prompts final : public engine::PromptPort {
 };
 
 class Booting final : public engine::BootOptionsPort {
+  // The lists keep what could be read; the engine asks again when it needs them.
   void EnumerateLoadOptions() override { IgnoreError(post::EnumerateLoadOptions()); }
   bool IsActive(uint16_t number) override {
     const BootOption* option = FindBootOption(number);
@@ -153,12 +155,15 @@ class Booting final : public engine::BootOptionsPort {
     return post::LaunchBootOption(number, order);
   }
   void LaunchRemovableMediaLoader() override {
+    // The caller goes on as when the program returns: a failed start leaves nothing else to do.
     IgnoreError(LaunchFileFromAnyVolume(kRemovableMediaLoader));
   }
+  // As above.
   void LaunchShell() override { IgnoreError(LaunchFirmwareVolumeFile(kShellFileGuid)); }
   void LaunchLegacyDefault() override {
     if (const auto bios = LocateLegacyBios()) {
-      IgnoreError((*bios)->LegacyBoot(*bios, nullptr, 0, nullptr));
+      // As above.
+      IgnoreError(BootLegacy(**bios, nullptr));
     }
   }
   std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() override {

@@ -46,8 +46,7 @@ void StoreFanState(const FanHeader& header, FanState state) {
 // Setup shows its profile page, which keeps and loads profiles of the board's own making.
 EFI_STATUS OpenUserProfiles() {
   auto* services = TRY(uefi::Require<SetupServicesProtocol>());
-  ProfileCallback callback = AnswerProfileCall;
-  return services->ShowUsbProfilePage(reinterpret_cast<void*>(callback));
+  return services->ShowUsbProfilePage(AnswerProfileCall);
 }
 
 }  // namespace

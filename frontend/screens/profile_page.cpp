@@ -430,21 +430,21 @@ class ProfilePageService final : public post::SetupServicesPort {
     ShowGuiEditBox(handle, title, prompt, buffer, size);
     return EFI_SUCCESS;
   }
-  EFI_STATUS ShowUsbProfilePage(void* callback) override {
+  EFI_STATUS ShowUsbProfilePage(ProfileCallback callback) override {
     return frontend::ShowUsbProfilePage(callback);
   }
 };
 
 }  // namespace
 
-EFI_STATUS ShowUsbProfilePage(void* callback) {
+EFI_STATUS ShowUsbProfilePage(ProfileCallback callback) {
   if (!callback) return EFI_INVALID_PARAMETER;
   if (IsError(utilities::InitFileSystemList()) ||
       utilities::SharedFileSystemList().UsbCount() == 0) {
     TellInDialog(kNoStickTitle, kNoStickText);
     return EFI_LOAD_ERROR;
   }
-  ProfilePage page(reinterpret_cast<ProfileCallback>(callback));
+  ProfilePage page(callback);
   page.OpenUsbProfilePage();
   RefreshTreeValues(Menus().current_tree.get());
   ShowCurrentTree();

@@ -7,13 +7,14 @@
 
 #include "frontend/menu/layout_record.h"
 #include "platform/base/bytes.h"
+#include "platform/protocols/user_profile.h"
 #include "platform/uefi/abi/types.h"
 
 namespace vorn::frontend {
 
 // Runs the page modally with the board's ProfileCallback, and then shows what was there. Without
 // a USB stick it says so and fails with EFI_LOAD_ERROR.
-EFI_STATUS ShowUsbProfilePage(void* callback);
+EFI_STATUS ShowUsbProfilePage(ProfileCallback callback);
 
 // "Prompt [value]" for each shown setting, in page order.
 std::vector<std::u16string> BuildSettingsText();

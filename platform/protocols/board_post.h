@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/protocols/post_flow.h"
+#include "platform/uefi/pool.h"
 #include "platform/uefi/variable.h"
 
 // What the board found wrong at power-on, and its way of asking the user about it.
@@ -68,6 +69,34 @@ struct EFI_OEM_BADGING_PROTOCOL {
                          uint8_t** ImageData, size_t* ImageSize, ImagePlacement* Attribute,
                          size_t* CoordinateX, size_t* CoordinateY);
 };
+
+namespace vorn {
+
+struct OemBadge {
+  uefi::Buffer image;
+  ImagePlacement placement = ImagePlacement::kCenter;
+  size_t x = 0;
+  size_t y = 0;
+};
+
+// Fails after the last one.
+inline Result<OemBadge> GetOemBadge(EFI_OEM_BADGING_PROTOCOL& badging, uint32_t instance) {
+  uint32_t format = 0;
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  OemBadge badge;
+  TRY(badging.GetImage(&badging, &instance, &format, &data, &size, &badge.placement, &badge.x,
+                       &badge.y));
+  badge.image = uefi::Buffer::Adopt(data, data ? size : 0);
+  return badge;
+}
+
+// The board is told, not asked: what it answers changes nothing of the POST's.
+inline void TellPlatformTick(PlatformTickProtocol& platform) {
+  IgnoreError(platform.Tick(&platform, 0));  // As the line above says.
+}
+
+}  // namespace vorn
 
 struct VersionRecordProtocol {
   static constexpr EFI_GUID kGuid = "17843A87-5EC9-4AD4-BE5E-E9EEEA706525"_guid;

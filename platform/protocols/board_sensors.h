@@ -2,6 +2,7 @@
 // monitor. Setup only reads them; each may be missing, and then its facts read as zero.
 #pragma once
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 
 // Readings by the monitor chip's item ids. Temperatures are in tenths of a degree, voltages in mV,
@@ -22,6 +23,16 @@ struct HwmRegisterProtocol {
   EFI_STATUS (*WriteRegister)(Self* self, uint16_t number, uint8_t value);
   EFI_STATUS (*ReadRegister)(Self* self, uint16_t number, uint8_t* value);
 };
+
+namespace vorn {
+
+inline Result<uint8_t> ReadHwmRegister(HwmRegisterProtocol& chip, uint16_t number) {
+  uint8_t value = 0;
+  TRY(chip.ReadRegister(&chip, number, &value));
+  return value;
+}
+
+}  // namespace vorn
 
 // The register whose low nibble tells the kind of memory controller, and bit 7 a board flag.
 inline constexpr uint16_t kHwmStatusRegister = 0x83B0;

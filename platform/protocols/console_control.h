@@ -1,6 +1,7 @@
 // Switches the screen between the text console and graphics, and locks the keyboard.
 #pragma once
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 
 enum EFI_CONSOLE_CONTROL_SCREEN_MODE : uint32_t {
@@ -18,3 +19,19 @@ struct EFI_CONSOLE_CONTROL_PROTOCOL {
   // The first call locks console input; a second one with the same password unlocks it.
   EFI_STATUS (*LockStdIn)(Self* This, const char16_t* Password);
 };
+
+namespace vorn {
+
+inline Result<EFI_CONSOLE_CONTROL_SCREEN_MODE> ConsoleScreenMode(
+    EFI_CONSOLE_CONTROL_PROTOCOL& control) {
+  auto mode = EfiConsoleControlScreenText;
+  TRY(control.GetMode(&control, &mode, nullptr, nullptr));
+  return mode;
+}
+
+inline EFI_STATUS SetConsoleScreenMode(EFI_CONSOLE_CONTROL_PROTOCOL& control,
+                                       EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
+  return control.SetMode(&control, mode);
+}
+
+}  // namespace vorn

@@ -2,6 +2,7 @@
 // the signals that go with it.
 #pragma once
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 #include "platform/uefi/variable.h"
 
@@ -54,6 +55,43 @@ struct HddPasswordProtocol {
   const void* DriveTable;
 };
 static_assert(sizeof(HddPasswordProtocol) == 88);
+
+namespace vorn {
+
+// The drive's commands, each with a password of kHddPasswordLength bytes.
+inline Result<uint16_t> ReadSecurityStatus(HddPasswordProtocol& drive) {
+  uint16_t status = 0;
+  TRY(drive.ReturnSecurityStatus(&drive, &status));
+  return status;
+}
+
+inline Result<uint32_t> ReadPasswordFlags(HddPasswordProtocol& drive) {
+  uint32_t flags = 0;
+  TRY(drive.ReturnIdePasswordFlags(&drive, &flags));
+  return flags;
+}
+
+inline EFI_STATUS SetDrivePassword(HddPasswordProtocol& drive, HddPasswordKind which,
+                                   const uint8_t* password) {
+  return drive.SecuritySetPassword(&drive, which, password, 0);
+}
+
+inline EFI_STATUS UnlockDrive(HddPasswordProtocol& drive, HddPasswordKind which,
+                              const uint8_t* password) {
+  return drive.SecurityUnlockPassword(&drive, which, password);
+}
+
+inline EFI_STATUS DisableDrivePassword(HddPasswordProtocol& drive, HddPasswordKind which,
+                                       const uint8_t* password) {
+  return drive.SecurityDisablePassword(&drive, which, password);
+}
+
+// Until the next power cycle the drive takes no security command.
+inline EFI_STATUS FreezeDriveSecurity(HddPasswordProtocol& drive) {
+  return drive.SecurityFreezeLock(&drive);
+}
+
+}  // namespace vorn
 
 // Installed by the drive modules once the drives are ready.
 inline constexpr EFI_GUID kHddReadyGuid = "AD77AE29-4C20-4FDD-8504-8176619B676A"_guid;

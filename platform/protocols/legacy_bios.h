@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/device_path.h"
 
 enum class BbsDeviceType : uint16_t {
@@ -82,3 +84,31 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
   void* CopyLegacyRegion;
   void* BootUnconventionalDevice;
 };
+
+namespace vorn {
+
+// Both tables are the legacy BIOS's own; each is empty when it gives none.
+struct BbsTables {
+  std::span<const LegacyHddInfo> channels;
+  std::span<BbsEntry> devices;
+};
+
+inline Result<BbsTables> ReadBbsTables(EFI_LEGACY_BIOS_PROTOCOL& bios) {
+  uint16_t channel_count = 0;
+  uint16_t device_count = 0;
+  LegacyHddInfo* channels = nullptr;
+  BbsEntry* devices = nullptr;
+  TRY(bios.GetBbsInfo(&bios, &channel_count, &channels, &device_count, &devices));
+  BbsTables tables;
+  if (channels) tables.channels = {channels, channel_count};
+  if (devices) tables.devices = {devices, device_count};
+  return tables;
+}
+
+// A null option boots by the priorities alone. It returns only when nothing booted.
+inline EFI_STATUS BootLegacy(EFI_LEGACY_BIOS_PROTOCOL& bios,
+                             const EFI_DEVICE_PATH_PROTOCOL* option) {
+  return bios.LegacyBoot(&bios, option, 0, nullptr);
+}
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 // be missing; the callers then carry on without.
 #pragma once
 
+#include "platform/base/bytes.h"
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 
 namespace vorn {
@@ -52,6 +54,19 @@ struct LegacyRegionTablesProtocol {
   EFI_STATUS (*CopyToLegacyRegion)(Self* self, const void* table, uint64_t size, uint64_t alignment,
                                    uint64_t* address, uint64_t* region_size);
 };
+
+struct LegacyRegionCopy {
+  uint64_t address = 0;
+  uint64_t size = 0;  // The room that it takes.
+};
+
+inline Result<LegacyRegionCopy> CopyToLegacyRegion(LegacyRegionTablesProtocol& platform,
+                                                   ByteSpan table, uint64_t alignment) {
+  LegacyRegionCopy copy;
+  TRY(platform.CopyToLegacyRegion(&platform, table.data(), table.size(), alignment, &copy.address,
+                                  &copy.size));
+  return copy;
+}
 
 // What the platform knows of its TPM.
 struct [[gnu::packed]] TpmInformationProtocol {

@@ -6,6 +6,7 @@
 
 #include "platform/base/bytes.h"
 #include "platform/base/result.h"
+#include "platform/protocols/user_profile.h"
 #include "platform/uefi/abi/types.h"
 #include "platform/uefi/variable.h"
 
@@ -63,7 +64,7 @@ struct SetupServicesProtocol {
   uint64_t (*Reserved)();
   EFI_STATUS (*ShowEditBox)(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
                             char16_t* buffer, size_t size);
-  EFI_STATUS (*ShowUsbProfilePage)(void* callback);
+  EFI_STATUS (*ShowUsbProfilePage)(ProfileCallback callback);
   void (*LoadOptimizedDefaultsNow)();
 };
 static_assert(sizeof(SetupServicesProtocol) == 10 * sizeof(void*));

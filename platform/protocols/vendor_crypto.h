@@ -2,6 +2,10 @@
 // buffers.
 #pragma once
 
+#include <array>
+
+#include "platform/base/bytes.h"
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 
 namespace vorn {
@@ -16,5 +20,15 @@ struct VendorCryptoProtocol {
   EFI_STATUS (*HashBuffers)(VendorCryptoProtocol* self, const EFI_GUID* algorithm, size_t count,
                             const void* const* buffers, const size_t* sizes, uint8_t* digest);
 };
+
+inline Result<std::array<uint8_t, kSha256Size>> Sha256Of(VendorCryptoProtocol& crypto,
+                                                         ByteSpan data) {
+  std::array<uint8_t, kSha256Size> digest{};
+  const void* buffers[] = {data.data()};
+  const size_t sizes[] = {data.size()};
+  TRY(crypto.HashBuffers(&crypto, &kHashAlgorithmSha256, std::size(buffers), buffers, sizes,
+                         digest.data()));
+  return digest;
+}
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // The firmware core's key protocol, found on the console input handle.
 #pragma once
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/console.h"
 
 struct KeyRecord {
@@ -35,3 +36,14 @@ struct VendorKeyCodeProtocol {
   EFI_STATUS (*ReadKey)(Self* self, KeyRecord* key);
   EFI_EVENT WaitForKey;
 };
+
+namespace vorn {
+
+// EFI_NOT_READY when no key waits.
+inline Result<KeyRecord> ReadKey(VendorKeyCodeProtocol& keyboard) {
+  KeyRecord key;
+  TRY(keyboard.ReadKey(&keyboard, &key));
+  return key;
+}
+
+}  // namespace vorn

@@ -6,9 +6,11 @@
 #include "platform/base/text.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/abi/usb.h"
+#include "platform/uefi/block_io.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/usb_io.h"
 #include "post/boot/disks.h"
 #include "post/boot/launch.h"
 #include "post/boot/ports.h"
@@ -47,17 +49,17 @@ bool MatchesOrIsWildcard(T wanted, T found) {
   return wanted == found || wanted == static_cast<T>(-1);
 }
 
-bool IsOfClass(EFI_USB_IO_PROTOCOL& usb, const EFI_USB_DEVICE_DESCRIPTOR& device,
+bool IsOfClass(const uefi::UsbIo& usb, const EFI_USB_DEVICE_DESCRIPTOR& device,
                const UsbClassNodeData& wanted) {
   UsbClassNodeData found{device.IdVendor, device.IdProduct, device.DeviceClass,
                          device.DeviceSubClass, device.DeviceProtocol};
   // Drives leave the device's class 0 and state it in the interface.
-  EFI_USB_INTERFACE_DESCRIPTOR interface{};
-  if (device.DeviceClass == 0 && wanted.DeviceClass != 0 &&
-      !IsError(usb.UsbGetInterfaceDescriptor(&usb, &interface))) {
-    found.DeviceClass = interface.InterfaceClass;
-    found.DeviceSubClass = interface.InterfaceSubClass;
-    found.DeviceProtocol = interface.InterfaceProtocol;
+  if (device.DeviceClass == 0 && wanted.DeviceClass != 0) {
+    if (const auto interface = usb.InterfaceDescriptor()) {
+      found.DeviceClass = interface->InterfaceClass;
+      found.DeviceSubClass = interface->InterfaceSubClass;
+      found.DeviceProtocol = interface->InterfaceProtocol;
+    }
   }
   return MatchesOrIsWildcard(wanted.VendorId, found.VendorId) &&
          MatchesOrIsWildcard(wanted.ProductId, found.ProductId) &&
@@ -66,21 +68,17 @@ bool IsOfClass(EFI_USB_IO_PROTOCOL& usb, const EFI_USB_DEVICE_DESCRIPTOR& device
          MatchesOrIsWildcard(wanted.DeviceProtocol, found.DeviceProtocol);
 }
 
-std::u16string SerialNumber(EFI_USB_IO_PROTOCOL& usb, uint8_t string_index) {
-  uint16_t* languages = nullptr;
-  uint16_t size = 0;
-  if (string_index == 0 || IsError(usb.UsbGetSupportedLanguages(&usb, &languages, &size)) ||
-      size == 0) {
-    return {};
-  }
-  char16_t* text = nullptr;
-  if (IsError(usb.UsbGetStringDescriptor(&usb, languages[0], string_index, &text))) return {};
-  return std::u16string(TextOrEmpty(uefi::PoolPtr<char16_t>(text).get()));
+std::u16string SerialNumber(const uefi::UsbIo& usb, uint8_t string_index) {
+  if (string_index == 0) return {};
+  const auto languages = usb.Languages();
+  if (!languages || languages->empty()) return {};
+  return usb.String(languages->front(), string_index).ValueOr({});
 }
 
-bool IsDescribedBy(EFI_USB_IO_PROTOCOL& usb, const uefi::DevicePathNode& node) {
-  EFI_USB_DEVICE_DESCRIPTOR device{};
-  if (IsError(usb.UsbGetDeviceDescriptor(&usb, &device))) return false;
+bool IsDescribedBy(const uefi::UsbIo& usb, const uefi::DevicePathNode& node) {
+  const auto described = usb.DeviceDescriptor();
+  if (!described) return false;
+  const EFI_USB_DEVICE_DESCRIPTOR& device = *described;
   if (node.kind == DevicePathKind::kUsbClass) {
     const auto wanted = node.As<UsbClassNodeData>();
     return wanted && IsOfClass(usb, device, *wanted);
@@ -94,6 +92,7 @@ bool IsDescribedBy(EFI_USB_IO_PROTOCOL& usb, const uefi::DevicePathNode& node) {
 bool HasLoader(EFI_HANDLE volume) {
   if (!uefi::ProtocolOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume)) return false;
   const auto image = LoadImage(LoaderOn(volume).ValueOr({}));
+  // Only the loading was the question; an image that stays loaded does no harm.
   if (image) IgnoreError(uefi::Boot().UnloadImage(*image));
   return static_cast<bool>(image);
 }
@@ -107,18 +106,21 @@ Result<EFI_HANDLE> VolumeNamedBy(const DevicePath& path) {
 
 // A read makes the drive notice a medium that was changed.
 void TouchMedium(EFI_HANDLE volume) {
-  auto* drive = uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(volume);
+  const uefi::BlockIo drive(uefi::ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(volume));
   if (!drive) return;
-  if (auto block = uefi::Buffer::Allocate(drive->Media->BlockSize)) {
-    IgnoreError(drive->ReadBlocks(drive, drive->Media->MediaId, 0, block->size(), block->data()));
+  if (auto block = uefi::Buffer::Allocate(drive.BlockSize())) {
+    // Reading is only to wake the medium; what it reads is not wanted.
+    IgnoreError(drive.Read(0, MutableByteSpan(block->data(), block->size())));
   }
 }
 
 void ShowViolationBox() {
+  // The box is drawn in whatever mode the console keeps.
   IgnoreError(SetTextMode());
   ClearScreen();
   const EFI_STRING_ID label = strings::kOk;
   uint8_t answer = kNoButtonChosen;
+  // The box only tells; the boot goes on to the next option whatever it answers.
   IgnoreError(engine::PostFlowInterface().DisplayPostMessageBoxWithButtons(
       engine::OwnText(strings::kSecureBootViolationTitle).c_str(),
       engine::OwnText(strings::kSecureBootViolationMessage).c_str(), nullptr,
@@ -146,7 +148,7 @@ Result<EFI_HANDLE> FindUsbBootVolume(const DevicePath& path) {
   }
   for (EFI_HANDLE device : uefi::HandlesWith<EFI_USB_IO_PROTOCOL>()) {
     auto* usb = uefi::ProtocolOn<EFI_USB_IO_PROTOCOL>(device);
-    if (!usb || !IsDescribedBy(*usb, path.Nodes().front())) continue;
+    if (!usb || !IsDescribedBy(uefi::UsbIo(usb), path.Nodes().front())) continue;
     for (const auto& opening : uefi::OpeningsOf(device, EFI_DISK_IO_PROTOCOL::kGuid)) {
       if (HasLoader(opening.ControllerHandle)) return opening.ControllerHandle;
     }

@@ -22,6 +22,7 @@ uint32_t CrcOfBootOption(uint16_t number) {
   const auto option = uefi::GetVariableAlloc({BootVariableName(number)});
   uint32_t crc = 0;
   if (option) {
+    // The firmware refuses only an empty option, whose CRC then counts as 0.
     IgnoreError(uefi::Boot().CalculateCrc32(option->data.data(), option->data.size(), &crc));
   }
   return crc;
@@ -35,6 +36,7 @@ void AnnounceKeySupport() {
     attributes = variable->attributes;
   }
   support |= kBootOptionSupportKeys;
+  // Some firmware keeps it read-only; the keys work all the same.
   IgnoreError(uefi::SetVariable(kBootOptionSupportVariable, attributes, AsBytes(support)));
 }
 

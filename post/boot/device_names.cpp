@@ -7,6 +7,8 @@
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/abi/pci.h"
 #include "platform/uefi/abi/storage.h"
+#include "platform/uefi/component_name.h"
+#include "platform/uefi/disk_info.h"
 #include "platform/uefi/protocol.h"
 #include "post/boot/disks.h"
 #include "post/boot/option_lists.h"
@@ -76,19 +78,16 @@ SataPortCode AhciPortCode(PciNodeData slot, PciIdentity identity, uint32_t chann
 
 std::optional<std::u16string> AskDriver(EFI_HANDLE driver, EFI_HANDLE controller,
                                         EFI_HANDLE child) {
-  using ComponentName = EFI_COMPONENT_NAME2_PROTOCOL;
+  using Protocol = EFI_COMPONENT_NAME2_PROTOCOL;
   static constexpr std::pair<EFI_GUID, const char*> kWays[] = {
-      {ComponentName::kGuid, "en-US"},
-      {ComponentName::kGuid, "en"},
-      {ComponentName::kFirstVersionGuid, "eng"},
+      {Protocol::kGuid, "en-US"},
+      {Protocol::kGuid, "en"},
+      {Protocol::kFirstVersionGuid, "eng"},
   };
   for (const auto& [guid, language] : kWays) {
-    auto* names = static_cast<ComponentName*>(uefi::InterfaceOn(driver, guid));
-    const char16_t* name = nullptr;
-    if (names && !IsError(names->GetControllerName(names, controller, child, language, &name)) &&
-        name) {
-      return name;
-    }
+    const uefi::ComponentName names(static_cast<Protocol*>(uefi::InterfaceOn(driver, guid)));
+    if (!names) continue;
+    if (auto name = names.ControllerName(controller, child, language)) return *std::move(name);
   }
   return std::nullopt;
 }
@@ -129,11 +128,10 @@ std::optional<std::u16string> NameGivenByParent(EFI_HANDLE disk) {
 SataPortCode GetSataPortCode(EFI_HANDLE disk) {
   const auto path = uefi::DevicePath::Of(disk);
   auto* info = uefi::ProtocolOn<EFI_DISK_INFO_PROTOCOL>(disk);
-  uint32_t channel = 0;
-  uint32_t device = 0;
-  if (!path || !info || IsError(info->WhichIde(info, &channel, &device))) {
-    return SataPortCode::kNoLabel;
-  }
+  if (!path || !info) return SataPortCode::kNoLabel;
+  const auto place = uefi::WhichIde(*info);
+  if (!place) return SataPortCode::kNoLabel;
+  const auto [channel, device] = *place;
 
   std::optional<PciNodeData> slot;
   std::optional<DevicePathKind> bus;

@@ -10,6 +10,7 @@
 #include "platform/uefi/abi/firmware_volume.h"
 #include "platform/uefi/abi/image.h"
 #include "platform/uefi/abi/storage.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -53,10 +54,11 @@ void ShellStartedNotify() {
   ClearBgrtDisplayedStatus();
   ClearGraphicsScreen();
   CloseShellNotifications();
-  if (auto* console = uefi::SystemTable().ConOut) {
-    IgnoreError(console->ClearScreen(console));
-    IgnoreError(console->EnableCursor(console, true));
-    IgnoreError(console->SetMode(console, kShellTextMode));
+  if (const auto console = uefi::TextOutput::Console()) {
+    console.Clear();
+    console.EnableCursor(true);
+    // Without that mode the shell has the one the console is in.
+    IgnoreError(console.SetMode(kShellTextMode));
   }
 }
 
@@ -101,16 +103,14 @@ EFI_STATUS LaunchLegacy(const DevicePath& path) {
   }
   PrepareForLegacyBios();
   const auto bios = LocateLegacyBios();
-  const EFI_STATUS status =
-      bios ? (*bios)->LegacyBoot(*bios, path.get(), 0, nullptr) : bios.status();
+  const EFI_STATUS status = bios ? BootLegacy(**bios, path.get()) : bios.status();
   ShowSecureBootViolationLegacy(status);
   RunHook(engine::BeforeLoadImageHook);
   return status;
 }
 
 EFI_STATUS StartImage(EFI_HANDLE image, ByteSpan optional_data) {
-  if (auto* console = uefi::SystemTable().ConOut)
-    IgnoreError(console->EnableCursor(console, false));
+  if (const auto console = uefi::TextOutput::Console()) console.EnableCursor(false);
   if (auto* loaded = uefi::ProtocolOn<EFI_LOADED_IMAGE_PROTOCOL>(image)) {
     loaded->LoadOptions = optional_data.empty() ? nullptr : optional_data.data();
     loaded->LoadOptionsSize = static_cast<uint32_t>(optional_data.size());
@@ -150,10 +150,12 @@ EFI_STATUS LaunchImage(const DevicePath& path, ByteSpan optional_data, ReportFai
 
 // Works on a copy: the image may enter setup, and keeps a pointer to the optional data.
 EFI_STATUS LaunchAsBootCurrent(BootOption option) {
+  // Only tells the loader which option it is; it boots without.
   IgnoreError(
       uefi::SetVariable(kBootCurrentVariable, uefi::kVolatileRunTime, AsBytes(option.number)));
   const EFI_STATUS status =
       LaunchLoadOption(option.path, option.optional_data, ReportFailure::kYes);
+  // The launch's own status is what the caller hears.
   IgnoreError(uefi::DeleteVariable(kBootCurrentVariable));
   return status;
 }
@@ -194,6 +196,7 @@ EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, Repo
 EFI_STATUS LaunchBootOption(uint16_t number, std::span<const uint16_t> order) {
   const BootOption* option = FindBootOption(number);
   if (!option) return EFI_NOT_FOUND;
+  // Without priorities the legacy BIOS keeps its own order.
   if (!IsFastBoot()) IgnoreError(SetLegacyBootPriorities(*option, order));
   return LaunchAsBootCurrent(*option);
 }

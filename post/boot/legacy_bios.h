@@ -24,15 +24,8 @@ struct BbsInfo {
 
 inline Result<BbsInfo> GetBbsInfo() {
   auto* bios = TRY(LocateLegacyBios());
-  uint16_t channel_count = 0;
-  uint16_t device_count = 0;
-  LegacyHddInfo* channels = nullptr;
-  BbsEntry* devices = nullptr;
-  TRY(bios->GetBbsInfo(bios, &channel_count, &channels, &device_count, &devices));
-  BbsInfo info;
-  if (channels) info.channels = {channels, channel_count};
-  if (devices) info.devices = {devices, device_count};
-  return info;
+  const BbsTables tables = TRY(ReadBbsTables(*bios));
+  return BbsInfo{.channels = tables.channels, .devices = tables.devices};
 }
 
 }  // namespace vorn::post

@@ -44,7 +44,9 @@ bool IsInDisabledDevs(const BbsEntry& device) {
   ByteReader in(variable->data);
   while (const auto listed = DevicePath::Parse(in)) {
     if (*listed == *path) return true;
-    IgnoreError(in.Skip(listed->bytes().size()));
+    // The path was read from these bytes, and its copy is no longer than what it was read from.
+    const bool skipped = !IsError(in.Skip(listed->bytes().size()));
+    VORN_ASSERT(skipped);
   }
   return false;
 }
@@ -107,8 +109,10 @@ Result<size_t> RewriteOrders(const uefi::Variable& stored, const BbsInfo& bbs) {
     owners[i]->legacy_group_offset = TotalSize(std::span(groups).first(i));
     GiveGroupToOption(groups[i], *owners[i], bbs);
   }
+  // The lists live on in memory for this boot and are built again at the next.
   IgnoreError(
       uefi::SetVariable(kLegacyDevOrderVariable, stored.attributes, BuildLegacyDevOrder(groups)));
+  // As above.
   IgnoreError(uefi::SetVariable(kBootOrderVariable, uefi::kPersistentRunTime, AsBytes(order)));
   return groups.size();
 }

@@ -75,7 +75,8 @@ void RetryLegacyGroupBoot() {
   const BootOption* option = bios && current ? FindBootOption(*current) : nullptr;
   if (!option) return;
   for (size_t tried = 1; tried < option->legacy_devices.size(); ++tried) {
-    IgnoreError((*bios)->LegacyBoot(*bios, option->path.get(), 0, nullptr));
+    // Each try that fails moves on to the group's next device; the last is the caller's.
+    IgnoreError(BootLegacy(**bios, option->path.get()));
   }
 }
 

@@ -65,6 +65,7 @@ void EraseDeleted(Deletions& deletions) {
   for (const DeletedOption& deleted : deletions.deleted) {
     const std::u16string name =
         WideSPrint(u"%s%04X", deletions.variable_prefix, deleted.option.number);
+    // An option that stays is listed again at the next enumeration, as before the deletion.
     IgnoreError(uefi::DeleteVariable({name}));
   }
   deletions.deleted.clear();
@@ -78,6 +79,7 @@ void RestoreDeleted(Deletions& deletions) {
     options.insert(options.begin() + static_cast<ptrdiff_t>(position), std::move(deleted.option));
   }
   deletions.deleted.clear();
+  // The count only feeds the page's list, which the options in memory rebuild.
   IgnoreError(engine::SetVariableValueQuiet(deletions.count, 0, AsBytes(ListCount(deletions))));
 }
 
@@ -91,6 +93,7 @@ void WatchSaveAndDiscard() {
   state.discard_watch = uefi::Event::OnProtocol(kLoadPreviousValuesEventGuid, [] {
                           RestoreDeleted(State().boot);
                           RestoreDeleted(State().driver);
+                          // As above.
                           IgnoreError(engine::SetVariableValueQuiet(VariableIndex::kBootNowCount, 0,
                                                                     AsBytes(CountBootEntries())));
                         }).ValueOr(uefi::Event());
@@ -117,6 +120,7 @@ bool Delete(Deletions& deletions, uint16_t number) {
 
 void ShowDeleted(EFI_STRING_ID message) {
   uint8_t answer = 0;
+  // The box only tells; the option is deleted whatever it answers.
   IgnoreError(engine::PostFlowInterface().DisplayPostMessageBox(
       engine::OwnText(strings::kOptionDeletedTitle).c_str(), engine::OwnText(message).c_str(),
       BoxType(MessageBoxButtons::kOk), &answer));
@@ -127,6 +131,7 @@ void ShowDeleted(EFI_STRING_ID message) {
 EFI_STATUS DeleteBootOption(uint16_t number) {
   Deletions& deletions = State().boot;
   if (!Delete(deletions, number)) return EFI_SUCCESS;
+  // As in RestoreDeleted; the entries' count below is what the caller hears.
   IgnoreError(engine::SetVariableValue(deletions.count, 0, AsBytes(ListCount(deletions))));
   TRY(engine::SetVariableValue(VariableIndex::kBootNowCount, 0, AsBytes(CountBootEntries())));
   ShowDeleted(deletions.message);

@@ -73,6 +73,7 @@ void RewriteOrder(OptionList& list, const uefi::VariableKey& key) {
   for (const BootOption& option : list.options) add(option);
 
   MoveHiddenOptionsLast(list, order);
+  // The order in memory is used for this boot, and rewritten at the next.
   IgnoreError(uefi::SetVariable(key, uefi::kPersistentRunTime, AsBytes(order)));
 }
 
@@ -110,6 +111,7 @@ EFI_STATUS EnumerateLoadOptions() {
 
 void RefreshBootOrder() {
   RewriteOrder(BootOptions(), kBootOrderVariable);
+  // Without a legacy BIOS there are no device lists to build.
   IgnoreError(BuildLegacyDeviceLists());
   engine::RefreshCachedVariable(VariableIndex::kBootOrder);
   engine::RefreshCachedVariable(VariableIndex::kLegacyDevOrder);
@@ -131,6 +133,7 @@ void MoveHiddenOptionsLast(OptionList& list, std::span<uint16_t> order) {
 }
 
 void PublishCount(const uefi::VariableKey& key, size_t count) {
+  // Only a count for the board's forms, which then show none.
   IgnoreError(
       uefi::SetVariable(key, uefi::kVolatileBootTime, AsBytes(static_cast<uint16_t>(count))));
 }

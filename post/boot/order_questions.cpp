@@ -184,6 +184,7 @@ EFI_STATUS BuildLanguageOptions(ControlInfo& control) {
     if (adopted == engine::kNoString || !rewritten) return adopted;
     for (const std::string& language : uefi::LanguagesOf(own).ValueOr({})) {
       if (const auto text = engine::GetHiiString(control.handle, id, language))
+        // That language then shows the text in the first language.
         IgnoreError(engine::SetHiiString(own, adopted, language, text->c_str()));
     }
     return adopted;

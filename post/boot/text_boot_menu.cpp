@@ -4,6 +4,7 @@
 
 #include "engine/core/hooks.h"
 #include "engine/flow/ports.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
 #include "post/boot/boot_entries.h"
 #include "post/core/graphics_screen.h"
@@ -126,8 +127,8 @@ std::u16string ShortenBootName(std::u16string_view name) {
 }
 
 void ShowTextBootMenu() {
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
-  if (!out) return;
+  if (!uefi::TextOutput::Console()) return;
+  // The menu is drawn in whatever mode the console keeps.
   IgnoreError(SetTextMode());
   ClearGraphicsScreen();
   ClearScreen();

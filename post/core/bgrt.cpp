@@ -5,6 +5,7 @@
 #include "graphics/bmp_decoder.h"
 #include "platform/base/byte_writer.h"
 #include "platform/base/global.h"
+#include "platform/uefi/acpi_tables.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::post {
@@ -57,12 +58,13 @@ BgrtTable BuildBgrtTable(const void* bmp, uint32_t x, uint32_t y) {
 }
 
 EFI_STATUS InstallBgrtTable(ScreenRect area) {
-  auto* acpi = TRY(uefi::Require<EFI_ACPI_TABLE_PROTOCOL>());
+  const auto acpi = uefi::AcpiTables::Find();
+  if (!acpi) return EFI_NOT_FOUND;
   uefi::Buffer bmp = TRY(CaptureLogoAsBmp(area));
   const BgrtTable table =
       BuildBgrtTable(bmp.data(), static_cast<uint32_t>(area.x), static_cast<uint32_t>(area.y));
   BootLogoTable& logo = TheBootLogoTable();
-  TRY(acpi->InstallAcpiTable(acpi, &table, sizeof(table), &logo.key));
+  logo.key = TRY(acpi.Install(AsBytes(table)));
   logo.table = table;
   logo.installed = &logo.table;
   logo.bmp = std::move(bmp);
@@ -74,16 +76,19 @@ void ClearBgrtDisplayedStatus() {
   if (!logo.installed) return;
   logo.installed->Status = 0;
   SetChecksum(*logo.installed);
-  auto* acpi = uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>();
-  if (!acpi || IsError(acpi->UninstallAcpiTable(acpi, logo.key))) return;
-  if (IsError(acpi->InstallAcpiTable(acpi, logo.installed, sizeof(BgrtTable), &logo.key)))
+  const auto acpi = uefi::AcpiTables::Find();
+  if (!acpi || IsError(acpi.Uninstall(logo.key))) return;
+  if (const auto key = acpi.Install(AsBytes(*logo.installed))) {
+    logo.key = *key;
+  } else {
     logo = {};
+  }
 }
 
 void RemoveBootLogoTable() {
   BootLogoTable& logo = TheBootLogoTable();
-  auto* acpi = logo.installed ? uefi::Locate<EFI_ACPI_TABLE_PROTOCOL>() : nullptr;
-  if (acpi && !IsError(acpi->UninstallAcpiTable(acpi, logo.key))) logo = {};
+  const auto acpi = logo.installed ? uefi::AcpiTables::Find() : uefi::AcpiTables();
+  if (acpi && !IsError(acpi.Uninstall(logo.key))) logo = {};
 }
 
 }  // namespace vorn::post

@@ -6,6 +6,7 @@
 #include "engine/flow/passwords.h"
 #include "platform/base/global.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/graphics_output.h"
 #include "platform/uefi/protocol.h"
 
 namespace vorn::post {
@@ -67,13 +68,11 @@ std::optional<uint32_t> ChooseNativeMode(Graphics& graphics, std::optional<Scree
   return same_shape ? same_shape : fallback;
 }
 
-EFI_STATUS Blt(BltPixel* pixels, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, ScreenRect area) {
-  Graphics* graphics = Screen().graphics;
-  if (!graphics) return EFI_UNSUPPORTED;
-  const ScreenRect from = operation == EfiBltVideoToBltBuffer ? area : ScreenRect{};
-  const ScreenRect to = operation == EfiBltVideoToBltBuffer ? ScreenRect{} : area;
-  return graphics->Blt(graphics, pixels, operation, from.x, from.y, to.x, to.y, area.width,
-                       area.height, 0);
+uefi::GraphicsOutput Output() { return uefi::GraphicsOutput(Screen().graphics); }
+
+EFI_STATUS Fill(BltPixel colour, ScreenRect area) {
+  const uefi::GraphicsOutput output = Output();
+  return output ? output.Fill(colour, ToPixelArea(area)) : EFI_UNSUPPORTED;
 }
 
 ScreenRect WholeScreen() {
@@ -97,12 +96,10 @@ ScreenSize GetScreenResolution() {
 
 std::vector<GraphicsMode> ListGraphicsModes(Graphics& graphics) {
   std::vector<GraphicsMode> modes;
-  for (uint32_t number = 0; number < graphics.Mode->MaxMode; ++number) {
-    size_t size = 0;
-    EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* answer = nullptr;
-    if (IsError(graphics.QueryMode(&graphics, number, &size, &answer))) continue;
-    const uefi::PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> info(answer);
-    if (!info || size == 0) continue;
+  const uefi::GraphicsOutput output(&graphics);
+  for (uint32_t number = 0; number < output.ModeCount(); ++number) {
+    const auto info = output.QueryMode(number);
+    if (!info) continue;
     modes.push_back({number, {info->HorizontalResolution, info->VerticalResolution}});
   }
   return modes;
@@ -114,7 +111,8 @@ void SetGraphicsModeUnderConsole(Graphics& graphics, uint32_t mode) {
     screen.text_grid_for = ScreenSize{graphics.Mode->Info->HorizontalResolution,
                                       graphics.Mode->Info->VerticalResolution};
   }
-  IgnoreError(graphics.SetMode(&graphics, mode));
+  // A mode that is refused leaves the current one, in which the picture is drawn smaller.
+  IgnoreError(uefi::GraphicsOutput(&graphics).SetMode(mode));
 }
 
 void SetClosestGraphicsMode(ScreenSize size) {
@@ -142,7 +140,8 @@ void SetNativeGraphicsMode() {
   }
   auto* graphics = uefi::ProtocolOn<Graphics>(device);
   if (const auto mode = ChooseNativeMode(*graphics, native)) {
-    IgnoreError(graphics->SetMode(graphics, *mode));
+    // As above: the screen then stays in the firmware's mode.
+    IgnoreError(uefi::GraphicsOutput(graphics).SetMode(*mode));
     ClearGraphicsScreen();
   }
 }
@@ -150,19 +149,22 @@ void SetNativeGraphicsMode() {
 QuietBoot StoredQuietBoot() { return engine::GetPasswordVariable().ValueOr({}).quiet_boot; }
 
 void ClearGraphicsScreen() {
-  BltPixel black{};
-  IgnoreError(Blt(&black, EfiBltVideoFill, WholeScreen()));
+  // Drawing is best effort: the next picture is drawn over whatever stayed.
+  IgnoreError(Fill(BltPixel{}, WholeScreen()));
 }
 
 void FillScreenRect(ScreenRect area, BltPixel color) {
-  if (Screen().quiet_boot_flag) IgnoreError(Blt(&color, EfiBltVideoFill, area));
+  // As above.
+  if (Screen().quiet_boot_flag) IgnoreError(Fill(color, area));
 }
 
 Result<graphics::BltImage> CaptureScreenRect(ScreenRect area) {
   if (area.width <= 0 || area.height <= 0) return EFI_UNSUPPORTED;
   auto image = TRY(graphics::BltImage::Allocate(static_cast<uint32_t>(area.width),
                                                 static_cast<uint32_t>(area.height)));
-  TRY(Blt(image.pixels().data(), EfiBltVideoToBltBuffer, area));
+  const uefi::GraphicsOutput output = Output();
+  if (!output) return EFI_UNSUPPORTED;
+  TRY(output.Read(ToPixelArea(area), image.pixels()));
   return image;
 }
 
@@ -171,19 +173,21 @@ Result<graphics::BltImage> CaptureScreen() { return CaptureScreenRect(WholeScree
 void PutScreenBack(const graphics::BltImage& screen) {
   const ScreenSize size{screen.width(), screen.height()};
   if (size != GetScreenResolution()) SetClosestGraphicsMode(size);
-  IgnoreError(Blt(const_cast<BltPixel*>(screen.pixels().data()), EfiBltBufferToVideo,
-                  {0, 0, size.width, size.height}));
+  const uefi::GraphicsOutput output = Output();
+  // As above.
+  if (output)
+    IgnoreError(output.Write(ImageOf(screen), 0, 0, ToPixelArea({0, 0, size.width, size.height})));
 }
 
 bool IsConsoleInGraphicsMode() {
   auto* control = Screen().console_control;
-  auto mode = EfiConsoleControlScreenText;
-  return control && !IsError(control->GetMode(control, &mode, nullptr, nullptr)) &&
-         mode == EfiConsoleControlScreenGraphics;
+  return control && ConsoleScreenMode(*control).ValueOr(EfiConsoleControlScreenText) ==
+                        EfiConsoleControlScreenGraphics;
 }
 
 void SetConsoleMode(EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
-  if (auto* control = Screen().console_control) IgnoreError(control->SetMode(control, mode));
+  // A console that will not switch keeps drawing as it did, which it then shows.
+  if (auto* control = Screen().console_control) IgnoreError(SetConsoleScreenMode(*control, mode));
 }
 
 }  // namespace vorn::post

@@ -6,6 +6,7 @@
 #include "graphics/blt_image.h"
 #include "platform/protocols/console_control.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/uefi/graphics_output.h"
 
 namespace vorn::post {
 
@@ -37,6 +38,15 @@ struct ScreenState {
 };
 
 ScreenState& Screen();
+
+inline uefi::PixelArea ToPixelArea(const ScreenRect& area) {
+  return {static_cast<size_t>(area.x), static_cast<size_t>(area.y), static_cast<size_t>(area.width),
+          static_cast<size_t>(area.height)};
+}
+
+inline uefi::PixelImage ImageOf(const graphics::BltImage& image) {
+  return {image.pixels(), image.width()};
+}
 
 // What the user has chosen in setup.
 QuietBoot StoredQuietBoot();

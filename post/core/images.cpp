@@ -105,10 +105,10 @@ std::optional<ScreenRect> DrawImageAtPosition(const BltImage& image, ImagePositi
   shown.height = std::min(whole.y + whole.height, screen.height) - shown.y;
   if (shown.width <= 0 || shown.height <= 0) return std::nullopt;
 
-  auto* graphics = Screen().graphics;
-  IgnoreError(graphics->Blt(graphics, const_cast<BltPixel*>(image.pixels().data()),
-                            EfiBltBufferToVideo, shown.x - whole.x, shown.y - whole.y, shown.x,
-                            shown.y, shown.width, shown.height, image.width() * sizeof(BltPixel)));
+  const uefi::GraphicsOutput output(Screen().graphics);
+  // Drawing is best effort: the next picture is drawn over whatever stayed.
+  IgnoreError(output.Write(ImageOf(image), static_cast<size_t>(shown.x - whole.x),
+                           static_cast<size_t>(shown.y - whole.y), ToPixelArea(shown)));
   return shown;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/abi/image.h"
+#include "platform/uefi/component_name.h"
+#include "platform/uefi/driver_health.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -37,43 +39,21 @@ constexpr std::array<std::u16string_view, kDriverHealthStatusCount> kStatusTexts
     u"Failed",  u"Reconnect Required", u"Reboot Required",
 };
 
-// The firmware's list, freed when it goes.
-using MessageList = uefi::PoolPtr<EFI_DRIVER_HEALTH_HII_MESSAGE>;
-
-struct HealthReport {
-  Status status = Status::Healthy;
-  MessageList messages;
-  EFI_HII_HANDLE form = nullptr;
-};
+using uefi::HealthReport;
 
 Result<HealthReport> ReadHealth(EFI_DRIVER_HEALTH_PROTOCOL& health, EFI_HANDLE controller,
                                 EFI_HANDLE child) {
-  HealthReport report;
-  EFI_DRIVER_HEALTH_HII_MESSAGE* messages = nullptr;
-  const EFI_STATUS status =
-      health.GetHealthStatus(&health, controller, child, &report.status, &messages, &report.form);
-  report.messages.reset(messages);
-  TRY(status);
-  return report;
+  return uefi::HealthProtocol(&health).Report(controller, child);
 }
 
 std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
 
-// The first language of the driver's list, up to ';'.
-std::string FirstLanguage(const EFI_COMPONENT_NAME2_PROTOCOL& names) {
-  if (!names.SupportedLanguages) return {};
-  const std::string_view languages = names.SupportedLanguages;
-  return std::string(languages.substr(0, languages.find(';')));
-}
-
 std::optional<std::u16string> DriverName(EFI_HANDLE driver) {
-  auto* names = uefi::ProtocolOn<EFI_COMPONENT_NAME2_PROTOCOL>(driver);
+  const auto names = uefi::ComponentName::Of(driver);
   if (!names) return std::nullopt;
-  const char16_t* name = nullptr;
-  if (IsError(names->GetDriverName(names, FirstLanguage(*names).c_str(), &name)) || !name) {
-    return std::nullopt;
-  }
-  return std::u16string(name);
+  auto name = names.DriverName(names.FirstLanguage());
+  if (!name) return std::nullopt;
+  return *std::move(name);
 }
 
 // Our own text of the handle's path, which needs no protocol of the firmware's.
@@ -141,7 +121,8 @@ void RepairEveryNodeThatNeedsIt() {
   if (!state.health) return;
   for (const DriverHealthNode& node : state.nodes) {
     if (node.status != Status::RepairRequired) continue;
-    IgnoreError(state.health->Repair(state.health, node.controller, node.child, nullptr));
+    // What the repair did is read from the controller's status afterwards.
+    IgnoreError(uefi::HealthProtocol(state.health).Repair(node.controller, node.child));
   }
 }
 
@@ -269,17 +250,15 @@ EFI_STATUS CountDriverHealthControllers(size_t n) {
   if (const auto driver = NthDriver(n)) {
     state.driver = *driver;
     state.health = uefi::ProtocolOn<EFI_DRIVER_HEALTH_PROTOCOL>(*driver);
+    const uefi::HealthProtocol health(state.health);
     const std::vector<EFI_HANDLE> handles = uefi::EveryHandle();
     for (EFI_HANDLE controller : handles) {
-      Status status{};
-      if (!IsError(state.health->GetHealthStatus(state.health, controller, nullptr, &status,
-                                                 nullptr, nullptr))) {
-        state.nodes.push_back({controller, nullptr, status});
+      if (const auto status = health.Status(controller, nullptr)) {
+        state.nodes.push_back({controller, nullptr, *status});
       }
       for (EFI_HANDLE child : handles) {
-        if (!IsError(state.health->GetHealthStatus(state.health, controller, child, &status,
-                                                   nullptr, nullptr))) {
-          state.nodes.push_back({controller, child, status});
+        if (const auto status = health.Status(controller, child)) {
+          state.nodes.push_back({controller, child, *status});
         }
       }
     }
@@ -295,13 +274,8 @@ std::optional<std::u16string> GetControllerHealthText(DriverHealthNode& node) {
   if (!report) return std::nullopt;
   node.status = report->status;
   std::u16string name;
-  if (auto* names = uefi::ProtocolOn<EFI_COMPONENT_NAME2_PROTOCOL>(state.driver)) {
-    const char16_t* text = nullptr;
-    if (!IsError(names->GetControllerName(names, node.controller, node.child,
-                                          FirstLanguage(*names).c_str(), &text)) &&
-        text) {
-      name = text;
-    }
+  if (const auto names = uefi::ComponentName::Of(state.driver)) {
+    name = names.ControllerName(node.controller, node.child, names.FirstLanguage()).ValueOr({});
   }
   if (name.empty()) name = PathText(node.child ? node.child : node.controller).value_or(u"");
   if (name.empty()) {
@@ -335,14 +309,17 @@ void ProcessDriverHealthItem(engine::ControlInfo& control, size_t node_index) {
       }
       break;
     case Status::RepairRequired:
-      if (IsError(health.Repair(&health, node.controller, node.child, nullptr)) || !read()) return;
+      if (IsError(uefi::HealthProtocol(&health).Repair(node.controller, node.child)) || !read())
+        return;
       ShowDriverHealthMessages(just_read->messages.get());
       if (node.status != Status::ConfigurationRequired) return;
       break;
     case Status::ConfigurationRequired: break;
     case Status::ReconnectRequired:
       if (!Confirm(strings::kReconnectQuestion)) return;
+      // The connection below is what matters, and its result shows in the next status.
       IgnoreError(uefi::Boot().DisconnectController(node.controller, nullptr, nullptr));
+      // As above.
       IgnoreError(uefi::Boot().ConnectController(node.controller, nullptr, nullptr, true));
       return;
     case Status::RebootRequired:
@@ -377,7 +354,7 @@ EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath& path) {
   if (!before) return EFI_UNSUPPORTED;
   TRY(uefi::Require<EFI_FORM_BROWSER2_PROTOCOL>());
   if (before->status == Status::RepairRequired &&
-      IsError(health->Repair(health, managed->controller, child, nullptr))) {
+      IsError(uefi::HealthProtocol(health).Repair(managed->controller, child))) {
     return EFI_UNSUPPORTED;
   }
   const auto after = ReadHealth(*health, managed->controller, child);

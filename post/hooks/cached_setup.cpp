@@ -33,6 +33,7 @@ std::optional<uint8_t> CachedByte(VariableIndex index, size_t offset) {
 }
 
 void SetCachedByte(VariableIndex index, size_t offset, uint8_t value) {
+  // As CachedByte finds nothing there, a byte that the cache does not hold is not set.
   IgnoreError(engine::Variables().cache.Write(index, offset, AsBytes(value)));
 }
 

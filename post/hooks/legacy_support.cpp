@@ -41,10 +41,7 @@ constexpr uint64_t kFixedRangeBits = 1u << 18 | 1u << 19;
 constexpr std::array<uint32_t, 4> kFixedRangeMsrs{0x26E, 0x26F, 0x26C, 0x26D};
 constexpr uint64_t kReadWriteToMemory = 0x1818181818181818;
 
-struct Region {
-  uint64_t address = 0;
-  uint64_t size = 0;
-};
+using Region = LegacyRegionCopy;
 
 struct LegacySupportState {
   uint8_t launch_at_start = ToUnderlying(CsmLaunch::kOn);
@@ -102,7 +99,9 @@ void CsmSettingsOnSave() {
   if (state.launch_at_start == ToUnderlying(CsmLaunch::kOff) &&
       CachedByte(VariableIndex::kSetup, setup_offset::kCsmLaunch) == ToUnderlying(CsmLaunch::kOn)) {
     // Legacy support comes back: the orders saved without it no longer describe the machine.
+    // A copy that stays is rebuilt over at the next enumeration.
     IgnoreError(uefi::DeleteVariable(kDefaultBootOrderVariable));
+    // As above.
     IgnoreError(uefi::DeleteVariable(kDefaultLegacyDevOrderVariable));
   }
 }
@@ -122,6 +121,7 @@ const void* FindRsdp() {
 
 void WatchCsmSettingsSave() {
   LegacySupportState& state = State();
+  // A mark that is not there is what we want; one that stays is written over below.
   IgnoreError(uefi::DeleteVariable(kVgaNotFoundVariable));
   state.launch_at_start =
       StoredSetupByte(setup_offset::kCsmLaunch).value_or(ToUnderlying(CsmLaunch::kOn));
@@ -137,16 +137,17 @@ EFI_STATUS CopyLegacyRegionTables() {
   auto* platform = uefi::Locate<LegacyRegionTablesProtocol>();
   if (!platform) return EFI_NOT_FOUND;
 
-  Region region;
-  EFI_STATUS status = platform->CopyToLegacyRegion(platform, rsdp, kRsdpSize, kLegacyTableAlignment,
-                                                   &region.address, &region.size);
-  if (!IsError(status)) State().copied_tables = region;
-  Region ignored;
-  status = platform->CopyToLegacyRegion(platform, kLegacyMarker.data(), kLegacyMarker.size(),
-                                        kLegacyTableAlignment, &ignored.address, &ignored.size);
+  // The firmware's tables, as far as the copies reach.
+  const auto table = [](const void* start, size_t size) {
+    return ByteSpan(static_cast<const uint8_t*>(start), size);
+  };
+  const auto copied = CopyToLegacyRegion(*platform, table(rsdp, kRsdpSize), kLegacyTableAlignment);
+  if (copied) State().copied_tables = *copied;
+  EFI_STATUS status = CopyToLegacyRegion(*platform, kLegacyMarker, kLegacyTableAlignment).status();
   if (const void* smbios = uefi::FindConfigurationTable(kSmbiosTableGuid)) {
-    status = platform->CopyToLegacyRegion(platform, smbios, kSmbiosEntryPointSize,
-                                          kLegacyTableAlignment, &ignored.address, &ignored.size);
+    status =
+        CopyToLegacyRegion(*platform, table(smbios, kSmbiosEntryPointSize), kLegacyTableAlignment)
+            .status();
   }
   return status;
 }

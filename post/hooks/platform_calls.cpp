@@ -79,16 +79,19 @@ void SignalConsoleInReady() {
 }
 
 void PlatformSetupEntry() {
+  // The board is told, not asked: setup opens whatever it answers.
   if (auto* platform = uefi::Locate<PlatformSetupProtocol>()) IgnoreError(platform->SetupEntry());
 }
 
 void PlatformBeforeStartImage() {
   if (auto* platform = uefi::Locate<PlatformStartImageProtocol>())
+    // As above: the image starts anyway.
     IgnoreError(platform->BeforeStartImage());
 }
 
 void PlatformAfterStartImage() {
   if (auto* platform = uefi::Locate<PlatformStartImageProtocol>())
+    // As above.
     IgnoreError(platform->AfterStartImage());
 }
 
@@ -105,12 +108,14 @@ void LaunchOsBootManager() {
     const auto image = LoadFrom(volume, path);
     if (!image) continue;
     uefi::PulseProtocolGuid(BeforeLaunchEventGuid);
+    // Each disk's program is tried in turn; one that fails is no reason to stop.
     IgnoreError(uefi::Boot().StartImage(*image, nullptr, nullptr));
   }
 }
 
 void CountSetupSaves() {
   const uint32_t count = uefi::GetVariableAs<uint32_t>(kSaveCountVariable).ValueOr(0) + 1;
+  // Only a count for the board's tools: the settings themselves are saved already.
   IgnoreError(uefi::SetVariable(kSaveCountVariable, uefi::kPersistentRunTime, AsBytes(count)));
 }
 

@@ -70,14 +70,9 @@ KeyPresence CompareWithDefault(ByteSpan key, ByteSpan defaults) {
 std::optional<std::array<uint8_t, kSha256Size>> Sha256(ByteSpan data) {
   VendorCryptoProtocol* crypto = Crypto();
   if (!crypto) return std::nullopt;
-  std::array<uint8_t, kSha256Size> digest{};
-  const void* buffers[] = {data.data()};
-  const size_t sizes[] = {data.size()};
-  if (IsError(
-          crypto->HashBuffers(crypto, &kHashAlgorithmSha256, 1, buffers, sizes, digest.data()))) {
-    return std::nullopt;
-  }
-  return digest;
+  auto digest = Sha256Of(*crypto, data);
+  if (!digest) return std::nullopt;
+  return *digest;
 }
 
 // The first signature of each certificate list: its data follows the owner's GUID.
@@ -115,6 +110,7 @@ void PushToBrowser(const uefi::VariableKey& key) {
   const std::u16string name(key.name);
   size_t size = (config.size() + 1) * sizeof(char16_t);
   EFI_FORM_BROWSER2_PROTOCOL& browser = engine::FormBrowser();
+  // The variable itself holds the key; only the page's pending copy may then lag behind.
   IgnoreError(
       browser.BrowserCallback(&browser, &size, config.data(), false, &key.vendor, name.c_str()));
 }

@@ -67,6 +67,7 @@ constexpr size_t kCapabilityFlagOffset = 37;
 constexpr unsigned kCapabilityFlagBit = 4;
 
 void SetSetupByte(size_t offset, uint32_t value) {
+  // The page then shows the byte it had; the TPM's state is read afresh at each boot.
   IgnoreError(engine::SetVariableValue(VariableIndex::kSetup, offset,
                                        AsBytes(static_cast<uint8_t>(value))));
 }

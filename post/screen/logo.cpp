@@ -54,18 +54,10 @@ class LogoRecording {
 
 void DrawBadges(EFI_OEM_BADGING_PROTOCOL& badging, LogoRecording& recording) {
   for (uint32_t next = 0;; ++next) {
-    uint32_t instance = next;
-    uint32_t format = 0;
-    uint8_t* data = nullptr;
-    size_t size = 0;
-    auto placement = ImagePlacement::kCenter;
-    size_t x = 0;
-    size_t y = 0;
-    if (IsError(badging.GetImage(&badging, &instance, &format, &data, &size, &placement, &x, &y))) {
-      return;
-    }
-    recording.Draw(uefi::Buffer::Adopt(data, data ? size : 0),
-                   {placement, static_cast<int64_t>(x), static_cast<int64_t>(y)});
+    auto badge = GetOemBadge(badging, next);
+    if (!badge) return;
+    recording.Draw(std::move(badge->image), {badge->placement, static_cast<int64_t>(badge->x),
+                                             static_cast<int64_t>(badge->y)});
   }
 }
 
@@ -81,6 +73,7 @@ bool BoardHidesPrompt() {
 
 void DrawPromptLine(const char16_t* text) {
   if (IsUhdScreen()) return;
+  // Only a prompt over the logo; the keys work without it.
   IgnoreError(engine::PostFlowInterface().DisplayQuietBootMessage(
       text, 0, kPromptBottomMargin, ImagePlacement::kCenterBottom, kPromptColor, {}));
 }
@@ -91,6 +84,7 @@ Result<uefi::Buffer> ReadUhdPrompt() {
 }
 
 void DrawPromptPicture(ByteSpan file) {
+  // As above.
   IgnoreError(DrawLogoImage(file, {ImagePlacement::kCenterBottom}, LogoFit::kAdjustMode));
 }
 
@@ -111,6 +105,7 @@ void DrawPostLogo() {
   hardware::ProfileMark("POST logo pictures drawn");
   if (!recording.failed()) {
     if (const auto box = recording.logo_bounding_box(); box && native)
+      // Without the table the loader draws its own screen; the logo stays.
       IgnoreError(InstallBgrtTable(*box));
     DrawPromptLine(kPrompt);
   }

@@ -36,10 +36,11 @@ struct PostKeyState {
   const PlatformSecurityData* security_data = nullptr;
 };
 
-std::optional<KeyRecord> ReadKey(VendorKeyCodeProtocol& keyboard) {
-  KeyRecord key;
-  if (IsError(keyboard.ReadKey(&keyboard, &key)) || key.IsPartial()) return std::nullopt;
-  return key;
+// Nothing when no key waits, or when only a modifier or a lock key changed.
+std::optional<KeyRecord> ReadWholeKey(VendorKeyCodeProtocol& keyboard) {
+  const Result<KeyRecord> key = ReadKey(keyboard);
+  if (!key || key->IsPartial()) return std::nullopt;
+  return *key;
 }
 
 // A keypad's Del key gives a period while Num Lock is on.
@@ -56,6 +57,7 @@ const BootKeyOption* FindBootKey(const KeyRecord& key) {
 
 void AskForBootMenu() {
   if (!std::exchange(Global<PostKeyState>().boot_menu_message_shown, true)) {
+    // Only a word on the screen: the menu is asked for either way.
     IgnoreError(engine::PostFlowInterface().DisplayPostMessage(
         engine::OwnText(strings::kEnteringBootMenu).c_str()));
   }
@@ -89,8 +91,8 @@ void PollPostKeys(EFI_EVENT) {
   if (!keyboard || !system.ConIn) return;
   if (Flow().HasRequest()) return;
 
-  while (const auto key = ReadKey(*keyboard)) {
-    while (ReadKey(*keyboard)) {
+  while (const auto key = ReadWholeKey(*keyboard)) {
+    while (ReadWholeKey(*keyboard)) {
       // People hammer on the key: only the first of a burst counts.
     }
     HandleKey(*key);
@@ -98,8 +100,7 @@ void PollPostKeys(EFI_EVENT) {
 }
 
 void PlatformTick(EFI_EVENT) {
-  if (auto* platform = uefi::Locate<PlatformTickProtocol>())
-    IgnoreError(platform->Tick(platform, 0));
+  if (auto* platform = uefi::Locate<PlatformTickProtocol>()) TellPlatformTick(*platform);
 }
 
 void InstallPostKeyQuery() {

@@ -52,6 +52,7 @@ EFI_STATUS UpdateProgressBar() {
 void ShowProgressBar() {
   auto& bar = Global<ProgressBarInfo>();
   bar.screen_ready = true;
+  // The bar is drawn again at the next update.
   if (bar.active) IgnoreError(engine::PostFlowInterface().UpdatePostProgressBar());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/hooks.h"
 #include "engine/flow/ports.h"
 #include "platform/protocols/board_post.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/services.h"
 #include "post/core/bgrt.h"
@@ -45,6 +46,7 @@ void ShrinkTextScreenToConsole() {
 void ShrinkConsoleToTextScreen() {
   const auto console = QueryConsoleSize();
   if (console && console->columns > ScreenColumns() && console->rows > ScreenRows()) {
+    // A console that keeps its size shows the screen in its top left corner.
     IgnoreError(SetTextMode());
   }
 }
@@ -80,9 +82,9 @@ EFI_STATUS SwitchToPostScreen() {
 
 void StartOverInTextMode() {
   SetConsoleMode(EfiConsoleControlScreenText);
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return;
-  IgnoreError(console->Reset(console, false));
+  console.Reset();
   if (const auto size = QueryConsoleSize()) SetScreenSize(size->columns, size->rows);
   ClearScreen();
 }

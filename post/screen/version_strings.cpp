@@ -40,6 +40,7 @@ EFI_STATUS Rewrite(EFI_STRING_ID id, const LanguageInfo& language, Change change
   const std::u16string text = TRY(engine::GetHiiString(engine::OwnStrings(), id, language.code));
   const std::u16string changed = change(text);
   if (changed != text) {
+    // The string keeps the text it was built with.
     IgnoreError(engine::SetHiiString(engine::OwnStrings(), id, language.code, changed.c_str()));
   }
   return EFI_SUCCESS;

@@ -2,6 +2,7 @@
 
 #include "engine/flow/post_flow.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -21,8 +22,7 @@ constexpr uint8_t kDoneAttribute = TextAttribute(EFI_WHITE, EFI_BLACK);
 using Line = SecretText;
 
 void ResetInput() {
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
-  if (input) IgnoreError(input->Reset(input, false));
+  if (const auto input = uefi::TextInput::Console()) input.Reset();
 }
 
 // The password window of the POST, titled with the drive's name: a prompt above the input line and
@@ -60,9 +60,8 @@ class PromptBox {
 std::u16string Text(EFI_STRING_ID id) { return engine::OwnText(id); }
 
 bool AttemptsExpired(HddSecurityDevice& drive) {
-  uint16_t status = 0;
-  return !IsError(drive.protocol->ReturnSecurityStatus(drive.protocol, &status)) &&
-         (status & ToUnderlying(HddSecurityStatus::kAttemptsExpired)) != 0;
+  const auto status = ReadSecurityStatus(*drive.protocol);
+  return status && (*status & ToUnderlying(HddSecurityStatus::kAttemptsExpired)) != 0;
 }
 
 enum class Outcome : uint8_t { kUnlocked, kExpired, kUserFailed, kLocked };
@@ -105,11 +104,9 @@ Outcome Ask(HddSecurityDevice& drive, EFI_STRING_ID title) {
   const Outcome user = AskUser(box, drive, attempt, line);
   if (user == Outcome::kExpired) ShowPowerCycleMessage(title);
   if (user != Outcome::kUserFailed) return user;
-  uint32_t flags = 0;
-  if (IsError(drive.protocol->ReturnIdePasswordFlags(drive.protocol, &flags))) {
-    return Outcome::kLocked;
-  }
-  if ((flags & kHddMasterPasswordAllowed) == 0) return Outcome::kUserFailed;
+  const auto flags = ReadPasswordFlags(*drive.protocol);
+  if (!flags) return Outcome::kLocked;
+  if ((*flags & kHddMasterPasswordAllowed) == 0) return Outcome::kUserFailed;
   const Outcome master = AskMaster(title, drive, attempt, line);
   if (master == Outcome::kExpired) ShowPowerCycleMessage(title);
   return master;
@@ -128,10 +125,10 @@ void PromptHddPassword(HddSecurityDevice& drive) {
     uefi::ReportStatusCode(EFI_MAJOR_ERROR_CODE, kInvalidDrivePasswordCode);
   }
   uefi::PulseProtocolGuid(kHddPromptEndGuid);
-  if (EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* output = uefi::SystemTable().ConOut) {
-    IgnoreError(output->Reset(output, false));
-    IgnoreError(output->SetAttribute(output, kDoneAttribute));
-    IgnoreError(output->ClearScreen(output));
+  if (const auto output = uefi::TextOutput::Console()) {
+    output.Reset();
+    output.SetAttribute(kDoneAttribute);
+    output.Clear();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/protocols/board_variables.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/disk_info.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/screen/post_screen.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr size_t kMaxDisplayNameLength = 60;
 
 bool HasStatus(uint16_t status, HddSecurityStatus bit) { return (status & ToUnderlying(bit)) != 0; }
-
-Result<uint16_t> ReadStatus(HddPasswordProtocol& protocol) {
-  uint16_t status = 0;
-  TRY(protocol.ReturnSecurityStatus(&protocol, &status));
-  return status;
-}
-
-Result<uint32_t> ReadPasswordFlags(HddPasswordProtocol& protocol) {
-  uint32_t flags = 0;
-  TRY(protocol.ReturnIdePasswordFlags(&protocol, &flags));
-  return flags;
-}
 
 // The drive's upper-case ASCII form of a typed text: at most 32 characters, zero-padded.
 SecretBytes DrivePassword(std::span<char16_t> text) {
@@ -62,10 +51,9 @@ bool SameHandles(const std::vector<EFI_HANDLE>& now, std::vector<EFI_HANDLE>& pr
 }
 
 std::optional<uint32_t> AhciPortOf(EFI_DISK_INFO_PROTOCOL& disk_info) {
-  uint32_t channel = 0;
-  uint32_t device = 0;
-  if (IsError(disk_info.WhichIde(&disk_info, &channel, &device))) return std::nullopt;
-  return channel;
+  const auto place = uefi::WhichIde(disk_info);
+  if (!place) return std::nullopt;
+  return place->channel;
 }
 
 std::u16string DisplayName(const HddPasswordProtocol& protocol, std::optional<uint32_t> port,
@@ -104,7 +92,7 @@ std::optional<HddSecurityDevice> MakeRecord(EFI_HANDLE handle, size_t drives_so_
     port = AhciPortOf(*disk_info);
     if (port) state.ahci_port_known = true;
   }
-  const auto status = ReadStatus(*protocol);
+  const auto status = ReadSecurityStatus(*protocol);
   if (!status) return std::nullopt;
 
   HddSecurityDevice drive;
@@ -195,7 +183,7 @@ HddSecurityDevice* GetHddSecurityDevice(size_t index) {
 EFI_STATUS UnlockHddWithPassword(std::span<char16_t> text, HddSecurityDevice& drive, bool user) {
   SecretBytes password = DrivePassword(text);
   const HddPasswordKind which = user ? HddPasswordKind::kUser : HddPasswordKind::kMaster;
-  if (IsError(drive.protocol->SecurityUnlockPassword(drive.protocol, which, password.data()))) {
+  if (IsError(UnlockDrive(*drive.protocol, which, password.data()))) {
     return EFI_ACCESS_DENIED;
   }
   std::ranges::copy(password, drive.password);
@@ -210,6 +198,7 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
   auto& popups = Port<engine::TextPopupsPort>();
   uint8_t answer = 0;
   if (!drive) {
+    // The box only tells; there is nothing to do whatever it answers.
     IgnoreError(popups.ShowMessageBox(u"",
                                       engine::OwnText(strings::kDriveNotSupportedMessage).c_str(),
                                       BoxType(MessageBoxButtons::kOk), &answer));
@@ -218,22 +207,23 @@ EFI_STATUS SetHddPassword(size_t index, std::span<char16_t> text, bool user) {
   HddPasswordProtocol& protocol = *drive->protocol;
   const HddPasswordKind which = user ? HddPasswordKind::kUser : HddPasswordKind::kMaster;
   EFI_STATUS status = EFI_SUCCESS;
-  const auto drive_status = ReadStatus(protocol);
+  const auto drive_status = ReadSecurityStatus(protocol);
   if (!drive_status) {
     status = drive_status.status();
   } else if (HasStatus(*drive_status, HddSecurityStatus::kLocked) ||
              HasStatus(*drive_status, HddSecurityStatus::kFrozen)) {
     status = EFI_WRITE_PROTECTED;
   } else if (password[0] != 0) {
-    status = protocol.SecuritySetPassword(&protocol, which, password.data(), 0);
+    status = SetDrivePassword(protocol, which, password.data());
   } else {
-    status = protocol.SecurityDisablePassword(
-        &protocol, which, drive->HasPassword() ? drive->password : password.data());
+    status = DisableDrivePassword(protocol, which,
+                                  drive->HasPassword() ? drive->password : password.data());
     if (!IsError(status)) drive->WipePassword();
   }
   if (IsError(status)) {
     const std::u16string message =
         WideSPrint(engine::OwnText(strings::kDrivePasswordRefusedMessage), status);
+    // As above: the failure is the caller's to return.
     IgnoreError(popups.ShowMessageBox(engine::OwnText(strings::kErrorTitle).c_str(),
                                       message.c_str(), BoxType(MessageBoxButtons::kOk), &answer));
   }
@@ -246,7 +236,7 @@ void GetHddSecurityStatus(IdeSecDevData& data, size_t index) {
   if (!drive) return;
   HddPasswordProtocol& protocol = *drive->protocol;
   const auto bit = [&](HddSecurityStatus which) -> uint16_t {
-    const auto status = ReadStatus(protocol);
+    const auto status = ReadSecurityStatus(protocol);
     return status && HasStatus(*status, which) ? 1 : 0;
   };
   data.supported = bit(HddSecurityStatus::kSupported);
@@ -265,6 +255,7 @@ void GetHddSecurityStatus(IdeSecDevData& data, size_t index) {
 EFI_STRING_ID UpdateIDESecDev(size_t index) {
   IdeSecDevData data = uefi::GetVariableAs<IdeSecDevData>(kIdeSecDevVariable).ValueOr({});
   GetHddSecurityStatus(data, index);
+  // Only the board's copy of the state; the drive's own state is what we act on.
   IgnoreError(uefi::SetVariable(kIdeSecDevVariable, uefi::kVolatileBootTime, AsBytes(data)));
   const HddSecurityDevice* drive = GetHddSecurityDevice(index);
   return drive ? drive->display_name : 0;
@@ -295,6 +286,7 @@ void RefreshHddSecurityStatus() {
   auto data = ByteReader(cached).Read<IdeSecDevData>();
   if (!data) return;
   GetHddSecurityStatus(*data, DriveSecurity().current_hdd_index);
+  // The page then shows the status it had; nothing the user chose is in it.
   IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(*data)));
   // The drive's page shows the new state at once.
   if (PageHost* host = CurrentPageHost()) host->RequestRedraw();
@@ -305,7 +297,7 @@ void FreezeHddSecurity() {
   if (state.frozen) return;
   for (EFI_HANDLE handle : uefi::HandlesWith<HddPasswordProtocol>()) {
     auto* protocol = uefi::ProtocolOn<HddPasswordProtocol>(handle);
-    if (protocol && !IsError(protocol->SecurityFreezeLock(protocol))) state.frozen = true;
+    if (protocol && !IsError(FreezeDriveSecurity(*protocol))) state.frozen = true;
   }
   // No password can be used until the next power cycle, so none is kept.
   for (HddSecurityDevice& drive : state.drives) drive.WipePassword();
@@ -316,6 +308,7 @@ namespace {
 void WriteBlankIdeSecDev(size_t drive_count) {
   IdeSecDevData data{};
   data.drive_count = static_cast<uint16_t>(drive_count);
+  // As in UpdateIDESecDev: only the board's copy.
   IgnoreError(uefi::SetVariable(kIdeSecDevVariable, uefi::kVolatileBootTime, AsBytes(data)));
 }
 
@@ -367,18 +360,22 @@ void ProcessHddSecurityNotify() {
     WriteBlankIdeSecDev(count);
   }
   for (const HddSecurityDevice& drive : state.drives) {
+    // A drive that will not connect has no volumes to offer, which is all it costs.
     IgnoreError(uefi::Boot().ConnectController(drive.handle, nullptr, nullptr, true));
   }
   for (EFI_HANDLE handle : notified) {
+    // Only marks for the board's drivers, which wait on them: nothing of ours depends on them.
     IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddHandleProcessedGuid,
                                                       EFI_NATIVE_INTERFACE, nullptr));
   }
   const std::vector<EFI_HANDLE> done = uefi::HandlesWith(kHddSecurityDoneGuid);
   if (done.empty()) {
     EFI_HANDLE handle = nullptr;
+    // As above.
     IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddSecurityDoneGuid,
                                                       EFI_NATIVE_INTERFACE, nullptr));
   } else {
+    // As above.
     IgnoreError(uefi::Boot().ReinstallProtocolInterface(done.front(), &kHddSecurityDoneGuid,
                                                         nullptr, nullptr));
   }

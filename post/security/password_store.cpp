@@ -30,6 +30,7 @@ SecretBytes StoredForm(const engine::ControlInfo& control, std::u16string_view t
 void TellOwner(const engine::ControlInfo& control) {
   RefreshHddSecurityStatus();
   if (control.flags.Has(ControlFlag::kInteractive) && control.handle) {
+    // The password is stored already; the driver is only told of it.
     IgnoreError(engine::CallControlCallback(control, engine::EngineAction::kChange));
   }
 }

@@ -13,9 +13,8 @@ constexpr uint8_t kFlagBit = 0x80;
 
 Result<HwmStatus> ReadHwmStatusByte() {
   HwmRegisterProtocol* chip = TRY(uefi::Require<HwmRegisterProtocol>());
-  uint8_t value = 0;
   // A failed read leaves the status at zero: the lookup's result is what counts.
-  IgnoreError(chip->ReadRegister(chip, kHwmStatusRegister, &value));
+  const uint8_t value = ReadHwmRegister(*chip, kHwmStatusRegister).ValueOr(0);
   return HwmStatus{static_cast<uint8_t>(value & kKindMask), (value & kFlagBit) != 0};
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/port.h"
+#include "platform/protocols/user_profile.h"
 #include "platform/uefi/abi/types.h"
 
 namespace vorn::post {
@@ -14,7 +15,7 @@ class SetupServicesPort {
                                  char16_t* /*buffer*/, size_t /*size*/) {
     return EFI_UNSUPPORTED;
   }
-  virtual EFI_STATUS ShowUsbProfilePage(void* /*callback*/) { return EFI_UNSUPPORTED; }
+  virtual EFI_STATUS ShowUsbProfilePage(ProfileCallback /*callback*/) { return EFI_UNSUPPORTED; }
 };
 
 }  // namespace vorn::post

@@ -138,7 +138,9 @@ struct Services {
             return Port<SetupServicesPort>().ShowEditBox(handle, title, prompt, buffer, size);
           },
       .ShowUsbProfilePage =
-          [](void* callback) { return Port<SetupServicesPort>().ShowUsbProfilePage(callback); },
+          [](ProfileCallback callback) {
+            return Port<SetupServicesPort>().ShowUsbProfilePage(callback);
+          },
       .LoadOptimizedDefaultsNow =
           [] { engine::LoadDefaults(engine::Variables().std_defaults_cache, nullptr); },
   };

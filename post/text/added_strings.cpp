@@ -24,6 +24,7 @@ EFI_STRING_ID AddStringToAllLanguages(EFI_HII_HANDLE handle, const std::u16strin
     const auto other_id = set(kNewString, language);
     if (!other_id) break;
     for (const LanguageInfo& other : languages) {
+      // A language without the text shows the first language's, as for any missing string.
       if (&other != &language) IgnoreError(set(*other_id, other));
     }
     return *other_id;

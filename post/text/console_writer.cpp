@@ -60,8 +60,8 @@ Step PlanStep(Cells run, Cells shown) {
 }  // namespace
 
 void ConsoleWriter::UpdateRow(size_t row, Cells wanted, Cells shown) {
-  IgnoreError(console_.EnableCursor(&console_, false));
-  IgnoreError(console_.SetCursorPosition(&console_, 0, row));
+  console_.EnableCursor(false);
+  console_.SetCursorPosition(0, row);
   for (size_t column = 0; column < wanted.size();) {
     const Cells run = wanted.subspan(column, RunLength(wanted.subspan(column)));
     const Step step = PlanStep(run, shown.subspan(column, run.size()));
@@ -80,10 +80,10 @@ void ConsoleWriter::WriteRun(Position at, Cells run) {
 
   if (attribute_ != run[0].attribute) {
     attribute_ = run[0].attribute;
-    IgnoreError(console_.SetAttribute(&console_, run[0].attribute));
+    console_.SetAttribute(run[0].attribute);
   }
-  if (cursor_ != at) IgnoreError(console_.SetCursorPosition(&console_, at.column, at.row));
-  IgnoreError(console_.OutputString(&console_, text.data()));
+  if (cursor_ != at) console_.SetCursorPosition(at.column, at.row);
+  console_.Write(text.data());
 
   const size_t end = at.column + run.size();
   cursor_ = end == ScreenColumns() ? Position{0, at.row + 1} : Position{end, at.row};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/uefi/console.h"
 #include "post/text/text_screen.h"
 
 namespace vorn::post {
@@ -12,7 +13,7 @@ class ConsoleWriter {
  public:
   using Cells = std::span<const TextCell>;
 
-  explicit ConsoleWriter(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) : console_(console) {}
+  explicit ConsoleWriter(uefi::TextOutput console) : console_(console) {}
 
   // Turns a row that shows `shown` into `wanted`. Both start at column 0 and are of one length.
   void UpdateRow(size_t row, Cells wanted, Cells shown);
@@ -27,7 +28,7 @@ class ConsoleWriter {
 
   void WriteRun(Position at, Cells run);
 
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console_;
+  uefi::TextOutput console_;
   std::optional<uint8_t> attribute_;  // The last one sent.
   std::optional<Position> cursor_;    // Where the last run left it.
 };

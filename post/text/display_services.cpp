@@ -83,6 +83,7 @@ EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* text, const ch
   using namespace strings;
   const ConfirmPrompt prompt{kProgressTitle, kProgressMessage};
   for (const auto& [id, value] : {std::pair{kProgressTitle, title}, {kProgressMessage, text}}) {
+    // A string that cannot be set keeps its last text, and the box still shows.
     IgnoreError(engine::SetHiiStringAllLanguages(engine::OwnStrings(), id,
                                                  std::u16string(TextOrEmpty(value)).c_str()));
   }
@@ -101,7 +102,8 @@ EFI_STATUS UpdateProgressBox(const char16_t* text, uint64_t progress, void* hand
   MessageBox& box = **found;
   box.SetProgress(progress);
   if (text) {
-    // The message keeps its one string, whatever the number of updates.
+    // The message keeps its one string, whatever the number of updates. As above, a string that
+    // cannot be set keeps its last text.
     IgnoreError(engine::SetHiiStringAllLanguages(engine::OwnStrings(), strings::kProgressMessage,
                                                  std::u16string(text).c_str()));
     box.SetMessage(strings::kProgressMessage);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/strings/hii_strings.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
 #include "post/core/key_actions.h"
 #include "post/text/edit_line.h"
@@ -63,11 +64,11 @@ void EditBox::DrawBox() {
 
   const size_t last = lines.empty() ? 0 : TextCells(lines.back());
   const bool wraps = last == 0 || last >= inner;
-  if (auto* console = uefi::SystemTable().ConOut) {
+  if (const auto console = uefi::TextOutput::Console()) {
     const size_t row = area.row + (wraps ? offset : offset - 1);
-    IgnoreError(console->SetAttribute(console, attribute));
-    IgnoreError(console->SetCursorPosition(console, area.column + 1 + (wraps ? 0 : last), row));
-    IgnoreError(console->EnableCursor(console, true));
+    console.SetAttribute(attribute);
+    console.SetCursorPosition(area.column + 1 + (wraps ? 0 : last), row);
+    console.EnableCursor(true);
   }
 }
 
@@ -79,8 +80,8 @@ Result<EditedText> StringEditPopup(const EditBoxSetup& setup, std::u16string_vie
   if (!action) return EFI_OUT_OF_RESOURCES;
   SavedScreen saved = SaveScreen();
   // The box shows the console's cursor where the text ends; afterwards it is as it was.
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = uefi::SystemTable().ConOut;
-  const bool cursor_was_visible = console && console->Mode && console->Mode->CursorVisible;
+  const auto console = uefi::TextOutput::Console();
+  const bool cursor_was_visible = console && console.CursorVisible();
   EditBox box(setup, text);
   EditOutcome outcome = EditOutcome::kHandled;
   while (outcome == EditOutcome::kHandled) {
@@ -90,7 +91,7 @@ Result<EditedText> StringEditPopup(const EditBoxSetup& setup, std::u16string_vie
     outcome = box.line().HandleKey(RunKeyActionHook(action->key), action->key);
   }
   RestoreScreen(std::move(saved));
-  if (console) IgnoreError(console->EnableCursor(console, cursor_was_visible));
+  if (console) console.EnableCursor(cursor_was_visible);
   if (outcome == EditOutcome::kCancelled) return EFI_ABORTED;
 
   EditedText edited(setup.max_length + 1, 0);

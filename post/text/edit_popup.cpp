@@ -5,6 +5,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "platform/base/text.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
 #include "post/core/key_actions.h"
 #include "post/text/display_services.h"
@@ -123,13 +124,13 @@ void EditPopup::DrawField(size_t index) {
 }
 
 void EditPopup::PlaceCursor() const {
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return;
   const EditLine& line = fields_[current_].line;
-  IgnoreError(console->SetAttribute(console, kCurrentAttribute));
-  IgnoreError(console->SetCursorPosition(console, area.column + offset_ + line.text().size() + 1,
-                                         area.row + 1 + current_));
-  IgnoreError(console->EnableCursor(console, !line.full()));
+  console.SetAttribute(kCurrentAttribute);
+  console.SetCursorPosition(area.column + offset_ + line.text().size() + 1,
+                            area.row + 1 + current_);
+  console.EnableCursor(!line.full());
 }
 
 Answer EditPopup::HandleKey(const KeyRecord& key, const PopupEditItem* items,
@@ -170,17 +171,14 @@ EFI_STATUS CheckItems(const PopupEditItem* items, uint16_t count) {
 class CursorGuard : Pinned {
  public:
   CursorGuard() {
-    if (auto* console = uefi::SystemTable().ConOut; console && console->Mode) {
-      visible_ = console->Mode->CursorVisible;
-    }
+    if (const auto console = uefi::TextOutput::Console()) visible_ = console.CursorVisible();
   }
   ~CursorGuard() {
-    if (auto* console = uefi::SystemTable().ConOut)
-      IgnoreError(console->EnableCursor(console, visible_));
+    if (const auto console = uefi::TextOutput::Console()) console.EnableCursor(visible_);
   }
 
  private:
-  BOOLEAN visible_ = false;
+  bool visible_ = false;
 };
 
 Answer RunEditLoop(EditPopup& popup, const PopupEditItem* items, PopupEditValidator validate) {

@@ -11,6 +11,7 @@
 #include "engine/variables/shown_state.h"
 #include "platform/base/text.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -56,10 +57,10 @@ bool Equals(const SecretBytes& candidate, const uint8_t (&stored)[PasswordVariab
 }
 
 void SetCursor(size_t column, size_t row, bool visible) {
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return;
-  IgnoreError(console->SetCursorPosition(console, column, row));
-  IgnoreError(console->EnableCursor(console, visible));
+  console.SetCursorPosition(column, row);
+  console.EnableCursor(visible);
 }
 
 void DrawTyped(PasswordField field, size_t length, size_t max_length) {
@@ -92,6 +93,7 @@ PasswordField DrawPasswordWindow(EFI_STRING_ID title_id, size_t min_width) {
   if (auto* draw = OverrideOf<&PostUiOverrideProtocol::DrawPasswordBox>()) {
     uint64_t column = 0;
     uint64_t row = 0;
+    // The board's own box places itself; without an answer the field starts at the corner.
     IgnoreError(draw(title_id, min_width, &column, &row));
     return {column, row};
   }
@@ -103,7 +105,8 @@ PasswordField DrawPasswordWindow(EFI_STRING_ID title_id, size_t min_width) {
   } else {
     // Even at the size it has: the console places its grid for the graphics mode it last set, and
     // setup may have changed the mode since (from 800x600 to 1024x768 the grid stays in the top
-    // left corner). Setting the text mode afresh has the console lay it out in the middle again.
+    // left corner). Setting the text mode afresh has the console lay it out in the middle again;
+    // one that will not keeps the grid where it was, which still shows the box.
     IgnoreError(SetTextMode());
   }
   ClearGraphicsScreen();
@@ -170,6 +173,7 @@ EFI_STATUS ReadPasswordLine(SecretText& typed, size_t max_length, PasswordField 
 
 void ShowPasswordError(PasswordField field, size_t width, EFI_STRING_ID message_id, bool wait) {
   if (auto* show = OverrideOf<&PostUiOverrideProtocol::DrawPasswordLine>()) {
+    // The board's own line has no one to tell of a failure; the prompt goes on.
     IgnoreError(show(width, message_id, field.column, field.row, wait));
     return;
   }
@@ -207,6 +211,7 @@ void SetSystemAccess(AccessLevel level) {
   engine::NoteShownChange();
   if (level == AccessLevel::kNone) return;
   const uint8_t user_only = level == AccessLevel::kUser ? 1 : 0;
+  // The flow state holds the level that setup goes by; the variable only tells the board.
   IgnoreError(uefi::SetVariable(kSystemAccessVariable, EFI_VARIABLE_BOOTSERVICE_ACCESS,
                                 AsBytes(user_only)));
 }

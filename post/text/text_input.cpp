@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/global.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 
@@ -29,27 +30,25 @@ class KeySource {
   KeySource() {
     const EFI_HANDLE handle = uefi::SystemTable().ConsoleInHandle;
     vendor_ = uefi::ProtocolOn<VendorKeyCodeProtocol>(handle);
-    if (!vendor_) extended_ = uefi::ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(handle);
-    if (!vendor_ && !extended_) simple_ = uefi::SystemTable().ConIn;
+    if (!vendor_) extended_ = uefi::TextInputEx::On(handle);
+    if (!vendor_ && !extended_) simple_ = uefi::TextInput::Console();
   }
 
   explicit operator bool() const { return vendor_ || extended_ || simple_; }
   EFI_EVENT WaitEvent() const {
     if (vendor_) return vendor_->WaitForKey;
-    return extended_ ? extended_->WaitForKeyEx : simple_->WaitForKey;
+    return extended_ ? extended_.WaitEvent() : simple_.WaitEvent();
   }
 
   EFI_STATUS Read(KeyRecord& key) const {
-    if (vendor_) return vendor_->ReadKey(vendor_, &key);
-    if (extended_) {
-      EFI_KEY_DATA data{};
-      TRY(extended_->ReadKeyStrokeEx(extended_, &data));
-      key = ToKeyRecord(data);
-      return EFI_SUCCESS;
+    if (vendor_) {
+      key = TRY(ReadKey(*vendor_));
+    } else if (extended_) {
+      key = ToKeyRecord(TRY(extended_.ReadKey()));
+    } else {
+      const EFI_INPUT_KEY plain = TRY(simple_.ReadKey());
+      key = {.scan_code = plain.ScanCode, .character = plain.UnicodeChar};
     }
-    EFI_INPUT_KEY plain{};
-    TRY(simple_->ReadKeyStroke(simple_, &plain));
-    key = {.scan_code = plain.ScanCode, .character = plain.UnicodeChar};
     return EFI_SUCCESS;
   }
 
@@ -61,8 +60,8 @@ class KeySource {
 
  private:
   VendorKeyCodeProtocol* vendor_ = nullptr;
-  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* extended_ = nullptr;
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* simple_ = nullptr;
+  uefi::TextInputEx extended_;
+  uefi::TextInput simple_;
 };
 
 }  // namespace
@@ -140,7 +139,7 @@ EFI_STATUS WaitForKey(KeyRecord& key) {
 }
 
 void ResetKeyboard() {
-  if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
+  if (const auto input = uefi::TextInput::Console()) input.Reset();
 }
 
 }  // namespace vorn::post

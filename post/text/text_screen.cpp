@@ -5,7 +5,7 @@
 
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/base/global.h"
-#include "platform/uefi/services.h"
+#include "platform/uefi/console.h"
 #include "post/core/graphics_screen.h"
 #include "post/text/console_writer.h"
 #include "toolkit/core/desktop.h"
@@ -19,13 +19,11 @@ constexpr TextCell kUnknownCell{.character = 0, .attribute = 0};
 void MarkAllRowsDirty() { MarkRowsDirty(0, ScreenRows() - 1); }
 
 // The console's mode count, which no console accepts, when it has no mode of that size.
-size_t FindMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, size_t columns, size_t rows) {
-  const auto count = static_cast<size_t>(std::max(console.Mode->MaxMode, 0));
+size_t FindMode(const uefi::TextOutput& console, size_t columns, size_t rows) {
+  const size_t count = console.ModeCount();
   for (size_t mode = 0; mode < count; ++mode) {
-    size_t mode_columns = 0;
-    size_t mode_rows = 0;
-    if (IsError(console.QueryMode(&console, mode, &mode_columns, &mode_rows))) continue;
-    if (mode_columns == columns && mode_rows == rows) return mode;
+    const auto size = console.QueryMode(mode);
+    if (size && size->columns == columns && size->rows == rows) return mode;
   }
   return count;
 }
@@ -57,58 +55,57 @@ void ClearScreenBuffer() { TextScreen().active.fill({}); }
 
 void ClearScreen() {
   ClearScreenBuffer();
-  if (auto* console = uefi::SystemTable().ConOut) {
+  if (const auto console = uefi::TextOutput::Console()) {
     // A reset may drop the console to its first mode, in which our rows would wrap.
-    const int32_t mode = console->Mode->Mode;
-    IgnoreError(console->Reset(console, false));
-    if (console->Mode->Mode != mode) {
-      IgnoreError(console->SetMode(console, static_cast<size_t>(mode)));
-    }
-    IgnoreError(console->SetAttribute(console, TextCell().attribute));
-    IgnoreError(console->ClearScreen(console));
+    const size_t mode = console.CurrentMode();
+    console.Reset();
+    // A mode it will not take back leaves it as the reset made it, which is what it then shows.
+    if (console.CurrentMode() != mode) IgnoreError(console.SetMode(mode));
+    console.SetAttribute(TextCell().attribute);
+    console.Clear();
     TextScreen().shadow.fill({});
   }
   MarkAllRowsDirty();
 }
 
 EFI_STATUS SetTextMode() {
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return EFI_NOT_READY;
-  IgnoreError(console->Reset(console, false));
+  console.Reset();
   TextScreen().shadow.fill({});
 
   // The console places its grid for the graphics mode that it finds now.
   if (Screen().text_grid_for) Screen().text_grid_for = GetScreenResolution();
-  const EFI_STATUS status =
-      console->SetMode(console, FindMode(*console, ScreenColumns(), ScreenRows()));
+  const EFI_STATUS status = console.SetMode(FindMode(console, ScreenColumns(), ScreenRows()));
   if (!IsError(status)) return status;
   SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
-  return console->SetMode(console, 0);
+  return console.SetMode(0);
 }
 
 void PlaceTextGrid() {
   const std::optional<ScreenSize>& placed_for = Screen().text_grid_for;
   if (!placed_for || *placed_for == GetScreenResolution()) return;
   if (toolkit::CDesktop::GetInstance().IsOpen()) return;
+  // A console that keeps its grid shows the box where the grid lies, as before.
   IgnoreError(SetTextMode());
 }
 
 std::optional<ConsoleSize> QueryConsoleSize() {
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return std::nullopt;
-  ConsoleSize size;
-  const auto mode = static_cast<size_t>(console->Mode->Mode);
-  if (!IsError(console->QueryMode(console, mode, &size.columns, &size.rows))) return size;
+  if (const auto size = console.QueryMode(console.CurrentMode())) {
+    return ConsoleSize{.columns = size->columns, .rows = size->rows};
+  }
   SetScreenSize(kFallbackScreenColumns, kFallbackScreenRows);
   return std::nullopt;
 }
 
 void ClearConsole(uint8_t attribute) {
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!console) return;
-  IgnoreError(console->EnableCursor(console, false));
-  IgnoreError(console->SetAttribute(console, attribute));
-  IgnoreError(console->ClearScreen(console));
+  console.EnableCursor(false);
+  console.SetAttribute(attribute);
+  console.Clear();
   TextScreen().shadow.fill({.attribute = attribute});
 }
 
@@ -121,12 +118,12 @@ void MarkRowsDirty(size_t first, size_t last) {
 
 void FlushScreen() {
   TextScreenState& screen = TextScreen();
-  auto* console = uefi::SystemTable().ConOut;
+  const auto console = uefi::TextOutput::Console();
   if (!screen.dirty || !console || screen.dirty->first >= ScreenRows()) return;
 
   // Taken first, so that rows which a timer marks meanwhile stay marked.
   const RowRange rows = *std::exchange(screen.dirty, std::nullopt);
-  ConsoleWriter writer(*console);
+  ConsoleWriter writer(console);
   const size_t columns = ScreenColumns();
   for (size_t row = rows.first; row <= std::min(rows.last, ScreenRows() - 1); ++row) {
     const auto wanted = std::span(screen.active).subspan(row * columns, columns);

@@ -2,7 +2,9 @@
 
 #include "platform/base/byte_writer.h"
 #include "platform/hardware/registers.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -87,6 +89,55 @@ TEST_F(Uefi, AFileIsFoundByItsDevicePathAndCanBeReplaced) {
   }
   EXPECT_THAT(*stick.Find(u"folder\\new.txt"), ElementsAre(1, 2));
   EXPECT_EQ(stick.open_files(), 0);
+}
+
+TEST_F(Uefi, TheConsoleWrappersTellModesAndKeys) {
+  const TextOutput console = TextOutput::Console();
+  ASSERT_TRUE(console);
+  ASSERT_EQ(console.ModeCount(), 3);
+  const auto wide = console.QueryMode(2);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->columns, 100);
+  EXPECT_EQ(wide->rows, 31);
+  EXPECT_EQ(console.QueryMode(3).status(), EFI_UNSUPPORTED);
+  ASSERT_OK(console.SetMode(2));
+  EXPECT_EQ(console.CurrentMode(), 2);
+  console.SetCursorPosition(97, 30);
+  console.Write(u"ab");
+  EXPECT_EQ(firmware.console().At(98, 30).character, u'b');
+
+  const TextInput input = TextInput::Console();
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input.ReadKey().status(), EFI_NOT_READY);
+  firmware.keyboard().Type(u"x");
+  const auto key = input.ReadKey();
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->UnicodeChar, u'x');
+}
+
+// An image drawn from within itself, read back and filled over: the stride and the offsets must
+// reach the firmware as pixels and rows, not be lost on the way.
+TEST_F(Uefi, TheGraphicsWrapperDrawsPartOfAnImageWhereItIsAsked) {
+  const GraphicsOutput output(&firmware.display());
+  ASSERT_EQ(output.ModeCount(), 3);
+  EXPECT_EQ(output.QueryMode(1)->HorizontalResolution, 800);
+  EXPECT_FALSE(output.QueryMode(3));
+
+  constexpr size_t kWidth = 4;
+  std::vector<BltPixel> image(kWidth * 3);
+  for (size_t i = 0; i < image.size(); ++i) image[i].Blue = static_cast<uint8_t>(i);
+  ASSERT_OK(output.Write({image, kWidth}, 1, 1, {.x = 10, .y = 20, .width = 2, .height = 2}));
+  EXPECT_EQ(firmware.display().Pixel(10, 20), 5);
+  EXPECT_EQ(firmware.display().Pixel(11, 21), 10);
+
+  std::vector<BltPixel> read(4);
+  ASSERT_OK(output.Read({.x = 10, .y = 20, .width = 2, .height = 2}, read));
+  EXPECT_EQ(read[1].Blue, 6);
+  EXPECT_EQ(read[2].Blue, 9);
+
+  ASSERT_OK(output.Fill({.Red = 1}, {.x = 11, .y = 21, .width = 1, .height = 1}));
+  EXPECT_EQ(firmware.display().Pixel(11, 21), 0x010000);
+  EXPECT_EQ(firmware.display().Pixel(10, 21), 9);
 }
 
 TEST_F(Uefi, TheHobWalkStopsAtABlockWithoutLength) {

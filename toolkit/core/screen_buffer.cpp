@@ -44,12 +44,11 @@ void CScreenBuffer::Copy(graphics::Bitmap& picture, EFI_GRAPHICS_OUTPUT_BLT_OPER
       rect.Intersection(picture.bounds()).Intersection(PresentScreen(*output_));
   if (part.IsEmpty()) return;
   std::span<graphics::Pixel> pixels = picture.pixels();
-  const uefi::ScreenArea area{static_cast<size_t>(part.left), static_cast<size_t>(part.top),
-                              static_cast<size_t>(part.width()),
-                              static_cast<size_t>(part.height())};
+  const uefi::PixelArea area{static_cast<size_t>(part.left), static_cast<size_t>(part.top),
+                             static_cast<size_t>(part.width()), static_cast<size_t>(part.height())};
   // Best effort: the screen is drawn again with the next change.
-  IgnoreError(uefi::CopyScreenArea(*output_, operation, AsWritableBytes(pixels),
-                                   picture.row_bytes(), area));
+  IgnoreError(uefi::GraphicsOutput(output_).CopyArea(operation, AsWritableBytes(pixels),
+                                                     picture.row_bytes(), area));
 }
 
 }  // namespace vorn::toolkit

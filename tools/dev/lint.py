@@ -57,84 +57,33 @@ CYCLES_LEFT = {
         "settings",
 }
 
-# Folders whose dropped errors do not all say why yet, each struck off once they do.
-REASONS_LEFT = {
-    "post": "the POST's, the text setup's and the boot code's are being given reasons",
+# Subfolders whose dropped errors do not all say why yet. Everywhere else an IgnoreError needs a
+# comment on its own line, or just above the statement that holds it, and a subfolder is struck
+# off once all of its reasons are there.
+UNREASONED_LEFT = {
+    "board/*", "engine/flow", "frontend/screens",
 }
 
-# A firmware table called as `p->Fn(p, ...)` or `p.Fn(&p, ...)`. Outside platform/ and board/ such
-# calls go through the thin wrappers in platform/uefi.
-RAW_CALL = re.compile(r"([A-Za-z_][\w.]*(?:(?:->|\.)[A-Za-z_]\w*|\(\))*)\s*(->|\.)\s*([A-Z]\w*)\("
-                      r"\s*(&?)\s*([A-Za-z_][\w.]*(?:(?:->|\.)[A-Za-z_]\w*|\(\))*)\s*[,)]")
-RAW_CALLS_ALLOWED = ("platform", "board")
-# Files and folders that still make raw calls, with what they wait for.
+# A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
+# wrappers in platform/ and the board's drivers in board/, which implement the protocols, make.
+RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\s*(?P=p)\s*[,)]"
+                      r"|\b(?P<r>[A-Za-z_][\w.]*)\.[A-Z]\w*\(\s*&(?P=r)\s*[,)]"
+                      r"|\(\*(?P<d>[A-Za-z_]\w*)\)->[A-Z]\w*\(\s*\*(?P=d)\s*[,)]")
+
+# Subfolders that still make such calls, struck off as their wrappers come.
 RAW_CALLS_LEFT = {
-    "post": "its text output, text input and pointer wrappers are being written",
-    "update": "its network protocol wrappers are being written",
-    "engine/flow/boot_phase.cpp": "text output and input, which wait for their wrappers",
-    "engine/flow/form_browser.cpp": "text input, which waits for its wrapper",
-    "engine/flow/passwords.cpp": "text input, which waits for its wrapper",
-    "engine/flow/post_flow.cpp": "text input, which waits for its wrapper",
-    "engine/flow/teardown.cpp": "text output, which waits for its wrapper",
-    "engine/variables/conditions.cpp": "text output, which waits for its wrapper",
-    "frontend/menu/refresh.cpp": "the pointer, which waits for its wrapper",
-    "frontend/screens/console_window.cpp": "the pointer and the board's console redirection",
-    "frontend/screens/driver_console.cpp": "text output, which waits for its wrapper",
-    "frontend/screens/lent_console.cpp": "forwards a console it lends to the real one",
-    "frontend/screens/lent_console.h": "forwards a console it lends to the real one",
-    "frontend/screens/pointer_pause.h": "the pointer, which waits for its wrapper",
-    "frontend/screens/pointer_source.cpp": "the pointer, which waits for its wrapper",
-    "toolkit/controls/floating_window.cpp": "the board's console redirection",
-    "toolkit/core/application_input.cpp": "text input, which waits for its wrapper",
-    "utilities/fan/fan_settings.cpp": "the board's hardware monitor",
-    "utilities/nvme_drives.cpp": "NVMe pass-through",
-    "utilities/storage_list.cpp": "disks' information",
+    "engine/flow", "engine/variables", "frontend/menu", "frontend/screens", "toolkit/controls",
+    "toolkit/core", "update/flash", "update/net", "utilities", "utilities/fan",
 }
 
-
-def _left(path, table):
-    return any(path == name or path.startswith(name + "/") for name in table)
-
-
-def _unexplained_ignores(text):
-    """The lines of IgnoreError calls with no reason on the line or just above the run of calls."""
-    lines = text.splitlines()
-    wrong, explained_to = [], -2
-    for number, line in enumerate(lines):
-        code = line.strip()
-        if "IgnoreError(" not in code or code.startswith("//") or "void IgnoreError(" in code:
-            continue
-        above = lines[number - 1].strip() if number else ""
-        if "//" in code or above.startswith("//") or explained_to == number - 1:
-            explained_to = next((end for end in range(number, len(lines)) if ";" in lines[end]),
-                                number)
-        else:
-            wrong.append(number + 1)
-    return wrong
-
-
-def _raw_calls(text):
-    return [text.count("\n", 0, found.start()) + 1 for found in RAW_CALL.finditer(text)
-            if found[5] == found[1] and (found[2] == "->") != (found[4] == "&")]
-
-
-def check_calls():
-    wrong = []
-    for source in source_files():
-        if not _layer_of(source):  # Tests and tools of the build.
-            continue
-        text = (ROOT / source).read_text()
-        if not _left(source, REASONS_LEFT):
-            wrong += [f"{source}:{line}: IgnoreError without a reason"
-                      for line in _unexplained_ignores(text)]
-        if not _left(source, RAW_CALLS_ALLOWED) and not _left(source, RAW_CALLS_LEFT):
-            wrong += [f"{source}:{line}: a raw protocol call: use or write a wrapper in platform/uefi"
-                      for line in _raw_calls(text)]
-    if wrong:
-        print("\n".join(wrong))
-        raise Failure("a dropped error says why in a comment; the firmware's tables are called "
-                      "through platform/uefi")
-
+# Files elsewhere that may make them, each with the reason.
+RAW_CALLS_ALLOWED = {
+    "post/core/images.cpp":
+        "the HII font's StringToImage is met once the HII wrappers have one for the font",
+    "post/hooks/secure_boot_keys.cpp":
+        "it hands the pages a changed key as a driver would, through the form browser's "
+        "BrowserCallback, whose wrapper belongs with the HII ones",
+}
 
 # The product's libraries, with the folder that each is built from.
 LIBRARIES = {
@@ -281,6 +230,74 @@ def check_globals():
     if wrong:
         print("\n".join(wrong))
         raise Failure("a Global<> needs a type of its own module: wrap the library type in a struct")
+
+
+def _product_sources():
+    """The product's own sources, without tests and the build tools' generated files."""
+    return [source for source in source_files() if _layer_of(source)]
+
+
+def _check_left(found, left, name, failure):
+    """Refuses what is found outside the folders still `left`, and a folder left that is done.
+    "NAME/*" stands for every subfolder of NAME."""
+    def holder(folder):
+        if folder in left:
+            return folder
+        return next((other for other in left
+                     if other.endswith("/*") and folder.startswith(other[:-1])), None)
+
+    wrong = [line for folder, lines in found.items() if holder(folder) is None for line in lines]
+    held = {holder(folder) for folder in found}
+    wrong += [f"{folder}: has none left; strike it from {name} in lint.py"
+              for folder in sorted(left - held)]
+    if wrong:
+        print("\n".join(wrong))
+        raise Failure(failure)
+
+
+def _unreasoned(lines):
+    """The IgnoreError lines that neither they nor the statement's first line, nor the line
+    above that, comment on."""
+    for number, line in enumerate(lines):
+        if not re.search(r"\bIgnoreError\(", line) or line.lstrip().startswith("//"):
+            continue
+        first = number
+        while first > 0:
+            above = lines[first - 1].strip()
+            if not above or above.startswith("//") or above.endswith((";", "{", "}")):
+                break
+            first -= 1
+        commented = any("//" in part for part in lines[first:number + 1])
+        if not commented and not (first > 0 and lines[first - 1].strip().startswith("//")):
+            yield number + 1, line.strip()
+
+
+def check_dropped_errors():
+    """An error that is dropped says why, so that a reader can tell a choice from an oversight.
+    Where it cannot fail, assert that instead; where a user's action is lost, report it."""
+    found = {}
+    for source in _product_sources():
+        if source == "platform/base/result.h":  # Where IgnoreError itself is defined.
+            continue
+        for number, line in _unreasoned((ROOT / source).read_text().splitlines()):
+            found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {line}")
+    _check_left(found, UNREASONED_LEFT, "UNREASONED_LEFT",
+                "an IgnoreError needs its reason on its line or the one above")
+
+
+def check_protocol_calls():
+    """The firmware's C interfaces are met once, in platform/'s wrappers: elsewhere code calls
+    the wrappers, which take spans and give Results."""
+    found = {}
+    for source in _product_sources():
+        if source.startswith(("platform/", "board/")) or source in RAW_CALLS_ALLOWED:
+            continue
+        text = (ROOT / source).read_text()
+        for call in RAW_CALL.finditer(text):
+            number = text.count("\n", 0, call.start()) + 1
+            found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {call[0]}")
+    _check_left(found, RAW_CALLS_LEFT, "RAW_CALLS_LEFT",
+                "call the firmware through a wrapper in platform/uefi, or write one there")
 
 
 def check_format():

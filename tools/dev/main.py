@@ -22,7 +22,8 @@ def _lint(options):
     lint.check_format()
     lint.check_includes()
     lint.check_globals()
-    lint.check_calls()
+    lint.check_dropped_errors()
+    lint.check_protocol_calls()
     if not options.quick:
         building.build("host")
         lint.check_tidy(options.folders)

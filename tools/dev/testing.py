@@ -77,7 +77,8 @@ def main(options):
         lint.check_format()
         lint.check_includes()
         lint.check_globals()
-        lint.check_calls()
+        lint.check_dropped_errors()
+        lint.check_protocol_calls()
     if options.kind != "machine":
         building.build("host")
         if options.kind is None:

@@ -10,6 +10,7 @@
 #include "engine/variables/callbacks.h"
 #include "engine/variables/condition_question.h"
 #include "platform/base/byte_reader.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
 #include "post/boot/launch.h"
 #include "post/boot/option_lists.h"
@@ -33,11 +34,11 @@ void SaveAndReset(TextAppRequests& requests) { requests.exit = engine::SaveAndRe
 // A program that is started gets a blank, bright console.
 void GiveConsoleAway(TextAppRequests& requests) {
   requests.redraw = true;
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = uefi::SystemTable().ConOut;
+  const auto out = uefi::TextOutput::Console();
   if (!out) return;
-  IgnoreError(out->EnableCursor(out, false));
-  IgnoreError(out->SetAttribute(out, TextAttribute(EFI_WHITE, EFI_BLACK)));
-  IgnoreError(out->ClearScreen(out));
+  out.EnableCursor(false);
+  out.SetAttribute(TextAttribute(EFI_WHITE, EFI_BLACK));
+  out.Clear();
 }
 
 void TakeConsoleBack() { Port<engine::TextPopupsPort>().SetupScreenLayout(); }
@@ -53,6 +54,7 @@ void ReadDriveStatus(uint16_t drive) {
   const Bytes cached = engine::GetCachedVariable(VariableIndex::kDriveSecurity);
   IdeSecDevData data = ByteReader(cached).Read<IdeSecDevData>().ValueOr({});
   GetHddSecurityStatus(data, drive);
+  // The page then shows the status it had; nothing the user chose is in it.
   IgnoreError(engine::SetVariableValue(VariableIndex::kDriveSecurity, 0, AsBytes(data)));
 }
 
@@ -66,12 +68,14 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
       }
       if (BootingBlocked()) return true;
       GiveConsoleAway(requests);
+      // A boot that fails has reported its failure on the way, and setup comes back.
       IgnoreError(BootNowByIndex(value));
       TakeConsoleBack();
       return true;
     case SpecialKind::kExitAction: RunExitAction(value); return true;
     case SpecialKind::kDriverCallback:
-      // The board's driver finds what to do in the record whose address it is handed.
+      // The board's driver finds what to do in the record whose address it is handed. Its answer
+      // is its own to keep, and the pages that it may change are there while setup runs.
       IgnoreError(engine::CallDriverCallbackChanged(control.handle, value,
                                                     reinterpret_cast<uintptr_t>(&record)));
       return false;
@@ -80,7 +84,10 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
       engine::RestoreLegacyDeviceCount();
       return false;
     case SpecialKind::kDriveSecurity: ReadDriveStatus(value); return false;
-    case SpecialKind::kDriverHealth: IgnoreError(CountDriverHealthControllers(value)); return false;
+    case SpecialKind::kDriverHealth:
+      // Without a count the page lists no controllers, which is what it can show.
+      IgnoreError(CountDriverHealthControllers(value));
+      return false;
     case SpecialKind::kDriverHealthController:
       ProcessDriverHealthItem(control, value);
       return false;

@@ -385,7 +385,7 @@ TEST_F(GuiBoxes, TheSetupServicesEditBoxIsSetupsOwnAndTheProfilePageNeedsAStick)
     ADD_FAILURE() << "no profile is made or read without a stick";
     return ProfileResult::kUnknownError;
   };
-  CallFromSetup([&] { status = services->ShowUsbProfilePage(reinterpret_cast<void*>(never)); });
+  CallFromSetup([&] { status = services->ShowUsbProfilePage(never); });
   ASSERT_TRUE(BoxIsShown());
   Press(kEnterKey);
   ASSERT_TRUE(CallReturned());
