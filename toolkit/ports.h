@@ -27,9 +27,9 @@ class EnginePort {
   virtual std::u16string OwnText(EFI_STRING_ID /*id*/) { return {}; }
 };
 
-class FrontEndPort {
+class PageSwitchPort {
  public:
-  virtual ~FrontEndPort() = default;
+  virtual ~PageSwitchPort() = default;
 
   // Shows the page that was asked for with SharedState::page_switch_request.
   virtual void SwitchPage() {}

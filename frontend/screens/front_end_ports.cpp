@@ -62,7 +62,7 @@ class PageRebinding final : public engine::PageObserver {
 };
 
 // A new language: every tree reads its texts again.
-class LanguageSwitch final : public toolkit::FrontEndPort {
+class LanguageSwitch final : public toolkit::PageSwitchPort {
  public:
   void SwitchPage() override {
     MenuNode* tree = AdvancedModeTree();
@@ -102,7 +102,7 @@ void BindFrontEndPorts() {
   BindPort<engine::DriverRequestPort, DriverRequests>();
   BindPort<engine::SetupPagesPort, EnginePages>();
   BindPort<engine::PageObserver, PageRebinding>();
-  BindPort<toolkit::FrontEndPort, LanguageSwitch>();
+  BindPort<toolkit::PageSwitchPort, LanguageSwitch>();
   BindPagePorts();
   BindPasswordDialogPort();
   BindExitPorts();

@@ -87,12 +87,12 @@ TEST_F(LoopTest, OnlyTheMainLoopSwitchesPagesAndServesTheEngine) {
     }
     int passes = 0;
   };
-  struct FrontEnd : FrontEndPort {
+  struct PageSwitch : PageSwitchPort {
     void SwitchPage() override { ++switches; }
     int switches = 0;
   };
   const Engine& engine = BindPort<EnginePort, Engine>();
-  const FrontEnd& front_end = BindPort<FrontEndPort, FrontEnd>();
+  const PageSwitch& front_end = BindPort<PageSwitchPort, PageSwitch>();
 
   Shared().page_switch_request = true;
   Shared().modal_single_pass_flag = true;
