@@ -105,14 +105,8 @@ class TextPopups final : public engine::TextPopupsPort {
                            PopupMenuItem* items, uint16_t count, uint16_t* selected) override {
     return post::ShowPopupMenu(handle, title_id, legend_id, items, count, selected);
   }
-  EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
-                                    const char16_t* legend, MessageBoxKind kind,
-                                    MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
-                                    uint16_t label_count, const MessageBoxHotKey* hot_keys,
-                                    uint16_t hot_key_count, uint8_t* answer,
-                                    MessageBoxHotKey* pressed) override {
-    return post::ShowMessageBoxWithKeys(title, text, legend, kind, buttons, label_ids, label_count,
-                                        hot_keys, hot_key_count, answer, pressed);
+  EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& box) override {
+    return post::ShowMessageBoxWithKeys(box);
   }
   EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title,
                              const char16_t* text, const char16_t* legend, uint64_t progress,

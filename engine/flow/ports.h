@@ -34,6 +34,22 @@ class TextConsolePort {
   virtual void StartOverInTextMode() {}
 };
 
+// A message box with a legend, its own buttons and hot keys, as PostFlowProtocol's caller gives
+// it. The pointer and count pairs are the caller's and are checked before they are read.
+struct KeyedMessageBox {
+  const char16_t* title = nullptr;
+  const char16_t* text = nullptr;
+  const char16_t* legend = nullptr;
+  MessageBoxKind kind{};
+  MessageBoxButtons buttons{};
+  const EFI_STRING_ID* label_ids = nullptr;
+  uint16_t label_count = 0;
+  const MessageBoxHotKey* hot_keys = nullptr;
+  uint16_t hot_key_count = 0;
+  uint8_t* answer = nullptr;
+  MessageBoxHotKey* pressed = nullptr;  // The hot key that ended the box.
+};
+
 // The text console's boxes and menus. The arguments are those of PostFlowProtocol.
 class TextPopupsPort {
  public:
@@ -49,12 +65,7 @@ class TextPopupsPort {
                                    uint16_t, uint16_t*) {
     return EFI_UNSUPPORTED;
   }
-  virtual EFI_STATUS ShowMessageBoxWithKeys(const char16_t*, const char16_t*, const char16_t*,
-                                            MessageBoxKind, MessageBoxButtons, const EFI_STRING_ID*,
-                                            uint16_t, const MessageBoxHotKey*, uint16_t, uint8_t*,
-                                            MessageBoxHotKey*) {
-    return EFI_UNSUPPORTED;
-  }
+  virtual EFI_STATUS ShowMessageBoxWithKeys(const KeyedMessageBox&) { return EFI_UNSUPPORTED; }
   virtual EFI_STATUS ShowProgressBox(TextBoxOperation, const char16_t*, const char16_t*,
                                      const char16_t*, uint64_t, void**, MessageBoxHotKey*) {
     return EFI_UNSUPPORTED;
