@@ -1,8 +1,6 @@
 #include "post/engine_ports.h"
 
-#include "engine/flow/ports.h"
 #include "engine/strings/hii_strings.h"
-#include "engine/variables/ports.h"
 #include "platform/protocols/boot_flow.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_bios.h"
@@ -23,7 +21,6 @@
 #include "post/text/display_services.h"
 #include "post/text/message_box.h"
 #include "post/text/message_window.h"
-#include "post/text/page_host.h"
 #include "post/text/password_prompt.h"
 #include "post/text/popup_menu.h"
 
@@ -231,15 +228,18 @@ class LanguageCodeList final : public engine::LanguageListPort {
 
 }  // namespace
 
-void BindEnginePorts() {
-  BindPort<engine::TextConsolePort, TextConsole>();
-  BindPort<engine::PostScreenPort, PostScreen>();
-  BindPort<engine::BootOptionsPort, Booting>();
-  BindPort<engine::LoadOptionsPort, LoadOptions>();
-  BindTextApplicationPort();
-  BindPort<engine::LanguageListPort, LanguageCodeList>();
-  BindPort<engine::TextPopupsPort, TextPopups>();
-  BindPort<engine::PromptPort, Prompts>();
+std::unique_ptr<engine::TextConsolePort> MakeTextConsole() {
+  return std::make_unique<TextConsole>();
 }
+std::unique_ptr<engine::PostScreenPort> MakePostScreen() { return std::make_unique<PostScreen>(); }
+std::unique_ptr<engine::BootOptionsPort> MakeBootOptions() { return std::make_unique<Booting>(); }
+std::unique_ptr<engine::LoadOptionsPort> MakeLoadOptions() {
+  return std::make_unique<LoadOptions>();
+}
+std::unique_ptr<engine::LanguageListPort> MakeLanguageList() {
+  return std::make_unique<LanguageCodeList>();
+}
+std::unique_ptr<engine::TextPopupsPort> MakeTextPopups() { return std::make_unique<TextPopups>(); }
+std::unique_ptr<engine::PromptPort> MakePrompts() { return std::make_unique<Prompts>(); }
 
 }  // namespace vorn::post

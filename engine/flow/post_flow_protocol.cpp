@@ -132,10 +132,17 @@ EFI_STATUS DisplayPostMessageBoxWithButtons(const char16_t* title, const char16_
     return (*module)->MessageBoxWithButtons(title, text, legend, kind, buttons, label_ids,
                                             label_count, hot_keys, hot_key_count, answer, pressed);
   }
-  return Port<TextPopupsPort>().ShowMessageBoxWithKeys(
-      {.title = title, .text = text, .legend = legend, .kind = kind, .buttons = buttons,
-       .label_ids = label_ids, .label_count = label_count, .hot_keys = hot_keys,
-       .hot_key_count = hot_key_count, .answer = answer, .pressed = pressed});
+  return Port<TextPopupsPort>().ShowMessageBoxWithKeys({.title = title,
+                                                        .text = text,
+                                                        .legend = legend,
+                                                        .kind = kind,
+                                                        .buttons = buttons,
+                                                        .label_ids = label_ids,
+                                                        .label_count = label_count,
+                                                        .hot_keys = hot_keys,
+                                                        .hot_key_count = hot_key_count,
+                                                        .answer = answer,
+                                                        .pressed = pressed});
 }
 
 struct PublishedInterface {

@@ -2,11 +2,13 @@
 // NAME.CMO, choosing a file loads one back, Control+F2 writes every setting as readable text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/bytes.h"
 #include "platform/uefi/abi/types.h"
+#include "post/services/ports.h"
 
 namespace vorn::frontend {
 
@@ -20,6 +22,6 @@ std::vector<std::u16string> BuildSettingsText();
 Bytes SettingsTextFile(const EFI_TIME& stamp, const std::vector<std::u16string>& lines);
 
 // Lends the page to the board's drivers through the setup services.
-void BindProfilePagePort();
+std::unique_ptr<post::SetupServicesPort> MakeProfilePageService();
 
 }  // namespace vorn::frontend

@@ -133,8 +133,8 @@ EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& request) {
 
   const auto box = MessageBox::Create(prompt, std::move(look));
   box->SetType(BoxType(request.buttons));
-  const std::span<const MessageBoxHotKey> hot_keys{
-      request.hot_keys, request.hot_keys ? request.hot_key_count : 0u};
+  const std::span<const MessageBoxHotKey> hot_keys{request.hot_keys,
+                                                   request.hot_keys ? request.hot_key_count : 0u};
   const MessageBoxResult result = RunMessageBoxLoop(*box, hot_keys, request.hot_key_count == 0);
   if (result.answer && request.answer) *request.answer = *result.answer;
   if (result.hot_key && request.pressed) *request.pressed = *result.hot_key;

@@ -11,6 +11,7 @@
 #include "platform/base/byte_writer.h"
 #include "platform/protocols/password_variable.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::engine {
 namespace {
@@ -20,7 +21,7 @@ using testing::IsEmpty;
 constexpr uint16_t kErrorPageClass = 0xF00C;
 constexpr uint32_t kUnlisted = 0x1234;
 
-struct CountingLaunches : BootOptionsPort {
+struct CountingLaunches : test::IdleBootOptions {
   void LaunchRemovableMediaLoader() override { tried.emplace_back("removable media"); }
   void LaunchShell() override { tried.emplace_back("shell"); }
 

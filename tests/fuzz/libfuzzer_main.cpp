@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "tests/fuzz/fuzzer.h"
+#include "tests/ports/idle_ports.h"
 #include "tools/common/tool.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // An input that brings up a machine releases the globals when it is done, the bindings with them.
+  vorn::test::BindIdlePorts();
   vorn::test::FuzzOne({data, size});
   return 0;
 }

@@ -8,9 +8,9 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/build_settings.h"
 #include "platform/protocols/setup_variables.h"
-#include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -42,7 +42,7 @@ class PasswordGates : public test::EngineTest {
  protected:
   PasswordGates() {
     Global<BuildSettings>().password_multiplier = kMultiplier;
-    BindEnginePorts();
+    test::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().AskForSetup();
   }

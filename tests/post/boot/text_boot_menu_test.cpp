@@ -8,9 +8,9 @@
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "post/boot/boot_entries.h"
-#include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -25,7 +25,7 @@ constexpr size_t kMarkerColumn = 50;
 class TextBootMenuTest : public test::EngineTest {
  protected:
   TextBootMenuTest() {
-    BindEnginePorts();
+    test::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().StartPostFlow();
   }

@@ -5,11 +5,12 @@
 
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
-#include "post/engine_ports.h"
 #include "post/screen/progress_bar.h"
 #include "post/text/text_drawing.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
+#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -19,7 +20,7 @@ using Area = test::Display::Area;
 class PostFlowProtocolTest : public test::EngineTest {
  protected:
   PostFlowProtocolTest() {
-    BindEnginePorts();
+    test::BindPostPorts();
     LocateGraphicsOutput();
     Screen().quiet_boot_flag = 1;
   }
@@ -92,7 +93,7 @@ TEST_F(PostFlowProtocolTest, SwitchingToTheTextScreenShowsWhatWasPrintedUnderThe
 }
 
 // Draws its box on both screens, as the text console's box does.
-class BoxOnTop final : public engine::TextPopupsPort {
+class BoxOnTop final : public test::IdleTextPopups {
  public:
   EFI_STATUS ShowMessageBox(const char16_t*, const char16_t* text, MessageBoxType,
                             uint8_t*) override {

@@ -9,10 +9,10 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/core/key_actions.h"
-#include "post/engine_ports.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -25,7 +25,7 @@ using test::ScanKey;
 class PostKeysTest : public test::EngineTest {
  protected:
   PostKeysTest() {
-    BindEnginePorts();
+    test::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
   }
 

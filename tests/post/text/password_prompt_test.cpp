@@ -10,9 +10,9 @@
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
-#include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -33,7 +33,7 @@ constexpr std::u16string_view kLongest = u"abcdefghijklmnopqrst";  // 20 charact
 class PasswordPromptTest : public test::EngineTest {
  protected:
   PasswordPromptTest() {
-    BindEnginePorts();
+    test::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     // On the way into setup, where the POST's hot keys no longer take the keys.
     engine::Flow().AskForSetup();

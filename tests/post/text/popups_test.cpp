@@ -10,7 +10,6 @@
 #include "platform/protocols/post_flow.h"
 #include "platform/uefi/services.h"
 #include "post/core/graphics_screen.h"
-#include "post/engine_ports.h"
 #include "post/text/app/screen_layout.h"
 #include "post/text/edit_box.h"
 #include "post/text/text_drawing.h"
@@ -18,6 +17,7 @@
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -30,7 +30,7 @@ using test::ScanKey;
 class PopupsTest : public test::EngineTest {
  protected:
   PopupsTest() {
-    BindEnginePorts();
+    test::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().StartPostFlow();
   }

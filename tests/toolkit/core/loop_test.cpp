@@ -1,3 +1,4 @@
+#include "tests/ports/idle_ports.h"
 #include "tests/toolkit/core/probe.h"
 #include "toolkit/core/animation.h"
 #include "toolkit/core/clock.h"
@@ -81,7 +82,7 @@ TEST_F(LoopTest, TimersAndAnimationsGoOnUnderADialogThatATimerOpened) {
 }
 
 TEST_F(LoopTest, OnlyTheMainLoopSwitchesPagesAndServesTheEngine) {
-  struct Engine : EnginePort {
+  struct Engine : test::IdleEngine {
     void ApplyHiiNotifications() override {
       if (++passes == 3) App().Quit();
     }
@@ -107,7 +108,7 @@ TEST_F(LoopTest, OnlyTheMainLoopSwitchesPagesAndServesTheEngine) {
 }
 
 TEST_F(LoopTest, AQuitAskedForBeforeTheLoopEndsItAtOnceAndOnlyOnce) {
-  struct Engine : EnginePort {
+  struct Engine : test::IdleEngine {
     void ApplyHiiNotifications() override {
       if (++passes == 2) App().Quit();
     }
