@@ -44,33 +44,36 @@ class DriverHealth : public post::DriverHealthPort {
 
 }  // namespace
 
-// Every port of the driver, bound once as it starts. A layer that takes over a port hands on to
-// the one bound before it, so the text console's prompts and the front end's fields come first.
+void BindPostPorts() {
+  BindPort(post::MakeTextConsole());
+  BindPort(post::MakeTextPopups());
+  BindPort(post::MakePostScreen());
+  BindPort(post::MakeBootOptions());
+  BindPort(post::MakeLoadOptions());
+  BindPort(post::MakeLanguageList());
+  BindPort(post::MakePrompts());
+  BindPort(post::MakeTextApplicationLink());
+}
+
+// A layer that takes over a port hands on to the one bound before it, so the text console's
+// prompts and the front end's own fields come first.
 void BindPorts() {
+  BindPostPorts();
+  BindPort<post::DriveSecurityPort, DriveSecurity>();
+  BindPort<post::DriverHealthPort, DriverHealth>();
+
   BindPort<toolkit::EnginePort, ToolkitEngine>();
   BindPort(frontend::MakeLanguageSwitch());
   BindPort(frontend::MakeFrontEndTextInput());
   BindPortOver<toolkit::TextInputPort>(frontend::MakeConsoleWindowInput);
 
-  BindPort(post::MakeTextConsole());
-  BindPort(post::MakeTextPopups());
-  BindPort(post::MakePostScreen());
-  BindPort(post::MakeBootOptions());
   BindPort(frontend::MakeFrontEnd());
-
-  BindPort(post::MakeLoadOptions());
-  BindPort(post::MakeLanguageList());
-  BindPort(post::MakePrompts());
   BindPortOver<engine::PromptPort>(frontend::MakeGraphicalPrompts);
   BindPort(frontend::MakeSetupPages());
   BindPort(frontend::MakeLentConsoles());
   BindPort(frontend::MakeDriverRequests());
-  BindPort(post::MakeTextApplicationLink());
   BindPort(frontend::MakePageRebinding());
-
   BindPort(frontend::MakeProfilePageService());
-  BindPort<post::DriveSecurityPort, DriveSecurity>();
-  BindPort<post::DriverHealthPort, DriverHealth>();
 
   BindPort(frontend::MakeSetupHotKeys());
   BindPort(frontend::MakePages());

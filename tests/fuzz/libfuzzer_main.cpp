@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* corpus = std::getenv("VORN_FUZZ_CORPUS")) {
     int number = 0;
+    vorn::test::BindIdlePorts();  // Seeds may be made by running the code under test.
     for (const vorn::Bytes& seed : vorn::test::FuzzSeeds()) {
       vorn::tools::WriteFile(std::filesystem::path(corpus) / ("seed-" + std::to_string(++number)),
                              seed);

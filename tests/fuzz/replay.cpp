@@ -28,6 +28,7 @@ void RunOne(ByteSpan input) {
 }
 
 void Replay(const tools::Arguments& arguments) {
+  BindIdlePorts();  // Seeds may be made by running the code under test.
   const std::vector<Bytes> seeds = FuzzSeeds();
   if (seeds.empty()) throw tools::ToolError("a fuzzer needs at least one seed");
   for (const Bytes& seed : seeds) RunOne(seed);

@@ -2,6 +2,7 @@
 // way into setup.
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/variables/password_encoding.h"
@@ -10,7 +11,6 @@
 #include "platform/protocols/setup_variables.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
-#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -42,7 +42,7 @@ class PasswordGates : public test::EngineTest {
  protected:
   PasswordGates() {
     Global<BuildSettings>().password_multiplier = kMultiplier;
-    test::BindPostPorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().AskForSetup();
   }

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/core/hooks.h"
 #include "platform/base/format.h"
@@ -10,7 +11,6 @@
 #include "post/boot/boot_entries.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
-#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -25,7 +25,7 @@ constexpr size_t kMarkerColumn = 50;
 class TextBootMenuTest : public test::EngineTest {
  protected:
   TextBootMenuTest() {
-    test::BindPostPorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().StartPostFlow();
   }

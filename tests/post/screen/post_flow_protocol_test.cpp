@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "post/screen/progress_bar.h"
@@ -10,7 +11,6 @@
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/ports/idle_ports.h"
-#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -20,7 +20,7 @@ using Area = test::Display::Area;
 class PostFlowProtocolTest : public test::EngineTest {
  protected:
   PostFlowProtocolTest() {
-    test::BindPostPorts();
+    driver::BindPostPorts();
     LocateGraphicsOutput();
     Screen().quiet_boot_flag = 1;
   }

@@ -2,6 +2,7 @@
 // PostFlowProtocol, looked at on the console itself.
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow_protocol.h"
@@ -17,7 +18,6 @@
 #include "resources/strings/common.h"
 #include "resources/strings/prompts.h"
 #include "tests/engine/support/engine_fixture.h"
-#include "tests/post/support/post_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -30,7 +30,7 @@ using test::ScanKey;
 class PopupsTest : public test::EngineTest {
  protected:
   PopupsTest() {
-    test::BindPostPorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().StartPostFlow();
   }

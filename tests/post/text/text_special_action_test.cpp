@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/strings/hii_strings.h"
@@ -14,7 +15,6 @@
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/ports/idle_ports.h"
-#include "tests/post/support/post_ports.h"
 #include "tools/forms/engine_variables.h"
 
 namespace vorn::post {
@@ -39,7 +39,7 @@ const VarStore kTools{.name = u"Tools",
 class TextSpecialAction : public test::EngineTest {
  protected:
   TextSpecialAction() {
-    test::BindPostPorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     BindPort<engine::FrontEndPort, RecordingFrontEnd>();
     RecordingFrontEnd::actions.clear();
