@@ -9,7 +9,10 @@ namespace vorn::driver {
 BuildSettings MakeBuildSettings();
 engine::HookTable MakeHookTable();
 
-// Joins each folder's ports to the folder above that serves them.
+// Joins every port of the driver to the folder above that serves it, as the entry starts.
 void BindPorts();
+// The part of it that the POST code serves the engine with: the text screen, its boxes and
+// prompts, the POST screen, the boot and driver options and the language list.
+void BindPostPorts();
 
 }  // namespace vorn::driver

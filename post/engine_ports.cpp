@@ -1,8 +1,6 @@
 #include "post/engine_ports.h"
 
-#include "engine/flow/ports.h"
 #include "engine/strings/hii_strings.h"
-#include "engine/variables/ports.h"
 #include "platform/protocols/boot_flow.h"
 #include "post/boot/device_kind.h"
 #include "post/boot/launch.h"
@@ -24,7 +22,6 @@
 #include "post/text/display_services.h"
 #include "post/text/message_box.h"
 #include "post/text/message_window.h"
-#include "post/text/page_host.h"
 #include "post/text/password_prompt.h"
 #include "post/text/popup_menu.h"
 
@@ -107,14 +104,8 @@ class TextPopups final : public engine::TextPopupsPort {
                            PopupMenuItem* items, uint16_t count, uint16_t* selected) override {
     return post::ShowPopupMenu(handle, title_id, legend_id, items, count, selected);
   }
-  EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
-                                    const char16_t* legend, MessageBoxKind kind,
-                                    MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
-                                    uint16_t label_count, const MessageBoxHotKey* hot_keys,
-                                    uint16_t hot_key_count, uint8_t* answer,
-                                    MessageBoxHotKey* pressed) override {
-    return post::ShowMessageBoxWithKeys(title, text, legend, kind, buttons, label_ids, label_count,
-                                        hot_keys, hot_key_count, answer, pressed);
+  EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& box) override {
+    return post::ShowMessageBoxWithKeys(box);
   }
   EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title,
                              const char16_t* text, const char16_t* legend, uint64_t progress,
@@ -244,15 +235,18 @@ class LanguageCodeList final : public engine::LanguageListPort {
 
 }  // namespace
 
-void BindEnginePorts() {
-  BindPort<engine::TextConsolePort, TextConsole>();
-  BindPort<engine::PostScreenPort, PostScreen>();
-  BindPort<engine::BootOptionsPort, Booting>();
-  BindPort<engine::LoadOptionsPort, LoadOptions>();
-  BindTextApplicationPort();
-  BindPort<engine::LanguageListPort, LanguageCodeList>();
-  BindPort<engine::TextPopupsPort, TextPopups>();
-  BindPort<engine::PromptPort, Prompts>();
+std::unique_ptr<engine::TextConsolePort> MakeTextConsole() {
+  return std::make_unique<TextConsole>();
 }
+std::unique_ptr<engine::PostScreenPort> MakePostScreen() { return std::make_unique<PostScreen>(); }
+std::unique_ptr<engine::BootOptionsPort> MakeBootOptions() { return std::make_unique<Booting>(); }
+std::unique_ptr<engine::LoadOptionsPort> MakeLoadOptions() {
+  return std::make_unique<LoadOptions>();
+}
+std::unique_ptr<engine::LanguageListPort> MakeLanguageList() {
+  return std::make_unique<LanguageCodeList>();
+}
+std::unique_ptr<engine::TextPopupsPort> MakeTextPopups() { return std::make_unique<TextPopups>(); }
+std::unique_ptr<engine::PromptPort> MakePrompts() { return std::make_unique<Prompts>(); }
 
 }  // namespace vorn::post

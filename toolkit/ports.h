@@ -16,23 +16,23 @@ class EnginePort {
  public:
   virtual ~EnginePort() = default;
 
-  virtual KeyAction RunKeyActionHook(const KeyRecord& /*key*/) { return KeyAction::kNone; }
+  virtual KeyAction RunKeyActionHook(const KeyRecord& key) = 0;
 
   // Applies the package changes that other drivers have queued, unless a driver is being called
   // from the queue. It is called in every pass of the main loop, so an empty queue must cost
   // nothing.
-  virtual void ApplyHiiNotifications() {}
+  virtual void ApplyHiiNotifications() = 0;
 
   // One of the driver's own texts in the user's language; empty where there is none.
-  virtual std::u16string OwnText(EFI_STRING_ID /*id*/) { return {}; }
+  virtual std::u16string OwnText(EFI_STRING_ID id) = 0;
 };
 
-class FrontEndPort {
+class PageSwitchPort {
  public:
-  virtual ~FrontEndPort() = default;
+  virtual ~PageSwitchPort() = default;
 
   // Shows the page that was asked for with SharedState::page_switch_request.
-  virtual void SwitchPage() {}
+  virtual void SwitchPage() = 0;
 };
 
 // The front end's part in editing a text or a number.
@@ -41,15 +41,15 @@ class TextInputPort {
   virtual ~TextInputPort() = default;
 
   // Shows "Invalid Input Range" in a modal box, then the tree again with the owner focused.
-  virtual void ShowInvalidRange(ControlOwner* /*owner*/) {}
+  virtual void ShowInvalidRange(ControlOwner* owner) = 0;
   // Whether Enter reports the whole password. Other owners only hear of each key.
-  virtual bool WantsWholePassword(ControlOwner* /*owner*/) { return false; }
+  virtual bool WantsWholePassword(ControlOwner* owner) = 0;
 
   // A field was clicked: opens the redirect window, passes the mode on unless it is kNone, and
   // brings the window up.
-  virtual void ShowRedirectWindowForInput(RedirectInputMode /*mode*/) {}
-  virtual void HideRedirectWindow() {}
-  virtual bool IsRedirectWindowPressed() { return false; }
+  virtual void ShowRedirectWindowForInput(RedirectInputMode mode) = 0;
+  virtual void HideRedirectWindow() = 0;
+  virtual bool IsRedirectWindowPressed() = 0;
 };
 
 }  // namespace vorn::toolkit

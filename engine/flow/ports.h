@@ -22,16 +22,32 @@ class TextConsolePort {
  public:
   virtual ~TextConsolePort() = default;
 
-  virtual void PrintMessage(std::u16string_view) {}
-  virtual void PrintAtCursor(std::u16string_view) {}
-  virtual PostCursor Cursor() { return {}; }
-  virtual void SetCursor(PostCursor) {}
-  virtual uint8_t TextAttribute() { return 0; }
-  virtual void SetTextAttribute(uint8_t) {}
-  virtual void ResetWindow() {}
-  virtual void ClearScreen() {}
+  virtual void PrintMessage(std::u16string_view) = 0;
+  virtual void PrintAtCursor(std::u16string_view) = 0;
+  virtual PostCursor Cursor() = 0;
+  virtual void SetCursor(PostCursor) = 0;
+  virtual uint8_t TextAttribute() = 0;
+  virtual void SetTextAttribute(uint8_t) = 0;
+  virtual void ResetWindow() = 0;
+  virtual void ClearScreen() = 0;
   // Resets the console, takes over its size and clears it.
-  virtual void StartOverInTextMode() {}
+  virtual void StartOverInTextMode() = 0;
+};
+
+// A message box with a legend, its own buttons and hot keys, as PostFlowProtocol's caller gives
+// it. The pointer and count pairs are the caller's and are checked before they are read.
+struct KeyedMessageBox {
+  const char16_t* title = nullptr;
+  const char16_t* text = nullptr;
+  const char16_t* legend = nullptr;
+  MessageBoxKind kind{};
+  MessageBoxButtons buttons{};
+  const EFI_STRING_ID* label_ids = nullptr;
+  uint16_t label_count = 0;
+  const MessageBoxHotKey* hot_keys = nullptr;
+  uint16_t hot_key_count = 0;
+  uint8_t* answer = nullptr;
+  MessageBoxHotKey* pressed = nullptr;  // The hot key that ended the box.
 };
 
 // The text console's boxes and menus. The arguments are those of PostFlowProtocol.
@@ -39,31 +55,16 @@ class TextPopupsPort {
  public:
   virtual ~TextPopupsPort() = default;
 
-  virtual EFI_STATUS ShowMessageBox(const char16_t*, const char16_t*, MessageBoxType, uint8_t*) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual EFI_STATUS ShowTimedPopup(const char16_t*, const char16_t*, uint64_t, EFI_EVENT*) {
-    return EFI_UNSUPPORTED;
-  }
+  virtual EFI_STATUS ShowMessageBox(const char16_t*, const char16_t*, MessageBoxType, uint8_t*) = 0;
+  virtual EFI_STATUS ShowTimedPopup(const char16_t*, const char16_t*, uint64_t, EFI_EVENT*) = 0;
   virtual EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, PopupMenuItem*,
-                                   uint16_t, uint16_t*) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual EFI_STATUS ShowMessageBoxWithKeys(const char16_t*, const char16_t*, const char16_t*,
-                                            MessageBoxKind, MessageBoxButtons, const EFI_STRING_ID*,
-                                            uint16_t, const MessageBoxHotKey*, uint16_t, uint8_t*,
-                                            MessageBoxHotKey*) {
-    return EFI_UNSUPPORTED;
-  }
+                                   uint16_t, uint16_t*) = 0;
+  virtual EFI_STATUS ShowMessageBoxWithKeys(const KeyedMessageBox&) = 0;
   virtual EFI_STATUS ShowProgressBox(TextBoxOperation, const char16_t*, const char16_t*,
-                                     const char16_t*, uint64_t, void**, MessageBoxHotKey*) {
-    return EFI_UNSUPPORTED;
-  }
+                                     const char16_t*, uint64_t, void**, MessageBoxHotKey*) = 0;
   virtual EFI_STATUS ShowEditPopup(EFI_HII_HANDLE, EFI_STRING_ID, PopupEditItem*, uint16_t,
-                                   PopupEditValidator) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual void SetupScreenLayout() {}
+                                   PopupEditValidator) = 0;
+  virtual void SetupScreenLayout() = 0;
 };
 
 // The data above the engine whose addresses are lent to the override module.
@@ -83,71 +84,63 @@ class PostScreenPort {
   virtual ~PostScreenPort() = default;
 
   // InitPostScreen and StartPostTimer, unless the consoles' arrival has run them.
-  virtual void EnsurePostScreen() {}
-  virtual void StopPostKeyTimer() {}
-  virtual void PollPostKeys() {}
+  virtual void EnsurePostScreen() = 0;
+  virtual void StopPostKeyTimer() = 0;
+  virtual void PollPostKeys() = 0;
 
   // BuildLanguageList, then FormatVersionStrings.
-  virtual void PrepareLanguages() {}
-  virtual void PatchVersionString() {}
+  virtual void PrepareLanguages() = 0;
+  virtual void PatchVersionString() = 0;
 
   // Blacks out the graphics screen and marks the boot logo as no longer displayed.
-  virtual void EraseLogo() {}
-  virtual EFI_STATUS SwitchToPostScreen() { return EFI_UNSUPPORTED; }
+  virtual void EraseLogo() = 0;
+  virtual EFI_STATUS SwitchToPostScreen() = 0;
   virtual EFI_STATUS DisplayQuietBootMessage(std::u16string_view, int64_t, int64_t, ImagePlacement,
                                              EFI_GRAPHICS_OUTPUT_BLT_PIXEL,
-                                             EFI_GRAPHICS_OUTPUT_BLT_PIXEL) {
-    return EFI_UNSUPPORTED;
-  }
+                                             EFI_GRAPHICS_OUTPUT_BLT_PIXEL) = 0;
   // TextPopupsPort::ShowMessageBox, with the text POST screen put back afterwards.
   virtual EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t*, const char16_t*, MessageBoxType,
-                                                  uint8_t*) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual EFI_STATUS InitProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual EFI_STATUS UpdateProgressBar() { return EFI_UNSUPPORTED; }
-  virtual EFI_STATUS ShowBootFlowImage() { return EFI_UNSUPPORTED; }
+                                                  uint8_t*) = 0;
+  virtual EFI_STATUS InitProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) = 0;
+  virtual EFI_STATUS UpdateProgressBar() = 0;
+  virtual EFI_STATUS ShowBootFlowImage() = 0;
 
-  virtual PostSharedData SharedData() { return {}; }
+  virtual PostSharedData SharedData() = 0;
 };
 
 class BootOptionsPort {
  public:
   virtual ~BootOptionsPort() = default;
 
-  virtual void EnumerateLoadOptions() {}
+  virtual void EnumerateLoadOptions() = 0;
   // Whether the option exists and is active.
-  virtual bool IsActive(uint16_t) { return false; }
+  virtual bool IsActive(uint16_t) = 0;
   // Whether it is a legacy group that has no enabled device to boot.
-  virtual bool IsEmptyLegacyGroup(uint16_t) { return false; }
+  virtual bool IsEmptyLegacyGroup(uint16_t) = 0;
 
   // `order` is the rest of the boot pass, from this option on; it is empty outside a pass.
-  virtual EFI_STATUS LaunchBootOption(uint16_t, std::span<const uint16_t> /*order*/) {
-    return EFI_NOT_FOUND;
-  }
-  virtual void LaunchRemovableMediaLoader() {}
-  virtual void LaunchShell() {}
+  virtual EFI_STATUS LaunchBootOption(uint16_t, std::span<const uint16_t> order) = 0;
+  virtual void LaunchRemovableMediaLoader() = 0;
+  virtual void LaunchShell() = 0;
   // Leaves the choice of a device to the legacy BIOS, if there is one.
-  virtual void LaunchLegacyDefault() {}
+  virtual void LaunchLegacyDefault() = 0;
 
   // A name for each entry of the boot-now list; none for those that are not to be offered.
-  virtual std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() { return {}; }
+  virtual std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() = 0;
   // None boots as if no menu had been shown.
-  virtual void SelectBootNowEntry(std::optional<uint16_t>) {}
+  virtual void SelectBootNowEntry(std::optional<uint16_t>) = 0;
 };
 
 class FrontEndPort {
  public:
   virtual ~FrontEndPort() = default;
 
-  virtual void ReadStartPageFlags() {}
-  virtual void SignalSetupEntry() {}
-  virtual EFI_STATUS RunGraphicalSetup() { return EFI_UNSUPPORTED; }
+  virtual void ReadStartPageFlags() = 0;
+  virtual void SignalSetupEntry() = 0;
+  virtual EFI_STATUS RunGraphicalSetup() = 0;
 
   // An entry of the front end's table of exit actions.
-  virtual void RunExitAction(uint16_t /*id*/) {}
+  virtual void RunExitAction(uint16_t id) = 0;
 };
 
 }  // namespace vorn::engine

@@ -120,6 +120,31 @@ EFI_STATUS DisplayPostPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
       handle, title_id, legend_id, items, item_count, selected);
 }
 
+EFI_STATUS DisplayPostMessageBoxWithButtons(const char16_t* title, const char16_t* text,
+                                            const char16_t* legend, MessageBoxKind kind,
+                                            MessageBoxButtons buttons,
+                                            const EFI_STRING_ID* label_ids, uint16_t label_count,
+                                            const MessageBoxHotKey* hot_keys,
+                                            uint16_t hot_key_count, uint8_t* answer,
+                                            MessageBoxHotKey* pressed) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  if (const auto module = LocatePostUiOverride()) {
+    return (*module)->MessageBoxWithButtons(title, text, legend, kind, buttons, label_ids,
+                                            label_count, hot_keys, hot_key_count, answer, pressed);
+  }
+  return Port<TextPopupsPort>().ShowMessageBoxWithKeys({.title = title,
+                                                        .text = text,
+                                                        .legend = legend,
+                                                        .kind = kind,
+                                                        .buttons = buttons,
+                                                        .label_ids = label_ids,
+                                                        .label_count = label_count,
+                                                        .hot_keys = hot_keys,
+                                                        .hot_key_count = hot_key_count,
+                                                        .answer = answer,
+                                                        .pressed = pressed});
+}
+
 struct PublishedInterface {
   using Override = PostUiOverrideProtocol;
 
@@ -139,8 +164,7 @@ struct PublishedInterface {
       .DisplayPostTimedMessage = Popup<&Override::TimedMessage, &TextPopupsPort::ShowTimedPopup>,
       .SetPostTextAttribute = SetPostTextAttribute,
       .DisplayPostPopupMenu = DisplayPostPopupMenu,
-      .DisplayPostMessageBoxWithButtons =
-          Popup<&Override::MessageBoxWithButtons, &TextPopupsPort::ShowMessageBoxWithKeys>,
+      .DisplayPostMessageBoxWithButtons = DisplayPostMessageBoxWithButtons,
       .DisplayPostTextBox = Popup<&Override::TextBox, &TextPopupsPort::ShowProgressBox>,
       .GetPostTextAttribute = GetPostTextAttribute,
       .DisplayPostPopupEdit = Popup<&Override::PopupEdit, &TextPopupsPort::ShowEditPopup>,

@@ -11,11 +11,11 @@ class PageObserver {
   virtual ~PageObserver() = default;
 
   // The page still has its handle. The nodes that show it are to be released.
-  virtual void PageRemoved(const PageInfo&) {}
+  virtual void PageRemoved(const PageInfo&) = 0;
 
   // A form set was parsed into the tables. Pages that came back are new records under their old
   // ids.
-  virtual void RebindPageNodes() {}
+  virtual void RebindPageNodes() = 0;
 };
 
 }  // namespace vorn::engine

@@ -34,37 +34,31 @@ class LoadOptionsPort {
   virtual ~LoadOptionsPort() = default;
 
   // In list order. Empty before the options are enumerated.
-  virtual std::vector<ListedOption> Options(LoadOptionList) { return {}; }
+  virtual std::vector<ListedOption> Options(LoadOptionList) = 0;
   // Only the list changes; the engine writes the option's variable itself.
-  virtual void SetActive(LoadOptionList, uint16_t /*number*/, bool /*active*/) {}
+  virtual void SetActive(LoadOptionList, uint16_t number, bool active) = 0;
   // The number that stands for a disabled entry in the cached orders.
-  virtual uint16_t DisabledMarker(LoadOptionList) { return 0xFFFF; }
+  virtual uint16_t DisabledMarker(LoadOptionList) = 0;
 
   // The whole cached order once `number` is chosen for the place at that byte offset.
-  virtual Result<Bytes> SetBootOrderItem(uint16_t /*number*/, size_t /*offset*/) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual Result<Bytes> SetDriverOrderItem(uint16_t /*number*/, size_t /*offset*/) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual Result<Bytes> SetLegacyOrderItem(uint16_t /*number*/, size_t /*offset*/) {
-    return EFI_UNSUPPORTED;
-  }
+  virtual Result<Bytes> SetBootOrderItem(uint16_t number, size_t offset) = 0;
+  virtual Result<Bytes> SetDriverOrderItem(uint16_t number, size_t offset) = 0;
+  virtual Result<Bytes> SetLegacyOrderItem(uint16_t number, size_t offset) = 0;
 
   // The number of the boot option whose group the legacy-order questions edit.
-  virtual std::optional<uint16_t> CurrentLegacyGroup() { return std::nullopt; }
-  virtual void SetLegacyGroupOffset(uint16_t /*number*/, size_t /*offset*/) {}
+  virtual std::optional<uint16_t> CurrentLegacyGroup() = 0;
+  virtual void SetLegacyGroupOffset(uint16_t number, size_t offset) = 0;
   // The default groups, put into the order of BootOrder.
-  virtual Result<Bytes> SortLegacyDevOrder(ByteSpan /*defaults*/) { return EFI_UNSUPPORTED; }
+  virtual Result<Bytes> SortLegacyDevOrder(ByteSpan defaults) = 0;
   // The device handle of each entry of the legacy BIOS's BBS table.
-  virtual Result<std::vector<EFI_HANDLE>> BbsDeviceHandles() { return EFI_NOT_FOUND; }
+  virtual Result<std::vector<EFI_HANDLE>> BbsDeviceHandles() = 0;
 };
 
 class LanguageListPort {
  public:
   virtual ~LanguageListPort() = default;
 
-  virtual std::vector<std::string> LanguageCodes() { return {}; }
+  virtual std::vector<std::string> LanguageCodes() = 0;
 };
 
 // The text console's boxes and prompts.
@@ -73,11 +67,11 @@ class PromptPort {
   virtual ~PromptPort() = default;
 
   // A Yes/No box.
-  virtual bool Confirm(const ConfirmPrompt&) { return false; }
+  virtual bool Confirm(const ConfirmPrompt&) = 0;
 
   // Records the level that it returns. A refusal is AccessLevel::kNone.
-  virtual AccessLevel PromptSystemPassword(uint32_t /*attempts*/) { return {}; }
-  virtual void SetSystemAccess(AccessLevel) {}
+  virtual AccessLevel PromptSystemPassword(uint32_t attempts) = 0;
+  virtual void SetSystemAccess(AccessLevel) = 0;
 };
 
 // The graphical setup's pages.
@@ -85,8 +79,8 @@ class SetupPagesPort {
  public:
   virtual ~SetupPagesPort() = default;
 
-  virtual void BuildSetupPageNodes(PageId) {}
-  virtual void ShowSetupPage(PageId) {}
+  virtual void BuildSetupPageNodes(PageId) = 0;
+  virtual void ShowSetupPage(PageId) = 0;
 };
 
 // Where the consoles are not the screen, such as in the graphical setup, a driver that the browser
@@ -96,8 +90,8 @@ class DriverConsolePort {
  public:
   virtual ~DriverConsolePort() = default;
 
-  virtual void BeginDriverCall() {}
-  virtual void EndDriverCall() {}
+  virtual void BeginDriverCall() = 0;
+  virtual void EndDriverCall() = 0;
 };
 
 // What a driver's callback can ask of the setup that shows its form.
@@ -105,10 +99,10 @@ class DriverRequestPort {
  public:
   virtual ~DriverRequestPort() = default;
 
-  virtual void ConfirmResetWithoutSaving() {}
-  virtual void ConfirmSaveAndExit() {}
-  virtual void ConfirmExitWithoutSaving() {}
-  virtual void ExitCurrentForm() {}
+  virtual void ConfirmResetWithoutSaving() = 0;
+  virtual void ConfirmSaveAndExit() = 0;
+  virtual void ConfirmExitWithoutSaving() = 0;
+  virtual void ExitCurrentForm() = 0;
 };
 
 class TextApplicationPort {
@@ -116,8 +110,8 @@ class TextApplicationPort {
   virtual ~TextApplicationPort() = default;
 
   // Nothing while there is no text application.
-  virtual std::optional<PageId> CurrentPage() { return std::nullopt; }
-  virtual void RequestRedraw() {}
+  virtual std::optional<PageId> CurrentPage() = 0;
+  virtual void RequestRedraw() = 0;
 };
 
 }  // namespace vorn::engine

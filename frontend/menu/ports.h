@@ -17,7 +17,7 @@ class HotKeyPort {
  public:
   virtual ~HotKeyPort() = default;
 
-  virtual void DispatchSetupHotKey(const KeyRecord& /*key*/) {}
+  virtual void DispatchSetupHotKey(const KeyRecord& key) = 0;
 };
 
 // What the control rows set going.
@@ -25,19 +25,19 @@ class PagesPort {
  public:
   virtual ~PagesPort() = default;
 
-  virtual void ShowSetupPage(PageId /*page*/) {}
+  virtual void ShowSetupPage(PageId page) = 0;
   // The entry of the table of exit actions.
-  virtual void RunExitAction(uint16_t /*id*/) {}
-  virtual void RefreshMainTrees() {}
+  virtual void RunExitAction(uint16_t id) = 0;
+  virtual void RefreshMainTrees() = 0;
   // Boots the boot-now entry, unless changes wait for a reset, and shows the pages again if it
   // returns.
-  virtual void BootEntry(size_t /*index*/) {}
+  virtual void BootEntry(size_t index) = 0;
   // Starts the file that a link stands for. True when that was all: its page is not opened.
-  virtual bool LaunchFile(const ConditionVariableRecord& /*record*/) { return false; }
+  virtual bool LaunchFile(const ConditionVariableRecord& record) = 0;
   // An option was deleted, or a driver gave new forms: the lists' rows are to be made anew.
-  virtual void ListsChanged() {}
+  virtual void ListsChanged() = 0;
   // The page of the current tree whose rows are on the screen; null when that tree has no pages.
-  virtual MenuNode* CurrentPage() { return nullptr; }
+  virtual MenuNode* CurrentPage() = 0;
 };
 
 // The window in which another driver shows its screen. A pop-up tree covers it while it is shown.
@@ -45,7 +45,7 @@ class ConsoleWindowPort {
  public:
   virtual ~ConsoleWindowPort() = default;
 
-  virtual void TreeShown(const MenuNode& /*root*/) {}
+  virtual void TreeShown(const MenuNode& root) = 0;
 };
 
 // What a password row opens.
@@ -53,7 +53,7 @@ class PasswordPort {
  public:
   virtual ~PasswordPort() = default;
 
-  virtual void EditPassword(const engine::ControlInfo& /*control*/) {}
+  virtual void EditPassword(const engine::ControlInfo& control) = 0;
 };
 
 }  // namespace vorn::frontend

@@ -352,9 +352,13 @@ void ReleaseRedirectWindow() {
   redirect = {};
 }
 
-void BindConsoleWindowPorts() {
-  BindPortOver<toolkit::TextInputPort, ConsoleWindowInput>();
-  BindPort<ConsoleWindowPort, ConsoleWindowOverTrees>();
+std::unique_ptr<toolkit::TextInputPort> MakeConsoleWindowInput(
+    std::unique_ptr<toolkit::TextInputPort> fields) {
+  return std::make_unique<ConsoleWindowInput>(std::move(fields));
+}
+
+std::unique_ptr<ConsoleWindowPort> MakeConsoleWindow() {
+  return std::make_unique<ConsoleWindowOverTrees>();
 }
 
 }  // namespace vorn::frontend

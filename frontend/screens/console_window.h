@@ -4,7 +4,11 @@
 // buttons there.
 #pragma once
 
+#include <memory>
+
+#include "frontend/menu/ports.h"
 #include "platform/protocols/console_redirect.h"
+#include "toolkit/ports.h"
 
 namespace vorn::frontend {
 
@@ -30,7 +34,9 @@ EFI_STATUS RedirectBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_B
 // At the end of the setup run: the driver is stopped and given its interfaces back.
 void ReleaseRedirectWindow();
 
-// Binds the text fields' calls for the window.
-void BindConsoleWindowPorts();
+// The text fields' calls for the window, laid over those of the fields below it.
+std::unique_ptr<toolkit::TextInputPort> MakeConsoleWindowInput(
+    std::unique_ptr<toolkit::TextInputPort> fields);
+std::unique_ptr<ConsoleWindowPort> MakeConsoleWindow();
 
 }  // namespace vorn::frontend

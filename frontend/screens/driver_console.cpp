@@ -198,6 +198,8 @@ class LentConsoles final : public engine::DriverConsolePort {
 
 }  // namespace
 
-void BindDriverConsolePorts() { BindPort<engine::DriverConsolePort, LentConsoles>(); }
+std::unique_ptr<engine::DriverConsolePort> MakeLentConsoles() {
+  return std::make_unique<LentConsoles>();
+}
 
 }  // namespace vorn::frontend

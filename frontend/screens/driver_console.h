@@ -5,8 +5,12 @@
 // driver writes and never waits on shows, when its call ends, in setup's own message box.
 #pragma once
 
+#include <memory>
+
+#include "engine/variables/ports.h"
+
 namespace vorn::frontend {
 
-void BindDriverConsolePorts();
+std::unique_ptr<engine::DriverConsolePort> MakeLentConsoles();
 
 }  // namespace vorn::frontend

@@ -1,21 +1,13 @@
 #include "frontend/screens/front_end_ports.h"
 
 #include "engine/flow/confirm_prompt.h"
-#include "engine/flow/ports.h"
-#include "engine/forms/ports.h"
-#include "engine/variables/ports.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/screens/advanced_window.h"
-#include "frontend/screens/console_window.h"
-#include "frontend/screens/driver_console.h"
 #include "frontend/screens/easy_mode.h"
 #include "frontend/screens/graphical_setup.h"
-#include "frontend/screens/password_dialog.h"
-#include "frontend/screens/profile_page.h"
 #include "frontend/screens/setup_exit.h"
 #include "frontend/screens/setup_pages.h"
 #include "frontend/screens/window_state.h"
-#include "toolkit/ports.h"
 
 namespace vorn::frontend {
 namespace {
@@ -62,7 +54,7 @@ class PageRebinding final : public engine::PageObserver {
 };
 
 // A new language: every tree reads its texts again.
-class LanguageSwitch final : public toolkit::FrontEndPort {
+class LanguageSwitch final : public toolkit::PageSwitchPort {
  public:
   void SwitchPage() override {
     MenuNode* tree = AdvancedModeTree();
@@ -87,6 +79,12 @@ class FrontEndTextInput final : public toolkit::TextInputPort {
     return node && node->descriptor().AsFrontEndItem() != nullptr;
   }
 
+  // The redirect window belongs to the console window, which is bound over this and answers for
+  // it; below it there is no window to show.
+  void ShowRedirectWindowForInput(RedirectInputMode) override {}
+  void HideRedirectWindow() override {}
+  bool IsRedirectWindowPressed() override { return false; }
+
  private:
   // The node of the tree in front that stands for the field.
   static MenuNode* NodeOf(const toolkit::ControlOwner* owner) {
@@ -97,19 +95,19 @@ class FrontEndTextInput final : public toolkit::TextInputPort {
 
 }  // namespace
 
-void BindFrontEndPorts() {
-  BindPort<engine::FrontEndPort, FrontEnd>();
-  BindPort<engine::DriverRequestPort, DriverRequests>();
-  BindPort<engine::SetupPagesPort, EnginePages>();
-  BindPort<engine::PageObserver, PageRebinding>();
-  BindPort<toolkit::FrontEndPort, LanguageSwitch>();
-  BindPagePorts();
-  BindPasswordDialogPort();
-  BindExitPorts();
-  BindProfilePagePort();
-  BindPort<toolkit::TextInputPort, FrontEndTextInput>();
-  BindConsoleWindowPorts();
-  BindDriverConsolePorts();
+std::unique_ptr<engine::FrontEndPort> MakeFrontEnd() { return std::make_unique<FrontEnd>(); }
+std::unique_ptr<engine::DriverRequestPort> MakeDriverRequests() {
+  return std::make_unique<DriverRequests>();
+}
+std::unique_ptr<engine::SetupPagesPort> MakeSetupPages() { return std::make_unique<EnginePages>(); }
+std::unique_ptr<engine::PageObserver> MakePageRebinding() {
+  return std::make_unique<PageRebinding>();
+}
+std::unique_ptr<toolkit::PageSwitchPort> MakeLanguageSwitch() {
+  return std::make_unique<LanguageSwitch>();
+}
+std::unique_ptr<toolkit::TextInputPort> MakeFrontEndTextInput() {
+  return std::make_unique<FrontEndTextInput>();
 }
 
 }  // namespace vorn::frontend

@@ -256,6 +256,8 @@ void ShowPasswordDialog(const engine::ControlInfo& control) {
   }
 }
 
-void BindPasswordDialogPort() { BindPort<PasswordPort, PasswordDialogPort>(); }
+std::unique_ptr<PasswordPort> MakePasswordDialogPort() {
+  return std::make_unique<PasswordDialogPort>();
+}
 
 }  // namespace vorn::frontend

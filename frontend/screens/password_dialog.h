@@ -2,7 +2,10 @@
 // password, the new one and its confirmation, typed into masked fields and checked on Ok.
 #pragma once
 
+#include <memory>
+
 #include "engine/forms/records.h"
+#include "frontend/menu/ports.h"
 #include "platform/base/secret.h"
 
 namespace vorn::frontend {
@@ -32,6 +35,6 @@ void ClearPassword(const engine::ControlInfo& control);
 // Modal. Every text typed into it is wiped when it closes, whichever way.
 void ShowPasswordDialog(const engine::ControlInfo& control);
 
-void BindPasswordDialogPort();
+std::unique_ptr<PasswordPort> MakePasswordDialogPort();
 
 }  // namespace vorn::frontend

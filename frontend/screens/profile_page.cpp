@@ -482,6 +482,8 @@ Bytes SettingsTextFile(const EFI_TIME& stamp, const std::vector<std::u16string>&
   return bytes;
 }
 
-void BindProfilePagePort() { BindPort<post::SetupServicesPort, ProfilePageService>(); }
+std::unique_ptr<post::SetupServicesPort> MakeProfilePageService() {
+  return std::make_unique<ProfilePageService>();
+}
 
 }  // namespace vorn::frontend

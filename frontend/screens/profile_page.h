@@ -2,6 +2,7 @@
 // NAME.CMO, choosing a file loads one back, Control+F2 writes every setting as readable text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/base/bytes.h"
 #include "platform/protocols/user_profile.h"
 #include "platform/uefi/abi/types.h"
+#include "post/services/ports.h"
 
 namespace vorn::frontend {
 
@@ -22,7 +24,7 @@ std::vector<std::u16string> BuildSettingsText();
 Bytes SettingsTextFile(const EFI_TIME& stamp, const std::vector<std::u16string>& lines);
 
 // Lends the page to the board's drivers through the setup services.
-void BindProfilePagePort();
+std::unique_ptr<post::SetupServicesPort> MakeProfilePageService();
 
 // The ids of the profile page's items, by which its tests find them.
 namespace profile_page {

@@ -416,9 +416,10 @@ void DispatchSetupHotKey(const KeyRecord& key) {
   }
 }
 
-void BindExitPorts() {
-  BindPortOver<engine::PromptPort, GraphicalPrompts>();
-  BindPort<HotKeyPort, SetupHotKeys>();
+std::unique_ptr<engine::PromptPort> MakeGraphicalPrompts(std::unique_ptr<engine::PromptPort> text) {
+  return std::make_unique<GraphicalPrompts>(std::move(text));
 }
+
+std::unique_ptr<HotKeyPort> MakeSetupHotKeys() { return std::make_unique<SetupHotKeys>(); }
 
 }  // namespace vorn::frontend

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "engine/flow/confirm_prompt.h"
+#include "engine/variables/ports.h"
+#include "frontend/menu/ports.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/vendor_key_code.h"
 
@@ -56,6 +59,8 @@ void TellInDialog(std::u16string_view title, std::u16string_view message);
 
 // The function keys of the advanced-mode window, and the confirmation box that the engine's
 // prompts open while setup runs.
-void BindExitPorts();
+// The graphical setup's boxes, which take over the text console's prompts given to them.
+std::unique_ptr<engine::PromptPort> MakeGraphicalPrompts(std::unique_ptr<engine::PromptPort> text);
+std::unique_ptr<HotKeyPort> MakeSetupHotKeys();
 
 }  // namespace vorn::frontend

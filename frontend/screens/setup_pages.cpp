@@ -711,6 +711,6 @@ void BuildFavouritesTabRows(std::vector<ControlPtr> controls) {
   ApplyTreeChanges(page);
 }
 
-void BindPagePorts() { BindPort<PagesPort, Pages>(); }
+std::unique_ptr<PagesPort> MakePages() { return std::make_unique<Pages>(); }
 
 }  // namespace vorn::frontend

@@ -1,8 +1,11 @@
 // The engine's pages inside the advanced-mode window, and the ways from one to another.
 #pragma once
 
+#include <memory>
+
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/page_lookup.h"
+#include "frontend/menu/ports.h"
 
 namespace vorn::frontend {
 
@@ -42,7 +45,7 @@ void ReleaseRemovedPage(const engine::PageInfo& page);
 // Gives the favourites tab these rows.
 void BuildFavouritesTabRows(std::vector<ControlPtr> controls);
 
-// Binds the ports through which the engine, the toolkit and the rows reach the pages.
-void BindPagePorts();
+// What the control rows set going.
+std::unique_ptr<PagesPort> MakePages();
 
 }  // namespace vorn::frontend

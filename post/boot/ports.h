@@ -10,7 +10,7 @@ class DriveSecurityPort {
  public:
   virtual ~DriveSecurityPort() = default;
 
-  virtual void FreezeHddSecurity() {}
+  virtual void FreezeHddSecurity() = 0;
 };
 
 class DriverHealthPort {
@@ -18,7 +18,7 @@ class DriverHealthPort {
   virtual ~DriverHealthPort() = default;
 
   // Succeeds when loading from that path is worth another try.
-  virtual EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath&) { return EFI_UNSUPPORTED; }
+  virtual EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath&) = 0;
 };
 
 }  // namespace vorn::post

@@ -11,11 +11,9 @@ class SetupServicesPort {
  public:
   virtual ~SetupServicesPort() = default;
 
-  virtual EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID /*title*/, EFI_STRING_ID /*prompt*/,
-                                 char16_t* /*buffer*/, size_t /*size*/) {
-    return EFI_UNSUPPORTED;
-  }
-  virtual EFI_STATUS ShowUsbProfilePage(ProfileCallback /*callback*/) { return EFI_UNSUPPORTED; }
+  virtual EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID title, EFI_STRING_ID prompt,
+                                 char16_t* buffer, size_t size) = 0;
+  virtual EFI_STATUS ShowUsbProfilePage(ProfileCallback callback) = 0;
 };
 
 }  // namespace vorn::post

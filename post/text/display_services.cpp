@@ -61,20 +61,15 @@ std::vector<std::unique_ptr<MessageBox>>::iterator FindProgressBox(void* handle)
   return std::ranges::find_if(boxes, [&](const auto& box) { return box.get() == handle; });
 }
 
-EFI_STATUS CheckBoxArguments(const char16_t* title, const char16_t* text, MessageBoxButtons buttons,
-                             const EFI_STRING_ID* label_ids, uint16_t label_count,
-                             const MessageBoxHotKey* hot_keys, uint16_t hot_key_count) {
+EFI_STATUS CheckBoxArguments(const engine::KeyedMessageBox& box) {
   if (!uefi::SystemTable().ConIn) return EFI_NOT_READY;
-  if (!title || !text) return EFI_INVALID_PARAMETER;
-  if (buttons == MessageBoxButtons::kCustom && (!label_ids || label_count == 0)) {
+  if (!box.title || !box.text) return EFI_INVALID_PARAMETER;
+  const bool custom = box.buttons == MessageBoxButtons::kCustom;
+  if (custom && (!box.label_ids || box.label_count == 0)) return EFI_INVALID_PARAMETER;
+  if ((box.label_count != 0 && !box.label_ids) || (box.hot_key_count != 0 && !box.hot_keys)) {
     return EFI_INVALID_PARAMETER;
   }
-  if ((label_count != 0 && !label_ids) || (hot_key_count != 0 && !hot_keys)) {
-    return EFI_INVALID_PARAMETER;
-  }
-  if (buttons == MessageBoxButtons::kCustom && label_count > kMaxCustomButtons) {
-    return EFI_UNSUPPORTED;
-  }
+  if (custom && box.label_count > kMaxCustomButtons) return EFI_UNSUPPORTED;
   return EFI_SUCCESS;
 }
 
@@ -127,26 +122,24 @@ EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBo
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
-                                  const char16_t* legend, MessageBoxKind kind,
-                                  MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
-                                  uint16_t label_count, const MessageBoxHotKey* hot_keys,
-                                  uint16_t hot_key_count, uint8_t* answer,
-                                  MessageBoxHotKey* pressed) {
-  TRY(CheckBoxArguments(title, text, buttons, label_ids, label_count, hot_keys, hot_key_count));
-  const ConfirmPrompt prompt = Services().with_keys.Store(title, text);
-  const uint32_t kind_bits = ToUnderlying(kind);
+EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& request) {
+  TRY(CheckBoxArguments(request));
+  const ConfirmPrompt prompt = Services().with_keys.Store(request.title, request.text);
+  const uint32_t kind_bits = ToUnderlying(request.kind);
   MessageBoxLook look{.kind = MessageBoxKind(kind_bits & ~kMessageBoxClearsScreen),
-                      .legend = std::u16string(TextOrEmpty(legend)),
+                      .legend = std::u16string(TextOrEmpty(request.legend)),
                       .clears_screen = (kind_bits & kMessageBoxClearsScreen) != 0};
-  if (label_ids) look.labels.assign(label_ids, label_ids + label_count);
+  if (request.label_ids) {
+    look.labels.assign(request.label_ids, request.label_ids + request.label_count);
+  }
 
   const auto box = MessageBox::Create(prompt, std::move(look));
-  box->SetType(BoxType(buttons));
-  const MessageBoxResult result =
-      RunMessageBoxLoop(*box, {hot_keys, hot_keys ? hot_key_count : 0u}, hot_key_count == 0);
-  if (result.answer && answer) *answer = *result.answer;
-  if (result.hot_key && pressed) *pressed = *result.hot_key;
+  box->SetType(BoxType(request.buttons));
+  const std::span<const MessageBoxHotKey> hot_keys{request.hot_keys,
+                                                   request.hot_keys ? request.hot_key_count : 0u};
+  const MessageBoxResult result = RunMessageBoxLoop(*box, hot_keys, request.hot_key_count == 0);
+  if (result.answer && request.answer) *request.answer = *result.answer;
+  if (result.hot_key && request.pressed) *request.pressed = *result.hot_key;
   return EFI_SUCCESS;
 }
 

@@ -3,6 +3,7 @@
 // boxes read them as they read their own.
 #pragma once
 
+#include "engine/flow/ports.h"
 #include "platform/protocols/post_flow.h"
 
 namespace vorn::post {
@@ -12,12 +13,7 @@ EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBo
                           uint8_t* answer);
 
 // A hot key ends the box: it is given back in `pressed`, and `answer` is left as it was.
-EFI_STATUS ShowMessageBoxWithKeys(const char16_t* title, const char16_t* text,
-                                  const char16_t* legend, MessageBoxKind kind,
-                                  MessageBoxButtons buttons, const EFI_STRING_ID* label_ids,
-                                  uint16_t label_count, const MessageBoxHotKey* hot_keys,
-                                  uint16_t hot_key_count, uint8_t* answer,
-                                  MessageBoxHotKey* pressed);
+EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& box);
 
 // Open, update and close a box with a progress bar. `box` is the caller's handle to it.
 EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title, const char16_t* text,

@@ -1,7 +1,10 @@
 // What the controls of a text setup page ask of the application that shows it.
 #pragma once
 
+#include <memory>
+
 #include "engine/forms/records.h"
+#include "engine/variables/ports.h"
 #include "platform/protocols/board_forms.h"
 
 namespace vorn::post {
@@ -36,7 +39,7 @@ class PageHost {
 PageHost* CurrentPageHost();
 
 // Tells the engine what the running application shows, for the refreshes it makes.
-void BindTextApplicationPort();
+std::unique_ptr<engine::TextApplicationPort> MakeTextApplicationLink();
 
 // Whether a pop-up on the shown page holds the refresh back.
 inline bool IsPagePopupActive() {

@@ -14,6 +14,7 @@
 #include "platform/protocols/post_flow.h"
 #include "platform/uefi/protocol.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::engine {
 namespace {
@@ -23,7 +24,7 @@ using testing::IsEmpty;
 constexpr uint16_t kErrorPageClass = 0xF00C;
 constexpr uint32_t kUnlisted = 0x1234;
 
-struct CountingLaunches : BootOptionsPort {
+struct CountingLaunches : test::IdleBootOptions {
   void LaunchRemovableMediaLoader() override { tried.emplace_back("removable media"); }
   void LaunchShell() override { tried.emplace_back("shell"); }
 
@@ -156,7 +157,7 @@ TEST_F(BootFlowRows, TheBootMenuOpensSetupUnlessOnlyAUserMayBeThere) {
   }
 }
 
-struct PickingLaunches : BootOptionsPort {
+struct PickingLaunches : test::IdleBootOptions {
   std::vector<std::optional<EFI_STRING_ID>> NameBootNowEntries() override { return {1, 2}; }
   void SelectBootNowEntry(std::optional<uint16_t> entry) override { picked.push_back(entry); }
 

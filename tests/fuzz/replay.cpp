@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tests/fuzz/fuzzer.h"
+#include "tests/ports/idle_ports.h"
 #include "tools/common/tool.h"
 
 namespace vorn::test {
@@ -20,17 +21,24 @@ Bytes Damaged(Bytes input, std::mt19937& random) {
   return input;
 }
 
+// An input that brings up a machine releases the globals when it is done, the bindings with them.
+void RunOne(ByteSpan input) {
+  BindIdlePorts();
+  FuzzOne(input);
+}
+
 void Replay(const tools::Arguments& arguments) {
+  BindIdlePorts();  // Seeds may be made by running the code under test.
   const std::vector<Bytes> seeds = FuzzSeeds();
   if (seeds.empty()) throw tools::ToolError("a fuzzer needs at least one seed");
-  for (const Bytes& seed : seeds) FuzzOne(seed);
+  for (const Bytes& seed : seeds) RunOne(seed);
 
   std::mt19937 random;
-  for (size_t i = 0; i < kDamagedCopies; ++i) FuzzOne(Damaged(seeds[i % seeds.size()], random));
+  for (size_t i = 0; i < kDamagedCopies; ++i) RunOne(Damaged(seeds[i % seeds.size()], random));
 
   if (!std::filesystem::exists(arguments.at(0))) return;
   for (const auto& file : std::filesystem::directory_iterator(arguments.at(0))) {
-    FuzzOne(tools::ReadFile(file));
+    RunOne(tools::ReadFile(file));
   }
 }
 

@@ -1,8 +1,12 @@
+#include <memory>
+
 #include <gmock/gmock.h>
 
+#include "engine/flow/ports.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/config_hex.h"
 #include "platform/base/global.h"
+#include "platform/base/port.h"
 #include "platform/base/secret.h"
 #include "tests/firmware/firmware_test.h"
 
@@ -101,6 +105,36 @@ TEST(Global, ADestructorMayUseOneThatIsAlreadyGone) {
   EXPECT_EQ(made, 2);
   Global<Newer>();
   EXPECT_EQ(made, 3);
+}
+
+// Nothing is bound: the call stops, and says which port it went to.
+TEST(PortDeathTest, ACallIntoAPortThatNothingIsBoundToNamesThePort) {
+  EXPECT_DEATH(Port<engine::TextConsolePort>().ClearScreen(),
+               "nothing is bound to vorn::engine::TextConsolePort at port.h");
+}
+
+TEST(Port, TheBindingLaidOverAnotherHandsOnWhatItDoesNotAnswer) {
+  struct Answers {
+    virtual ~Answers() = default;
+    virtual int First() = 0;
+    virtual int Second() = 0;
+  };
+  struct Below : Answers {
+    int First() override { return 1; }
+    int Second() override { return 2; }
+  };
+  struct Over : Answers {
+    explicit Over(std::unique_ptr<Answers> below) : below(std::move(below)) {}
+    int First() override { return 10; }
+    int Second() override { return below->Second(); }
+    std::unique_ptr<Answers> below;
+  };
+  BindPort<Answers, Below>();
+  BindPortOver<Answers, Over>();
+  EXPECT_EQ(Port<Answers>().First(), 10);
+  EXPECT_EQ(Port<Answers>().Second(), 2);
+  ReleaseGlobals();
+  EXPECT_DEATH(Port<Answers>().First(), "nothing is bound to .*Answers");
 }
 
 }  // namespace

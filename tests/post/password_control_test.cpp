@@ -1,10 +1,10 @@
 // The password question of the text setup and its change dialog.
 #include "post/text/app/password_control.h"
 
+#include "driver/configuration.h"
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocols/password_variable.h"
-#include "post/engine_ports.h"
 #include "tests/post/text/question_fixture.h"
 #include "tools/forms/engine_variables.h"
 
@@ -21,7 +21,7 @@ constexpr size_t kAdministratorOffset = offsetof(PasswordVariable, administrator
 class PasswordControlTest : public test::EngineTest {
  protected:
   PasswordControlTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     const Store<PasswordVariable> passwords{EngineVariable(VariableIndex::kPasswords)};
     AddDriver(FormSetOf({Password{.prompt = "Administrator Password",

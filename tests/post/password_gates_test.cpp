@@ -2,13 +2,13 @@
 // way into setup.
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/passwords.h"
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/build_settings.h"
 #include "platform/protocols/setup_variables.h"
-#include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 
@@ -42,7 +42,7 @@ class PasswordGates : public test::EngineTest {
  protected:
   PasswordGates() {
     Global<BuildSettings>().password_multiplier = kMultiplier;
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().AskForSetup();
   }

@@ -27,6 +27,7 @@
 #include "post/boot/order_edits.h"
 #include "post/boot/order_questions.h"
 #include "tests/firmware/firmware_test.h"
+#include "tests/ports/idle_ports.h"
 #include "tests/system/support/board_system.h"
 
 namespace vorn::test {
@@ -253,7 +254,7 @@ TEST_F(Boot, AMissingTimeoutIsCreatedAsTenSecondsAndWaitedOut) {
 
 // A program that the boot starts may run the POST flow again: that call shows setup once and
 // returns what setup returned, unless only the user password was given.
-class CountingSetup : public engine::FrontEndPort {
+class CountingSetup : public IdleFrontEnd {
  public:
   static constexpr EFI_STATUS kStatus = EFI_ABORTED;
 

@@ -12,6 +12,7 @@
 #include "post/boot/launch.h"
 #include "tests/firmware/firmware_test.h"
 #include "tests/firmware/storage.h"
+#include "tests/ports/idle_ports.h"
 #include "tests/system/support/board_system.h"
 
 namespace vorn::test {
@@ -27,7 +28,7 @@ struct Shown {
   MessageBoxType type{};
 };
 
-class RecordingPopups final : public engine::TextPopupsPort {
+class RecordingPopups final : public IdleTextPopups {
  public:
   EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBoxType type,
                             uint8_t* answer) override {
@@ -40,7 +41,7 @@ class RecordingPopups final : public engine::TextPopupsPort {
   uint8_t answer = 0;
 };
 
-class RecordingPages final : public engine::SetupPagesPort {
+class RecordingPages final : public IdleSetupPages {
  public:
   void ShowSetupPage(PageId page) override { shown.push_back(page); }
   std::vector<PageId> shown;

@@ -33,7 +33,7 @@ void CApplication::Run() {
 void CApplication::RunPass() {
   ServeScreenAndInput();
   if (Shared().page_switch_request) {
-    Port<FrontEndPort>().SwitchPage();
+    Port<PageSwitchPort>().SwitchPage();
     Shared().page_switch_request = false;
   }
   Port<EnginePort>().ApplyHiiNotifications();

@@ -19,7 +19,7 @@ struct SharedState {
   bool value_refresh_enabled = true;
   // Makes the modal loop return after one pass.
   bool modal_single_pass_flag = false;
-  // Makes the main loop call FrontEndPort::SwitchPage.
+  // Makes the main loop call PageSwitchPort::SwitchPage.
   bool page_switch_request = false;
 
   // The selection pop-up's talk with its option list.

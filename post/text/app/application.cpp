@@ -79,7 +79,9 @@ class TextApplicationLink final : public engine::TextApplicationPort {
 
 PageHost* CurrentPageHost() { return Global<Running>().application; }
 
-void BindTextApplicationPort() { BindPort<engine::TextApplicationPort, TextApplicationLink>(); }
+std::unique_ptr<engine::TextApplicationPort> MakeTextApplicationLink() {
+  return std::make_unique<TextApplicationLink>();
+}
 
 Application::Application() {
   if (!Global<Running>().application) Global<Running>().application = this;

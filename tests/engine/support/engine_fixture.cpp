@@ -8,6 +8,7 @@
 #include "engine/variables/control_values.h"
 #include "engine/variables/setup_values.h"
 #include "platform/base/build_settings.h"
+#include "tests/ports/idle_ports.h"
 #include "tools/forms/setup_data_writer.h"
 
 namespace vorn::test {
@@ -29,6 +30,7 @@ void UseSetupDataOf(const std::vector<tools::forms::CompiledFormSet>& form_sets)
 }  // namespace
 
 EngineTest::EngineTest() {
+  BindIdlePorts();
   Global<BuildSettings>().password_multiplier = 0x1234;
   engine::EngineHiiHandle() =
       firmware.hii().Add(EngineStrings().subspan(sizeof(EFI_HII_PACKAGE_LIST_HEADER)));

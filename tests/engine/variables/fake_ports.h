@@ -6,10 +6,11 @@
 #include "engine/core/flow_state.h"
 #include "engine/flow/confirm_prompt.h"
 #include "engine/variables/ports.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::test {
 
-struct FakeLoadOptions : engine::LoadOptionsPort {
+struct FakeLoadOptions : IdleLoadOptions {
   std::vector<engine::ListedOption> Options(engine::LoadOptionList list) override {
     return list == engine::LoadOptionList::kBoot ? boot : driver;
   }
@@ -30,11 +31,11 @@ struct FakeLoadOptions : engine::LoadOptionsPort {
   std::vector<EFI_HANDLE> bbs_devices;
 };
 
-struct FakeLanguages : engine::LanguageListPort {
+struct FakeLanguages : IdleLanguageList {
   std::vector<std::string> LanguageCodes() override { return {"en-US", "fr-FR", "fr"}; }
 };
 
-struct FakePrompts : engine::PromptPort {
+struct FakePrompts : IdlePrompts {
   bool Confirm(const engine::ConfirmPrompt& prompt) override {
     asked.push_back(prompt.Message());
     return agrees;

@@ -8,13 +8,14 @@
 #include "frontend/menu/menu_node.h"
 #include "frontend/menu/ports.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::frontend {
 namespace {
 
 using namespace tools::forms;
 
-struct Pages : PagesPort {
+struct Pages : test::IdlePages {
   void ShowSetupPage(PageId page) override { shown.push_back(page); }
 
   std::vector<PageId> shown;

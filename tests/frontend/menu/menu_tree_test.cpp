@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "frontend/menu/ports.h"
+#include "tests/ports/idle_ports.h"
 #include "tests/toolkit/support/toolkit_test.h"
 #include "toolkit/core/application.h"
 #include "toolkit/theme/controls.h"
@@ -24,7 +25,7 @@ constexpr LayoutRecord kLayout[] = {
     {kNote, kPanel, kLabel, {0, 50, 300, 36}, theme::kLabel},
 };
 
-struct HotKeys : HotKeyPort {
+struct HotKeys : test::IdleHotKeys {
   void DispatchSetupHotKey(const KeyRecord& key) override { pressed.push_back(key.scan_code); }
 
   std::vector<uint16_t> pressed;

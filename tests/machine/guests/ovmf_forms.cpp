@@ -11,6 +11,7 @@
 #include "platform/uefi/hii.h"
 #include "platform/uefi/services.h"
 #include "tests/machine/guests/report.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::guest {
 
@@ -71,6 +72,7 @@ EFI_STATUS Run() {
 }  // namespace
 
 EFI_STATUS Main(EFI_HANDLE) {
+  test::BindIdlePorts();  // Nothing above the engine runs here.
   Report(u"forms: %r.", Run());
   uefi::ResetSystem(EfiResetCold);
   return EFI_SUCCESS;

@@ -14,6 +14,7 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "tests/machine/guests/report.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::guest {
 
@@ -105,6 +106,7 @@ EFI_STATUS Run() {
 }  // namespace
 
 EFI_STATUS Main(EFI_HANDLE) {
+  test::BindIdlePorts();  // Nothing above the engine runs here.
   Report(u"saved: %r.", Run());
   uefi::ResetSystem(EfiResetCold);
   return EFI_SUCCESS;

@@ -3,12 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/core/hooks.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
 #include "post/boot/boot_entries.h"
-#include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 
@@ -25,7 +25,7 @@ constexpr size_t kMarkerColumn = 50;
 class TextBootMenuTest : public test::EngineTest {
  protected:
   TextBootMenuTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().StartPostFlow();
   }

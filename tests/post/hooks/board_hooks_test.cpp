@@ -13,6 +13,7 @@
 #include "post/hooks/tpm_settings.h"
 #include "post/services/hardware_monitor.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 #include "tools/forms/engine_variables.h"
 
 namespace vorn::post {
@@ -75,6 +76,7 @@ TEST_F(BoardHooksTest, SavingSetsHowLegacySupportLaunches) {
   for (const auto& [name, selection, secure_boot, force_csm, launch, policy_set] : cases) {
     SCOPED_TRACE(name);
     firmware.PowerCycle();
+    test::BindIdlePorts();  // The power cycle took the bindings with the other globals.
     Bytes setup(kSetupVariableSize, 0x77);
     setup[kCsmSelection] = selection;
     if (force_csm) firmware.variables().Put(kForceCsmEnable, Bytes{1});

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "driver/configuration.h"
 #include "graphics/bmp_decoder.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/board_variables.h"
@@ -12,7 +13,6 @@
 #include "platform/uefi/method.h"
 #include "post/core/bgrt.h"
 #include "post/core/images.h"
-#include "post/engine_ports.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/toolkit/images/picture_files.h"
 #include "tools/volume/volume_writer.h"
@@ -59,7 +59,7 @@ Bytes Logo(uint32_t width, uint32_t height) {
 class LogoTest : public test::EngineTest {
  protected:
   LogoTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     firmware.display().SetModes({{1920, 1080}});
     firmware.Install(acpi);
   }

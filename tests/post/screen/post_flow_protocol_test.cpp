@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/strings/hii_protocols.h"
@@ -14,6 +15,7 @@
 #include "post/text/text_drawing.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::post {
 namespace {
@@ -23,7 +25,7 @@ using Area = test::Display::Area;
 class PostFlowProtocolTest : public test::EngineTest {
  protected:
   PostFlowProtocolTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     LocateGraphicsOutput();
     Screen().quiet_boot_flag = 1;
   }
@@ -125,7 +127,7 @@ TEST_F(PostFlowProtocolTest, SwitchingToTheTextScreenShowsWhatWasPrintedUnderThe
 }
 
 // Draws its box on both screens, as the text console's box does.
-class BoxOnTop final : public engine::TextPopupsPort {
+class BoxOnTop final : public test::IdleTextPopups {
  public:
   EFI_STATUS ShowMessageBox(const char16_t*, const char16_t* text, MessageBoxType,
                             uint8_t*) override {

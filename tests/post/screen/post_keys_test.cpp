@@ -1,6 +1,7 @@
 // The keys that the POST screen listens for, and the consoles that it waits for.
 #include "post/screen/post_keys.h"
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "platform/protocols/password_variable.h"
@@ -9,7 +10,6 @@
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/core/key_actions.h"
-#include "post/engine_ports.h"
 #include "post/screen/post_screen.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -25,7 +25,7 @@ using test::ScanKey;
 class PostKeysTest : public test::EngineTest {
  protected:
   PostKeysTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
   }
 

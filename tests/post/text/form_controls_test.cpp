@@ -8,6 +8,7 @@
 #include "post/text/app/line_controls.h"
 #include "post/text/app/memo.h"
 #include "post/text/app/ordered_list_control.h"
+#include "tests/ports/idle_ports.h"
 #include "tests/post/text/question_fixture.h"
 #include "tools/forms/engine_variables.h"
 
@@ -135,7 +136,7 @@ TEST_F(FormControlsTest, AListWhoseOptionsAreAllSuppressedShowsAndWritesNothing)
 
 // The boot manager's orders take one option number for one place, as the boot pages' questions
 // give them; it swaps the number with the one that held the place.
-struct PlaceByPlace : engine::LoadOptionsPort {
+struct PlaceByPlace : test::IdleLoadOptions {
   Result<Bytes> SetBootOrderItem(uint16_t number, size_t offset) override {
     places.push_back(offset);
     OptionOrder order = ParseOptionOrder(engine::GetCachedVariable(VariableIndex::kBootOrder));

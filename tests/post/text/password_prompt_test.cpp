@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/variables/password_encoding.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/format.h"
@@ -10,7 +11,6 @@
 #include "platform/protocols/password_variable.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
-#include "post/engine_ports.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
 
@@ -33,7 +33,7 @@ constexpr std::u16string_view kLongest = u"abcdefghijklmnopqrst";  // 20 charact
 class PasswordPromptTest : public test::EngineTest {
  protected:
   PasswordPromptTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     // On the way into setup, where the POST's hot keys no longer take the keys.
     engine::Flow().AskForSetup();

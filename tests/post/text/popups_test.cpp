@@ -2,6 +2,7 @@
 // PostFlowProtocol, looked at on the console itself.
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/flow/post_flow_protocol.h"
@@ -10,7 +11,6 @@
 #include "platform/protocols/post_flow.h"
 #include "platform/uefi/services.h"
 #include "post/core/graphics_screen.h"
-#include "post/engine_ports.h"
 #include "post/text/app/screen_layout.h"
 #include "post/text/edit_box.h"
 #include "post/text/text_drawing.h"
@@ -30,7 +30,7 @@ using test::ScanKey;
 class PopupsTest : public test::EngineTest {
  protected:
   PopupsTest() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     engine::Flow().StartPostFlow();
   }

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "driver/configuration.h"
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
 #include "engine/strings/hii_strings.h"
@@ -10,10 +11,10 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
 #include "platform/uefi/services.h"
-#include "post/engine_ports.h"
 #include "post/text/app/navigation_controls.h"
 #include "post/text/text_screen.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 #include "tools/forms/engine_variables.h"
 
 namespace vorn::post {
@@ -21,7 +22,7 @@ namespace {
 
 using namespace tools::forms;
 
-class RecordingFrontEnd final : public engine::FrontEndPort {
+class RecordingFrontEnd final : public test::IdleFrontEnd {
  public:
   void RunExitAction(uint16_t id) override { actions.push_back(id); }
   static inline std::vector<uint16_t> actions;
@@ -38,7 +39,7 @@ const VarStore kTools{.name = u"Tools",
 class TextSpecialAction : public test::EngineTest {
  protected:
   TextSpecialAction() {
-    BindEnginePorts();
+    driver::BindPostPorts();
     EXPECT_OK(AllocateScreenBuffers());
     BindPort<engine::FrontEndPort, RecordingFrontEnd>();
     RecordingFrontEnd::actions.clear();

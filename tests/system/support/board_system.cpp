@@ -6,6 +6,7 @@
 #include "platform/base/global.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::test {
 
@@ -36,7 +37,7 @@ void StartBoard(const std::set<std::string>& without) {
 
 namespace {
 
-class SetupStandIn : public engine::FrontEndPort {
+class SetupStandIn : public IdleFrontEnd {
  public:
   explicit SetupStandIn(size_t& entries) : entries_(entries) {}
 

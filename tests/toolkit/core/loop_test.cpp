@@ -1,3 +1,4 @@
+#include "tests/ports/idle_ports.h"
 #include "tests/toolkit/core/probe.h"
 #include "toolkit/core/animation.h"
 #include "toolkit/core/clock.h"
@@ -81,18 +82,18 @@ TEST_F(LoopTest, TimersAndAnimationsGoOnUnderADialogThatATimerOpened) {
 }
 
 TEST_F(LoopTest, OnlyTheMainLoopSwitchesPagesAndServesTheEngine) {
-  struct Engine : EnginePort {
+  struct Engine : test::IdleEngine {
     void ApplyHiiNotifications() override {
       if (++passes == 3) App().Quit();
     }
     int passes = 0;
   };
-  struct FrontEnd : FrontEndPort {
+  struct PageSwitch : PageSwitchPort {
     void SwitchPage() override { ++switches; }
     int switches = 0;
   };
   const Engine& engine = BindPort<EnginePort, Engine>();
-  const FrontEnd& front_end = BindPort<FrontEndPort, FrontEnd>();
+  const PageSwitch& front_end = BindPort<PageSwitchPort, PageSwitch>();
 
   Shared().page_switch_request = true;
   Shared().modal_single_pass_flag = true;
@@ -107,7 +108,7 @@ TEST_F(LoopTest, OnlyTheMainLoopSwitchesPagesAndServesTheEngine) {
 }
 
 TEST_F(LoopTest, AQuitAskedForBeforeTheLoopEndsItAtOnceAndOnlyOnce) {
-  struct Engine : EnginePort {
+  struct Engine : test::IdleEngine {
     void ApplyHiiNotifications() override {
       if (++passes == 2) App().Quit();
     }

@@ -4,6 +4,7 @@
 
 #include "platform/base/text.h"
 #include "tests/graphics/support/pictures.h"
+#include "tests/ports/idle_ports.h"
 #include "tests/toolkit/support/themed_test.h"
 #include "toolkit/core/shared_state.h"
 #include "toolkit/editors/calendar.h"
@@ -30,7 +31,7 @@ class Holder : public CElement {
 };
 
 // Writes down what the front end would be asked to do.
-class FrontEnd : public TextInputPort {
+class FrontEnd : public test::IdleTextInput {
  public:
   FrontEnd(int& boxes, std::function<void()>& while_shown)
       : boxes_(boxes), while_shown_(while_shown) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/firmware/screenshot.h"
+#include "tests/ports/idle_ports.h"
 #include "toolkit/core/animation.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/ports.h"
@@ -38,7 +39,7 @@ constexpr KeyMeaning kKeys[] = {
     {CharacterKey(u' '), KeyAction::kSpace},
 };
 
-class UsualKeys : public toolkit::EnginePort {
+class UsualKeys : public IdleEngine {
  public:
   KeyAction RunKeyActionHook(const KeyRecord& key) override {
     for (const KeyMeaning& known : kKeys) {
@@ -66,6 +67,7 @@ class RunningToolkit::ScriptedSource : public toolkit::CPointerSource {
 };
 
 RunningToolkit::RunningToolkit() {
+  BindIdlePorts();
   BindPort<toolkit::EnginePort, UsualKeys>();
   VORN_ASSERT(!IsError(toolkit::CDesktop::GetInstance().Open(machine_.display())));
   auto source = std::make_unique<ScriptedSource>();
