@@ -35,7 +35,7 @@ def test_easy_mode_lists_the_drives_on_their_sata_ports_with_model_and_size(mach
     assert abs(second_port[1] - size[1]) < SAME_LINE, (second_port, size)
     model = text.find(QEMU_MODEL)
     assert model and abs(model[1] - first_port[1]) < SAME_LINE, (model, first_port)
-    assert "0.0GB" in text
+    assert text.find("(64MB)"), "the boot disk is not told in megabytes"
     for empty in ("SATA6G_3", "M.2_1"):
         assert text.find(empty), f"{empty} is missing"
     # Beside them the processor and the memory, as the board reports them.
