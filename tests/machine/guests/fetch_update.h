@@ -16,6 +16,21 @@ inline void ConnectEverything() {
   }
 }
 
+// The stack's own waits are for a quiet machine; one that is busy may miss them, and is given as
+// many tries again before the client gives up.
+inline constexpr int kTries = 3;
+
+// The step's result, tried again while it ran out of time.
+template <class Step>
+auto Tried(const char16_t* what, Step step) {
+  auto result = step();
+  for (int tried = 1; tried < kTries && !result && result.status() == EFI_TIMEOUT; ++tried) {
+    Report(u"%s again after: %r", what, result.status());
+    result = step();
+  }
+  return result;
+}
+
 inline std::u16string Dotted(const net::Ipv4Address& address) {
   return WideSPrint(u"%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
 }

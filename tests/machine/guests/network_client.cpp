@@ -16,21 +16,6 @@ using namespace net;
 constexpr Ipv4Address kForwardedServer = {10, 0, 2, 100};
 constexpr Ipv4Address kQemuResolver = {10, 0, 2, 3};
 constexpr std::string_view kHost = "update.example.org";
-// The stack's own waits are for a quiet machine; one that is busy may miss them, and is given as
-// many tries again before the client gives up.
-constexpr int kTries = 3;
-
-// The step's result, tried again while it ran out of time.
-template <class Step>
-auto Tried(const char16_t* what, Step step) {
-  auto result = step();
-  for (int tried = 1; tried < kTries && !result && result.status() == EFI_TIMEOUT; ++tried) {
-    Report(u"%s again after: %r", what, result.status());
-    result = step();
-  }
-  return result;
-}
-
 EFI_STATUS Run(EFI_HANDLE image) {
   ConnectEverything();
   const std::vector<EFI_HANDLE> cards = uefi::HandlesWith(kDhcp4ServiceBindingGuid);

@@ -99,7 +99,8 @@ EFI_STATUS Fetch(EFI_HANDLE card, EFI_HANDLE image, const PppoeAddresses& addres
   const Ipv4Address resolver = addresses.dns == kAnyAddress ? kFixedResolver : addresses.dns;
   auto udp =
       TRY(Udp4pack::Open(card, image, {addresses.address, kHostMask, resolver, kDnsPort}, nullptr));
-  const Ipv4Address server = TRY(ResolveHost(*udp, kHost, kQueryId));
+  const Ipv4Address server =
+      TRY(Tried(u"lookup", [&] { return ResolveHost(*udp, kHost, kQueryId); }));
   Report(u"lookup: %s at %s", Dotted(server), Dotted(resolver));
   auto http = TRY(HttpConnection::Open(card, image,
                                        {addresses.address, kHostMask, server, kHttpPort}, nullptr));
