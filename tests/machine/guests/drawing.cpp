@@ -7,6 +7,7 @@
 #include "resources/theme/art.h"
 #include "resources/theme/palette.h"
 #include "tests/machine/guests/report.h"
+#include "tests/ports/idle_ports.h"
 #include "toolkit/images/image_cache.h"
 #include "toolkit/text/font_table.h"
 #include "toolkit/text/text_layout.h"
@@ -54,6 +55,7 @@ EFI_STATUS Show() {
 }  // namespace
 
 EFI_STATUS Main(EFI_HANDLE /*image*/) {
+  test::BindIdlePorts();  // The toolkit runs alone here.
   Report(u"drawn: %r", Show());
   for (;;) IgnoreError(uefi::Boot().Stall(1'000'000));
 }

@@ -2,6 +2,7 @@
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "tests/machine/guests/report.h"
+#include "tests/ports/idle_ports.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/drag.h"
 #include "toolkit/core/render_manager.h"
@@ -68,6 +69,7 @@ class Box : public CElement {
 }  // namespace
 
 EFI_STATUS Main(EFI_HANDLE) {
+  test::BindIdlePorts();  // The toolkit runs alone here.
   CDesktop& desktop = CDesktop::GetInstance();
   EFI_GRAPHICS_OUTPUT_PROTOCOL* const output = TRY(uefi::Require<EFI_GRAPHICS_OUTPUT_PROTOCOL>());
   for (uint32_t mode = 0; output->Mode->Info->HorizontalResolution != 1024; ++mode) {

@@ -5,6 +5,7 @@
 #include "platform/uefi/services.h"
 #include "tests/bench/bench_page.h"
 #include "tests/machine/guests/report.h"
+#include "tests/ports/idle_ports.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/render_manager.h"
@@ -71,6 +72,7 @@ EFI_STATUS Measure() {
 }  // namespace
 
 EFI_STATUS Main(EFI_HANDLE /*image*/) {
+  test::BindIdlePorts();  // The toolkit runs alone here.
   Report(u"measured: %r", Measure());
   for (;;) IgnoreError(uefi::Boot().Stall(1'000'000));
 }
