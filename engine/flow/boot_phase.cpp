@@ -13,6 +13,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/password_variable.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/post.h"
@@ -48,15 +49,14 @@ OptionOrder LeadingActiveOptions() {
 }
 
 void PrintNoOptionAndWait() {
-  const EFI_SYSTEM_TABLE& system = uefi::SystemTable();
-  if (auto* output = system.ConOut) {
-    // Best effort: there is nothing else to tell the user with.
-    IgnoreError(output->OutputString(output, OwnText(strings::kNoOptionToBoot).c_str()));
+  if (const auto output = uefi::TextOutput::Console()) {
+    output.Write(OwnText(strings::kNoOptionToBoot).c_str());
   }
-  if (auto* input = system.ConIn) {
+  if (const auto input = uefi::TextInput::Console()) {
+    EFI_EVENT key_event = input.WaitEvent();
     size_t index = 0;
     // Without a key to wait for the machine goes on at once.
-    IgnoreError(uefi::Boot().WaitForEvent(1, &input->WaitForKey, &index));
+    IgnoreError(uefi::Boot().WaitForEvent(1, &key_event, &index));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
 #include "platform/uefi/config_string.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/hii_config.h"
 #include "platform/uefi/services.h"
 
@@ -36,7 +37,7 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> handles, const EFI_GUID* fo
   const uefi::ApplicationTpl level;
   post_screen.PrepareLanguages();
   // Keys pressed before setup would only be stale anyway.
-  if (auto* keyboard = uefi::SystemTable().ConIn) IgnoreError(keyboard->Reset(keyboard, false));
+  if (const auto keyboard = uefi::TextInput::Console()) keyboard.Reset();
 
   const ScopedValue shown(CurrentFormRequest(), std::move(request));
   const bool asked = Flow().enter_setup_request();

@@ -9,6 +9,7 @@
 #include "engine/variables/shown_state.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
 
 namespace vorn::engine {
@@ -32,14 +33,14 @@ SecretBytes StoredPassword(const ControlInfo& control) {
 // Keys are still taken, so that the firmware can act on Ctrl+Alt+Del.
 [[noreturn]] void LockMachine() {
   while (true) {
-    auto* keyboard = uefi::SystemTable().ConIn;
+    const auto keyboard = uefi::TextInput::Console();
+    EFI_EVENT key_event = keyboard ? keyboard.WaitEvent() : nullptr;
     size_t index = 0;
-    if (!keyboard || IsError(uefi::Boot().WaitForEvent(1, &keyboard->WaitForKey, &index))) {
+    if (!keyboard || IsError(uefi::Boot().WaitForEvent(1, &key_event, &index))) {
       uefi::Stall(kKeyRetryPause);
     }
-    EFI_INPUT_KEY key;
     // The key is only taken out of the way; which key it was does not matter.
-    if (keyboard) IgnoreError(keyboard->ReadKeyStroke(keyboard, &key));
+    if (keyboard) IgnoreError(keyboard.ReadKey());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/hardware/profile.h"
 #include "platform/hardware/registers.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -143,7 +144,7 @@ void OfferSetup(bool wanted, EFI_STATUS& result) {
 
   flow.EnterSetupFromPostFlow();
   // Keys pressed before setup would only be stale anyway.
-  if (auto* input = uefi::SystemTable().ConIn) IgnoreError(input->Reset(input, false));
+  if (const auto input = uefi::TextInput::Console()) input.Reset();
   result = RunSetupUi();
   uefi::PulseProtocolGuid(SetupExitEventGuid);
   flow.LeaveSetupToPostFlow();

@@ -5,7 +5,7 @@
 #include "engine/variables/callbacks.h"
 #include "engine/variables/refresh_groups.h"
 #include "engine/variables/variable_cache.h"
-#include "platform/uefi/services.h"
+#include "platform/uefi/console.h"
 
 namespace vorn::engine {
 
@@ -16,11 +16,10 @@ void TeardownSetup() {
   FreeSetupTables();
   FreeGlyphWidths();
 
-  if (auto* console = uefi::SystemTable().ConOut) {
-    // Best effort: the console is handed back as it is if it refuses.
-    IgnoreError(console->Reset(console, false));
-    IgnoreError(console->ClearScreen(console));
-    IgnoreError(console->EnableCursor(console, false));
+  if (const auto console = uefi::TextOutput::Console()) {
+    console.Reset();
+    console.Clear();
+    console.EnableCursor(false);
   }
 }
 

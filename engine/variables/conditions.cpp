@@ -11,6 +11,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/control_values.h"
 #include "platform/protocols/post_flow.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "resources/strings/prompts.h"
@@ -150,9 +151,9 @@ EFI_STATUS ShowUnrecoverableError(const std::u16string& text) {
     EFI_EVENT timer = nullptr;
     status = post->DisplayPostTimedMessage(u" Unrecoverable Error", text.c_str(), kSeconds, &timer);
   }
-  auto* console = uefi::SystemTable().ConOut;
-  // Best effort: the console is the last place left to say it.
-  if (IsError(status) && console) IgnoreError(console->OutputString(console, text.c_str()));
+  // The console is the last place left to say it.
+  const auto console = uefi::TextOutput::Console();
+  if (IsError(status) && console) console.Write(text.c_str());
   return status;
 }
 
