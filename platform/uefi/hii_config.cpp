@@ -60,4 +60,10 @@ Result<EFI_BROWSER_ACTION_REQUEST> CallBack(EFI_HII_CONFIG_ACCESS_PROTOCOL& driv
   return request;
 }
 
+EFI_STATUS SendToBrowser(EFI_FORM_BROWSER2_PROTOCOL& browser, const EFI_GUID& vendor,
+                         const char16_t* name, std::u16string configuration) {
+  size_t size = (configuration.size() + 1) * sizeof(char16_t);
+  return browser.BrowserCallback(&browser, &size, configuration.data(), false, &vendor, name);
+}
+
 }  // namespace vorn::uefi

@@ -35,4 +35,8 @@ struct DriverCallback {
 Result<EFI_BROWSER_ACTION_REQUEST> CallBack(EFI_HII_CONFIG_ACCESS_PROTOCOL& driver,
                                             const DriverCallback& call);
 
+// Changes the browser's pending copy of a variable, as its driver would during a callback.
+EFI_STATUS SendToBrowser(EFI_FORM_BROWSER2_PROTOCOL& browser, const EFI_GUID& vendor,
+                         const char16_t* name, std::u16string configuration);
+
 }  // namespace vorn::uefi

@@ -29,4 +29,13 @@ Result<uint16_t> GlyphWidth(char16_t character) {
   return image->Width;
 }
 
+Result<DrawnText> DrawString(EFI_HII_FONT_PROTOCOL& font, uint32_t flags, const char16_t* text,
+                             const EFI_FONT_DISPLAY_INFO& style) {
+  EFI_IMAGE_OUTPUT* image = nullptr;
+  EFI_HII_ROW_INFO* rows = nullptr;
+  size_t row_count = 0;
+  TRY(font.StringToImage(&font, flags, text, &style, &image, 0, 0, &rows, &row_count, nullptr));
+  return DrawnText(image, rows, row_count);
+}
+
 }  // namespace vorn::uefi

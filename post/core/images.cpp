@@ -6,6 +6,7 @@
 #include "graphics/bmp_decoder.h"
 #include "platform/base/byte_reader.h"
 #include "platform/base/global.h"
+#include "platform/uefi/hii_text.h"
 #include "toolkit/core/surface.h"
 #include "toolkit/images/jpeg_decoder.h"
 
@@ -154,24 +155,18 @@ Result<BltImage> RenderStringImage(const std::u16string& text, BltPixel foregrou
 
   // Only a rendering tells the text's size: the firmware draws it into a picture of its own
   // choosing, and the line's box is taken out of that.
-  EFI_IMAGE_OUTPUT* drawn = nullptr;
-  EFI_HII_ROW_INFO* rows = nullptr;
-  size_t row_count = 0;
-  TRY(font->StringToImage(font, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &style, &drawn, 0, 0, &rows,
-                          &row_count, nullptr));
-  const uefi::PoolPtr<EFI_IMAGE_OUTPUT> drawn_record(drawn);
-  const uefi::PoolPtr<BltPixel> drawn_pixels(drawn ? drawn->Bitmap : nullptr);
-  const uefi::PoolPtr<EFI_HII_ROW_INFO> first_row(rows);
-  if (!first_row || row_count == 0 || !drawn_pixels) return EFI_UNSUPPORTED;
-  const size_t width = first_row->LineWidth;
-  const size_t height = first_row->LineHeight;
-  if (width > drawn->Width || height > drawn->Height) return EFI_UNSUPPORTED;
+  const uefi::DrawnText drawn =
+      TRY(uefi::DrawString(*font, EFI_HII_OUT_FLAG_WRAP, text.c_str(), style));
+  if (drawn.rows().empty() || drawn.pixels().data() == nullptr) return EFI_UNSUPPORTED;
+  const size_t width = drawn.rows().front().LineWidth;
+  const size_t height = drawn.rows().front().LineHeight;
+  if (width > drawn.width() || height > drawn.height()) return EFI_UNSUPPORTED;
 
   BltImage image =
       TRY(BltImage::Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height)));
-  const std::span<const BltPixel> source(drawn_pixels.get(), size_t{drawn->Width} * drawn->Height);
   for (uint32_t y = 0; y < image.height(); ++y) {
-    std::ranges::copy(source.subspan(y * size_t{drawn->Width}, width), image.Row(y).begin());
+    std::ranges::copy(drawn.pixels().subspan(y * size_t{drawn.width()}, width),
+                      image.Row(y).begin());
   }
   return image;
 }

@@ -9,6 +9,7 @@
 #include "platform/base/format.h"
 #include "platform/base/scope.h"
 #include "platform/protocols/vendor_crypto.h"
+#include "platform/uefi/hii_config.h"
 #include "platform/uefi/protocol.h"
 #include "post/hooks/signature_lists.h"
 
@@ -108,11 +109,9 @@ void PushToBrowser(const uefi::VariableKey& key) {
   std::u16string config = WideSPrint(u"OFFSET=0&WIDTH=%x&VALUE=", variable->data.size()) +
                           BufferToHexString(variable->data);
   const std::u16string name(key.name);
-  size_t size = (config.size() + 1) * sizeof(char16_t);
-  EFI_FORM_BROWSER2_PROTOCOL& browser = engine::FormBrowser();
   // The variable itself holds the key; only the page's pending copy may then lag behind.
   IgnoreError(
-      browser.BrowserCallback(&browser, &size, config.data(), false, &key.vendor, name.c_str()));
+      uefi::SendToBrowser(engine::FormBrowser(), key.vendor, name.c_str(), std::move(config)));
 }
 
 }  // namespace

@@ -78,11 +78,6 @@ RAW_CALLS_LEFT = {
 
 # Files elsewhere that may make them, each with the reason.
 RAW_CALLS_ALLOWED = {
-    "post/core/images.cpp":
-        "the HII font's StringToImage is met once the HII wrappers have one for the font",
-    "post/hooks/secure_boot_keys.cpp":
-        "it hands the pages a changed key as a driver would, through the form browser's "
-        "BrowserCallback, whose wrapper belongs with the HII ones",
 }
 
 # The product's libraries, with the folder that each is built from.
