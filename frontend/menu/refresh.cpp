@@ -12,7 +12,6 @@
 #include "frontend/menu/ports.h"
 #include "platform/protocols/board_forms.h"
 #include "platform/protocols/vendor_pointer.h"
-#include "platform/uefi/protocol.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/shared_state.h"
 
@@ -130,8 +129,8 @@ void RefreshMainTrees() { Port<PagesPort>().RefreshMainTrees(); }
 
 bool IsPointerBusy() {
   if (!toolkit::App().GetPointerSource()) return false;
-  VendorPointerProtocol* pointer = uefi::Locate<VendorPointerProtocol>();
-  return pointer && pointer->IsBusy && pointer->IsBusy(pointer);
+  const auto pointer = VendorPointer::Find();
+  return pointer && pointer.IsBusy();
 }
 
 bool RefreshTimedQuestions(MenuNode& node) {

@@ -38,17 +38,15 @@ EFI_STATUS CFloatingWindow::CopyFromRedirect() {
   if (!redirect_) return EFI_NOT_FOUND;
   TRY(FollowRedirect());
   uefi::Buffer buffer = TRY(uefi::Buffer::Allocate(PictureBytes()));
-  auto* pixels = reinterpret_cast<BltPixel*>(buffer.data());
-  TRY(redirect_->CopyScreen(redirect_, &pixels));
-  if (!pixels) return EFI_DEVICE_ERROR;
-  return ShowPixels(AsBytes(std::span(pixels, buffer.size() / sizeof(BltPixel))));
+  const std::span into(reinterpret_cast<BltPixel*>(buffer.data()),
+                       buffer.size() / sizeof(BltPixel));
+  return ShowPixels(AsBytes(TRY(redirect_.CopyScreen(into))));
 }
 
 EFI_STATUS CFloatingWindow::FollowRedirect() {
   if (!redirect_) return EFI_SUCCESS;
-  uint32_t x = 0, y = 0, width = 0, height = 0;
-  TRY(redirect_->GetPosition(redirect_, 0, &y, &x));
-  TRY(redirect_->GetSize(redirect_, &width, &height));
+  const auto [x, y] = TRY(redirect_.Place());
+  const auto [width, height] = TRY(redirect_.Size());
   if (std::max({x, y, width, height}) > graphics::Bitmap::kMaxSide) return EFI_DEVICE_ERROR;
 
   const auto picture = graphics::IntRect::FromSize(x, y, width, height);
@@ -96,7 +94,8 @@ void CFloatingWindow::OnRelease(const PointerEvent& event) {
   KeepOnScreen();
   if (!redirect_) return;
   // The window is where it is, whether or not the driver follows.
-  IgnoreError(redirect_->Move(redirect_, 0, picture_.GetAbsY(), picture_.GetAbsX()));
+  IgnoreError(redirect_.Move({.x = static_cast<uint32_t>(picture_.GetAbsX()),
+                              .y = static_cast<uint32_t>(picture_.GetAbsY())}));
 }
 
 void CFloatingWindow::KeepOnScreen() {

@@ -36,7 +36,7 @@ class CFloatingWindow : public CControl {
   void PlacePicture();
   void KeepOnScreen();
 
-  ConsoleRedirectProtocol* redirect_;
+  ConsoleRedirect redirect_;
   CView& picture_;
   int32_t title_height_ = 15;
   bool pressed_ = false;

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/protocols/vendor_key_code.h"
+#include "platform/uefi/console.h"
 #include "toolkit/core/focus_group.h"
 #include "toolkit/core/pointer.h"
 
@@ -130,7 +131,7 @@ class CApplication : Pinned {
   struct Keyboard {
     EFI_HANDLE console = nullptr;
     VendorKeyCodeProtocol* vendor = nullptr;
-    EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* extended = nullptr;
+    uefi::TextInputEx extended;
   };
   const Keyboard& GetKeyboard() const;
 

@@ -30,9 +30,9 @@ void TellAll(const std::array<Weak<Listener>, kCount>& slots, Operation operatio
 }
 
 std::optional<KeyRecord> ReadWholeKey(VendorKeyCodeProtocol& keyboard) {
-  KeyRecord key;
-  if (IsError(keyboard.ReadKey(&keyboard, &key)) || key.IsPartial()) return std::nullopt;
-  return key;
+  const Result<KeyRecord> key = ReadKey(keyboard);
+  if (!key || key->IsPartial()) return std::nullopt;
+  return *key;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ const CApplication::Keyboard& CApplication::GetKeyboard() const {
   const EFI_HANDLE console = uefi::SystemTable().ConsoleInHandle;
   if (console != keyboard_.console) {
     keyboard_ = {console, uefi::ProtocolOn<VendorKeyCodeProtocol>(console),
-                 uefi::ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(console)};
+                 uefi::TextInputEx::On(console)};
   }
   return keyboard_;
 }
@@ -57,11 +57,10 @@ std::optional<KeyRecord> CApplication::ReadKey() {
     }
     return key;
   }
-  EFI_KEY_DATA data{};
-  if (!keyboard.extended || IsError(keyboard.extended->ReadKeyStrokeEx(keyboard.extended, &data))) {
-    return std::nullopt;
-  }
-  return ToKeyRecord(data);
+  if (!keyboard.extended) return std::nullopt;
+  const Result<EFI_KEY_DATA> data = keyboard.extended.ReadKey();
+  if (!data) return std::nullopt;
+  return ToKeyRecord(*data);
 }
 
 void CApplication::PollKeys() {
