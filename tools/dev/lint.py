@@ -61,7 +61,7 @@ CYCLES_LEFT = {
 # comment on its own line, or just above the statement that holds it, and a subfolder is struck
 # off once all of its reasons are there.
 UNREASONED_LEFT = {
-    "board/*", "engine/flow", "frontend/screens",
+    "engine/flow", "frontend/screens",
 }
 
 # A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
