@@ -73,7 +73,7 @@ RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\
 # Subfolders that still make such calls, struck off as their wrappers come.
 RAW_CALLS_LEFT = {
     "engine/flow", "engine/variables", "frontend/menu", "frontend/screens", "toolkit/controls",
-    "toolkit/core", "update/flash", "utilities", "utilities/fan",
+    "toolkit/core",
 }
 
 # Files elsewhere that may make them, each with the reason.
