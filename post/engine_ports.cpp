@@ -71,9 +71,10 @@ class PostScreen final : public engine::PostScreenPort {
     return post::ShowMessageBoxOverPostScreen(title, text, type, answer);
   }
   EFI_STATUS InitProgressBar(const engine::ProgressBarRequest& bar) override {
-    return post::InitProgressBar({static_cast<int64_t>(bar.x), static_cast<int64_t>(bar.y),
-                                  static_cast<int64_t>(bar.width), static_cast<int64_t>(bar.height)},
-                                 bar.step_count);
+    return post::InitProgressBar(
+        {static_cast<int64_t>(bar.x), static_cast<int64_t>(bar.y), static_cast<int64_t>(bar.width),
+         static_cast<int64_t>(bar.height)},
+        bar.step_count);
   }
   EFI_STATUS UpdateProgressBar() override { return post::UpdateProgressBar(); }
   EFI_STATUS ShowBootFlowImage() override { return post::ShowBootFlowImage(); }

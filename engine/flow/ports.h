@@ -35,8 +35,8 @@ class TextConsolePort {
 };
 
 // The calls below that take more than four of PostFlowProtocol's arguments take them as one
-// request, whose fields are those arguments in the protocol's order. The pointers and counts are the
-// caller's, and are checked before they are read.
+// request, whose fields are those arguments in the protocol's order. The pointers and counts are
+// the caller's, and are checked before they are read.
 
 // A message box with a legend, its own buttons and hot keys.
 struct KeyedMessageBox {

@@ -131,8 +131,8 @@ struct PublishedInterface {
       .DisplayPostTextAtCursor = DisplayPostTextAtCursor,
       .DisplayQuietBootMessage =
           Slot<NeedsConsole, nullptr, &PostScreenPort::DisplayQuietBootMessage>,
-      .DisplayPostMessageBox = Slot<NeedsConsole, &Override::MessageBox,
-                                    &PostScreenPort::ShowMessageBoxOverPostScreen>,
+      .DisplayPostMessageBox =
+          Slot<NeedsConsole, &Override::MessageBox, &PostScreenPort::ShowMessageBoxOverPostScreen>,
       .SwitchToPostScreen = SwitchToPostScreen,
       .SetPostCursorPosition = SetPostCursorPosition,
       .GetPostCursorPosition = GetPostCursorPosition,
