@@ -17,44 +17,46 @@
 namespace vorn::engine {
 namespace {
 
+// The last request that an operation was given.
+template <typename Request>
+struct Recorded {
+  EFI_STATUS Keep(const Request& given) {
+    request = given;
+    return EFI_SUCCESS;
+  }
+  std::optional<Request> request;
+};
+
 class RecordingPopups final : public test::IdleTextPopups {
  public:
-  EFI_STATUS ShowPopupMenu(const PopupMenuRequest& request) override {
-    menu = request;
-    return EFI_SUCCESS;
-  }
+  EFI_STATUS ShowPopupMenu(const PopupMenuRequest& request) override { return menu.Keep(request); }
   EFI_STATUS ShowMessageBoxWithKeys(const KeyedMessageBox& request) override {
-    keyed_box = request;
-    return EFI_SUCCESS;
+    return keyed_box.Keep(request);
   }
   EFI_STATUS ShowProgressBox(const ProgressBoxRequest& request) override {
-    progress_box = request;
-    return EFI_SUCCESS;
+    return progress_box.Keep(request);
   }
   EFI_STATUS ShowEditPopup(const EditPopupRequest& request) override {
-    edit_popup = request;
-    return EFI_SUCCESS;
+    return edit_popup.Keep(request);
   }
 
-  std::optional<PopupMenuRequest> menu;
-  std::optional<KeyedMessageBox> keyed_box;
-  std::optional<ProgressBoxRequest> progress_box;
-  std::optional<EditPopupRequest> edit_popup;
+  Recorded<PopupMenuRequest> menu;
+  Recorded<KeyedMessageBox> keyed_box;
+  Recorded<ProgressBoxRequest> progress_box;
+  Recorded<EditPopupRequest> edit_popup;
 };
 
 class RecordingPostScreen final : public test::IdlePostScreen {
  public:
   EFI_STATUS DisplayQuietBootMessage(const QuietBootMessageRequest& request) override {
-    message = request;
-    return EFI_SUCCESS;
+    return message.Keep(request);
   }
   EFI_STATUS InitProgressBar(const ProgressBarRequest& request) override {
-    bar = request;
-    return EFI_SUCCESS;
+    return bar.Keep(request);
   }
 
-  std::optional<QuietBootMessageRequest> message;
-  std::optional<ProgressBarRequest> bar;
+  Recorded<QuietBootMessageRequest> message;
+  Recorded<ProgressBarRequest> bar;
 };
 
 class PostFlowRequests : public test::FirmwareTest {
@@ -85,8 +87,8 @@ class PostFlowRequests : public test::FirmwareTest {
 
 TEST_F(PostFlowRequests, ThePopUpsGetEachArgumentInItsOwnField) {
   ASSERT_OK(post.DisplayPostPopupMenu(handle, 0x21, 0x22, items, 3, &selected));
-  ASSERT_TRUE(popups->menu.has_value());
-  const PopupMenuRequest& menu = *popups->menu;
+  ASSERT_TRUE(popups->menu.request.has_value());
+  const PopupMenuRequest& menu = *popups->menu.request;
   EXPECT_EQ(menu.handle, handle);
   EXPECT_EQ(menu.title_id, 0x21);
   EXPECT_EQ(menu.legend_id, 0x22);
@@ -96,8 +98,8 @@ TEST_F(PostFlowRequests, ThePopUpsGetEachArgumentInItsOwnField) {
 
   ASSERT_OK(
       post.DisplayPostTextBox(TextBoxOperation::kUpdate, title, text, legend, 40, &box, &pressed));
-  ASSERT_TRUE(popups->progress_box.has_value());
-  const ProgressBoxRequest& progress = *popups->progress_box;
+  ASSERT_TRUE(popups->progress_box.request.has_value());
+  const ProgressBoxRequest& progress = *popups->progress_box.request;
   EXPECT_EQ(progress.operation, TextBoxOperation::kUpdate);
   EXPECT_EQ(progress.title, title);
   EXPECT_EQ(progress.text, text);
@@ -108,8 +110,8 @@ TEST_F(PostFlowRequests, ThePopUpsGetEachArgumentInItsOwnField) {
 
   const PopupEditValidator validate = [](uint16_t, uint64_t, char16_t*) -> BOOLEAN { return 1; };
   ASSERT_OK(post.DisplayPostPopupEdit(handle, 0x23, fields, 2, validate));
-  ASSERT_TRUE(popups->edit_popup.has_value());
-  const EditPopupRequest& edit = *popups->edit_popup;
+  ASSERT_TRUE(popups->edit_popup.request.has_value());
+  const EditPopupRequest& edit = *popups->edit_popup.request;
   EXPECT_EQ(edit.handle, handle);
   EXPECT_EQ(edit.title_id, 0x23);
   EXPECT_EQ(edit.items, fields);
@@ -121,8 +123,8 @@ TEST_F(PostFlowRequests, ThePopUpsGetEachArgumentInItsOwnField) {
   ASSERT_OK(post.DisplayPostMessageBoxWithButtons(title, text, legend, MessageBoxKind::kWarning,
                                                   MessageBoxButtons::kCustom, labels, 2, keys, 1,
                                                   &answer, &pressed));
-  ASSERT_TRUE(popups->keyed_box.has_value());
-  const KeyedMessageBox& keyed = *popups->keyed_box;
+  ASSERT_TRUE(popups->keyed_box.request.has_value());
+  const KeyedMessageBox& keyed = *popups->keyed_box.request;
   EXPECT_EQ(keyed.title, title);
   EXPECT_EQ(keyed.text, text);
   EXPECT_EQ(keyed.legend, legend);
@@ -140,8 +142,8 @@ TEST_F(PostFlowRequests, TheLogoScreenGetsEachArgumentInItsOwnField) {
   constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kInk{1, 2, 3, 0};
   constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kPaper{4, 5, 6, 0};
   ASSERT_OK(post.DisplayQuietBootMessage(text, 11, 12, ImagePlacement::kCenterTop, kInk, kPaper));
-  ASSERT_TRUE(screen->message.has_value());
-  const QuietBootMessageRequest& message = *screen->message;
+  ASSERT_TRUE(screen->message.request.has_value());
+  const QuietBootMessageRequest& message = *screen->message.request;
   EXPECT_EQ(message.text, text);
   EXPECT_EQ(message.x, 11);
   EXPECT_EQ(message.y, 12);
@@ -150,8 +152,8 @@ TEST_F(PostFlowRequests, TheLogoScreenGetsEachArgumentInItsOwnField) {
   EXPECT_EQ(message.background.Red, kPaper.Red);
 
   ASSERT_OK(post.InitPostProgressBar(13, 14, 15, 16, 17));
-  ASSERT_TRUE(screen->bar.has_value());
-  const ProgressBarRequest& bar = *screen->bar;
+  ASSERT_TRUE(screen->bar.request.has_value());
+  const ProgressBarRequest& bar = *screen->bar.request;
   EXPECT_EQ(bar.x, 13);
   EXPECT_EQ(bar.y, 14);
   EXPECT_EQ(bar.width, 15);
@@ -164,7 +166,7 @@ TEST_F(PostFlowRequests, TheLogoScreenGetsEachArgumentInItsOwnField) {
 TEST_F(PostFlowRequests, ASlotThatCannotShowItsPopUpLeavesThePortAlone) {
   Flow().StartDriver();
   EXPECT_EQ(post.DisplayPostPopupMenu(nullptr, 0, 0, items, 3, &selected), EFI_NOT_READY);
-  EXPECT_EQ(popups->menu, std::nullopt);
+  EXPECT_EQ(popups->menu.request, std::nullopt);
 
   Flow().StartPostFlow();
   const ScopedValue no_console(uefi::SystemTable().ConOut, nullptr);
@@ -172,9 +174,9 @@ TEST_F(PostFlowRequests, ASlotThatCannotShowItsPopUpLeavesThePortAlone) {
   EXPECT_EQ(post.DisplayPostPopupEdit(nullptr, 0, fields, 2, nullptr), EFI_NOT_READY);
   EXPECT_EQ(post.DisplayQuietBootMessage(u"Hello", 0, 0, ImagePlacement::kCenter, {}, {}),
             EFI_NOT_READY);
-  EXPECT_EQ(popups->menu, std::nullopt);
-  EXPECT_EQ(popups->edit_popup, std::nullopt);
-  EXPECT_EQ(screen->message, std::nullopt);
+  EXPECT_EQ(popups->menu.request, std::nullopt);
+  EXPECT_EQ(popups->edit_popup.request, std::nullopt);
+  EXPECT_EQ(screen->message.request, std::nullopt);
   // The progress bar is drawn without the console.
   EXPECT_OK(post.InitPostProgressBar(0, 0, 100, 10, 5));
 }
