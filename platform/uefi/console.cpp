@@ -68,9 +68,9 @@ bool TextOutput::CursorVisible() const {
 
 TextInput TextInput::Console() { return TextInput(SystemTable().ConIn); }
 
-void TextInput::Reset() const {
+void TextInput::Reset(bool thorough) const {
   VORN_ASSERT(input_);
-  IgnoreError(input_->Reset(input_, false));  // Best effort, as in the header.
+  IgnoreError(input_->Reset(input_, thorough));  // Best effort, as in the header.
 }
 
 Result<EFI_INPUT_KEY> TextInput::ReadKey() const {

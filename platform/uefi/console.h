@@ -50,8 +50,9 @@ class TextInput {
 
   explicit operator bool() const { return input_ != nullptr; }
 
-  // Drops what was typed so far. That is best effort: a key that stays is read as any other.
-  void Reset() const;
+  // Drops what was typed so far; a thorough reset also has the driver check its device. That is
+  // best effort: a key that stays is read as any other.
+  void Reset(bool thorough = false) const;
   // EFI_NOT_READY when no key waits.
   Result<EFI_INPUT_KEY> ReadKey() const;
   EFI_EVENT WaitEvent() const;

@@ -61,7 +61,7 @@ CYCLES_LEFT = {
 # comment on its own line, or just above the statement that holds it, and a subfolder is struck
 # off once all of its reasons are there.
 UNREASONED_LEFT = {
-    "board/*", "frontend/screens",
+    "frontend/screens",
 }
 
 # A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
@@ -72,11 +72,15 @@ RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\
 
 # Subfolders that still make such calls, struck off as their wrappers come.
 RAW_CALLS_LEFT = {
-    "frontend/screens", "update/flash", "update/net", "utilities", "utilities/fan",
+    "frontend/screens",
 }
 
 # Files elsewhere that may make them, each with the reason.
 RAW_CALLS_ALLOWED = {
+    "update/net/live_connection.cpp":
+        "it installs the network client's five interfaces on a handle of its own and then "
+        "calls them: those records are the client's, and the firmware's network is met only "
+        "through platform/uefi/network",
 }
 
 # The product's libraries, with the folder that each is built from.
