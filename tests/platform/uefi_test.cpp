@@ -2,6 +2,8 @@
 
 #include "platform/base/byte_writer.h"
 #include "platform/hardware/registers.h"
+#include "platform/protocols/console_redirect.h"
+#include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/event.h"
@@ -143,6 +145,42 @@ TEST_F(Uefi, TheIdentifyWrapperGivesWhatTheDriverWroteAtTheSizeItNames) {
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, disk.data);
   }
+}
+
+// A redirected screen that keeps its place as the driver's record does, y before x.
+struct PlacedRedirect : ConsoleRedirectProtocol {
+  PlacedRedirect() : ConsoleRedirectProtocol{} {
+    Move = [](ConsoleRedirectProtocol* self, uint32_t, uint32_t y, uint32_t x) {
+      static_cast<PlacedRedirect*>(self)->place = {x, y};
+      return EFI_SUCCESS;
+    };
+    GetPosition = [](ConsoleRedirectProtocol* self, uint32_t, uint32_t* y, uint32_t* x) {
+      *x = static_cast<PlacedRedirect*>(self)->place.first;
+      *y = static_cast<PlacedRedirect*>(self)->place.second;
+      return EFI_SUCCESS;
+    };
+  }
+  std::pair<uint32_t, uint32_t> place;
+};
+
+// The driver's record takes its places as y before x; the wrapper's callers never see that.
+TEST_F(Uefi, TheRedirectWrapperPlacesThePictureWhereItIsAsked) {
+  PlacedRedirect driver;
+  const ConsoleRedirect redirect(&driver);
+  ASSERT_OK(redirect.Move({.x = 300, .y = 40}));
+  EXPECT_EQ(driver.place, std::pair(300u, 40u));
+  const auto place = redirect.Place();
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->x, 300u);
+  EXPECT_EQ(place->y, 40u);
+}
+
+// A pointer driver may leave out the busy check: such a pointer is never busy.
+TEST_F(Uefi, APointerWithoutABusyCheckIsNeverBusy) {
+  VendorPointerProtocol driver{};
+  EXPECT_FALSE(VendorPointer(&driver).IsBusy());
+  driver.IsBusy = [](VendorPointerProtocol*) -> BOOLEAN { return true; };
+  EXPECT_TRUE(VendorPointer(&driver).IsBusy());
 }
 
 // An image drawn from within itself, read back and filled over: the stride and the offsets must
