@@ -16,6 +16,8 @@ class Blitter {
 
   void Solid(int32_t x, int32_t y, size_t length, Pixel pixel) const;
   void Solid(int32_t x, int32_t y, std::span<const uint8_t> coverage, Pixel pixel) const;
+  // Every row of the area alike.
+  void SolidRect(const IntRect& area, Pixel pixel) const;
   void Blend(int32_t x, int32_t y, std::span<const Pixel> pixels, uint8_t alpha) const;
   void Copy(int32_t x, int32_t y, std::span<const Pixel> opaque_pixels) const;
 

@@ -36,8 +36,9 @@ void Brush::DrawSpan(int32_t x, int32_t y, int32_t length, uint8_t coverage) con
 void Brush::DrawRect(const IntRect& rect) const {
   const IntRect area = rect.Intersection(clip());
   if (area.IsEmpty()) return;
+  if (rings_.empty()) return blitter_.SolidRect(area, solid_);
   for (int32_t y = area.top; y < area.bottom; ++y) {
-    DrawSpan(area.left, y, area.width(), kOpaqueAlpha);
+    DrawGradientSpan(area.left, y, area.width(), kOpaqueAlpha);
   }
 }
 

@@ -261,6 +261,43 @@ TEST_F(RenderingTest, TextOnFlatColourIsLaidOnItOnceAndLooksTheSame) {
   EXPECT_TRUE(ScreenPixels() == changed);
 }
 
+// Where a text hangs over its row's edge, only what lies on the row is laid on the row's colour;
+// the rest is blended on what lies below it there.
+TEST_F(RenderingTest, TextOverTheEdgeOfItsRowIsLaidOnlyWhereItLiesOnTheRow) {
+  struct Placement {
+    const char* what;
+    Position at;
+    bool panel_clips;
+  };
+  const Placement placements[] = {
+      {"past the right edge, cut by the panel", {8, 8}, true},
+      {"past the right edge, in full", {8, 8}, false},
+      {"over the top and left edges", {-6, -9}, false},
+  };
+  for (const Placement& placement : placements) {
+    SCOPED_TRACE(placement.what);
+    desktop().RemoveChildren();
+    manager().RequestPaint(desktop());
+    CView& page = AddBox(desktop(), {0, 0}, 400, 300, 0xFF0E141B);
+    CView& panel = AddBox(page, {40, 20}, 160, 200, 0xE017212C);
+    panel.SetClip(placement.panel_clips);
+    CView& row = AddBox(panel, {8, 8}, 120, 36, 0x33FFFFFF);
+    AddBox(panel, {132, 8}, 120, 36, 0x40F08040);  // Beside it, where the text reaches.
+    CTextElement& text = Create<CTextElement>(row);
+    text.view().SetPosition(placement.at);
+    text.view().SetSize(300, 20);
+    text.view().SetForeground(0xFFE8EEF4);
+    text.SetText(u"Processor Power Management");
+    const std::vector<uint32_t> blended = ScreenPixels();
+
+    for (int repaint = 0; repaint < 2; ++repaint) {
+      manager().RequestPaint(desktop());
+      EXPECT_TRUE(ScreenPixels() == blended);
+    }
+    EXPECT_FALSE(text.view().GetCache().on_floor.empty());
+  }
+}
+
 TEST_F(RenderingTest, AlphaMultipliesDownTheTreeButNotInsideAComposite) {
   CView& parent = AddBox(desktop(), {0, 0}, 100, 100, graphics::kTransparent);
   CView& child = AddBox(parent, {0, 0}, 50, 50, kWhite);
