@@ -1,7 +1,7 @@
 #include "graphics/pixel_rows.h"
 
 #include <array>
-#include <functional>
+#include <cstring>
 
 namespace vorn::graphics {
 namespace {
@@ -97,27 +97,18 @@ class RepeatingBlend {
 }  // namespace
 
 void SetPixels(std::span<Pixel> to, Pixel pixel) {
-  const Group group = Group::Of(pixel);
+  // Only stored, a vector costs the emulated processor what two words do, and a real one half.
+  using Quad [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] = Pixel;
+  const Quad quad = {pixel, pixel, pixel, pixel};
   Pixel* const pixels = to.data();
   size_t i = 0;
 #pragma GCC unroll 4
-  for (; i + kGroup <= to.size(); i += kGroup) group.StoreAt(pixels + i);
+  for (; i + kGroup <= to.size(); i += kGroup) *reinterpret_cast<Quad*>(pixels + i) = quad;
   for (; i < to.size(); ++i) pixels[i] = pixel;
 }
 
 void CopyPixels(std::span<Pixel> to, std::span<const Pixel> from) {
-  Pixel* const target = to.data();
-  const Pixel* const source = from.data();
-  const size_t count = to.size();
-  if (std::greater<>()(target, source) && std::less<>()(target, source + count)) {
-    // Overlapping from below, so from the end.
-    for (size_t i = count; i > 0; --i) target[i - 1] = source[i - 1];
-    return;
-  }
-  size_t i = 0;
-#pragma GCC unroll 4
-  for (; i + kGroup <= count; i += kGroup) Group::At(source + i).StoreAt(target + i);
-  for (; i < count; ++i) target[i] = source[i];
+  std::memmove(to.data(), from.data(), to.size_bytes());
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel) {
