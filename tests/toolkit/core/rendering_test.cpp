@@ -49,6 +49,25 @@ class RenderingTest : public test::ToolkitTest {
     Settle();
     return std::exchange(firmware.display().drawn, {});
   }
+
+  // A line in the colour of setup's text, in a view 20 high.
+  static CTextElement& AddText(CView& parent, Position at, int32_t width,
+                               std::u16string_view words) {
+    CTextElement& text = Create<CTextElement>(parent);
+    text.view().SetPosition(at);
+    text.view().SetSize(width, 20);
+    text.view().SetForeground(0xFFE8EEF4);
+    text.SetText(words);
+    return text;
+  }
+
+  // Painted twice more from the caches, the screen looks as it did.
+  void ExpectRepaintsAlike(const std::vector<uint32_t>& looked) {
+    for (int repaint = 0; repaint < 2; ++repaint) {
+      manager().RequestPaint(desktop());
+      EXPECT_TRUE(ScreenPixels() == looked);
+    }
+  }
 };
 
 // Changes a random view of a small screen in a random way.
@@ -235,27 +254,16 @@ TEST_F(RenderingTest, TextOnFlatColourIsLaidOnItOnceAndLooksTheSame) {
   manager().RequestPaint(desktop());
   CView& page = AddBox(desktop(), {0, 0}, 400, 300, 0xFF0E141B);
   CView& row = AddBox(page, {10, 10}, 300, 36, 0x33FFFFFF);
-  CTextElement& text = Create<CTextElement>(row);
-  text.view().SetPosition({8, 8});
-  text.view().SetSize(500, 20);  // Wider than the row, as long as what it draws is not.
-  text.view().SetForeground(0xFFE8EEF4);
-  text.SetText(u"Wake on LAN");
-  const std::vector<uint32_t> blended = ScreenPixels();
-
-  for (int repaint = 0; repaint < 2; ++repaint) {
-    manager().RequestPaint(desktop());
-    EXPECT_TRUE(ScreenPixels() == blended);
-  }
+  // Wider than the row, as long as what it draws is not.
+  CTextElement& text = AddText(row, {8, 8}, 500, u"Wake on LAN");
+  ExpectRepaintsAlike(ScreenPixels());
   EXPECT_FALSE(text.view().GetCache().on_floor.empty());
 
   // On another colour it is blended again, and then laid on that.
   row.SetBackground(0x40F08040);
   const std::vector<uint32_t> changed = ScreenPixels();
   EXPECT_TRUE(text.view().GetCache().on_floor.empty());
-  for (int repaint = 0; repaint < 2; ++repaint) {
-    manager().RequestPaint(desktop());
-    EXPECT_TRUE(ScreenPixels() == changed);
-  }
+  ExpectRepaintsAlike(changed);
   RenderAfresh(desktop());
   manager().RequestPaint(desktop());
   EXPECT_TRUE(ScreenPixels() == changed);
@@ -283,17 +291,8 @@ TEST_F(RenderingTest, TextOverTheEdgeOfItsRowIsLaidOnlyWhereItLiesOnTheRow) {
     panel.SetClip(placement.panel_clips);
     CView& row = AddBox(panel, {8, 8}, 120, 36, 0x33FFFFFF);
     AddBox(panel, {132, 8}, 120, 36, 0x40F08040);  // Beside it, where the text reaches.
-    CTextElement& text = Create<CTextElement>(row);
-    text.view().SetPosition(placement.at);
-    text.view().SetSize(300, 20);
-    text.view().SetForeground(0xFFE8EEF4);
-    text.SetText(u"Processor Power Management");
-    const std::vector<uint32_t> blended = ScreenPixels();
-
-    for (int repaint = 0; repaint < 2; ++repaint) {
-      manager().RequestPaint(desktop());
-      EXPECT_TRUE(ScreenPixels() == blended);
-    }
+    CTextElement& text = AddText(row, placement.at, 300, u"Processor Power Management");
+    ExpectRepaintsAlike(ScreenPixels());
     EXPECT_FALSE(text.view().GetCache().on_floor.empty());
   }
 }
