@@ -139,8 +139,8 @@ std::optional<Compositor::Floor> Compositor::FloorOf(const CView& child, std::op
   }
   const ViewCache& below = parent.cache_;
   if (!below.pixels.empty() && below.box.Offset(area.left, area.top).Intersects(reach)) return {};
-  // Siblings mostly lie beside each other, which their joined extents show without a look at each.
   const Floor floor{*fill, reach};
+  // Siblings mostly lie beside each other, which their joined extents show without a look at each.
   if (!earlier.Intersects(reach)) return floor;
   for (const CView* sibling = parent.first_child_; sibling != &child;
        sibling = sibling->next_sibling_) {
