@@ -16,6 +16,10 @@ class Blitter {
 
   void Solid(int32_t x, int32_t y, size_t length, Pixel pixel) const;
   void Solid(int32_t x, int32_t y, std::span<const uint8_t> coverage, Pixel pixel) const;
+  // Every row of the area alike.
+  void SolidRect(const IntRect& area, Pixel pixel) const;
+  // Through the coverage of the mask placed at (dx, dy), over the area.
+  void SolidMask(const IntRect& area, const Mask& mask, int32_t dx, int32_t dy, Pixel pixel) const;
   void Blend(int32_t x, int32_t y, std::span<const Pixel> pixels, uint8_t alpha) const;
   void Copy(int32_t x, int32_t y, std::span<const Pixel> opaque_pixels) const;
 

@@ -36,20 +36,18 @@ void Brush::DrawSpan(int32_t x, int32_t y, int32_t length, uint8_t coverage) con
 void Brush::DrawRect(const IntRect& rect) const {
   const IntRect area = rect.Intersection(clip());
   if (area.IsEmpty()) return;
+  if (rings_.empty()) return blitter_.SolidRect(area, solid_);
   for (int32_t y = area.top; y < area.bottom; ++y) {
-    DrawSpan(area.left, y, area.width(), kOpaqueAlpha);
+    DrawGradientSpan(area.left, y, area.width(), kOpaqueAlpha);
   }
 }
 
 void Brush::DrawMask(const Mask& mask, int32_t dx, int32_t dy) const {
   const IntRect area = mask.bounds().Offset(dx, dy).Intersection(clip());
   if (area.IsEmpty()) return;
+  if (rings_.empty()) return blitter_.SolidMask(area, mask, dx, dy, solid_);
   for (int32_t y = area.top; y < area.bottom; ++y) {
     const auto coverage = mask.Row(area.left - dx, y - dy).first(area.width());
-    if (rings_.empty()) {
-      blitter_.Solid(area.left, y, coverage, solid_);
-      continue;
-    }
     int32_t x = area.left;
     for (const uint8_t covered : coverage) DrawGradientSpan(x++, y, 1, covered);
   }

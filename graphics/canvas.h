@@ -46,6 +46,9 @@ class Canvas : Pinned {
   // The box around every pixel that was drawn since then.
   const IntRect& drawn_bounds() const { return drawn_; }
 
+  // Whether a scale or a rotation is in force.
+  bool transformed() const { return state_.transformed; }
+
   SavedState Save() { return SavedState(*this); }
   void Scale(float x, float y);
   void Rotate(float degrees, Point pivot);

@@ -1,5 +1,7 @@
 #include "graphics/font_scaler.h"
 
+#include <algorithm>
+
 #include "graphics/pixel_rows.h"
 
 namespace vorn::graphics {
@@ -35,6 +37,7 @@ EFI_STATUS FontScaler::Open(ByteSpan data) {
                                                     static_cast<FT_Long>(data.size()), 0, &face)) {
     return EFI_UNSUPPORTED;
   }
+  sizes_ = {};
   face_.reset(face);
   return FT_IS_SCALABLE(face) && face->units_per_EM != 0 ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
@@ -54,12 +57,31 @@ FontMetrics FontScaler::MetricsAt(int32_t text_size) const {
           .leading = scaled(std::max(face_->height - (face_->ascender - face_->descender), 0))};
 }
 
-Glyph FontScaler::Render(char32_t character, int32_t text_size) {
-  // Changing the size runs the font's own program, so it is not done for every glyph.
-  if (text_size != text_size_) {
-    text_size_ = FT_Set_Pixel_Sizes(face_.get(), 0, text_size) == 0 ? text_size : 0;
+bool FontScaler::UseSize(int32_t text_size) {
+  const auto kept = std::find_if(sizes_.begin(), sizes_.end(), [&](const SetUpSize& size) {
+    return size.size && size.text_size == text_size;
+  });
+  // Else the one used longest ago, or one never used, is set up afresh.
+  SetUpSize& use = kept != sizes_.end()
+                       ? *kept
+                       : *std::min_element(sizes_.begin(), sizes_.end(),
+                                           [](const SetUpSize& a, const SetUpSize& b) {
+                                             return a.last_use < b.last_use;
+                                           });
+  use.last_use = ++uses_;
+  if (!use.size) {
+    FT_Size size = nullptr;
+    if (FT_New_Size(face_.get(), &size) != 0) return false;
+    use.size.reset(size);
   }
-  if (text_size_ == 0 || FT_Load_Char(face_.get(), character, FT_LOAD_RENDER) != 0) return {};
+  if (FT_Activate_Size(use.size.get()) != 0) return false;
+  if (use.text_size == text_size) return true;
+  use.text_size = FT_Set_Pixel_Sizes(face_.get(), 0, text_size) == 0 ? text_size : 0;
+  return use.text_size != 0;
+}
+
+Glyph FontScaler::Render(char32_t character, int32_t text_size) {
+  if (!UseSize(text_size) || FT_Load_Char(face_.get(), character, FT_LOAD_RENDER) != 0) return {};
   const FT_GlyphSlotRec& slot = *face_->glyph;
   return {.advance = slot.advance.x * (kFixedOne / kSubpixels),
           .left_delta = static_cast<int32_t>(slot.lsb_delta),

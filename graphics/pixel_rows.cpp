@@ -1,7 +1,7 @@
 #include "graphics/pixel_rows.h"
 
 #include <array>
-#include <functional>
+#include <cstring>
 
 namespace vorn::graphics {
 namespace {
@@ -42,33 +42,40 @@ struct Group {
   uint64_t second;
 };
 
-// What shows through a pixel of some alpha, by the alpha: antialiased edges and text take only a
-// few values over a background that rarely changes, so this spares most multiplications. A zeroed
-// entry is right, for nothing shows through of black.
-class ShowThrough {
+// Pixels scaled by each factor, the last one at each remembered: antialiased edges and text take
+// only a few values, in a colour and over a background that rarely change, so this spares most
+// multiplications. A zeroed entry is right, for black scales to black.
+class ScaleMemo {
  public:
-  Pixel operator()(Pixel below, uint8_t alpha) {
-    Entry& entry = entries_[alpha];
-    if (entry.below != below) entry = {below, ScalePixel(below, kOpaqueAlpha - alpha)};
-    return entry.shown;
+  Pixel operator()(Pixel pixel, uint8_t factor) {
+    Entry& entry = entries_[factor];
+    if (entry.pixel != pixel) entry = {pixel, ScalePixel(pixel, factor)};
+    return entry.scaled;
   }
 
  private:
   struct Entry {
-    Pixel below;
-    Pixel shown;
+    Pixel pixel;
+    Pixel scaled;
   };
   std::array<Entry, kOpaqueAlpha + 1> entries_{};
 };
 
-ShowThrough& SharedShowThrough() {
-  static ShowThrough memo;
+// What shows through a pixel of some alpha.
+ScaleMemo& SharedShowThrough() {
+  static ScaleMemo memo;
+  return memo;
+}
+
+// A glyph's colour at the coverage of each of its pixels.
+ScaleMemo& SharedCoverage() {
+  static ScaleMemo memo;
   return memo;
 }
 
 // Over one pixel, whatever it is.
-void BlendPixel(Pixel& below, Pixel above, ShowThrough& show_through) {
-  below = above + show_through(below, AlphaOf(above));
+void BlendPixel(Pixel& below, Pixel above, ScaleMemo& show_through) {
+  below = above + show_through(below, kOpaqueAlpha - AlphaOf(above));
 }
 
 // Flat colour over flat colour is the usual case, so the last result is nearly always the next.
@@ -87,7 +94,7 @@ class RepeatingBlend {
   }
 
  private:
-  ShowThrough& show_through_ = SharedShowThrough();
+  ScaleMemo& show_through_ = SharedShowThrough();
   uint8_t alpha_;
   Pixel from_ = kTransparent;
   Pixel to_ = kTransparent;
@@ -97,27 +104,18 @@ class RepeatingBlend {
 }  // namespace
 
 void SetPixels(std::span<Pixel> to, Pixel pixel) {
-  const Group group = Group::Of(pixel);
+  // Only stored, a vector costs the emulated processor what two words do, and a real one half.
+  using Quad [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] = Pixel;
+  const Quad quad = {pixel, pixel, pixel, pixel};
   Pixel* const pixels = to.data();
   size_t i = 0;
 #pragma GCC unroll 4
-  for (; i + kGroup <= to.size(); i += kGroup) group.StoreAt(pixels + i);
+  for (; i + kGroup <= to.size(); i += kGroup) *reinterpret_cast<Quad*>(pixels + i) = quad;
   for (; i < to.size(); ++i) pixels[i] = pixel;
 }
 
 void CopyPixels(std::span<Pixel> to, std::span<const Pixel> from) {
-  Pixel* const target = to.data();
-  const Pixel* const source = from.data();
-  const size_t count = to.size();
-  if (std::greater<>()(target, source) && std::less<>()(target, source + count)) {
-    // Overlapping from below, so from the end.
-    for (size_t i = count; i > 0; --i) target[i - 1] = source[i - 1];
-    return;
-  }
-  size_t i = 0;
-#pragma GCC unroll 4
-  for (; i + kGroup <= count; i += kGroup) Group::At(source + i).StoreAt(target + i);
-  for (; i < count; ++i) target[i] = source[i];
+  std::memmove(to.data(), from.data(), to.size_bytes());
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel) {
@@ -146,14 +144,22 @@ void BlendSolid(std::span<Pixel> to, Pixel pixel) {
 }
 
 void BlendSolid(std::span<Pixel> to, Pixel pixel, std::span<const uint8_t> coverage) {
-  ShowThrough& show_through = SharedShowThrough();
+  ScaleMemo& show_through = SharedShowThrough();
+  ScaleMemo& covered = SharedCoverage();
   for (size_t i = 0; i < to.size(); ++i) {
-    if (coverage[i] != 0) BlendPixel(to[i], ScalePixel(pixel, coverage[i]), show_through);
+    if (coverage[i] == 0) continue;
+    const Pixel above = covered(pixel, coverage[i]);
+    // Glyphs are mostly drawn where nothing is yet, through which nothing would show.
+    if (to[i] == kTransparent) {
+      to[i] = above;
+    } else {
+      BlendPixel(to[i], above, show_through);
+    }
   }
 }
 
 void BlendRow(std::span<Pixel> to, std::span<const Pixel> from) {
-  ShowThrough& show_through = SharedShowThrough();
+  ScaleMemo& show_through = SharedShowThrough();
   const auto blend = [&](Pixel& below, Pixel above) { BlendPixel(below, above, show_through); };
   size_t i = 0;
   for (; i + kGroup <= to.size(); i += kGroup) {
@@ -179,7 +185,7 @@ void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, uint8_t alpha) {
 
 void BlendRow(std::span<Pixel> to, std::span<const Pixel> from, std::span<const uint8_t> coverage,
               uint8_t alpha) {
-  ShowThrough& show_through = SharedShowThrough();
+  ScaleMemo& show_through = SharedShowThrough();
   for (size_t i = 0; i < to.size(); ++i) {
     if (coverage[i] == 0) continue;
     BlendPixel(to[i], ScalePixel(from[i], ScaleAlpha(coverage[i], alpha)), show_through);

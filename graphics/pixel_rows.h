@@ -9,8 +9,7 @@
 namespace vorn::graphics {
 
 void SetPixels(std::span<Pixel> to, Pixel pixel);
-// Like memmove, which the firmware's runtime does in 16-byte vectors, slow on an emulated
-// processor.
+// As memmove does, which the firmware's runtime does 8 bytes at a time.
 void CopyPixels(std::span<Pixel> to, std::span<const Pixel> from);
 
 // Each blends over `to`; any other row must be at least as long.

@@ -365,5 +365,29 @@ TEST_F(CanvasTest, TextStandsOnItsBaselineAndAGlyphIsMadeOnce) {
   EXPECT_EQ(Typeface::FromMemory(EmbeddedFontData().first(100)).status(), EFI_UNSUPPORTED);
 }
 
+// The face keeps a set-up for each size in use, and sets the one used longest ago up afresh when
+// it needs another: neither may leave a trace in another size's glyphs.
+TEST_F(CanvasTest, SizesInTurnMakeTheGlyphsThatEachMakesAlone) {
+  const auto draw = [](Typeface& typeface, int32_t size) {
+    Bitmap bitmap = FilledBitmap(64, 48);
+    Canvas(bitmap).DrawText(u"Hg", {4, 36},
+                            {.color = kRed, .typeface = &typeface, .text_size = size});
+    return bitmap;
+  };
+  const auto expect_alike = [&](int32_t size) {
+    const auto alone = *Typeface::FromMemory(EmbeddedFontData());
+    const Bitmap expected = draw(*alone, size);
+    // Without its glyphs, the default typeface makes them again from its set-up for the size.
+    PurgeGlyphCache();
+    EXPECT_EQ(PixelDifference(draw(Typeface::Default(), size), expected), "") << "at " << size;
+  };
+  // One size comes back between the others, more of which than are kept.
+  constexpr int32_t kComingBack = 13;
+  for (int32_t size = 9; size <= 22; ++size) {
+    expect_alike(size);
+    expect_alike(kComingBack);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::graphics

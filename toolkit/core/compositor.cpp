@@ -8,11 +8,24 @@ using graphics::IntRect;
 using graphics::kOpaqueAlpha;
 using graphics::Pixel;
 
+namespace {
+
+// What of `outer` lies outside `inner`, which lies within it: above, left, right and below.
+std::array<IntRect, 4> StripsAround(const IntRect& outer, const IntRect& inner) {
+  return {IntRect{outer.left, outer.top, outer.right, inner.top},
+          IntRect{outer.left, inner.top, inner.left, inner.bottom},
+          IntRect{inner.right, inner.top, outer.right, inner.bottom},
+          IntRect{outer.left, inner.bottom, outer.right, outer.bottom}};
+}
+
+}  // namespace
+
 Compositor::Compositor(graphics::Bitmap& target, const IntRect& bounds, const CView* flattened)
-    : target_(target), canvas_(target), bounds_(bounds), flattened_(flattened) {}
+    : target_(target), canvas_(target), bounds_(bounds), area_(bounds), flattened_(flattened) {}
 
 void Compositor::PaintScreen(CView& root, graphics::Bitmap& back_buffer, const IntRect& area) {
   Compositor compositor(back_buffer, back_buffer.bounds(), nullptr);
+  compositor.area_ = area.Intersection(back_buffer.bounds());
   compositor.canvas_.ClipRect(ToRect(area));
   compositor.cover_ = compositor.FindCover(root, area);
   compositor.flat_fills_ = !ShowsBlur(root);
@@ -81,11 +94,13 @@ void Compositor::Paint(CView& view, Context context) {
 
 void Compositor::PaintChildren(const CView& view, const Context& context,
                                std::optional<Pixel> fill) {
+  IntRect earlier;
   for (CView* child = view.first_child_; child; child = child->next_sibling_) {
     Context inner = context;
     // Only a child in the area is drawn, and the floor takes a look at each sibling before it.
-    if (child->GetBounds().Intersects(context.area)) inner.floor = FloorOf(*child, fill);
+    if (child->GetBounds().Intersects(context.area)) inner.floor = FloorOf(*child, fill, earlier);
     Paint(*child, inner);
+    if (fill && child->visible_) earlier.Join(child->GetExtent());
   }
 }
 
@@ -101,11 +116,12 @@ std::optional<Pixel> Compositor::FlatFill(const CView& view, const Context& cont
   const graphics::Color background = view.cache_.background;
   if (graphics::AlphaOf(background) == kOpaqueAlpha) return background;
   if (!context.floor) return {};
-  return graphics::SourceOver(graphics::Premultiply(background), *context.floor);
+  return graphics::SourceOver(graphics::Premultiply(background), context.floor->color);
 }
 
 // The parent's flat fill, where it is all that lies below the child.
-std::optional<Pixel> Compositor::FloorOf(const CView& child, std::optional<Pixel> fill) {
+std::optional<Compositor::Floor> Compositor::FloorOf(const CView& child, std::optional<Pixel> fill,
+                                                     const IntRect& earlier) {
   const CView& parent = *child.parent_;
   if (!fill || graphics::AlphaOf(child.cache_.background) == kOpaqueAlpha) return {};
   const IntRect area = parent.GetBounds();
@@ -115,14 +131,22 @@ std::optional<Pixel> Compositor::FloorOf(const CView& child, std::optional<Pixel
       child.cache_.background == graphics::kTransparent && !child.first_child_;
   IntRect reach = draws_only_pixels ? child.cache_.box.Offset(bounds.left, bounds.top) : bounds;
   if (parent.clip_) reach = reach.Intersection(area);
-  if (!area.Contains(reach)) return {};
+  if (!area.Contains(reach)) {
+    // What only draws pixels may hang over the edge, where it is blended on what lies there.
+    if (!draws_only_pixels) return {};
+    reach = reach.Intersection(area);
+    if (reach.IsEmpty()) return {};
+  }
   const ViewCache& below = parent.cache_;
   if (!below.pixels.empty() && below.box.Offset(area.left, area.top).Intersects(reach)) return {};
+  const Floor floor{*fill, reach};
+  // Siblings mostly lie beside each other, which their joined extents show without a look at each.
+  if (!earlier.Intersects(reach)) return floor;
   for (const CView* sibling = parent.first_child_; sibling != &child;
        sibling = sibling->next_sibling_) {
     if (sibling->visible_ && sibling->GetExtent().Intersects(reach)) return {};
   }
-  return fill;
+  return floor;
 }
 
 // The children that are painted opaquely all over, which the view's fill need not lie under.
@@ -130,7 +154,10 @@ CoveredArea Compositor::CoveredByChildren(const CView& view, const Context& cont
                                           std::optional<Pixel> fill) const {
   CoveredArea covered;
   if (!flat_fills_) return covered;
+  IntRect earlier;
   for (const CView* child = view.first_child_; child; child = child->next_sibling_) {
+    const IntRect before = earlier;
+    if (fill && child->visible_) earlier.Join(child->GetExtent());
     const ViewCache& cache = child->cache_;
     // Pixels that were laid on this floor already are opaque over their box.
     const bool laid = cache.background == graphics::kTransparent && !cache.on_floor.empty();
@@ -139,20 +166,20 @@ CoveredArea Compositor::CoveredByChildren(const CView& view, const Context& cont
       continue;
     }
     Context inner = context;
-    inner.floor = FloorOf(*child, fill);
+    inner.floor = FloorOf(*child, fill, before);
     if (!FlatFill(*child, inner)) continue;
     const IntRect bounds = child->GetBounds();
     if (!laid) {
       covered.Add(bounds);
-    } else if (inner.floor == cache.floor) {
-      covered.Add(cache.box.Offset(bounds.left, bounds.top));
+    } else if (inner.floor->color == cache.floor) {
+      covered.Add(cache.box.Offset(bounds.left, bounds.top).Intersection(inner.floor->area));
     }
   }
   return covered;
 }
 
 void Compositor::DrawCache(CView& view, uint8_t alpha, std::optional<Pixel> fill,
-                           std::optional<Pixel> floor, const CoveredArea& covered) {
+                           const std::optional<Floor>& floor, const CoveredArea& covered) {
   ViewCache& cache = view.cache_;
   const IntRect all = view.GetBounds();
   const IntRect box = cache.box.Offset(all.left, all.top);
@@ -163,27 +190,45 @@ void Compositor::DrawCache(CView& view, uint8_t alpha, std::optional<Pixel> fill
             : graphics::WithAlpha(
                   cache.background,
                   static_cast<uint8_t>(graphics::AlphaOf(cache.background) * alpha / kOpaqueAlpha));
-    const IntRect strips[] = {{all.left, all.top, all.right, box.top},
-                              {all.left, box.top, box.left, box.bottom},
-                              {box.right, box.top, all.right, box.bottom},
-                              {all.left, box.bottom, all.right, all.bottom}};
-    for (const IntRect& strip : strips) {
+    for (const IntRect& strip : StripsAround(all, box)) {
+      if (OutsideArea(strip)) continue;
       covered.ForEachUncovered(strip, [&](const IntRect& part) { Fill(part, color); });
     }
   }
-  const graphics::Bitmap& picture = fill && floor ? cache.OnFloor(*floor) : cache.pixels;
-  DrawPicture(picture, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
+  if (fill && floor) return DrawOnFloor(cache, box, *floor);
+  DrawPicture(cache.pixels, box, {.alpha = alpha, .color_matrix = view.color_matrix_.get()});
+}
+
+void Compositor::DrawOnFloor(ViewCache& cache, const IntRect& box, const Floor& floor) {
+  const graphics::Bitmap& laid = cache.OnFloor(floor.color);
+  if (&laid == &cache.pixels || floor.area.Contains(box)) return DrawPicture(laid, box, {});
+  const IntRect on_floor = box.Intersection(floor.area);
+  DrawPicturePart(laid, box, on_floor);
+  for (const IntRect& strip : StripsAround(box, on_floor)) {
+    DrawPicturePart(cache.pixels, box, strip);
+  }
 }
 
 void Compositor::DrawPicture(const graphics::Bitmap& picture, const IntRect& place,
                              const graphics::BitmapPaint& paint) {
-  if (picture.empty()) return;
+  if (picture.empty() || OutsideArea(place)) return;
   const graphics::Rect to = OnCanvas(place);
   canvas_.DrawBitmap(picture, graphics::Point{to.left, to.top}, paint);
 }
 
+void Compositor::DrawPicturePart(const graphics::Bitmap& picture, const IntRect& place,
+                                 const IntRect& part) {
+  if (part.IsEmpty() || OutsideArea(part)) return;
+  canvas_.DrawBitmap(picture, part.Offset(-place.left, -place.top), OnCanvas(part));
+}
+
 void Compositor::Fill(const IntRect& area, graphics::Color color) {
-  if (!area.IsEmpty()) canvas_.DrawRect(OnCanvas(area), {.color = color});
+  if (!OutsideArea(area)) canvas_.DrawRect(OnCanvas(area), {.color = color});
+}
+
+// A part of the page that cannot show, which is most of it when a little changed. Turned, it may.
+bool Compositor::OutsideArea(const IntRect& part) const {
+  return !part.Intersects(area_) && !canvas_.transformed();
 }
 
 const graphics::Bitmap& Compositor::Flatten(CView& view) {

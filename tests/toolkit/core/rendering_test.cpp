@@ -49,6 +49,25 @@ class RenderingTest : public test::ToolkitTest {
     Settle();
     return std::exchange(firmware.display().drawn, {});
   }
+
+  // A line in the colour of setup's text, in a view 20 high.
+  static CTextElement& AddText(CView& parent, Position at, int32_t width,
+                               std::u16string_view words) {
+    CTextElement& text = Create<CTextElement>(parent);
+    text.view().SetPosition(at);
+    text.view().SetSize(width, 20);
+    text.view().SetForeground(0xFFE8EEF4);
+    text.SetText(words);
+    return text;
+  }
+
+  // Painted twice more from the caches, the screen looks as it did.
+  void ExpectRepaintsAlike(const std::vector<uint32_t>& looked) {
+    for (int repaint = 0; repaint < 2; ++repaint) {
+      manager().RequestPaint(desktop());
+      EXPECT_TRUE(ScreenPixels() == looked);
+    }
+  }
 };
 
 // Changes a random view of a small screen in a random way.
@@ -235,30 +254,47 @@ TEST_F(RenderingTest, TextOnFlatColourIsLaidOnItOnceAndLooksTheSame) {
   manager().RequestPaint(desktop());
   CView& page = AddBox(desktop(), {0, 0}, 400, 300, 0xFF0E141B);
   CView& row = AddBox(page, {10, 10}, 300, 36, 0x33FFFFFF);
-  CTextElement& text = Create<CTextElement>(row);
-  text.view().SetPosition({8, 8});
-  text.view().SetSize(500, 20);  // Wider than the row, as long as what it draws is not.
-  text.view().SetForeground(0xFFE8EEF4);
-  text.SetText(u"Wake on LAN");
-  const std::vector<uint32_t> blended = ScreenPixels();
-
-  for (int repaint = 0; repaint < 2; ++repaint) {
-    manager().RequestPaint(desktop());
-    EXPECT_TRUE(ScreenPixels() == blended);
-  }
+  // Wider than the row, as long as what it draws is not.
+  CTextElement& text = AddText(row, {8, 8}, 500, u"Wake on LAN");
+  ExpectRepaintsAlike(ScreenPixels());
   EXPECT_FALSE(text.view().GetCache().on_floor.empty());
 
   // On another colour it is blended again, and then laid on that.
   row.SetBackground(0x40F08040);
   const std::vector<uint32_t> changed = ScreenPixels();
   EXPECT_TRUE(text.view().GetCache().on_floor.empty());
-  for (int repaint = 0; repaint < 2; ++repaint) {
-    manager().RequestPaint(desktop());
-    EXPECT_TRUE(ScreenPixels() == changed);
-  }
+  ExpectRepaintsAlike(changed);
   RenderAfresh(desktop());
   manager().RequestPaint(desktop());
   EXPECT_TRUE(ScreenPixels() == changed);
+}
+
+// Where a text hangs over its row's edge, only what lies on the row is laid on the row's colour;
+// the rest is blended on what lies below it there.
+TEST_F(RenderingTest, TextOverTheEdgeOfItsRowIsLaidOnlyWhereItLiesOnTheRow) {
+  struct Placement {
+    const char* what;
+    Position at;
+    bool panel_clips;
+  };
+  const Placement placements[] = {
+      {"past the right edge, cut by the panel", {8, 8}, true},
+      {"past the right edge, in full", {8, 8}, false},
+      {"over the top and left edges", {-6, -9}, false},
+  };
+  for (const Placement& placement : placements) {
+    SCOPED_TRACE(placement.what);
+    desktop().RemoveChildren();
+    manager().RequestPaint(desktop());
+    CView& page = AddBox(desktop(), {0, 0}, 400, 300, 0xFF0E141B);
+    CView& panel = AddBox(page, {40, 20}, 160, 200, 0xE017212C);
+    panel.SetClip(placement.panel_clips);
+    CView& row = AddBox(panel, {8, 8}, 120, 36, 0x33FFFFFF);
+    AddBox(panel, {132, 8}, 120, 36, 0x40F08040);  // Beside it, where the text reaches.
+    CTextElement& text = AddText(row, placement.at, 300, u"Processor Power Management");
+    ExpectRepaintsAlike(ScreenPixels());
+    EXPECT_FALSE(text.view().GetCache().on_floor.empty());
+  }
 }
 
 TEST_F(RenderingTest, AlphaMultipliesDownTheTreeButNotInsideAComposite) {
