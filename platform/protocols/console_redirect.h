@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/console.h"
 #include "platform/uefi/abi/types.h"
 
@@ -37,3 +38,48 @@ struct ConsoleRedirectProtocol {
 static_assert(offsetof(ConsoleRedirectProtocol, GetSize) == 0x40);
 static_assert(offsetof(ConsoleRedirectProtocol, active) == 0x60);
 static_assert(sizeof(ConsoleRedirectProtocol) == 0x88);
+
+namespace vorn {
+
+// Where the driver's picture lies on the screen, and how large it is, in pixels.
+struct RedirectCorner {
+  uint32_t x = 0;
+  uint32_t y = 0;
+};
+
+struct RedirectSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+// A thin wrapper over a driver's redirected console. It may hold none; the caller checks before
+// use.
+class ConsoleRedirect {
+ public:
+  ConsoleRedirect() = default;
+  explicit ConsoleRedirect(ConsoleRedirectProtocol* redirect) : redirect_(redirect) {}
+  // The first driver that offers one.
+  static ConsoleRedirect Locate();
+
+  explicit operator bool() const { return redirect_ != nullptr; }
+  ConsoleRedirectProtocol* get() const { return redirect_; }
+  // Whether the driver's console runs: from Start or Show to Stop.
+  bool active() const;
+
+  EFI_STATUS Start() const;
+  EFI_STATUS Show() const;
+  EFI_STATUS Stop() const;
+  EFI_STATUS Release() const;
+  EFI_STATUS SetInputMode(RedirectInputMode mode) const;
+  Result<RedirectCorner> Position() const;
+  Result<RedirectSize> Size() const;
+  EFI_STATUS Move(RedirectCorner corner) const;
+  // What the driver reads the pointer and draws through; none takes each away.
+  EFI_STATUS SetPointer(VendorPointerProtocol* pointer) const;
+  EFI_STATUS SetGraphics(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, bool enable) const;
+
+ private:
+  ConsoleRedirectProtocol* redirect_ = nullptr;
+};
+
+}  // namespace vorn

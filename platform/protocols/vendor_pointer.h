@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 
 // One at a time: the button that is held, or a notch of the wheel.
@@ -52,3 +53,43 @@ static_assert(offsetof(VendorPointerProtocol, GetButtons) == 0x48);
 static_assert(offsetof(VendorPointerProtocol, Release) == 0x60);
 static_assert(offsetof(VendorPointerProtocol, SetReporting) == 0x80);
 static_assert(sizeof(VendorPointerProtocol) == 0xA0);
+
+namespace vorn {
+
+struct PointerPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t z = 0;
+};
+
+// A thin wrapper over the pointer driver, which the firmware owns. It may hold none; the caller
+// checks before use.
+class VendorPointer {
+ public:
+  VendorPointer() = default;
+  explicit VendorPointer(VendorPointerProtocol* pointer) : pointer_(pointer) {}
+  // The firmware's pointer driver, if it has one.
+  static VendorPointer Locate();
+
+  explicit operator bool() const { return pointer_ != nullptr; }
+  VendorPointerProtocol* get() const { return pointer_; }
+
+  EFI_STATUS Poll() const;
+  // Right and bottom are excluded.
+  EFI_STATUS SetRange(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+  EFI_STATUS Start() const;
+  EFI_STATUS Stop() const;
+  EFI_STATUS Initialize(PointerScreenMode mode) const;
+  EFI_STATUS Release() const;
+  EFI_STATUS SetReporting(PointerReporting reporting) const;
+  // As of the last Poll.
+  Result<PointerPosition> Position() const;
+  Result<PointerButtonCode> Buttons() const;
+  // False for a driver that cannot tell.
+  bool IsBusy() const;
+
+ private:
+  VendorPointerProtocol* pointer_ = nullptr;
+};
+
+}  // namespace vorn

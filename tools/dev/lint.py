@@ -61,7 +61,7 @@ CYCLES_LEFT = {
 # comment on its own line, or just above the statement that holds it, and a subfolder is struck
 # off once all of its reasons are there.
 UNREASONED_LEFT = {
-    "board/*", "engine/flow", "frontend/screens",
+    "board/*", "engine/flow",
 }
 
 # A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
@@ -72,7 +72,7 @@ RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\
 
 # Subfolders that still make such calls, struck off as their wrappers come.
 RAW_CALLS_LEFT = {
-    "engine/flow", "engine/variables", "frontend/menu", "frontend/screens", "toolkit/controls",
+    "engine/flow", "engine/variables", "frontend/menu", "toolkit/controls",
     "toolkit/core", "update/flash", "update/net", "utilities", "utilities/fan",
 }
 
