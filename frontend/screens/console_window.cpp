@@ -8,6 +8,7 @@
 #include "platform/base/port.h"
 #include "platform/protocols/console_redirect.h"
 #include "platform/protocols/vendor_pointer.h"
+#include "platform/uefi/protocol.h"
 #include "post/core/graphics_screen.h"
 #include "toolkit/controls/floating_window.h"
 #include "toolkit/core/desktop.h"
@@ -60,11 +61,11 @@ class RedirectConnection {
 RedirectConnection& Redirect() { return Session<RedirectConnection>(); }
 
 Geometry QueryGeometry(const ConsoleRedirect& protocol) {
-  const Result<RedirectCorner> corner = protocol.Position();
-  if (!corner) return {};
+  const Result<RedirectPlace> place = protocol.Place();
+  if (!place) return {};
   const Result<RedirectSize> size = protocol.Size();
   if (!size) return {};
-  return {corner->x, corner->y, size->width, size->height};
+  return {place->x, place->y, size->width, size->height};
 }
 
 bool Inside(const Geometry& screen, int64_t x, int64_t y) {
@@ -93,7 +94,7 @@ void Connect(RedirectConnection& redirect, const ConsoleRedirect& protocol) {
     redirect.redirect_graphics_interface.Mode = real->Mode;
   }
   redirect.redirect_graphics_interface.Blt = RedirectBlt;
-  redirect.real_pointer = VendorPointer::Locate();
+  redirect.real_pointer = VendorPointer::Find();
   if (redirect.real_pointer) redirect.redirect_pointer_interface = *redirect.real_pointer.get();
   redirect.redirect_pointer_interface.GetPosition = ReadRedirectPointerPosition;
   redirect.redirect_pointer_interface.GetButtons = ReadRedirectPointerButtons;
@@ -148,7 +149,7 @@ bool PointerIsTheDrivers(RedirectConnection& redirect, PointerPosition& position
     status = EFI_SUCCESS;
     return false;
   }
-  if (!redirect.protocol.active() || !redirect.real_pointer) {
+  if (!redirect.protocol.IsActive() || !redirect.real_pointer) {
     status = EFI_INVALID_PARAMETER;
     return false;
   }
@@ -180,7 +181,7 @@ EFI_STATUS ReadRedirectPointerButtons(VendorPointerProtocol*, PointerButtonCode*
   if (!redirect.protocol || status == EFI_INVALID_PARAMETER) return status;
   PointerButtonCode button = PointerButtonCode::kNone;
   // A pointer that cannot read its buttons reports none pressed.
-  if (inside) button = redirect.real_pointer.Buttons().ValueOr(PointerButtonCode::kNone);
+  if (inside) button = redirect.real_pointer.Button().ValueOr(PointerButtonCode::kNone);
   if (code) *code = button;
   return status;
 }
@@ -229,7 +230,7 @@ class ConsoleWindowOverTrees final : public ConsoleWindowPort {
       IgnoreError(ToggleRedirectWindow());  // The window stays as it is when it cannot be toggled.
       return;
     }
-    if (!redirect.protocol || !redirect.protocol.active() || !redirect.redirect_window) return;
+    if (!redirect.protocol || !redirect.protocol.IsActive() || !redirect.redirect_window) return;
     if (!root.is_popup) return redirect.redirect_window->view().BringToFront();
     IgnoreError(ToggleRedirectWindow());  // The window stays as it is when it cannot be toggled.
     redirect.redirect_suspended = true;
@@ -241,7 +242,7 @@ class ConsoleWindowOverTrees final : public ConsoleWindowPort {
 EFI_STATUS OpenRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol) {
-    const ConsoleRedirect protocol = ConsoleRedirect::Locate();
+    const ConsoleRedirect protocol(uefi::Locate<ConsoleRedirectProtocol>());
     if (!protocol) return EFI_NOT_FOUND;
     Connect(redirect, protocol);
   }
@@ -264,7 +265,7 @@ EFI_STATUS OpenRedirectWindow() {
 EFI_STATUS ToggleRedirectWindow() {
   TRY(OpenRedirectWindow());
   RedirectConnection& redirect = Redirect();
-  if (redirect.protocol.active()) {
+  if (redirect.protocol.IsActive()) {
     StopRedirectWindow();
   } else {
     ShowRedirectWindow();
@@ -276,7 +277,7 @@ EFI_STATUS ToggleRedirectWindow() {
 
 void StopRedirectWindow() {
   RedirectConnection& redirect = Redirect();
-  if (!redirect.protocol || !redirect.protocol.active()) return;
+  if (!redirect.protocol || !redirect.protocol.IsActive()) return;
   // A driver that refuses to stop has its window hidden all the same.
   IgnoreError(redirect.protocol.Stop());
   if (redirect.redirect_window) {
@@ -317,7 +318,7 @@ bool IsPointInRedirectWindow(int32_t x, int32_t y) {
   if (!redirect.protocol) return false;
   const bool dragged = redirect.redirect_window && redirect.redirect_window->IsPressed();
   const bool inside =
-      redirect.protocol.active() && !dragged && Inside(QueryGeometry(redirect.protocol), x, y);
+      redirect.protocol.IsActive() && !dragged && Inside(QueryGeometry(redirect.protocol), x, y);
   // A driver that refuses the pointer reads none.
   IgnoreError(
       redirect.protocol.SetPointer(inside ? &redirect.redirect_pointer_interface : nullptr));

@@ -11,7 +11,7 @@ namespace vorn::frontend {
 class PointerPause : Pinned {
  public:
   PointerPause()
-      : pointer_(toolkit::App().GetPointerSource() ? VendorPointer::Locate() : VendorPointer()) {
+      : pointer_(toolkit::App().GetPointerSource() ? VendorPointer::Find() : VendorPointer()) {
     if (!pointer_) return;
     // Best effort: a pointer that will not stop is paused all the same.
     IgnoreError(pointer_.Stop());

@@ -13,7 +13,7 @@ class VendorPointerSource final : public toolkit::CPointerSource {
     // A pointer that cannot be read starts at the origin, with no button pressed.
     IgnoreError(pointer_.Poll());
     last_position_ = pointer_.Position().ValueOr({});
-    last_button_code_ = pointer_.Buttons().ValueOr(PointerButtonCode::kNone);
+    last_button_code_ = pointer_.Button().ValueOr(PointerButtonCode::kNone);
   }
 
   // Nothing new, nothing reported: a pointer at rest costs the main loop nothing.
@@ -21,7 +21,7 @@ class VendorPointerSource final : public toolkit::CPointerSource {
     // A pointer that cannot be read reports where it was last, with no button pressed.
     IgnoreError(pointer_.Poll());
     const auto [x, y, z] = pointer_.Position().ValueOr(last_position_);
-    PointerButtonCode button = pointer_.Buttons().ValueOr(PointerButtonCode::kNone);
+    PointerButtonCode button = pointer_.Button().ValueOr(PointerButtonCode::kNone);
     // Over a redirected console its driver has the buttons.
     if (IsPointInRedirectWindow(x, y)) button = PointerButtonCode::kNone;
     if (x == last_position_.x && y == last_position_.y && button == last_button_code_)
@@ -47,7 +47,7 @@ class VendorPointerSource final : public toolkit::CPointerSource {
 }  // namespace
 
 bool InstallPointerSource(const post::ScreenSize& screen) {
-  const VendorPointer pointer = VendorPointer::Locate();
+  const VendorPointer pointer = VendorPointer::Find();
   if (!pointer) return false;
   // A pointer that refuses its range or mode still reports in its own.
   IgnoreError(pointer.SetRange(0, 0, static_cast<int32_t>(screen.width),
@@ -61,7 +61,7 @@ bool InstallPointerSource(const post::ScreenSize& screen) {
 void RemovePointerSource() {
   toolkit::App().SetPointerSource(nullptr);
   // A pointer that cannot be released is stopped by the firmware at exit.
-  if (const VendorPointer pointer = VendorPointer::Locate()) IgnoreError(pointer.Release());
+  if (const VendorPointer pointer = VendorPointer::Find()) IgnoreError(pointer.Release());
 }
 
 }  // namespace vorn::frontend

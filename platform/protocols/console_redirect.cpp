@@ -1,20 +1,14 @@
 #include "platform/protocols/console_redirect.h"
 
-#include "platform/uefi/protocol.h"
-
 namespace vorn {
 namespace {
 
-// What the protocol's calls that speak of a place take in their first argument.
+// What Move and GetPosition take first, which is always 0.
 constexpr uint32_t kReserved = 0;
 
 }  // namespace
 
-ConsoleRedirect ConsoleRedirect::Locate() {
-  return ConsoleRedirect(uefi::Locate<ConsoleRedirectProtocol>());
-}
-
-bool ConsoleRedirect::active() const {
+bool ConsoleRedirect::IsActive() const {
   VORN_ASSERT(redirect_);
   return redirect_->active;
 }
@@ -44,11 +38,21 @@ EFI_STATUS ConsoleRedirect::SetInputMode(RedirectInputMode mode) const {
   return redirect_->SetInputMode(redirect_, mode);
 }
 
-Result<RedirectCorner> ConsoleRedirect::Position() const {
+EFI_STATUS ConsoleRedirect::SetPointer(VendorPointerProtocol* pointer) const {
   VORN_ASSERT(redirect_);
-  RedirectCorner corner;
-  TRY(redirect_->GetPosition(redirect_, kReserved, &corner.y, &corner.x));
-  return corner;
+  return redirect_->SetPointer(redirect_, pointer);
+}
+
+EFI_STATUS ConsoleRedirect::SetGraphics(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, bool enable) const {
+  VORN_ASSERT(redirect_);
+  return redirect_->SetGraphics(redirect_, graphics, enable);
+}
+
+Result<RedirectPlace> ConsoleRedirect::Place() const {
+  VORN_ASSERT(redirect_);
+  RedirectPlace place;
+  TRY(redirect_->GetPosition(redirect_, kReserved, &place.y, &place.x));
+  return place;
 }
 
 Result<RedirectSize> ConsoleRedirect::Size() const {
@@ -58,19 +62,18 @@ Result<RedirectSize> ConsoleRedirect::Size() const {
   return size;
 }
 
-EFI_STATUS ConsoleRedirect::Move(RedirectCorner corner) const {
+EFI_STATUS ConsoleRedirect::Move(RedirectPlace place) const {
   VORN_ASSERT(redirect_);
-  return redirect_->Move(redirect_, kReserved, corner.y, corner.x);
+  return redirect_->Move(redirect_, kReserved, place.y, place.x);
 }
 
-EFI_STATUS ConsoleRedirect::SetPointer(VendorPointerProtocol* pointer) const {
+Result<std::span<const ConsoleRedirect::BltPixel>> ConsoleRedirect::CopyScreen(
+    std::span<BltPixel> into) const {
   VORN_ASSERT(redirect_);
-  return redirect_->SetPointer(redirect_, pointer);
-}
-
-EFI_STATUS ConsoleRedirect::SetGraphics(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, bool enable) const {
-  VORN_ASSERT(redirect_);
-  return redirect_->SetGraphics(redirect_, graphics, enable);
+  BltPixel* pixels = into.data();
+  TRY(redirect_->CopyScreen(redirect_, &pixels));
+  if (!pixels) return EFI_DEVICE_ERROR;
+  return std::span<const BltPixel>(pixels, into.size());
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/base/result.h"
 #include "platform/uefi/abi/console.h"
@@ -41,8 +42,8 @@ static_assert(sizeof(ConsoleRedirectProtocol) == 0x88);
 
 namespace vorn {
 
-// Where the driver's picture lies on the screen, and how large it is, in pixels.
-struct RedirectCorner {
+// The top-left corner of the driver's picture on the screen, and the picture's size.
+struct RedirectPlace {
   uint32_t x = 0;
   uint32_t y = 0;
 };
@@ -52,31 +53,37 @@ struct RedirectSize {
   uint32_t height = 0;
 };
 
-// A thin wrapper over a driver's redirected console. It may hold none; the caller checks before
-// use.
+// A thin wrapper over the driver. It holds an interface that the driver owns, and may hold none;
+// the caller checks before use.
 class ConsoleRedirect {
  public:
+  using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
+
   ConsoleRedirect() = default;
   explicit ConsoleRedirect(ConsoleRedirectProtocol* redirect) : redirect_(redirect) {}
-  // The first driver that offers one.
-  static ConsoleRedirect Locate();
 
   explicit operator bool() const { return redirect_ != nullptr; }
+  // For a caller that hands the driver on to another.
   ConsoleRedirectProtocol* get() const { return redirect_; }
-  // Whether the driver's console runs: from Start or Show to Stop.
-  bool active() const;
+  // Whether the driver's screen is up.
+  bool IsActive() const;
 
   EFI_STATUS Start() const;
   EFI_STATUS Show() const;
   EFI_STATUS Stop() const;
   EFI_STATUS Release() const;
   EFI_STATUS SetInputMode(RedirectInputMode mode) const;
-  Result<RedirectCorner> Position() const;
-  Result<RedirectSize> Size() const;
-  EFI_STATUS Move(RedirectCorner corner) const;
-  // What the driver reads the pointer and draws through; none takes each away.
+  // Lends the driver a pointer and a screen to draw on; null takes them back.
   EFI_STATUS SetPointer(VendorPointerProtocol* pointer) const;
   EFI_STATUS SetGraphics(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, bool enable) const;
+
+  Result<RedirectPlace> Place() const;
+  Result<RedirectSize> Size() const;
+  EFI_STATUS Move(RedirectPlace place) const;
+
+  // The driver's picture, `into.size()` pixels: in `into`, or in a buffer of the driver's own in
+  // its place. EFI_DEVICE_ERROR when it gives neither.
+  Result<std::span<const BltPixel>> CopyScreen(std::span<BltPixel> into) const;
 
  private:
   ConsoleRedirectProtocol* redirect_ = nullptr;

@@ -4,18 +4,16 @@
 
 namespace vorn {
 
-VendorPointer VendorPointer::Locate() {
-  return VendorPointer(uefi::Locate<VendorPointerProtocol>());
+VendorPointer VendorPointer::Find() { return VendorPointer(uefi::Locate<VendorPointerProtocol>()); }
+
+EFI_STATUS VendorPointer::Initialize(PointerScreenMode mode) const {
+  VORN_ASSERT(pointer_);
+  return pointer_->Initialize(pointer_, mode);
 }
 
-EFI_STATUS VendorPointer::Poll() const {
+EFI_STATUS VendorPointer::Release() const {
   VORN_ASSERT(pointer_);
-  return pointer_->Poll(pointer_);
-}
-
-EFI_STATUS VendorPointer::SetRange(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-  VORN_ASSERT(pointer_);
-  return pointer_->SetRange(pointer_, left, top, right, bottom);
+  return pointer_->Release(pointer_);
 }
 
 EFI_STATUS VendorPointer::Start() const {
@@ -28,19 +26,19 @@ EFI_STATUS VendorPointer::Stop() const {
   return pointer_->Stop(pointer_);
 }
 
-EFI_STATUS VendorPointer::Initialize(PointerScreenMode mode) const {
+EFI_STATUS VendorPointer::SetRange(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
   VORN_ASSERT(pointer_);
-  return pointer_->Initialize(pointer_, mode);
-}
-
-EFI_STATUS VendorPointer::Release() const {
-  VORN_ASSERT(pointer_);
-  return pointer_->Release(pointer_);
+  return pointer_->SetRange(pointer_, left, top, right, bottom);
 }
 
 EFI_STATUS VendorPointer::SetReporting(PointerReporting reporting) const {
   VORN_ASSERT(pointer_);
   return pointer_->SetReporting(pointer_, reporting);
+}
+
+EFI_STATUS VendorPointer::Poll() const {
+  VORN_ASSERT(pointer_);
+  return pointer_->Poll(pointer_);
 }
 
 Result<PointerPosition> VendorPointer::Position() const {
@@ -50,7 +48,7 @@ Result<PointerPosition> VendorPointer::Position() const {
   return position;
 }
 
-Result<PointerButtonCode> VendorPointer::Buttons() const {
+Result<PointerButtonCode> VendorPointer::Button() const {
   VORN_ASSERT(pointer_);
   PointerButtonCode code = PointerButtonCode::kNone;
   TRY(pointer_->GetButtons(pointer_, &code));

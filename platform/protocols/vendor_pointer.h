@@ -62,30 +62,36 @@ struct PointerPosition {
   int32_t z = 0;
 };
 
-// A thin wrapper over the pointer driver, which the firmware owns. It may hold none; the caller
-// checks before use.
+// A thin wrapper over the driver. It holds an interface that the firmware owns, and may hold none;
+// the caller checks before use.
 class VendorPointer {
  public:
   VendorPointer() = default;
   explicit VendorPointer(VendorPointerProtocol* pointer) : pointer_(pointer) {}
-  // The firmware's pointer driver, if it has one.
-  static VendorPointer Locate();
+  // The one that the firmware offers, if any.
+  static VendorPointer Find();
 
   explicit operator bool() const { return pointer_ != nullptr; }
+  // For a caller that hands the driver on to another.
   VendorPointerProtocol* get() const { return pointer_; }
 
-  EFI_STATUS Poll() const;
-  // Right and bottom are excluded.
-  EFI_STATUS SetRange(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
-  EFI_STATUS Start() const;
-  EFI_STATUS Stop() const;
+  // Takes the devices, and Release gives them back.
   EFI_STATUS Initialize(PointerScreenMode mode) const;
   EFI_STATUS Release() const;
+  // Start undoes Stop, which is for the time that another program owns the screen.
+  EFI_STATUS Start() const;
+  EFI_STATUS Stop() const;
+  // Positions stay within these, the right and the bottom excluded.
+  EFI_STATUS SetRange(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
   EFI_STATUS SetReporting(PointerReporting reporting) const;
-  // As of the last Poll.
+
+  // Refreshes what Position and Button give.
+  EFI_STATUS Poll() const;
   Result<PointerPosition> Position() const;
-  Result<PointerButtonCode> Buttons() const;
-  // False for a driver that cannot tell.
+  Result<PointerButtonCode> Button() const;
+
+  // The pointer is in use, so that slow periodic work had better wait. A driver that cannot
+  // tell is never busy.
   bool IsBusy() const;
 
  private:
