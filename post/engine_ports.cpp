@@ -1,6 +1,7 @@
 #include "post/engine_ports.h"
 
 #include "engine/strings/hii_strings.h"
+#include "platform/base/text.h"
 #include "platform/protocols/boot_flow.h"
 #include "post/boot/device_kind.h"
 #include "post/boot/launch.h"
@@ -60,20 +61,20 @@ class PostScreen final : public engine::PostScreenPort {
   void PatchVersionString() override { post::PatchVersionString(); }
   void EraseLogo() override { post::EraseLogo(); }
   EFI_STATUS SwitchToPostScreen() override { return post::SwitchToPostScreen(); }
-  EFI_STATUS DisplayQuietBootMessage(std::u16string_view text, int64_t x, int64_t y,
-                                     ImagePlacement placement, BltPixel foreground,
-                                     BltPixel background) override {
-    return post::DisplayQuietBootMessage(text, {placement, x, y}, foreground, background);
+  EFI_STATUS DisplayQuietBootMessage(const engine::QuietBootMessageRequest& message) override {
+    return post::DisplayQuietBootMessage(TextOrEmpty(message.text),
+                                         {message.placement, message.x, message.y},
+                                         message.foreground, message.background);
   }
   EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t* title, const char16_t* text,
                                           MessageBoxType type, uint8_t* answer) override {
     return post::ShowMessageBoxOverPostScreen(title, text, type, answer);
   }
-  EFI_STATUS InitProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
-                             uint64_t step_count) override {
-    return post::InitProgressBar({static_cast<int64_t>(x), static_cast<int64_t>(y),
-                                  static_cast<int64_t>(width), static_cast<int64_t>(height)},
-                                 step_count);
+  EFI_STATUS InitProgressBar(const engine::ProgressBarRequest& bar) override {
+    return post::InitProgressBar(
+        {static_cast<int64_t>(bar.x), static_cast<int64_t>(bar.y), static_cast<int64_t>(bar.width),
+         static_cast<int64_t>(bar.height)},
+        bar.step_count);
   }
   EFI_STATUS UpdateProgressBar() override { return post::UpdateProgressBar(); }
   EFI_STATUS ShowBootFlowImage() override { return post::ShowBootFlowImage(); }
@@ -100,21 +101,17 @@ class TextPopups final : public engine::TextPopupsPort {
                             EFI_EVENT* timer) override {
     return post::ShowTimedPopup(title, text, seconds, timer);
   }
-  EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID legend_id,
-                           PopupMenuItem* items, uint16_t count, uint16_t* selected) override {
-    return post::ShowPopupMenu(handle, title_id, legend_id, items, count, selected);
+  EFI_STATUS ShowPopupMenu(const engine::PopupMenuRequest& menu) override {
+    return post::ShowPopupMenu(menu);
   }
   EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& box) override {
     return post::ShowMessageBoxWithKeys(box);
   }
-  EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title,
-                             const char16_t* text, const char16_t* legend, uint64_t progress,
-                             void** box, MessageBoxHotKey* pressed) override {
-    return post::ShowProgressBox(operation, title, text, legend, progress, box, pressed);
+  EFI_STATUS ShowProgressBox(const engine::ProgressBoxRequest& request) override {
+    return post::ShowProgressBox(request);
   }
-  EFI_STATUS ShowEditPopup(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, PopupEditItem* items,
-                           uint16_t count, PopupEditValidator validate) override {
-    return post::ShowEditPopup(handle, title_id, items, count, validate);
+  EFI_STATUS ShowEditPopup(const engine::EditPopupRequest& popup) override {
+    return post::ShowEditPopup(popup);
   }
   // A console without our size keeps its own, and the pages are laid out in it.
   void SetupScreenLayout() override { IgnoreError(post::SetupScreenLayout()); }

@@ -4,6 +4,7 @@
 
 #include "platform/base/byte_reader.h"
 #include "platform/base/bytes.h"
+#include "platform/uefi/nvme.h"
 
 namespace vorn::utilities {
 namespace {
@@ -57,15 +58,7 @@ Result<Bytes> Identify(EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL& controller, uint32_t 
   command.Nsid = namespace_id;
   command.Cdw10 = what;
   command.Flags = CDW10_VALID;
-  EFI_NVM_EXPRESS_COMPLETION completion{};
-  EFI_NVM_EXPRESS_PASS_THRU_COMMAND_PACKET packet{};
-  packet.CommandTimeout = kCommandTimeout;
-  packet.TransferBuffer = buffer.data().data();
-  packet.TransferLength = static_cast<uint32_t>(buffer.data().size());
-  packet.QueueType = NVME_ADMIN_QUEUE;
-  packet.NvmeCmd = &command;
-  packet.NvmeCompletion = &completion;
-  TRY(controller.PassThru(&controller, namespace_id, &packet, nullptr));
+  TRY(uefi::SendAdminCommand(controller, command, buffer.data(), kCommandTimeout));
   return ToBytes(buffer.data());
 }
 
@@ -96,7 +89,8 @@ Result<NvmeDrive> IdentifyNvmeDrive(EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL& controll
   drive.model = ModelOf(TRY(
       Identify(controller, EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL::kController, kIdentifyController)));
   uint32_t namespace_id = EFI_NVM_EXPRESS_PASS_THRU_PROTOCOL::kFirstNamespace;
-  while (!IsError(controller.GetNextNamespace(&controller, &namespace_id))) {
+  while (const auto next = uefi::NextNamespace(controller, namespace_id)) {
+    namespace_id = *next;
     // A namespace that does not answer is left out of the size, not the drive out of the list.
     if (const auto data = Identify(controller, namespace_id, kIdentifyNamespace)) {
       drive.bytes += NamespaceBytes(*data);

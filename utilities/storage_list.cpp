@@ -10,6 +10,7 @@
 #include "platform/protocols/board_sensors.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/disk_info.h"
 #include "platform/uefi/pci.h"
 #include "platform/uefi/protocol.h"
 #include "utilities/board_text.h"
@@ -153,10 +154,10 @@ uint8_t StorageWalk::SubClass(PciFunction controller) const {
 
 std::optional<size_t> StorageWalk::LineOf(const DriveRoute& route, uint8_t sub_class,
                                           EFI_DISK_INFO_PROTOCOL& disk) const {
-  uint32_t channel = 0;
-  uint32_t device = 0;
   // A drive that cannot say where it hangs, such as a USB stick, is on no port.
-  if (IsError(disk.WhichIde(&disk, &channel, &device))) return std::nullopt;
+  const auto place = uefi::WhichIde(disk);
+  if (!place) return std::nullopt;
+  const auto [channel, device] = *place;
   size_t line = 0;
   if (sub_class == kIdeSubClass) {
     line = device + 2 * size_t{channel};
@@ -175,15 +176,7 @@ std::optional<size_t> StorageWalk::LineOf(const DriveRoute& route, uint8_t sub_c
 }
 
 Result<Bytes> ReadIdentifyData(EFI_DISK_INFO_PROTOCOL& disk) {
-  Bytes data(identify::kSize);
-  uint32_t size = static_cast<uint32_t>(data.size());
-  EFI_STATUS status = disk.Identify(&disk, data.data(), &size);
-  if (status == EFI_BUFFER_TOO_SMALL) {
-    data.resize(size);
-    status = disk.Identify(&disk, data.data(), &size);
-  }
-  TRY(status);
-  data.resize(std::min<size_t>(size, data.size()));
+  Bytes data = TRY(uefi::Identify(disk, identify::kSize));
   if (data.size() < identify::kSize) return EFI_DEVICE_ERROR;
   return data;
 }

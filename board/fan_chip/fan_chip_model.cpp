@@ -125,6 +125,7 @@ void FanChipModel::Calibrate() const {
   // Calibration runs again at the next start when its results are missing.
   IgnoreError(
       uefi::SetVariable(kFanCalibrateDataVariable, uefi::kPersistentBootTime, AsBytes(kStallDuty)));
+  // And when its flags are missing.
   IgnoreError(
       uefi::SetVariable(kFanCalibrateFlagVariable, uefi::kPersistentBootTime, AsBytes(flags)));
 }

@@ -67,6 +67,7 @@ class FormsDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     // The pages work without any of this, so a full variable store does not keep them away.
     IgnoreError(
         uefi::SetVariable(kStdDefaultsVariable, uefi::kVolatileBootTime, StdDefaultsImage()));
+    // The same holds for the manufacturing defaults.
     IgnoreError(
         uefi::SetVariable(kMfgDefaultsVariable, uefi::kVolatileBootTime, MfgDefaultsImage()));
     for (const NvarVariable& store : var_stores_) {

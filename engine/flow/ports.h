@@ -34,8 +34,11 @@ class TextConsolePort {
   virtual void StartOverInTextMode() = 0;
 };
 
-// A message box with a legend, its own buttons and hot keys, as PostFlowProtocol's caller gives
-// it. The pointer and count pairs are the caller's and are checked before they are read.
+// The calls below that take more than four of PostFlowProtocol's arguments take them as one
+// request, whose fields are those arguments in the protocol's order. The pointers and counts are
+// the caller's, and are checked before they are read.
+
+// A message box with a legend, its own buttons and hot keys.
 struct KeyedMessageBox {
   const char16_t* title = nullptr;
   const char16_t* text = nullptr;
@@ -50,6 +53,55 @@ struct KeyedMessageBox {
   MessageBoxHotKey* pressed = nullptr;  // The hot key that ended the box.
 };
 
+// A menu of the caller's items; a null handle reads the driver's own strings.
+struct PopupMenuRequest {
+  EFI_HII_HANDLE handle = nullptr;
+  EFI_STRING_ID title_id = 0;
+  EFI_STRING_ID legend_id = 0;
+  PopupMenuItem* items = nullptr;
+  uint16_t item_count = 0;
+  uint16_t* selected = nullptr;  // In and out: where the bar starts, and the item chosen.
+};
+
+// One operation on a box with a progress bar, which stays open between calls.
+struct ProgressBoxRequest {
+  TextBoxOperation operation{};
+  const char16_t* title = nullptr;
+  const char16_t* text = nullptr;
+  const char16_t* legend = nullptr;
+  uint64_t progress = 0;  // In per cent.
+  void** box = nullptr;   // The caller's handle to the box.
+  MessageBoxHotKey* pressed = nullptr;
+};
+
+// Fields that the caller's texts are edited in.
+struct EditPopupRequest {
+  EFI_HII_HANDLE handle = nullptr;
+  EFI_STRING_ID title_id = 0;
+  PopupEditItem* items = nullptr;
+  uint16_t item_count = 0;
+  PopupEditValidator validate = nullptr;
+};
+
+// A line of text on the logo screen; a null text is an empty one.
+struct QuietBootMessageRequest {
+  const char16_t* text = nullptr;
+  int64_t x = 0;
+  int64_t y = 0;
+  ImagePlacement placement{};
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground{};
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL background{};
+};
+
+// Where the logo screen's progress bar goes, and in how many steps it fills.
+struct ProgressBarRequest {
+  uint64_t x = 0;
+  uint64_t y = 0;
+  uint64_t width = 0;
+  uint64_t height = 0;
+  uint64_t step_count = 0;
+};
+
 // The text console's boxes and menus. The arguments are those of PostFlowProtocol.
 class TextPopupsPort {
  public:
@@ -57,13 +109,10 @@ class TextPopupsPort {
 
   virtual EFI_STATUS ShowMessageBox(const char16_t*, const char16_t*, MessageBoxType, uint8_t*) = 0;
   virtual EFI_STATUS ShowTimedPopup(const char16_t*, const char16_t*, uint64_t, EFI_EVENT*) = 0;
-  virtual EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, PopupMenuItem*,
-                                   uint16_t, uint16_t*) = 0;
+  virtual EFI_STATUS ShowPopupMenu(const PopupMenuRequest&) = 0;
   virtual EFI_STATUS ShowMessageBoxWithKeys(const KeyedMessageBox&) = 0;
-  virtual EFI_STATUS ShowProgressBox(TextBoxOperation, const char16_t*, const char16_t*,
-                                     const char16_t*, uint64_t, void**, MessageBoxHotKey*) = 0;
-  virtual EFI_STATUS ShowEditPopup(EFI_HII_HANDLE, EFI_STRING_ID, PopupEditItem*, uint16_t,
-                                   PopupEditValidator) = 0;
+  virtual EFI_STATUS ShowProgressBox(const ProgressBoxRequest&) = 0;
+  virtual EFI_STATUS ShowEditPopup(const EditPopupRequest&) = 0;
   virtual void SetupScreenLayout() = 0;
 };
 
@@ -95,13 +144,11 @@ class PostScreenPort {
   // Blacks out the graphics screen and marks the boot logo as no longer displayed.
   virtual void EraseLogo() = 0;
   virtual EFI_STATUS SwitchToPostScreen() = 0;
-  virtual EFI_STATUS DisplayQuietBootMessage(std::u16string_view, int64_t, int64_t, ImagePlacement,
-                                             EFI_GRAPHICS_OUTPUT_BLT_PIXEL,
-                                             EFI_GRAPHICS_OUTPUT_BLT_PIXEL) = 0;
+  virtual EFI_STATUS DisplayQuietBootMessage(const QuietBootMessageRequest&) = 0;
   // TextPopupsPort::ShowMessageBox, with the text POST screen put back afterwards.
   virtual EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t*, const char16_t*, MessageBoxType,
                                                   uint8_t*) = 0;
-  virtual EFI_STATUS InitProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) = 0;
+  virtual EFI_STATUS InitProgressBar(const ProgressBarRequest&) = 0;
   virtual EFI_STATUS UpdateProgressBar() = 0;
   virtual EFI_STATUS ShowBootFlowImage() = 0;
 

@@ -1,6 +1,7 @@
 #include "engine/flow/post_flow_protocol.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/flow_state.h"
 #include "engine/flow/ports.h"
@@ -23,19 +24,47 @@ struct OverrideState {
 
 bool HasConsole() { return uefi::SystemTable().ConOut != nullptr; }
 
-// Calls the override module's operation, or else our own.
-template <auto Override, typename Interface, typename... Parameters>
-EFI_STATUS Forward(EFI_STATUS (Interface::*own)(Parameters...),
-                   std::type_identity_t<Parameters>... arguments) {
-  if (const auto module = LocatePostUiOverride()) return ((*module)->*Override)(arguments...);
-  return (Port<Interface>().*own)(arguments...);
+// What a slot needs before it shows anything.
+EFI_STATUS AnyTime() { return EFI_SUCCESS; }
+EFI_STATUS NeedsConsole() { return HasConsole() ? EFI_SUCCESS : EFI_NOT_READY; }
+EFI_STATUS NeedsRunningFlow() {
+  if (Flow().post_flow_state() < PostFlowState::kFlowRunning) return EFI_NOT_READY;
+  return NeedsConsole();
 }
 
-// A protocol slot for a pop-up, which needs a console to appear on.
-template <auto Override, auto Own, typename... Parameters>
-EFI_STATUS Popup(Parameters... arguments) {
-  if (!HasConsole()) return EFI_NOT_READY;
-  return Forward<Override>(Own, arguments...);
+// How a port's operation takes a slot's arguments: as they come, or as the one request that they
+// make, in their order.
+template <typename Operation>
+struct OwnOperation;
+
+template <typename Interface, typename... Parameters>
+struct OwnOperation<EFI_STATUS (Interface::*)(Parameters...)> {
+  template <auto operation, typename... Arguments>
+  static EFI_STATUS Call(Arguments... arguments) {
+    return (Port<Interface>().*operation)(arguments...);
+  }
+};
+
+template <typename Interface, typename Request>
+  requires std::is_aggregate_v<Request>
+struct OwnOperation<EFI_STATUS (Interface::*)(const Request&)> {
+  template <auto operation, typename... Arguments>
+  static EFI_STATUS Call(Arguments... arguments) {
+    return (Port<Interface>().*operation)(Request{arguments...});
+  }
+};
+
+// A protocol slot that, once `ready` lets it, calls the override module's operation, or else our
+// own. `override_operation` is null where the module has none.
+template <auto ready, auto override_operation, auto own, typename... Parameters>
+EFI_STATUS Slot(Parameters... arguments) {
+  TRY(ready());
+  if constexpr (std::is_member_pointer_v<decltype(override_operation)>) {
+    if (const auto module = LocatePostUiOverride()) {
+      return ((*module)->*override_operation)(arguments...);
+    }
+  }
+  return OwnOperation<decltype(own)>::template Call<own>(arguments...);
 }
 
 EFI_STATUS CheckCanPrint() {
@@ -54,15 +83,6 @@ EFI_STATUS DisplayPostTextAtCursor(const char16_t* text, uint64_t mode) {
   if (mode != PostFlowProtocol::kTextAtCursorMode) return EFI_UNSUPPORTED;
   Port<TextConsolePort>().PrintAtCursor(TextOrEmpty(text));
   return EFI_SUCCESS;
-}
-
-EFI_STATUS DisplayQuietBootMessage(const char16_t* text, int64_t x, int64_t y,
-                                   ImagePlacement placement,
-                                   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
-                                   EFI_GRAPHICS_OUTPUT_BLT_PIXEL background) {
-  if (!HasConsole()) return EFI_NOT_READY;
-  return Port<PostScreenPort>().DisplayQuietBootMessage(TextOrEmpty(text), x, y, placement,
-                                                        foreground, background);
 }
 
 EFI_STATUS SwitchToPostScreen() {
@@ -87,16 +107,6 @@ EFI_STATUS GetPostCursorPosition(uint64_t* column, uint64_t* row) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS InitPostProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
-                               uint64_t step_count) {
-  return Forward<&PostUiOverrideProtocol::InitProgressBar>(&PostScreenPort::InitProgressBar, x, y,
-                                                           width, height, step_count);
-}
-
-EFI_STATUS UpdatePostProgressBar() {
-  return Forward<&PostUiOverrideProtocol::UpdateProgressBar>(&PostScreenPort::UpdateProgressBar);
-}
-
 uint32_t GetPostFlowState(uint64_t, uint64_t, uint64_t, uint64_t) {
   return static_cast<uint32_t>(Flow().post_flow_state());
 }
@@ -112,39 +122,6 @@ EFI_STATUS GetPostTextAttribute(uint8_t* attribute) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DisplayPostPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id,
-                                EFI_STRING_ID legend_id, PopupMenuItem* items, uint16_t item_count,
-                                uint16_t* selected) {
-  if (Flow().post_flow_state() < PostFlowState::kFlowRunning) return EFI_NOT_READY;
-  return Popup<&PostUiOverrideProtocol::PopupMenu, &TextPopupsPort::ShowPopupMenu>(
-      handle, title_id, legend_id, items, item_count, selected);
-}
-
-EFI_STATUS DisplayPostMessageBoxWithButtons(const char16_t* title, const char16_t* text,
-                                            const char16_t* legend, MessageBoxKind kind,
-                                            MessageBoxButtons buttons,
-                                            const EFI_STRING_ID* label_ids, uint16_t label_count,
-                                            const MessageBoxHotKey* hot_keys,
-                                            uint16_t hot_key_count, uint8_t* answer,
-                                            MessageBoxHotKey* pressed) {
-  if (!HasConsole()) return EFI_NOT_READY;
-  if (const auto module = LocatePostUiOverride()) {
-    return (*module)->MessageBoxWithButtons(title, text, legend, kind, buttons, label_ids,
-                                            label_count, hot_keys, hot_key_count, answer, pressed);
-  }
-  return Port<TextPopupsPort>().ShowMessageBoxWithKeys({.title = title,
-                                                        .text = text,
-                                                        .legend = legend,
-                                                        .kind = kind,
-                                                        .buttons = buttons,
-                                                        .label_ids = label_ids,
-                                                        .label_count = label_count,
-                                                        .hot_keys = hot_keys,
-                                                        .hot_key_count = hot_key_count,
-                                                        .answer = answer,
-                                                        .pressed = pressed});
-}
-
 struct PublishedInterface {
   using Override = PostUiOverrideProtocol;
 
@@ -152,22 +129,30 @@ struct PublishedInterface {
       .RunPostFlow = RunPostFlow,
       .DisplayPostMessage = DisplayPostMessage,
       .DisplayPostTextAtCursor = DisplayPostTextAtCursor,
-      .DisplayQuietBootMessage = DisplayQuietBootMessage,
+      .DisplayQuietBootMessage =
+          Slot<NeedsConsole, nullptr, &PostScreenPort::DisplayQuietBootMessage>,
       .DisplayPostMessageBox =
-          Popup<&Override::MessageBox, &PostScreenPort::ShowMessageBoxOverPostScreen>,
+          Slot<NeedsConsole, &Override::MessageBox, &PostScreenPort::ShowMessageBoxOverPostScreen>,
       .SwitchToPostScreen = SwitchToPostScreen,
       .SetPostCursorPosition = SetPostCursorPosition,
       .GetPostCursorPosition = GetPostCursorPosition,
-      .InitPostProgressBar = InitPostProgressBar,
-      .UpdatePostProgressBar = UpdatePostProgressBar,
+      .InitPostProgressBar =
+          Slot<AnyTime, &Override::InitProgressBar, &PostScreenPort::InitProgressBar>,
+      .UpdatePostProgressBar =
+          Slot<AnyTime, &Override::UpdateProgressBar, &PostScreenPort::UpdateProgressBar>,
       .GetPostFlowState = GetPostFlowState,
-      .DisplayPostTimedMessage = Popup<&Override::TimedMessage, &TextPopupsPort::ShowTimedPopup>,
+      .DisplayPostTimedMessage =
+          Slot<NeedsConsole, &Override::TimedMessage, &TextPopupsPort::ShowTimedPopup>,
       .SetPostTextAttribute = SetPostTextAttribute,
-      .DisplayPostPopupMenu = DisplayPostPopupMenu,
-      .DisplayPostMessageBoxWithButtons = DisplayPostMessageBoxWithButtons,
-      .DisplayPostTextBox = Popup<&Override::TextBox, &TextPopupsPort::ShowProgressBox>,
+      .DisplayPostPopupMenu =
+          Slot<NeedsRunningFlow, &Override::PopupMenu, &TextPopupsPort::ShowPopupMenu>,
+      .DisplayPostMessageBoxWithButtons = Slot<NeedsConsole, &Override::MessageBoxWithButtons,
+                                               &TextPopupsPort::ShowMessageBoxWithKeys>,
+      .DisplayPostTextBox =
+          Slot<NeedsConsole, &Override::TextBox, &TextPopupsPort::ShowProgressBox>,
       .GetPostTextAttribute = GetPostTextAttribute,
-      .DisplayPostPopupEdit = Popup<&Override::PopupEdit, &TextPopupsPort::ShowEditPopup>,
+      .DisplayPostPopupEdit =
+          Slot<NeedsConsole, &Override::PopupEdit, &TextPopupsPort::ShowEditPopup>,
       .text_screen_rows = kInitialRows,
       .text_screen_columns = kInitialColumns,
   };

@@ -113,7 +113,7 @@ class LentInput final : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, Pinned {
   }
 
  private:
-  EFI_STATUS OnReset(BOOLEAN extended) { return real_.Reset(extended); }
+  EFI_STATUS OnReset(BOOLEAN extended) { return real_.TryReset(extended); }
   EFI_STATUS OnReadKeyStroke(EFI_INPUT_KEY* key);
 
   KeyWaiting keys_;

@@ -424,10 +424,9 @@ void ProfilePage::LeaveUsbProfilePage() {
 // What board code asks of the front end through the setup services.
 class ProfilePageService final : public post::SetupServicesPort {
  public:
-  EFI_STATUS ShowEditBox(EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt,
-                         char16_t* buffer, size_t size) override {
-    if (!buffer) return EFI_INVALID_PARAMETER;
-    ShowGuiEditBox(handle, title, prompt, buffer, size);
+  EFI_STATUS ShowEditBox(const post::EditBoxRequest& box) override {
+    if (!box.buffer) return EFI_INVALID_PARAMETER;
+    ShowGuiEditBox(box.handle, box.title, box.prompt, box.buffer, box.size);
     return EFI_SUCCESS;
   }
   EFI_STATUS ShowUsbProfilePage(ProfileCallback callback) override {

@@ -1,6 +1,8 @@
 // Switches the screen between the text console and graphics, and locks the keyboard.
 #pragma once
 
+#include <string>
+
 #include "platform/base/result.h"
 #include "platform/uefi/abi/types.h"
 
@@ -32,6 +34,12 @@ inline Result<EFI_CONSOLE_CONTROL_SCREEN_MODE> ConsoleScreenMode(
 inline EFI_STATUS SetConsoleScreenMode(EFI_CONSOLE_CONTROL_PROTOCOL& control,
                                        EFI_CONSOLE_CONTROL_SCREEN_MODE mode) {
   return control.SetMode(&control, mode);
+}
+
+// Locks console input, or unlocks it when it was locked with the same password.
+inline EFI_STATUS ToggleConsoleInputLock(EFI_CONSOLE_CONTROL_PROTOCOL& control,
+                                         const std::u16string& password) {
+  return control.LockStdIn(&control, password.c_str());
 }
 
 }  // namespace vorn

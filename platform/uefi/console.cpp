@@ -68,13 +68,14 @@ bool TextOutput::CursorVisible() const {
 
 TextInput TextInput::Console() { return TextInput(SystemTable().ConIn); }
 
-void TextInput::Reset() const {
-  IgnoreError(Reset(false));  // Best effort, as in the header.
+void TextInput::Reset(bool thorough) const {
+  VORN_ASSERT(input_);
+  IgnoreError(input_->Reset(input_, thorough));  // Best effort, as in the header.
 }
 
-EFI_STATUS TextInput::Reset(bool extended) const {
+EFI_STATUS TextInput::TryReset(bool thorough) const {
   VORN_ASSERT(input_);
-  return input_->Reset(input_, extended);
+  return input_->Reset(input_, thorough);
 }
 
 Result<EFI_INPUT_KEY> TextInput::ReadKey() const {
@@ -93,9 +94,9 @@ TextInputEx TextInputEx::On(EFI_HANDLE handle) {
   return TextInputEx(ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(handle));
 }
 
-EFI_STATUS TextInputEx::Reset(bool extended) const {
+EFI_STATUS TextInputEx::Reset(bool thorough) const {
   VORN_ASSERT(input_);
-  return input_->Reset(input_, extended);
+  return input_->Reset(input_, thorough);
 }
 
 Result<EFI_KEY_DATA> TextInputEx::ReadKey() const {

@@ -50,10 +50,11 @@ class TextInput {
 
   explicit operator bool() const { return input_ != nullptr; }
 
-  // Drops what was typed so far. That is best effort: a key that stays is read as any other.
-  void Reset() const;
+  // Drops what was typed so far; a thorough reset also has the driver check its device. That is
+  // best effort: a key that stays is read as any other.
+  void Reset(bool thorough = false) const;
   // The same, for a caller that hands the console's answer on, as a console lent to a driver does.
-  EFI_STATUS Reset(bool extended) const;
+  EFI_STATUS TryReset(bool thorough) const;
   // EFI_NOT_READY when no key waits.
   Result<EFI_INPUT_KEY> ReadKey() const;
   EFI_EVENT WaitEvent() const;
@@ -72,7 +73,7 @@ class TextInputEx {
 
   explicit operator bool() const { return input_ != nullptr; }
 
-  EFI_STATUS Reset(bool extended) const;
+  EFI_STATUS Reset(bool thorough) const;
   // EFI_NOT_READY when no key waits.
   Result<EFI_KEY_DATA> ReadKey() const;
   EFI_EVENT WaitEvent() const;

@@ -7,12 +7,21 @@
 
 namespace vorn::post {
 
+// A line that a board driver has the user edit, as SetupServicesProtocol's caller gives it. The
+// buffer is the caller's, and is checked before it is read.
+struct EditBoxRequest {
+  EFI_HII_HANDLE handle = nullptr;
+  EFI_STRING_ID title = 0;
+  EFI_STRING_ID prompt = 0;
+  char16_t* buffer = nullptr;  // In and out.
+  size_t size = 0;
+};
+
 class SetupServicesPort {
  public:
   virtual ~SetupServicesPort() = default;
 
-  virtual EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID title, EFI_STRING_ID prompt,
-                                 char16_t* buffer, size_t size) = 0;
+  virtual EFI_STATUS ShowEditBox(const EditBoxRequest&) = 0;
   virtual EFI_STATUS ShowUsbProfilePage(ProfileCallback callback) = 0;
 };
 

@@ -135,7 +135,7 @@ struct Services {
       .ShowEditBox =
           [](EFI_HII_HANDLE handle, EFI_STRING_ID title, EFI_STRING_ID prompt, char16_t* buffer,
              size_t size) {
-            return Port<SetupServicesPort>().ShowEditBox(handle, title, prompt, buffer, size);
+            return Port<SetupServicesPort>().ShowEditBox({handle, title, prompt, buffer, size});
           },
       .ShowUsbProfilePage =
           [](ProfileCallback callback) {

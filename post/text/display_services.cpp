@@ -143,14 +143,14 @@ EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& request) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title, const char16_t* text,
-                           const char16_t* legend, uint64_t progress, void** box,
-                           MessageBoxHotKey* pressed) {
-  switch (operation) {
-    case TextBoxOperation::kCreate: return OpenProgressBox(title, text, legend, box);
+EFI_STATUS ShowProgressBox(const engine::ProgressBoxRequest& request) {
+  void** const box = request.box;
+  switch (request.operation) {
+    case TextBoxOperation::kCreate:
+      return OpenProgressBox(request.title, request.text, request.legend, box);
     case TextBoxOperation::kUpdate:
       if (!box) return EFI_UNSUPPORTED;
-      return UpdateProgressBox(text, progress, *box, pressed);
+      return UpdateProgressBox(request.text, request.progress, *box, request.pressed);
     case TextBoxOperation::kClose:
       if (!box) return EFI_SUCCESS;
       if (const auto found = FindProgressBox(*box); found != Services().progress_boxes.end()) {

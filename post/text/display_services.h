@@ -16,16 +16,13 @@ EFI_STATUS ShowMessageBox(const char16_t* title, const char16_t* text, MessageBo
 EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox& box);
 
 // Open, update and close a box with a progress bar. `box` is the caller's handle to it.
-EFI_STATUS ShowProgressBox(TextBoxOperation operation, const char16_t* title, const char16_t* text,
-                           const char16_t* legend, uint64_t progress, void** box,
-                           MessageBoxHotKey* pressed);
+EFI_STATUS ShowProgressBox(const engine::ProgressBoxRequest& request);
 
 // Returns at once; the box goes when its timer fires. With 0 seconds it stays.
 EFI_STATUS ShowTimedPopup(const char16_t* title, const char16_t* text, uint64_t seconds,
                           EFI_EVENT* timer);
 
 // EFI_ABORTED when cancelled, leaving the items' texts as they were.
-EFI_STATUS ShowEditPopup(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, PopupEditItem* items,
-                         uint16_t item_count, PopupEditValidator validate);
+EFI_STATUS ShowEditPopup(const engine::EditPopupRequest& popup);
 
 }  // namespace vorn::post

@@ -198,8 +198,8 @@ Answer RunEditLoop(EditPopup& popup, const PopupEditItem* items, PopupEditValida
 
 }  // namespace
 
-EFI_STATUS ShowEditPopup(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, PopupEditItem* items,
-                         uint16_t item_count, PopupEditValidator validate) {
+EFI_STATUS ShowEditPopup(const engine::EditPopupRequest& request) {
+  const auto [handle, title_id, items, item_count, validate] = request;
   const CursorGuard cursor;
   if (!handle) return EFI_UNSUPPORTED;
   TRY(CheckItems(items, item_count));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/strings/hii_strings.h"
@@ -243,13 +244,14 @@ Outcome PopupMenu::HandleKey(const KeyRecord& key) {
 
 }  // namespace
 
-EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE handle, EFI_STRING_ID title_id, EFI_STRING_ID legend_id,
-                         PopupMenuItem* items, uint16_t item_count, uint16_t* selected) {
-  if (!items || !selected) return EFI_INVALID_PARAMETER;
+EFI_STATUS ShowPopupMenu(const engine::PopupMenuRequest& request) {
+  uint16_t* const selected = request.selected;
+  if (!request.items || !selected) return EFI_INVALID_PARAMETER;
   const ScopedAction scoped;
   TextAction* action = scoped.get();
   if (!action) return EFI_OUT_OF_RESOURCES;
-  PopupMenu menu(handle, title_id, legend_id, {items, item_count});
+  PopupMenu menu(request.handle, request.title_id, request.legend_id,
+                 {request.items, request.item_count});
   if (!menu.Select(*selected)) return EFI_UNSUPPORTED;
 
   while (true) {

@@ -3,6 +3,7 @@
 #include "platform/base/byte_writer.h"
 #include "platform/hardware/registers.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/disk_info.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hob.h"
@@ -113,6 +114,35 @@ TEST_F(Uefi, TheConsoleWrappersTellModesAndKeys) {
   const auto key = input.ReadKey();
   ASSERT_TRUE(key);
   EXPECT_EQ(key->UnicodeChar, u'x');
+}
+
+// A disk driver that holds `held` bytes of identify data, and asks for room for all of them.
+struct SizedDiskInfo : EFI_DISK_INFO_PROTOCOL {
+  explicit SizedDiskInfo(size_t held) : EFI_DISK_INFO_PROTOCOL{}, data(held) {
+    for (size_t at = 0; at < held; ++at) data[at] = static_cast<uint8_t>(at);
+    Identify = [](EFI_DISK_INFO_PROTOCOL* self, void* buffer, uint32_t* size) {
+      const Bytes& held = static_cast<SizedDiskInfo*>(self)->data;
+      const bool fits = *size >= held.size();
+      *size = static_cast<uint32_t>(held.size());
+      if (!fits) return EFI_BUFFER_TOO_SMALL;
+      std::ranges::copy(held, static_cast<uint8_t*>(buffer));
+      return EFI_SUCCESS;
+    };
+  }
+  Bytes data;
+};
+
+// The identify data is what the driver wrote: all of a longer answer, asked for again with the
+// room that the driver names, and no more than a shorter one.
+TEST_F(Uefi, TheIdentifyWrapperGivesWhatTheDriverWroteAtTheSizeItNames) {
+  constexpr size_t kAsked = 512;
+  for (const size_t held : {kAsked, kAsked * 2, kAsked / 2}) {
+    SCOPED_TRACE(held);
+    SizedDiskInfo disk(held);
+    const auto data = uefi::Identify(disk, kAsked);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, disk.data);
+  }
 }
 
 // An image drawn from within itself, read back and filled over: the stride and the offsets must

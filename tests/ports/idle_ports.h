@@ -61,21 +61,12 @@ class IdleTextPopups : public engine::TextPopupsPort {
   EFI_STATUS ShowTimedPopup(const char16_t*, const char16_t*, uint64_t, EFI_EVENT*) override {
     return EFI_UNSUPPORTED;
   }
-  EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, PopupMenuItem*, uint16_t,
-                           uint16_t*) override {
-    return EFI_UNSUPPORTED;
-  }
+  EFI_STATUS ShowPopupMenu(const engine::PopupMenuRequest&) override { return EFI_UNSUPPORTED; }
   EFI_STATUS ShowMessageBoxWithKeys(const engine::KeyedMessageBox&) override {
     return EFI_UNSUPPORTED;
   }
-  EFI_STATUS ShowProgressBox(TextBoxOperation, const char16_t*, const char16_t*, const char16_t*,
-                             uint64_t, void**, MessageBoxHotKey*) override {
-    return EFI_UNSUPPORTED;
-  }
-  EFI_STATUS ShowEditPopup(EFI_HII_HANDLE, EFI_STRING_ID, PopupEditItem*, uint16_t,
-                           PopupEditValidator) override {
-    return EFI_UNSUPPORTED;
-  }
+  EFI_STATUS ShowProgressBox(const engine::ProgressBoxRequest&) override { return EFI_UNSUPPORTED; }
+  EFI_STATUS ShowEditPopup(const engine::EditPopupRequest&) override { return EFI_UNSUPPORTED; }
   void SetupScreenLayout() override {}
 };
 
@@ -88,18 +79,14 @@ class IdlePostScreen : public engine::PostScreenPort {
   void PatchVersionString() override {}
   void EraseLogo() override {}
   EFI_STATUS SwitchToPostScreen() override { return EFI_UNSUPPORTED; }
-  EFI_STATUS DisplayQuietBootMessage(std::u16string_view, int64_t, int64_t, ImagePlacement,
-                                     EFI_GRAPHICS_OUTPUT_BLT_PIXEL,
-                                     EFI_GRAPHICS_OUTPUT_BLT_PIXEL) override {
+  EFI_STATUS DisplayQuietBootMessage(const engine::QuietBootMessageRequest&) override {
     return EFI_UNSUPPORTED;
   }
   EFI_STATUS ShowMessageBoxOverPostScreen(const char16_t*, const char16_t*, MessageBoxType,
                                           uint8_t*) override {
     return EFI_UNSUPPORTED;
   }
-  EFI_STATUS InitProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) override {
-    return EFI_UNSUPPORTED;
-  }
+  EFI_STATUS InitProgressBar(const engine::ProgressBarRequest&) override { return EFI_UNSUPPORTED; }
   EFI_STATUS UpdateProgressBar() override { return EFI_UNSUPPORTED; }
   EFI_STATUS ShowBootFlowImage() override { return EFI_UNSUPPORTED; }
   engine::PostSharedData SharedData() override { return {}; }
@@ -191,9 +178,7 @@ class IdlePageObserver : public engine::PageObserver {
 
 class IdleSetupServices : public post::SetupServicesPort {
  public:
-  EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, char16_t*, size_t) override {
-    return EFI_UNSUPPORTED;
-  }
+  EFI_STATUS ShowEditBox(const post::EditBoxRequest&) override { return EFI_UNSUPPORTED; }
   EFI_STATUS ShowUsbProfilePage(ProfileCallback) override { return EFI_UNSUPPORTED; }
 };
 

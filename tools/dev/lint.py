@@ -61,7 +61,7 @@ CYCLES_LEFT = {
 # comment on its own line, or just above the statement that holds it, and a subfolder is struck
 # off once all of its reasons are there.
 UNREASONED_LEFT = {
-    "board/*", "engine/flow",
+    "engine/flow",
 }
 
 # A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
@@ -73,7 +73,7 @@ RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\
 # Subfolders that still make such calls, struck off as their wrappers come.
 RAW_CALLS_LEFT = {
     "engine/flow", "engine/variables", "frontend/menu", "toolkit/controls",
-    "toolkit/core", "update/flash", "update/net", "utilities", "utilities/fan",
+    "toolkit/core",
 }
 
 # Files elsewhere that may make them, each with the reason.
@@ -83,6 +83,10 @@ RAW_CALLS_ALLOWED = {
     "post/hooks/secure_boot_keys.cpp":
         "it hands the pages a changed key as a driver would, through the form browser's "
         "BrowserCallback, whose wrapper belongs with the HII ones",
+    "update/net/live_connection.cpp":
+        "it installs the network client's five interfaces on a handle of its own and then "
+        "calls them: those records are the client's, and the firmware's network is met only "
+        "through platform/uefi/network",
 }
 
 # The product's libraries, with the folder that each is built from.

@@ -9,8 +9,8 @@
 #include "platform/base/text.h"
 #include "platform/hardware/registers.h"
 #include "platform/protocols/console_control.h"
-#include "platform/uefi/abi/console.h"
 #include "platform/uefi/abi/hob.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/hob.h"
 #include "platform/uefi/protocol.h"
@@ -62,16 +62,14 @@ class ConsoleInputLock : Pinned {
   static bool Toggle() {
     auto* control = uefi::Locate<EFI_CONSOLE_CONTROL_PROTOCOL>();
     if (!control) return false;
-    const std::u16string password(Settings().console_lock_password);
     // Without the lock the keys merely stay live during the flash.
-    IgnoreError(control->LockStdIn(control, password.c_str()));
+    IgnoreError(ToggleConsoleInputLock(*control, std::u16string(Settings().console_lock_password)));
     return true;
   }
 
   // Drops the keys that were pressed meanwhile.
   static void ResetInput(bool thorough) {
-    EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = uefi::SystemTable().ConIn;
-    if (input) IgnoreError(input->Reset(input, thorough));  // Stale keys are harmless.
+    if (const auto input = uefi::TextInput::Console()) input.Reset(thorough);
   }
 
  private:

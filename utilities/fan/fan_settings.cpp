@@ -27,13 +27,11 @@ T CachedSettings(const uefi::VariableKey& key) {
   return value;
 }
 
+// A monitor that is missing or will not answer reads as no offset.
 uint8_t ReadTemperatureOffset() {
   auto* monitor = uefi::Locate<HwmRegisterProtocol>();
-  uint8_t offset = 0;
-  if (!monitor || IsError(monitor->ReadRegister(monitor, kTemperatureOffsetRegister, &offset))) {
-    return 0;
-  }
-  return offset;
+  if (!monitor) return 0;
+  return ReadHwmRegister(*monitor, kTemperatureOffsetRegister).ValueOr(0);
 }
 
 // What the fan settings are built from, besides the settings themselves.

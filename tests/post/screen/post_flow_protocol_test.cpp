@@ -79,6 +79,7 @@ TEST_F(PostFlowProtocolTest, PrintingWaitsForThePostScreenAndItsMode) {
   EXPECT_OK(post.DisplayPostTextAtCursor(u"x", 1));
 
   EXPECT_OK(post.DisplayQuietBootMessage(u"", 0, 0, ImagePlacement::kCenter, {}, {}));
+  EXPECT_OK(post.DisplayQuietBootMessage(nullptr, 0, 0, ImagePlacement::kCenter, {}, {}));
   EXPECT_EQ(firmware.display().drawn, std::vector<Area>{});
   EXPECT_OK(post.DisplayQuietBootMessage(u"Hello", 0, 0, ImagePlacement::kCenter, {}, {}));
   EXPECT_EQ(firmware.display().drawn.size(), 1U);

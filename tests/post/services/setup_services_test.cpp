@@ -12,7 +12,9 @@
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
+#include "post/services/ports.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/ports/idle_ports.h"
 #include "toolkit/core/shared_state.h"
 
 namespace vorn::post {
@@ -137,6 +139,27 @@ TEST_F(SetupServices, TellWhichStepKeyTheTextInputIsCommittingFor) {
     EXPECT_EQ(Services().GetTextInputState(), step);
   }
   EXPECT_EQ(Services().GetTextInputState(), 0);
+}
+
+// The edit box is the front end's: its arguments reach it as one request, each in its own field.
+TEST_F(SetupServices, HandTheEditBoxToTheFrontEndWithEachArgumentInPlace) {
+  struct RecordingEditBox final : test::IdleSetupServices {
+    EFI_STATUS ShowEditBox(const EditBoxRequest& request) override {
+      shown = request;
+      return EFI_SUCCESS;
+    }
+    std::optional<EditBoxRequest> shown;
+  };
+  const RecordingEditBox& front_end = BindPort<SetupServicesPort, RecordingEditBox>();
+  const auto handle = reinterpret_cast<EFI_HII_HANDLE>(uintptr_t{0x5EED});
+  char16_t buffer[8] = {};
+  ASSERT_OK(Services().ShowEditBox(handle, 0x21, 0x22, buffer, 7));
+  ASSERT_TRUE(front_end.shown.has_value());
+  EXPECT_EQ(front_end.shown->handle, handle);
+  EXPECT_EQ(front_end.shown->title, 0x21);
+  EXPECT_EQ(front_end.shown->prompt, 0x22);
+  EXPECT_EQ(front_end.shown->buffer, buffer);
+  EXPECT_EQ(front_end.shown->size, 7);
 }
 
 }  // namespace
