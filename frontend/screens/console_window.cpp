@@ -6,6 +6,7 @@
 #include "frontend/menu/ports.h"
 #include "frontend/menu/session.h"
 #include "platform/base/port.h"
+#include "platform/protocols/console_redirect.h"
 #include "platform/protocols/vendor_pointer.h"
 #include "platform/uefi/protocol.h"
 #include "post/core/graphics_screen.h"
@@ -38,17 +39,17 @@ class RedirectConnection {
  public:
   void Disconnect() {
     // Best effort: a driver that refuses to stop is let go all the same.
-    IgnoreError(protocol->Stop(protocol));
-    IgnoreError(protocol->Release(protocol));
-    IgnoreError(protocol->SetGraphics(protocol, nullptr, false));
-    IgnoreError(protocol->SetPointer(protocol, nullptr));
-    protocol = nullptr;
+    IgnoreError(protocol.Stop());
+    IgnoreError(protocol.Release());                    // As above.
+    IgnoreError(protocol.SetGraphics(nullptr, false));  // As above.
+    IgnoreError(protocol.SetPointer(nullptr));          // As above.
+    protocol = {};
   }
 
-  ConsoleRedirectProtocol* protocol = nullptr;
+  ConsoleRedirect protocol;
   EFI_GRAPHICS_OUTPUT_PROTOCOL redirect_graphics_interface{};
   VendorPointerProtocol redirect_pointer_interface{};
-  VendorPointerProtocol* real_pointer = nullptr;
+  VendorPointer real_pointer;
   toolkit::Weak<toolkit::CFloatingWindow> redirect_window;
   std::vector<BltPixel> image;  // The window's picture, as large as the driver's screen.
   bool redirect_shown = false;
@@ -59,12 +60,12 @@ class RedirectConnection {
 
 RedirectConnection& Redirect() { return Session<RedirectConnection>(); }
 
-Geometry QueryGeometry(ConsoleRedirectProtocol& protocol) {
-  uint32_t x = 0, y = 0, width = 0, height = 0;
-  if (IsError(protocol.GetPosition(&protocol, 0, &y, &x)) ||
-      IsError(protocol.GetSize(&protocol, &width, &height)))
-    return {};
-  return {x, y, width, height};
+Geometry QueryGeometry(const ConsoleRedirect& protocol) {
+  const Result<RedirectPlace> place = protocol.Place();
+  if (!place) return {};
+  const Result<RedirectSize> size = protocol.Size();
+  if (!size) return {};
+  return {place->x, place->y, size->width, size->height};
 }
 
 bool Inside(const Geometry& screen, int64_t x, int64_t y) {
@@ -83,8 +84,8 @@ bool Within(const Geometry& screen, size_t x, size_t y, size_t width, size_t hei
          top + static_cast<int64_t>(height) <= screen.height;
 }
 
-void Connect(RedirectConnection& redirect, ConsoleRedirectProtocol& protocol) {
-  redirect.protocol = &protocol;
+void Connect(RedirectConnection& redirect, const ConsoleRedirect& protocol) {
+  redirect.protocol = protocol;
   EFI_GRAPHICS_OUTPUT_PROTOCOL* real = post::LocateGraphicsOutput();
   redirect.redirect_graphics_interface = {};
   if (real) {
@@ -93,14 +94,14 @@ void Connect(RedirectConnection& redirect, ConsoleRedirectProtocol& protocol) {
     redirect.redirect_graphics_interface.Mode = real->Mode;
   }
   redirect.redirect_graphics_interface.Blt = RedirectBlt;
-  redirect.real_pointer = uefi::Locate<VendorPointerProtocol>();
-  if (redirect.real_pointer) redirect.redirect_pointer_interface = *redirect.real_pointer;
+  redirect.real_pointer = VendorPointer::Find();
+  if (redirect.real_pointer) redirect.redirect_pointer_interface = *redirect.real_pointer.get();
   redirect.redirect_pointer_interface.GetPosition = ReadRedirectPointerPosition;
   redirect.redirect_pointer_interface.GetButtons = ReadRedirectPointerButtons;
   // A driver that refuses a part of the connection draws without it.
-  IgnoreError(protocol.SetPointer(&protocol, &redirect.redirect_pointer_interface));
-  IgnoreError(protocol.SetGraphics(&protocol, &redirect.redirect_graphics_interface, true));
-  IgnoreError(protocol.Start(&protocol));
+  IgnoreError(protocol.SetPointer(&redirect.redirect_pointer_interface));
+  IgnoreError(protocol.SetGraphics(&redirect.redirect_graphics_interface, true));  // As above.
+  IgnoreError(protocol.Start());                                                   // As above.
 }
 
 EFI_STATUS ShowImage(RedirectConnection& redirect) {
@@ -109,7 +110,7 @@ EFI_STATUS ShowImage(RedirectConnection& redirect) {
 
 EFI_STATUS WriteRedirectPixels(RedirectConnection& redirect, const BltPixel* buffer, size_t x,
                                size_t y, size_t width, size_t height) {
-  const Geometry screen = QueryGeometry(*redirect.protocol);
+  const Geometry screen = QueryGeometry(redirect.protocol);
   if (!Within(screen, x, y, width, height)) return EFI_INVALID_PARAMETER;
   if (width == static_cast<size_t>(screen.width) && height == static_cast<size_t>(screen.height)) {
     redirect.image.assign(buffer, buffer + screen.Pixels());
@@ -128,7 +129,7 @@ EFI_STATUS WriteRedirectPixels(RedirectConnection& redirect, const BltPixel* buf
 
 EFI_STATUS ReadRedirectPixels(RedirectConnection& redirect, BltPixel* buffer, size_t x, size_t y,
                               size_t width, size_t height) {
-  const Geometry screen = QueryGeometry(*redirect.protocol);
+  const Geometry screen = QueryGeometry(redirect.protocol);
   if (!Within(screen, x, y, width, height)) return EFI_INVALID_PARAMETER;
   if (redirect.image.size() != screen.Pixels()) redirect.image.assign(screen.Pixels(), BltPixel{});
   const auto left = static_cast<size_t>(static_cast<int64_t>(x) - screen.x);
@@ -142,45 +143,45 @@ EFI_STATUS ReadRedirectPixels(RedirectConnection& redirect, BltPixel* buffer, si
 }
 
 // The driver's view of the pointer: only over its picture, and only while it is active.
-bool PointerIsTheDrivers(RedirectConnection& redirect, int32_t& x, int32_t& y, int32_t& z,
+bool PointerIsTheDrivers(RedirectConnection& redirect, PointerPosition& position,
                          EFI_STATUS& status) {
   if (!redirect.protocol) {
     status = EFI_SUCCESS;
     return false;
   }
-  if (!redirect.protocol->active || !redirect.real_pointer) {
+  if (!redirect.protocol.IsActive() || !redirect.real_pointer) {
     status = EFI_INVALID_PARAMETER;
     return false;
   }
   // A pointer that cannot say where it is stays where it was.
-  IgnoreError(redirect.real_pointer->GetPosition(redirect.real_pointer, &x, &y, &z));
-  const bool inside = Inside(QueryGeometry(*redirect.protocol), x, y);
+  position = redirect.real_pointer.Position().ValueOr(position);
+  const bool inside = Inside(QueryGeometry(redirect.protocol), position.x, position.y);
   status = inside ? EFI_SUCCESS : EFI_NOT_READY;
   return inside;
 }
 
 EFI_STATUS ReadRedirectPointerPosition(VendorPointerProtocol*, int32_t* x, int32_t* y, int32_t* z) {
-  int32_t px = 0, py = 0, pz = 0;
+  PointerPosition position;
   EFI_STATUS status = EFI_SUCCESS;
   RedirectConnection& redirect = Redirect();
-  const bool inside = PointerIsTheDrivers(redirect, px, py, pz, status);
+  const bool inside = PointerIsTheDrivers(redirect, position, status);
   if (!redirect.protocol || status == EFI_INVALID_PARAMETER) return status;
-  if (!inside) px = py = pz = 0;
-  if (x) *x = px;
-  if (y) *y = py;
-  if (z) *z = pz;
+  if (!inside) position = {};
+  if (x) *x = position.x;
+  if (y) *y = position.y;
+  if (z) *z = position.z;
   return status;
 }
 
 EFI_STATUS ReadRedirectPointerButtons(VendorPointerProtocol*, PointerButtonCode* code) {
-  int32_t x = 0, y = 0, z = 0;
+  PointerPosition position;
   EFI_STATUS status = EFI_SUCCESS;
   RedirectConnection& redirect = Redirect();
-  const bool inside = PointerIsTheDrivers(redirect, x, y, z, status);
+  const bool inside = PointerIsTheDrivers(redirect, position, status);
   if (!redirect.protocol || status == EFI_INVALID_PARAMETER) return status;
   PointerButtonCode button = PointerButtonCode::kNone;
   // A pointer that cannot read its buttons reports none pressed.
-  if (inside) IgnoreError(redirect.real_pointer->GetButtons(redirect.real_pointer, &button));
+  if (inside) button = redirect.real_pointer.Button().ValueOr(PointerButtonCode::kNone);
   if (code) *code = button;
   return status;
 }
@@ -201,7 +202,7 @@ class ConsoleWindowInput final : public toolkit::TextInputPort {
     RedirectConnection& redirect = Redirect();
     if (mode != RedirectInputMode::kNone) {
       // A driver that keeps its input mode is still shown.
-      IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, mode));
+      IgnoreError(redirect.protocol.SetInputMode(mode));
     }
     ShowRedirectWindow();
     if (redirect.redirect_window) redirect.redirect_window->view().BringToFront();
@@ -229,7 +230,7 @@ class ConsoleWindowOverTrees final : public ConsoleWindowPort {
       IgnoreError(ToggleRedirectWindow());  // The window stays as it is when it cannot be toggled.
       return;
     }
-    if (!redirect.protocol || !redirect.protocol->active || !redirect.redirect_window) return;
+    if (!redirect.protocol || !redirect.protocol.IsActive() || !redirect.redirect_window) return;
     if (!root.is_popup) return redirect.redirect_window->view().BringToFront();
     IgnoreError(ToggleRedirectWindow());  // The window stays as it is when it cannot be toggled.
     redirect.redirect_suspended = true;
@@ -241,9 +242,9 @@ class ConsoleWindowOverTrees final : public ConsoleWindowPort {
 EFI_STATUS OpenRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol) {
-    auto* protocol = uefi::Locate<ConsoleRedirectProtocol>();
+    const ConsoleRedirect protocol(uefi::Locate<ConsoleRedirectProtocol>());
     if (!protocol) return EFI_NOT_FOUND;
-    Connect(redirect, *protocol);
+    Connect(redirect, protocol);
   }
   if (redirect.redirect_window) return EFI_SUCCESS;
   toolkit::CDesktop& desktop = toolkit::CDesktop::GetInstance();
@@ -251,7 +252,8 @@ EFI_STATUS OpenRedirectWindow() {
     redirect.Disconnect();
     return EFI_NOT_FOUND;
   }
-  auto& window = toolkit::Create<toolkit::CFloatingWindow>(desktop.GetView(), redirect.protocol);
+  auto& window =
+      toolkit::Create<toolkit::CFloatingWindow>(desktop.GetView(), redirect.protocol.get());
   window.view().SetVisible(false);
   redirect.redirect_window = &window;
   // The cursor stays above the window.
@@ -263,7 +265,7 @@ EFI_STATUS OpenRedirectWindow() {
 EFI_STATUS ToggleRedirectWindow() {
   TRY(OpenRedirectWindow());
   RedirectConnection& redirect = Redirect();
-  if (redirect.protocol->active) {
+  if (redirect.protocol.IsActive()) {
     StopRedirectWindow();
   } else {
     ShowRedirectWindow();
@@ -275,9 +277,9 @@ EFI_STATUS ToggleRedirectWindow() {
 
 void StopRedirectWindow() {
   RedirectConnection& redirect = Redirect();
-  if (!redirect.protocol || !redirect.protocol->active) return;
+  if (!redirect.protocol || !redirect.protocol.IsActive()) return;
   // A driver that refuses to stop has its window hidden all the same.
-  IgnoreError(redirect.protocol->Stop(redirect.protocol));
+  IgnoreError(redirect.protocol.Stop());
   if (redirect.redirect_window) {
     redirect.redirect_window->view().SendToBack();
     redirect.redirect_window->view().SetVisible(false);
@@ -289,7 +291,7 @@ void ShowRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (!redirect.protocol || !redirect.redirect_window) return;
   // The window is shown with what the driver drew last.
-  IgnoreError(redirect.protocol->Show(redirect.protocol));
+  IgnoreError(redirect.protocol.Show());
   redirect.redirect_window->view().SetVisible(true);
   // The window keeps the picture it last had.
   IgnoreError(redirect.redirect_window->RefreshFromRedirect());
@@ -299,7 +301,7 @@ void HideRedirectWindow() {
   RedirectConnection& redirect = Redirect();
   if (std::exchange(redirect.redirect_shown_for_input, false) && redirect.protocol) {
     // A driver that refuses to stop has its window hidden all the same.
-    IgnoreError(redirect.protocol->Stop(redirect.protocol));
+    IgnoreError(redirect.protocol.Stop());
     if (redirect.redirect_window) {
       redirect.redirect_window->view().SendToBack();
       redirect.redirect_window->view().SetVisible(false);
@@ -307,7 +309,7 @@ void HideRedirectWindow() {
   }
   if (redirect.protocol) {
     // A driver that keeps its input mode gets no keys from us either way.
-    IgnoreError(redirect.protocol->SetInputMode(redirect.protocol, RedirectInputMode::kNone));
+    IgnoreError(redirect.protocol.SetInputMode(RedirectInputMode::kNone));
   }
 }
 
@@ -316,10 +318,10 @@ bool IsPointInRedirectWindow(int32_t x, int32_t y) {
   if (!redirect.protocol) return false;
   const bool dragged = redirect.redirect_window && redirect.redirect_window->IsPressed();
   const bool inside =
-      redirect.protocol->active && !dragged && Inside(QueryGeometry(*redirect.protocol), x, y);
+      redirect.protocol.IsActive() && !dragged && Inside(QueryGeometry(redirect.protocol), x, y);
   // A driver that refuses the pointer reads none.
-  IgnoreError(redirect.protocol->SetPointer(
-      redirect.protocol, inside ? &redirect.redirect_pointer_interface : nullptr));
+  IgnoreError(
+      redirect.protocol.SetPointer(inside ? &redirect.redirect_pointer_interface : nullptr));
   return inside;
 }
 

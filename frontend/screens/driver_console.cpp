@@ -8,6 +8,7 @@
 #include "frontend/screens/driver_console_window.h"
 #include "frontend/screens/lent_console.h"
 #include "frontend/screens/message_box.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
@@ -165,7 +166,7 @@ class LentConsoles final : public engine::DriverConsolePort {
 
   // Where the window closed during the call, the text console is the screen again.
   static void ShowOnTextConsole(std::u16string_view text) {
-    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = uefi::SystemTable().ConOut;
+    const uefi::TextOutput console = uefi::TextOutput::Console();
     if (!console) return;
     std::u16string lines;
     for (const char16_t c : text) {
@@ -173,8 +174,7 @@ class LentConsoles final : public engine::DriverConsolePort {
       lines += c;
     }
     lines += u"\r\n";
-    // Best effort: the console is the driver's own, and has no other way to show it.
-    IgnoreError(console->OutputString(console, lines.c_str()));
+    console.Write(lines.c_str());
   }
 
   int depth_ = 0;

@@ -70,7 +70,7 @@ LentOutput::LentOutput(LentScreen& screen, std::function<void()> changed)
 }
 
 void LentOutput::Attach(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& real) {
-  real_ = &real;
+  real_ = uefi::TextOutput(&real);
   mode_ = *real.Mode;
 }
 
@@ -101,17 +101,20 @@ EFI_STATUS LentOutput::OnOutputString(const char16_t* text) {
 EFI_STATUS LentOutput::OnTestString(const char16_t* /*text*/) { return EFI_SUCCESS; }
 
 EFI_STATUS LentOutput::OnQueryMode(size_t mode, size_t* columns, size_t* rows) {
-  return real_->QueryMode(real_, mode, columns, rows);
+  const Result<uefi::TextModeSize> size = real_.QueryMode(mode);
+  if (!size) return size.status();
+  if (columns) *columns = size->columns;
+  if (rows) *rows = size->rows;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS LentOutput::OnSetMode(size_t mode) {
   return Change([&] {
-    size_t columns = 0, rows = 0;
-    if (mode >= static_cast<size_t>(mode_.MaxMode) ||
-        IsError(real_->QueryMode(real_, mode, &columns, &rows)))
-      return EFI_UNSUPPORTED;
+    if (mode >= static_cast<size_t>(mode_.MaxMode)) return EFI_UNSUPPORTED;
+    const Result<uefi::TextModeSize> size = real_.QueryMode(mode);
+    if (!size) return EFI_UNSUPPORTED;
     mode_.Mode = static_cast<int32_t>(mode);
-    screen_.grid.Resize(columns, rows, Attribute());
+    screen_.grid.Resize(size->columns, size->rows, Attribute());
     return Clear();
   });
 }
@@ -158,10 +161,9 @@ uint8_t LentOutput::Attribute() const {
 ConsoleGrid& LentOutput::Grid() {
   ConsoleGrid& grid = screen_.grid;
   if (grid.columns() != 0) return grid;
-  size_t columns = 0, rows = 0;
-  if (IsError(real_->QueryMode(real_, static_cast<size_t>(mode_.Mode), &columns, &rows)))
-    return grid;
-  grid.Resize(columns, rows, Attribute());
+  const Result<uefi::TextModeSize> size = real_.QueryMode(static_cast<size_t>(mode_.Mode));
+  if (!size) return grid;
+  grid.Resize(size->columns, size->rows, Attribute());
   grid.ShowCursor(mode_.CursorVisible);
   return grid;
 }
@@ -193,9 +195,10 @@ void KeyWaiting::SignalWhenReady() const {
 
 EFI_STATUS LentInput::OnReadKeyStroke(EFI_INPUT_KEY* key) {
   if (!key) return EFI_INVALID_PARAMETER;
-  const EFI_STATUS status = real_->ReadKeyStroke(real_, key);
-  keys_.AfterRead(status);
-  return status;
+  const Result<EFI_INPUT_KEY> read = real_.ReadKey();
+  if (read) *key = *read;
+  keys_.AfterRead(read.status());
+  return read.status();
 }
 
 LentInputEx::LentInputEx(std::function<void()> waiting) : keys_(std::move(waiting)) {
@@ -208,38 +211,42 @@ LentInputEx::LentInputEx(std::function<void()> waiting) : keys_(std::move(waitin
 
 void LentInputEx::Attach(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL& real) {
   Detach();
-  real_ = &real;
-  WaitForKeyEx = keys_.Lend(real.WaitForKeyEx);
+  real_ = uefi::TextInputEx(&real);
+  WaitForKeyEx = keys_.Lend(real_.WaitEvent());
 }
 
 void LentInputEx::Detach() {
   if (!real_) return;
   for (void* notification : std::exchange(notifications_, {})) {
     // A notification the console no longer knows is withdrawn already.
-    IgnoreError(real_->UnregisterKeyNotify(real_, notification));
+    IgnoreError(real_.UnregisterKeyNotify(notification));
   }
-  real_ = nullptr;
+  real_ = {};
 }
 
 EFI_STATUS LentInputEx::OnReset(BOOLEAN extended) {
-  return real_ ? real_->Reset(real_, extended) : EFI_DEVICE_ERROR;
+  return real_ ? real_.Reset(extended) : EFI_DEVICE_ERROR;
 }
 
 EFI_STATUS LentInputEx::OnReadKeyStrokeEx(EFI_KEY_DATA* key) {
   if (!key) return EFI_INVALID_PARAMETER;
   if (!real_) return EFI_NOT_READY;
-  const EFI_STATUS status = real_->ReadKeyStrokeEx(real_, key);
-  keys_.AfterRead(status);
-  return status;
+  const Result<EFI_KEY_DATA> read = real_.ReadKey();
+  if (read) *key = *read;
+  keys_.AfterRead(read.status());
+  return read.status();
 }
 
 EFI_STATUS LentInputEx::OnSetState(uint8_t* toggles) {
-  return real_ ? real_->SetState(real_, toggles) : EFI_DEVICE_ERROR;
+  if (!real_) return EFI_DEVICE_ERROR;
+  if (!toggles) return EFI_INVALID_PARAMETER;
+  return real_.SetState(*toggles);
 }
 
 EFI_STATUS LentInputEx::OnRegisterKeyNotify(EFI_KEY_DATA* key, KeyNotify function, void** handle) {
   if (!real_) return EFI_UNSUPPORTED;
-  TRY(real_->RegisterKeyNotify(real_, key, function, handle));
+  if (!key || !function || !handle) return EFI_INVALID_PARAMETER;
+  *handle = TRY(real_.RegisterKeyNotify(*key, function));
   notifications_.push_back(*handle);
   return EFI_SUCCESS;
 }
@@ -248,7 +255,7 @@ EFI_STATUS LentInputEx::OnUnregisterKeyNotify(void* handle) {
   if (!real_ || std::ranges::find(notifications_, handle) == notifications_.end())
     return EFI_INVALID_PARAMETER;
   std::erase(notifications_, handle);
-  return real_->UnregisterKeyNotify(real_, handle);
+  return real_.UnregisterKeyNotify(handle);
 }
 
 }  // namespace vorn::frontend

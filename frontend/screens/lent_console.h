@@ -11,6 +11,7 @@
 #include "frontend/screens/console_grid.h"
 #include "platform/base/scope.h"
 #include "platform/uefi/abi/console.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/method.h"
 
@@ -71,7 +72,7 @@ class LentOutput final : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL, Pinned {
 
   LentScreen& screen_;
   std::function<void()> changed_;
-  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* real_ = nullptr;
+  uefi::TextOutput real_;
   EFI_SIMPLE_TEXT_OUTPUT_MODE mode_{};
   bool busy_ = false;
 };
@@ -107,16 +108,16 @@ class LentInput final : public EFI_SIMPLE_TEXT_INPUT_PROTOCOL, Pinned {
   }
 
   void Attach(EFI_SIMPLE_TEXT_INPUT_PROTOCOL& real) {
-    real_ = &real;
-    WaitForKey = keys_.Lend(real.WaitForKey);
+    real_ = uefi::TextInput(&real);
+    WaitForKey = keys_.Lend(real_.WaitEvent());
   }
 
  private:
-  EFI_STATUS OnReset(BOOLEAN extended) { return real_->Reset(real_, extended); }
+  EFI_STATUS OnReset(BOOLEAN extended) { return real_.TryReset(extended); }
   EFI_STATUS OnReadKeyStroke(EFI_INPUT_KEY* key);
 
   KeyWaiting keys_;
-  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* real_ = nullptr;
+  uefi::TextInput real_;
 };
 
 // The same keys with their shift and toggle states, for a driver that reads them through the
@@ -138,7 +139,7 @@ class LentInputEx final : public EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL, Pinned {
   EFI_STATUS OnUnregisterKeyNotify(void* handle);
 
   KeyWaiting keys_;
-  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* real_ = nullptr;
+  uefi::TextInputEx real_;
   std::vector<void*> notifications_;
 };
 

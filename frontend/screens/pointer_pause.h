@@ -4,7 +4,6 @@
 
 #include "platform/base/scope.h"
 #include "platform/protocols/vendor_pointer.h"
-#include "platform/uefi/protocol.h"
 #include "toolkit/core/application.h"
 
 namespace vorn::frontend {
@@ -12,22 +11,21 @@ namespace vorn::frontend {
 class PointerPause : Pinned {
  public:
   PointerPause()
-      : pointer_(toolkit::App().GetPointerSource() ? uefi::Locate<VendorPointerProtocol>()
-                                                   : nullptr) {
+      : pointer_(toolkit::App().GetPointerSource() ? VendorPointer::Find() : VendorPointer()) {
     if (!pointer_) return;
     // Best effort: a pointer that will not stop is paused all the same.
-    IgnoreError(pointer_->Stop(pointer_));
-    IgnoreError(pointer_->Release(pointer_));
+    IgnoreError(pointer_.Stop());
+    IgnoreError(pointer_.Release());  // As above.
   }
   ~PointerPause() {
     if (!pointer_) return;
     // A pointer that will not start again is left as the firmware has it.
-    IgnoreError(pointer_->Initialize(pointer_, PointerScreenMode::kGraphics));
-    IgnoreError(pointer_->Start(pointer_));
+    IgnoreError(pointer_.Initialize(PointerScreenMode::kGraphics));
+    IgnoreError(pointer_.Start());  // As above.
   }
 
  private:
-  VendorPointerProtocol* pointer_;
+  VendorPointer pointer_;
 };
 
 }  // namespace vorn::frontend

@@ -2,7 +2,6 @@
 
 #include "frontend/screens/console_window.h"
 #include "platform/protocols/vendor_pointer.h"
-#include "platform/uefi/protocol.h"
 #include "toolkit/core/application.h"
 
 namespace vorn::frontend {
@@ -10,29 +9,24 @@ namespace {
 
 class VendorPointerSource final : public toolkit::CPointerSource {
  public:
-  explicit VendorPointerSource(VendorPointerProtocol& pointer) : pointer_(pointer) {
-    int32_t z = 0;
+  explicit VendorPointerSource(VendorPointer pointer) : pointer_(pointer) {
     // A pointer that cannot be read starts at the origin, with no button pressed.
-    IgnoreError(pointer_.Poll(&pointer_));
-    IgnoreError(pointer_.GetPosition(&pointer_, &last_x_, &last_y_, &z));
-    IgnoreError(pointer_.GetButtons(&pointer_, &last_button_code_));
+    IgnoreError(pointer_.Poll());
+    last_position_ = pointer_.Position().ValueOr({});
+    last_button_code_ = pointer_.Button().ValueOr(PointerButtonCode::kNone);
   }
 
   // Nothing new, nothing reported: a pointer at rest costs the main loop nothing.
   Result<toolkit::PointerState> ReadState() override {
-    int32_t x = last_x_;
-    int32_t y = last_y_;
-    int32_t z = 0;
-    PointerButtonCode button = PointerButtonCode::kNone;
     // A pointer that cannot be read reports where it was last, with no button pressed.
-    IgnoreError(pointer_.Poll(&pointer_));
-    IgnoreError(pointer_.GetPosition(&pointer_, &x, &y, &z));
-    IgnoreError(pointer_.GetButtons(&pointer_, &button));
+    IgnoreError(pointer_.Poll());
+    const auto [x, y, z] = pointer_.Position().ValueOr(last_position_);
+    PointerButtonCode button = pointer_.Button().ValueOr(PointerButtonCode::kNone);
     // Over a redirected console its driver has the buttons.
     if (IsPointInRedirectWindow(x, y)) button = PointerButtonCode::kNone;
-    if (x == last_x_ && y == last_y_ && button == last_button_code_) return EFI_NOT_READY;
-    last_x_ = x;
-    last_y_ = y;
+    if (x == last_position_.x && y == last_position_.y && button == last_button_code_)
+      return EFI_NOT_READY;
+    last_position_ = {x, y, z};
     last_button_code_ = button;
     return toolkit::PointerState{
         .position = {x, y},
@@ -45,32 +39,29 @@ class VendorPointerSource final : public toolkit::CPointerSource {
   }
 
  private:
-  VendorPointerProtocol& pointer_;
-  int32_t last_x_ = 0;
-  int32_t last_y_ = 0;
+  VendorPointer pointer_;
+  PointerPosition last_position_;
   PointerButtonCode last_button_code_ = PointerButtonCode::kNone;
 };
-
-VendorPointerProtocol* Pointer() { return uefi::Locate<VendorPointerProtocol>(); }
 
 }  // namespace
 
 bool InstallPointerSource(const post::ScreenSize& screen) {
-  VendorPointerProtocol* pointer = Pointer();
+  const VendorPointer pointer = VendorPointer::Find();
   if (!pointer) return false;
   // A pointer that refuses its range or mode still reports in its own.
-  IgnoreError(pointer->SetRange(pointer, 0, 0, static_cast<int32_t>(screen.width),
-                                static_cast<int32_t>(screen.height)));
-  IgnoreError(pointer->Initialize(pointer, PointerScreenMode::kGraphics));
-  IgnoreError(pointer->SetReporting(pointer, PointerReporting::kOn));
-  toolkit::App().SetPointerSource(std::make_unique<VendorPointerSource>(*pointer));
+  IgnoreError(pointer.SetRange(0, 0, static_cast<int32_t>(screen.width),
+                               static_cast<int32_t>(screen.height)));
+  IgnoreError(pointer.Initialize(PointerScreenMode::kGraphics));  // As above.
+  IgnoreError(pointer.SetReporting(PointerReporting::kOn));       // As above.
+  toolkit::App().SetPointerSource(std::make_unique<VendorPointerSource>(pointer));
   return true;
 }
 
 void RemovePointerSource() {
   toolkit::App().SetPointerSource(nullptr);
   // A pointer that cannot be released is stopped by the firmware at exit.
-  if (VendorPointerProtocol* pointer = Pointer()) IgnoreError(pointer->Release(pointer));
+  if (const VendorPointer pointer = VendorPointer::Find()) IgnoreError(pointer.Release());
 }
 
 }  // namespace vorn::frontend

@@ -63,6 +63,8 @@ class ConsoleRedirect {
   explicit ConsoleRedirect(ConsoleRedirectProtocol* redirect) : redirect_(redirect) {}
 
   explicit operator bool() const { return redirect_ != nullptr; }
+  // For a caller that hands the driver on to another.
+  ConsoleRedirectProtocol* get() const { return redirect_; }
   // Whether the driver's screen is up.
   bool IsActive() const;
 

@@ -73,6 +73,11 @@ void TextInput::Reset(bool thorough) const {
   IgnoreError(input_->Reset(input_, thorough));  // Best effort, as in the header.
 }
 
+EFI_STATUS TextInput::TryReset(bool thorough) const {
+  VORN_ASSERT(input_);
+  return input_->Reset(input_, thorough);
+}
+
 Result<EFI_INPUT_KEY> TextInput::ReadKey() const {
   VORN_ASSERT(input_);
   EFI_INPUT_KEY key{};
@@ -89,6 +94,11 @@ TextInputEx TextInputEx::On(EFI_HANDLE handle) {
   return TextInputEx(ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(handle));
 }
 
+EFI_STATUS TextInputEx::Reset(bool thorough) const {
+  VORN_ASSERT(input_);
+  return input_->Reset(input_, thorough);
+}
+
 Result<EFI_KEY_DATA> TextInputEx::ReadKey() const {
   VORN_ASSERT(input_);
   EFI_KEY_DATA data{};
@@ -99,6 +109,24 @@ Result<EFI_KEY_DATA> TextInputEx::ReadKey() const {
 EFI_EVENT TextInputEx::WaitEvent() const {
   VORN_ASSERT(input_);
   return input_->WaitForKeyEx;
+}
+
+EFI_STATUS TextInputEx::SetState(uint8_t toggles) const {
+  VORN_ASSERT(input_);
+  return input_->SetState(input_, &toggles);
+}
+
+Result<void*> TextInputEx::RegisterKeyNotify(const EFI_KEY_DATA& key, KeyNotify notify) const {
+  VORN_ASSERT(input_ && notify);
+  EFI_KEY_DATA wanted = key;
+  void* handle = nullptr;
+  TRY(input_->RegisterKeyNotify(input_, &wanted, notify, &handle));
+  return handle;
+}
+
+EFI_STATUS TextInputEx::UnregisterKeyNotify(void* handle) const {
+  VORN_ASSERT(input_);
+  return input_->UnregisterKeyNotify(input_, handle);
 }
 
 }  // namespace vorn::uefi

@@ -53,6 +53,8 @@ class TextInput {
   // Drops what was typed so far; a thorough reset also has the driver check its device. That is
   // best effort: a key that stays is read as any other.
   void Reset(bool thorough = false) const;
+  // The same, for a caller that hands the console's answer on, as a console lent to a driver does.
+  EFI_STATUS TryReset(bool thorough) const;
   // EFI_NOT_READY when no key waits.
   Result<EFI_INPUT_KEY> ReadKey() const;
   EFI_EVENT WaitEvent() const;
@@ -71,9 +73,16 @@ class TextInputEx {
 
   explicit operator bool() const { return input_ != nullptr; }
 
+  EFI_STATUS Reset(bool thorough) const;
   // EFI_NOT_READY when no key waits.
   Result<EFI_KEY_DATA> ReadKey() const;
   EFI_EVENT WaitEvent() const;
+  EFI_STATUS SetState(uint8_t toggles) const;
+
+  using KeyNotify = EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL::KeyNotify;
+  // `notify` runs when that key is pressed, until the handle that this gives is unregistered.
+  Result<void*> RegisterKeyNotify(const EFI_KEY_DATA& key, KeyNotify notify) const;
+  EFI_STATUS UnregisterKeyNotify(void* handle) const;
 
  private:
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* input_ = nullptr;

@@ -57,23 +57,11 @@ CYCLES_LEFT = {
         "settings",
 }
 
-# Subfolders whose dropped errors do not all say why yet. Everywhere else an IgnoreError needs a
-# comment on its own line, or just above the statement that holds it, and a subfolder is struck
-# off once all of its reasons are there.
-UNREASONED_LEFT = {
-    "frontend/screens",
-}
-
 # A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
 # wrappers in platform/ and the board's drivers in board/, which implement the protocols, make.
 RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\s*(?P=p)\s*[,)]"
                       r"|\b(?P<r>[A-Za-z_][\w.]*)\.[A-Z]\w*\(\s*&(?P=r)\s*[,)]"
                       r"|\(\*(?P<d>[A-Za-z_]\w*)\)->[A-Z]\w*\(\s*\*(?P=d)\s*[,)]")
-
-# Subfolders that still make such calls, struck off as their wrappers come.
-RAW_CALLS_LEFT = {
-    "frontend/screens",
-}
 
 # Files elsewhere that may make them, each with the reason.
 RAW_CALLS_ALLOWED = {
@@ -235,21 +223,9 @@ def _product_sources():
     return [source for source in source_files() if _layer_of(source)]
 
 
-def _check_left(found, left, name, failure):
-    """Refuses what is found outside the folders still `left`, and a folder left that is done.
-    "NAME/*" stands for every subfolder of NAME."""
-    def holder(folder):
-        if folder in left:
-            return folder
-        return next((other for other in left
-                     if other.endswith("/*") and folder.startswith(other[:-1])), None)
-
-    wrong = [line for folder, lines in found.items() if holder(folder) is None for line in lines]
-    held = {holder(folder) for folder in found}
-    wrong += [f"{folder}: has none left; strike it from {name} in lint.py"
-              for folder in sorted(left - held)]
-    if wrong:
-        print("\n".join(wrong))
+def _refuse(found, failure):
+    if found:
+        print("\n".join(found))
         raise Failure(failure)
 
 
@@ -273,29 +249,27 @@ def _unreasoned(lines):
 def check_dropped_errors():
     """An error that is dropped says why, so that a reader can tell a choice from an oversight.
     Where it cannot fail, assert that instead; where a user's action is lost, report it."""
-    found = {}
+    found = []
     for source in _product_sources():
         if source == "platform/base/result.h":  # Where IgnoreError itself is defined.
             continue
         for number, line in _unreasoned((ROOT / source).read_text().splitlines()):
-            found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {line}")
-    _check_left(found, UNREASONED_LEFT, "UNREASONED_LEFT",
-                "an IgnoreError needs its reason on its line or the one above")
+            found.append(f"{source}:{number}: {line}")
+    _refuse(found, "an IgnoreError needs its reason on its line or the one above")
 
 
 def check_protocol_calls():
     """The firmware's C interfaces are met once, in platform/'s wrappers: elsewhere code calls
     the wrappers, which take spans and give Results."""
-    found = {}
+    found = []
     for source in _product_sources():
         if source.startswith(("platform/", "board/")) or source in RAW_CALLS_ALLOWED:
             continue
         text = (ROOT / source).read_text()
         for call in RAW_CALL.finditer(text):
             number = text.count("\n", 0, call.start()) + 1
-            found.setdefault(_subfolder(source), []).append(f"{source}:{number}: {call[0]}")
-    _check_left(found, RAW_CALLS_LEFT, "RAW_CALLS_LEFT",
-                "call the firmware through a wrapper in platform/uefi, or write one there")
+            found.append(f"{source}:{number}: {call[0]}")
+    _refuse(found, "call the firmware through a wrapper in platform/uefi, or write one there")
 
 
 def check_format():
