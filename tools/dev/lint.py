@@ -13,7 +13,9 @@ from common import BUILD, CACHE, JOBS, ROOT, Failure, run
 # include, besides itself and those that they may. CMake's LINKS between the product's libraries
 # must give the same graph; check_includes compares them.
 LAYERS = {
-    "platform": [],
+    "platform/uefi/abi": [],  # The firmware's own C declarations, which include nothing of ours.
+    "platform/base": ["platform/uefi/abi"],  # Result and the formatting, in the ABI's terms.
+    "platform": ["platform/base"],
     "resources": ["platform"],
     "graphics": ["platform"],
     "toolkit": ["graphics", "resources"],
@@ -47,11 +49,9 @@ CYCLES_LEFT = {
     frozenset({"engine/forms", "engine/variables"}):
         "the tables, the expressions and the table builder read and refresh the variable cache "
         "and the conditions, which read the tables",
-    frozenset({"platform/base", "platform/uefi"}):
-        "Result and the formatting are written in the ABI's status and types, and the wrappers "
-        "over the ABI return Results",
     frozenset({"toolkit/core", "toolkit/images", "toolkit/text"}):
-        "the views' look draws images and text, whose elements are core's",
+        "the views' look draws images from the image cache, a file object shows its value "
+        "through text's typed values, and the cursor and text elements are core's elements",
     frozenset({"utilities", "utilities/fan"}):
         "the fan curves go through the tools' setup access, and the board facts read the fan "
         "settings",
