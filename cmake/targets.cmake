@@ -9,8 +9,8 @@ function(vorn_own_code target)
 endfunction()
 
 # vorn_library(<name> [FAST] [FOLDERS <folder>...] [LINKS <target>...])
-# Between the product's own libraries, LINKS follows the folder graph in tools/dev/lint.py's
-# LAYERS; ./dev lint compares the two.
+# Between the product's own libraries, LINKS is the folder graph: ./dev lint lets a library's
+# sources include only from the libraries that it links.
 # Every source below this folder, or below the given ones. FAST is for code that touches every
 # pixel or byte: it is optimised for speed in the driver, and also under the sanitizers.
 function(vorn_library name)

@@ -1,5 +1,6 @@
 """The checks that read the sources: formatting, the folder graph, and clang-tidy."""
 
+import functools
 import hashlib
 import json
 import re
@@ -9,21 +10,21 @@ from pathlib import Path
 
 from common import BUILD, CACHE, JOBS, ROOT, Failure, run
 
-# The folder graph, declared here once, lowest first: each folder with the folders that it may
-# include, besides itself and those that they may. CMake's LINKS between the product's libraries
-# must give the same graph; check_includes compares them.
+# The folder graph. Which of the product's libraries may use which is said once, by the LINKS of
+# their vorn_library calls in CMake, which the build needs and the lint reads. Within a library,
+# LAYERS orders the subfolders, lowest first: each with the subfolders of its own library that it
+# may include, besides itself and those that they may. A folder outside the product's libraries
+# names the folders that it may include, wherever they are. A source includes from what its
+# folder reaches, and from every library that the libraries of those folders link.
 LAYERS = {
     "platform/uefi/abi": [],  # The firmware's own C declarations, which include nothing of ours.
     "platform/base": ["platform/uefi/abi"],  # Result and the formatting, in the ABI's terms.
     "platform": ["platform/base"],
-    "resources": ["platform"],
-    "graphics": ["platform"],
-    "toolkit": ["graphics", "resources"],
-    "engine/core": ["platform"],  # The flow state, the hook points, the notice box.
-    "engine/strings": ["resources", "engine/core"],
+    "engine/core": [],  # The flow state, the hook points, the notice box.
+    "engine/strings": ["engine/core"],
     "engine": ["engine/core", "engine/strings"],  # forms/ and variables/, which call each other.
     "engine/flow": ["engine"],
-    "post/core": ["engine/flow", "toolkit"],  # Keys' meanings, the graphics screen, the logo.
+    "post/core": [],  # Keys' meanings, the graphics screen, the logo.
     "post/text": ["post/core"],
     "post/boot": ["post/text"],
     "post/screen": ["post/boot"],
@@ -33,13 +34,7 @@ LAYERS = {
     "post/services": ["post/hooks"],
     "post/text/app": ["post/services"],  # The text-mode setup, which uses all of the above.
     "post": ["post/text/app"],
-    "frontend/menu": ["post"],
-    "utilities": ["frontend/menu"],
-    "update/net": ["platform"],
-    "update": ["utilities", "update/net"],
-    "frontend/screens": ["update"],
-    "driver": ["frontend/screens"],
-    "tools": ["engine"],
+    "tools": ["engine"],  # Build tools, which read the forms' IFR.
     "board": ["resources"],
 }
 
@@ -88,21 +83,57 @@ LIBRARIES = {
 }
 
 
+def _library_of(folder):
+    return max((name for name, root in LIBRARIES.items()
+                if folder == root or folder.startswith(root + "/")),
+               key=lambda name: len(LIBRARIES[name]), default=None)
+
+
+def _folders():
+    return set(LAYERS) | set(LIBRARIES.values())
+
+
 def _layer_of(path):
-    return max((name for name in LAYERS if path.startswith(name + "/")), key=len, default=None)
+    return max((name for name in _folders() if path.startswith(name + "/")), key=len,
+               default=None)
 
 
+@functools.cache
 def _reach(layer):
-    return {layer}.union(*(_reach(lower) for lower in LAYERS[layer]))
+    return {layer}.union(*(_reach(lower) for lower in LAYERS.get(layer, ())))
 
 
-def _may_include(source, header):
+def _library_links():
+    """Each product library with our own libraries that it names in LINKS."""
+    links = {}
+    for listing in ROOT.glob("*/CMakeLists.txt"):
+        for call in re.findall(r"vorn_library\(([^)]*)\)", listing.read_text()):
+            name, *words = call.split()
+            if name in LIBRARIES:
+                named = words[words.index("LINKS") + 1:] if "LINKS" in words else []
+                links[name] = {word for word in named if word in LIBRARIES}
+    return links
+
+
+def _linked(links, name, path=()):
+    """The libraries below one, through LINKS."""
+    if name in path:
+        raise Failure(f"CMake's LINKS go round: {' -> '.join(path + (name,))}")
+    return set().union(*({lower} | _linked(links, lower, path + (name,))
+                         for lower in links.get(name, ())))
+
+
+def _may_include(links, source, header):
     upper, lower = _layer_of(source), _layer_of(header)
     if upper is None:  # Tests may include anything.
         return True
     if upper == "board" and "/assets/" in source and lower == "tools":
         return True  # That code runs at build time.
-    return lower in _reach(upper)
+    return lower in _reach(upper) or _library_of(lower or "") in _libraries_below(links, upper)
+
+
+def _libraries_below(links, layer):
+    return set().union(*(_linked(links, _library_of(folder)) for folder in _reach(layer)))
 
 
 def source_files():
@@ -148,44 +179,16 @@ def _check_cycles(includes):
         raise Failure("subfolders include each other: move what both need into a lower one")
 
 
-def _library_links():
-    """Each product library with our own libraries that it names in LINKS."""
-    links = {}
-    for listing in ROOT.glob("*/CMakeLists.txt"):
-        for call in re.findall(r"vorn_library\(([^)]*)\)", listing.read_text()):
-            name, *words = call.split()
-            if name in LIBRARIES:
-                named = words[words.index("LINKS") + 1:] if "LINKS" in words else []
-                links[name] = {word for word in named if word in LIBRARIES}
-    return links
-
-
-def _check_libraries():
-    links = _library_links()
-
-    def library_of(layer):
-        return max((name for name, folder in LIBRARIES.items()
-                    if layer == folder or layer.startswith(folder + "/")),
-                   key=lambda name: len(LIBRARIES[name]))
-
-    def linked(name):
-        return set().union(*({lower} | linked(lower) for lower in links.get(name, ())))
-
-    wrong = []
-    for name, folder in LIBRARIES.items():
-        layered = {library_of(lower) for lower in _reach(folder)} - {name}
-        if linked(name) != layered:
-            wrong.append(f"{name}: links {sorted(linked(name))}, LAYERS gives {sorted(layered)}")
-    if wrong:
-        print("\n".join(wrong))
-        raise Failure("CMake's LINKS and lint.py's LAYERS disagree: LAYERS is the one to follow")
-
-
 def _check_layer_order():
     named = list(LAYERS)
     wrong = [f"{folder}: names {lower}, which stands below it in LAYERS"
              for index, folder in enumerate(named) for lower in LAYERS[folder]
-             if lower not in named[:index]]
+             if lower not in named[:index] and _library_of(folder)]
+    wrong += [f"{folder}: names {lower}, of another library: CMake's LINKS join libraries"
+              for folder in named for lower in LAYERS[folder]
+              if _library_of(folder) and _library_of(lower) != _library_of(folder)]
+    wrong += [f"{folder}: names {lower}, which is no folder of the graph"
+              for folder in named for lower in LAYERS[folder] if lower not in _folders()]
     if wrong:
         print("\n".join(wrong))
         raise Failure("LAYERS lists each folder after those that it may include")
@@ -195,13 +198,13 @@ def check_includes():
     _check_layer_order()
     includes = [(source, header) for source in source_files()
                 for header in re.findall(r'(?m)^#include "(.*)"', (ROOT / source).read_text())]
+    links = _library_links()
     wrong = [f"{source}: must not include {header}" for source, header in includes
-             if not _may_include(source, header)]
+             if not _may_include(links, source, header)]
     if wrong:
         print("\n".join(wrong))
         raise Failure("includes point down only: declare what is needed in the lower ports.h")
     _check_cycles([(source, header) for source, header in includes if _layer_of(source)])
-    _check_libraries()
 
 
 def check_globals():
