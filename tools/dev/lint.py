@@ -42,8 +42,11 @@ LAYERS = {
 # cycle between subfolders is refused, and a group is struck off once it comes apart.
 CYCLES_LEFT = {
     frozenset({"engine/forms", "engine/variables"}):
-        "the tables, the expressions and the table builder read and refresh the variable cache "
-        "and the conditions, which read the tables",
+        "no shared declaration holds them together but the calls themselves: the expressions, "
+        "questions and table builder read the variable cache, the controls' values and the "
+        "conditions and mark refresh groups, while the conditions evaluate the expressions and "
+        "the values, defaults, callbacks and HII notifications read the questions and rebuild "
+        "the dynamic pages, so nearly every file of each reaches nearly every file of the other",
     frozenset({"toolkit/core", "toolkit/images", "toolkit/text"}):
         "the views' look draws images from the image cache, a file object shows its value "
         "through text's typed values, and the cursor and text elements are core's elements",
