@@ -186,7 +186,8 @@ def _check_layer_order():
     named = list(LAYERS)
     wrong = [f"{folder}: names {lower}, which stands below it in LAYERS"
              for index, folder in enumerate(named) for lower in LAYERS[folder]
-             if lower not in named[:index] and _library_of(folder)]
+             if lower not in named[:index] and _library_of(folder)
+             and _library_of(lower) == _library_of(folder)]
     wrong += [f"{folder}: names {lower}, of another library: CMake's LINKS join libraries"
               for folder in named for lower in LAYERS[folder]
               if _library_of(folder) and _library_of(lower) != _library_of(folder)]
