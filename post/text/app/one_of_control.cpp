@@ -129,6 +129,7 @@ EFI_STATUS OneOfControl::Draw() {
 
 void OneOfControl::CommitOneOfSelection() const {
   const size_t width = StorageWidth();
+  // The user is told of a value that is lost.
   IgnoreError(ReportIfLost(StoreValue(AsBytes(list_.options[*selected_].value).first(width))));
 }
 
