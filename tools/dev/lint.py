@@ -55,11 +55,13 @@ CYCLES_LEFT = {
         "settings",
 }
 
-# A call that hands a protocol to itself, `p->Fn(p, ...)` or `p.Fn(&p, ...)`, which only the
-# wrappers in platform/ and the board's drivers in board/, which implement the protocols, make.
-RAW_CALL = re.compile(r"\b(?P<p>[A-Za-z_][\w.]*(?:->[A-Za-z_]\w*)*)->[A-Z]\w*\(\s*(?P=p)\s*[,)]"
-                      r"|\b(?P<r>[A-Za-z_][\w.]*)\.[A-Z]\w*\(\s*&(?P=r)\s*[,)]"
-                      r"|\(\*(?P<d>[A-Za-z_]\w*)\)->[A-Z]\w*\(\s*\*(?P=d)\s*[,)]")
+# A call that hands a protocol to itself, which only the wrappers in platform/ and the board's
+# drivers in board/, which implement the protocols, make.
+_MEMBER = r"[A-Za-z_][\w.]*"  # p, or a.b
+_POINTER = rf"{_MEMBER}(?:->[A-Za-z_]\w*)*(?:\.get\(\))?"  # also a->b->c, and p.get()
+RAW_CALL = re.compile(rf"\b(?P<p>{_POINTER})->[A-Z]\w*\(\s*(?P=p)\s*[,)]"  # p->Fn(p, ...)
+                      rf"|\b(?P<r>{_MEMBER})\.[A-Z]\w*\(\s*&(?P=r)\s*[,)]"  # p.Fn(&p, ...)
+                      r"|\(\*(?P<d>[A-Za-z_]\w*)\)->[A-Z]\w*\(\s*\*(?P=d)\s*[,)]")  # (*p)->Fn(*p)
 
 # Files elsewhere that may make them, each with the reason.
 RAW_CALLS_ALLOWED = {
@@ -68,6 +70,14 @@ RAW_CALLS_ALLOWED = {
         "calls them: those records are the client's, and the firmware's network is met only "
         "through platform/uefi/network",
 }
+
+# A string or character literal, which may hold what reads as code or a comment. A quote after a
+# digit is the digits' separator.
+LITERAL = re.compile(r'"(?:\\.|[^"\\])*"' r"|(?<![\dA-Fa-f])'(?:\\.|[^'\\])+'")
+
+# A call's result thrown away with a cast, `(void)Fn(...)` or `(void)a.b->Fn(...)`, which says
+# nothing of why.
+VOID_CAST_CALL = re.compile(r"\(void\)\s*(?:[\w:]+(?:\[[^\]]*\])*(?:\.|->))*[\w:]+\s*\(")
 
 # The product's libraries, with the folder that each is built from.
 LIBRARIES = {
@@ -236,19 +246,26 @@ def _refuse(found, failure):
         raise Failure(failure)
 
 
+def _code_of(line):
+    """The line without its string literals, so that what they hold reads as neither code nor a
+    comment."""
+    return LITERAL.sub('""', line)
+
+
 def _unreasoned(lines):
     """The IgnoreError lines that neither they nor the statement's first line, nor the line
     above that, comment on."""
     for number, line in enumerate(lines):
-        if not re.search(r"\bIgnoreError\(", line) or line.lstrip().startswith("//"):
+        code = _code_of(line)
+        if not re.search(r"\bIgnoreError\(", code) or code.lstrip().startswith("//"):
             continue
         first = number
         while first > 0:
-            above = lines[first - 1].strip()
+            above = _code_of(lines[first - 1]).strip()
             if not above or above.startswith("//") or above.endswith((";", "{", "}")):
                 break
             first -= 1
-        commented = any("//" in part for part in lines[first:number + 1])
+        commented = any("//" in _code_of(part) for part in lines[first:number + 1])
         if not commented and not (first > 0 and lines[first - 1].strip().startswith("//")):
             yield number + 1, line.strip()
 
@@ -260,9 +277,15 @@ def check_dropped_errors():
     for source in _product_sources():
         if source == "platform/base/result.h":  # Where IgnoreError itself is defined.
             continue
-        for number, line in _unreasoned((ROOT / source).read_text().splitlines()):
+        lines = (ROOT / source).read_text().splitlines()
+        for number, line in _unreasoned(lines):
             found.append(f"{source}:{number}: {line}")
-    _refuse(found, "an IgnoreError needs its reason on its line or the one above")
+        for number, line in enumerate(lines, 1):
+            code = _code_of(line).split("//")[0]
+            if VOID_CAST_CALL.search(code):
+                found.append(f"{source}:{number}: {line.strip()}: use IgnoreError with a reason")
+    _refuse(found, "an IgnoreError needs its reason on its line or the one above, and a result "
+                   "is dropped with IgnoreError and its reason, never with a (void) cast")
 
 
 def check_protocol_calls():

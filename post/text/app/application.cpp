@@ -188,7 +188,8 @@ void Application::ChangePage(PageId target, NavigationKind kind) {
   current_page_ = target;
   redraw_ = true;
   navigation_kind_ = kind;
-  (void)history_.RecordPageVisit(from, target);
+  // A page that the tables do not list is shown all the same; Back then goes to its parent.
+  IgnoreError(history_.RecordPageVisit(from, target));
 }
 
 void Application::SelectPage(PageId target) { ChangePage(target, NavigationKind::kMenuBar); }
@@ -196,7 +197,7 @@ void Application::SelectPage(PageId target) { ChangePage(target, NavigationKind:
 void Application::OpenPage(PageId target, EFI_QUESTION_ID focus_question) {
   Page* destination = page(target);
   if (!destination) return;
-  if (focus_question != 0) (void)destination->FocusQuestion(focus_question);
+  if (focus_question != 0) destination->FocusQuestion(focus_question);
   ChangePage(target, NavigationKind::kLink);
 }
 
@@ -229,7 +230,8 @@ void Application::GoBack() {
   if (!shown) return;
   if (shown->info().parent_page_id == kRootPage || IsBarPage(shown->info(), infos_))
     return ExitWithoutSaving();
-  (void)BackFromSubPage();
+  // A page with nowhere to go back to stays shown.
+  IgnoreError(BackFromSubPage());
 }
 
 bool Application::HandleHotKey(const TextAction& action) {
@@ -312,22 +314,24 @@ EFI_STATUS Application::HandleAction(const TextAction& action) {
 void Application::Run() {
   TextAction* action = action_.get();
   while (action && !exit_ && CurrentPage()) {
-    (void)Draw();
+    // A page greyed out or hidden in part is drawn as far as it shows.
+    IgnoreError(Draw());
     FlushScreen();
     if (action->GetAction() != EFI_SUCCESS) continue;
-    (void)HandleAction(*action);
+    // A key or click that no control takes does nothing; a lost value has been reported.
+    IgnoreError(HandleAction(*action));
     action->ClearAction();
   }
 }
 
 void Application::ShowGeneralHelp() {
-  (void)RunMessageBox(engine::prompts::kGeneralHelp,
-                      BoxType(MessageBoxButtons::kOk, MessageJustification::kLeft));
+  RunMessageBox(engine::prompts::kGeneralHelp,
+                BoxType(MessageBoxButtons::kOk, MessageJustification::kLeft));
   redraw_ = true;
 }
 
 void Application::LoadPreviousValues() {
-  (void)engine::LoadPreviousValues(&engine::prompts::kLoadPreviousValues);
+  engine::LoadPreviousValues(&engine::prompts::kLoadPreviousValues);
   redraw_ = true;
 }
 

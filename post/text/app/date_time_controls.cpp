@@ -47,7 +47,8 @@ uint16_t ParseDecimal(std::u16string_view text) {
 
 EFI_TIME DateTimeControl::Read() const {
   EFI_TIME time{};
-  (void)engine::GetDateTimeValue(*record_, time);
+  // A clock that cannot be read shows as zeros.
+  IgnoreError(engine::GetDateTimeValue(*record_, time));
   return time;
 }
 
@@ -67,18 +68,19 @@ std::u16string DateTimeControl::FieldText(uint16_t value, size_t digits) const {
   return text;
 }
 
-EFI_STATUS DateTimeControl::CommitDateTimeField() {
-  if (!entry_) return EFI_SUCCESS;
+void DateTimeControl::CommitDateTimeField() {
+  if (!entry_) return;
   EFI_TIME time = Read();
   SetField(time, field_, ParseDecimal(*entry_));
   entry_.reset();
   engine::SavePreviousValue(record_.get());
-  TRY(Store(time));
+  if (IsError(ReportIfLost(Store(time)))) return;
   const engine::Opcode opcode(record_->opcode);
   const bool in_cache = (opcode.As<EFI_IFR_DATE>().Flags & EFI_QF_STORAGE) == EFI_QF_STORAGE_NORMAL;
-  if (in_cache && record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr)
-    return engine::CallControlCallback(*record_, engine::EngineAction::kChange);
-  return EFI_SUCCESS;
+  if (in_cache && record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr) {
+    // A driver that refuses the change leaves the cache with the value it had, which is shown.
+    IgnoreError(engine::CallControlCallback(*record_, engine::EngineAction::kChange));
+  }
 }
 
 // Digits go in from the right: a two-digit field shows the last two typed, the year the last four.
@@ -99,7 +101,8 @@ EFI_STATUS DateTimeControl::Tick() {
   if (entry_ || record_->refresh_interval == 0 || IsPagePopupActive()) return EFI_UNSUPPORTED;
   if (refresh_countdown_ == 0 || --refresh_countdown_ != 0) return EFI_UNSUPPORTED;
   refresh_countdown_ = record_->refresh_interval;
-  (void)engine::ReloadControlValue(*record_);
+  // The field keeps what it showed, and the next tick tries again.
+  IgnoreError(engine::ReloadControlValue(*record_));
   return EFI_SUCCESS;
 }
 
@@ -115,16 +118,16 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
   switch (code) {
     case KeyAction::kTab:
     case KeyAction::kEnter:
-      (void)CommitDateTimeField();
+      CommitDateTimeField();
       field_ = (field_ + 1) % kFieldCount;
       return EFI_SUCCESS;
     case KeyAction::kShiftTab:
-      (void)CommitDateTimeField();
+      CommitDateTimeField();
       field_ = (field_ + kFieldCount - 1) % kFieldCount;
       return EFI_SUCCESS;
     case KeyAction::kPlus:
     case KeyAction::kMinus:
-      (void)CommitDateTimeField();
+      CommitDateTimeField();
       Step(code == KeyAction::kPlus);
       return EFI_SUCCESS;
     case KeyAction::kEscape:
@@ -132,7 +135,7 @@ EFI_STATUS DateTimeControl::HandleAction(const TextAction& action) {
       entry_.reset();
       return EFI_SUCCESS;
     case KeyAction::kDigit: TypeDigit(action.key.character); return Draw();
-    default: (void)CommitDateTimeField(); return EFI_UNSUPPORTED;
+    default: CommitDateTimeField(); return EFI_UNSUPPORTED;
   }
 }
 

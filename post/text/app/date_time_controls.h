@@ -29,8 +29,9 @@ class DateTimeControl : public QuestionControl {
   // The value as the question keeps it; a failed read leaves `time` as it was.
   EFI_TIME Read() const;
   EFI_STATUS Store(const EFI_TIME& time) const;
-  // The commit of typed digits: parsed into the field, stored, and told to the driver.
-  EFI_STATUS CommitDateTimeField();
+  // The commit of typed digits: parsed into the field, stored, and told to the driver. The user is
+  // told when they cannot be stored.
+  void CommitDateTimeField();
   void DrawField(size_t column, size_t field, uint16_t value, size_t digits, uint8_t attribute,
                  uint8_t focused_attribute) const;
 

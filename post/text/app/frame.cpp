@@ -93,14 +93,14 @@ void Frame::RemoveControls() {
 }
 
 void Frame::DropFocus() {
-  if (focus_) (void)controls_[*focus_]->SetFocus(false);
+  if (focus_) controls_[*focus_]->SetFocus(false);
   focus_.reset();
 }
 
 bool Frame::SetFocusedControl(size_t index) {
   if (index >= controls_.size() || !controls_[index]->SetFocus(true)) return false;
   for (size_t i = 0; i < controls_.size(); ++i) {
-    if (i != index) (void)controls_[i]->SetFocus(false);
+    if (i != index) controls_[i]->SetFocus(false);
   }
   focus_ = index;
   return true;
@@ -148,7 +148,8 @@ EFI_STATUS Frame::Draw() {
   if (!focus_ && layout_.type == FrameType::kQuestions)
     FocusFirstIn(first_visible_, last_visible_, false);
   for (size_t i = first_visible_; i <= last_visible_; ++i) {
-    if (controls_[i]->Shown()) (void)controls_[i]->Draw();
+    // Greyed out is no error here; the frame only draws.
+    if (controls_[i]->Shown()) IgnoreError(controls_[i]->Draw());
   }
   if (layout_.type == FrameType::kQuestions) DrawScrollBar();
   MarkRowsDirty(layout_.top, layout_.top + layout_.height);

@@ -132,10 +132,12 @@ EFI_STATUS ActionControl::HandleAction(const TextAction& action) {
   if (Refuses()) return EFI_UNSUPPORTED;
   if (record_->flags.Has(ControlFlag::kResetRequired))
     engine::Variables().defaults_loaded_flag = true;
-  (void)engine::RouteActionConfig(*record_);
+  // A driver that refuses the action's configuration still hears of the action below.
+  IgnoreError(engine::RouteActionConfig(*record_));
   if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr) {
     engine::SavePreviousValue(nullptr);
-    (void)engine::CallControlCallback(*record_, engine::EngineAction::kChange);
+    // An action has no value to keep: what the driver makes of it shows when the page is drawn.
+    IgnoreError(engine::CallControlCallback(*record_, engine::EngineAction::kChange));
   }
   return EFI_SUCCESS;
 }

@@ -93,7 +93,7 @@ EFI_STATUS Memo::Scroll(bool down) {
   if (lines <= rows) return EFI_UNSUPPORTED;
   if (down && scroll_offset_ + rows < lines) ++scroll_offset_;
   if (!down && scroll_offset_ > 0) --scroll_offset_;
-  (void)Draw();
+  IgnoreError(Draw());  // Hidden or greyed out, it draws as it shows.
   FlushScreen();
   return EFI_SUCCESS;
 }

@@ -118,10 +118,11 @@ EFI_STATUS NumericControl::NumericHandleInput(const TextAction& action) {
     return EFI_UNSUPPORTED;
   }
   const NumericKeyResult result = editor_.HandleKey(code, character);
-  if (result.commit) (void)Store(*result.commit);
+  if (result.commit) IgnoreError(ReportIfLost(Store(*result.commit)));  // The user is told.
   if (result.out_of_range)
-    (void)RunMessageBox(engine::prompts::kInvalidInputRange, BoxType(MessageBoxButtons::kOk));
-  if (result.status == EFI_SUCCESS) (void)Draw();
+    RunMessageBox(engine::prompts::kInvalidInputRange, BoxType(MessageBoxButtons::kOk));
+  // Greyed out or hidden is no error here: the key was taken all the same.
+  if (result.status == EFI_SUCCESS) IgnoreError(Draw());
   return result.status;
 }
 

@@ -95,8 +95,9 @@ void OneOfControl::SyncOneOfSelection() {
   }
   const auto smallest = std::ranges::min_element(list_.options, {}, &engine::Option::value);
   selected_ = static_cast<size_t>(smallest - list_.options.begin());
-  (void)engine::SetVariableValue(record_->variable_index, offset,
-                                 AsBytes(smallest->value).first(width));
+  // The list shows the smallest option either way; a cache that refuses it keeps what it held.
+  IgnoreError(engine::SetVariableValue(record_->variable_index, offset,
+                                       AsBytes(smallest->value).first(width)));
 }
 
 std::u16string OneOfControl::ValueText() const {
@@ -126,9 +127,10 @@ EFI_STATUS OneOfControl::Draw() {
   return DrawResult(*look);
 }
 
-EFI_STATUS OneOfControl::CommitOneOfSelection() const {
+void OneOfControl::CommitOneOfSelection() const {
   const size_t width = StorageWidth();
-  return StoreValue(AsBytes(list_.options[*selected_].value).first(width));
+  // The user is told of a value that is lost.
+  IgnoreError(ReportIfLost(StoreValue(AsBytes(list_.options[*selected_].value).first(width))));
 }
 
 EFI_STATUS OneOfControl::Tick() {
@@ -142,8 +144,9 @@ EFI_STATUS OneOfControl::Step(KeyAction code) {
   const size_t count = list_.options.size();
   selected_ =
       code == KeyAction::kPlus ? (*selected_ + 1) % count : (*selected_ + count - 1) % count;
-  (void)CommitOneOfSelection();
-  (void)Draw();
+  CommitOneOfSelection();
+  // Greyed out or hidden is no error here: the key was taken all the same.
+  IgnoreError(Draw());
   return EFI_SUCCESS;
 }
 
@@ -173,7 +176,7 @@ EFI_STATUS OneOfControl::HandleListKey(KeyAction code) {
       highlighted_.reset();
       if (chosen != selected_) {
         selected_ = chosen;
-        (void)CommitOneOfSelection();
+        CommitOneOfSelection();
       }
       return EFI_SUCCESS;
     }
@@ -187,8 +190,9 @@ EFI_STATUS OneOfControl::HandleListKey(KeyAction code) {
 EFI_STATUS OneOfControl::MoveOrderEntry(bool up) {
   const auto number =
       OrderStepNumber(record_->variable_index, engine::GetQuestionOffset(*record_), up);
-  if (number) (void)StoreValue(AsBytes(*number));
-  (void)Draw();
+  if (number) IgnoreError(ReportIfLost(StoreValue(AsBytes(*number))));  // The user is told.
+  // Greyed out or hidden is no error here: the key was taken all the same.
+  IgnoreError(Draw());
   return EFI_SUCCESS;
 }
 

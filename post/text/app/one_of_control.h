@@ -27,7 +27,8 @@ class OneOfControl : public QuestionControl {
   void SyncOneOfSelection();
   bool IsOrderQuestion() const;
   size_t StorageWidth() const;
-  EFI_STATUS CommitOneOfSelection() const;
+  // Stores the selected option; the user is told when it cannot be.
+  void CommitOneOfSelection() const;
   EFI_STATUS Tick();
   EFI_STATUS Step(KeyAction code);
   // '+' moves the order's entry a place up, '-' a place down, past no disabled entry.

@@ -103,7 +103,7 @@ EFI_STATUS OrderedListControl::MoveOrderedOption(bool up) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS OrderedListControl::CommitOrderedList() {
+void OrderedListControl::CommitOrderedList() {
   const size_t offset = engine::GetQuestionOffset(*record_);
   const VariableIndex index = record_->variable_index;
   engine::OrderedListEntryCount() = static_cast<uint16_t>(options_.size());
@@ -112,7 +112,9 @@ EFI_STATUS OrderedListControl::CommitOrderedList() {
     // Each place takes one option number, so every place is set in turn.
     for (size_t k = 0; k < options_.size(); ++k) {
       const uint16_t number = static_cast<uint16_t>(options_[k].value);
-      TRY(engine::SetVariableValue(index, offset + k * sizeof(number), AsBytes(number)));
+      const EFI_STATUS stored =
+          engine::SetVariableValue(index, offset + k * sizeof(number), AsBytes(number));
+      if (IsError(ReportIfLost(stored))) return;
     }
   } else {
     const size_t width = ElementSize();
@@ -120,13 +122,14 @@ EFI_STATUS OrderedListControl::CommitOrderedList() {
     for (size_t k = 0; k < options_.size(); ++k)
       std::memcpy(value.data() + k * width, &options_[k].value, width);
     value.resize(MaxContainers() * width);
-    TRY(engine::SetVariableValue(index, offset, value));
+    if (IsError(ReportIfLost(engine::SetVariableValue(index, offset, value)))) return;
   }
   if (record_->flags.Has(ControlFlag::kResetRequired))
     engine::Variables().defaults_loaded_flag = true;
-  if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr)
-    return engine::CallControlCallback(*record_, engine::EngineAction::kChange);
-  return EFI_SUCCESS;
+  if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr) {
+    // A driver that refuses the change leaves the cache with the order it had, which is shown.
+    IgnoreError(engine::CallControlCallback(*record_, engine::EngineAction::kChange));
+  }
 }
 
 EFI_STATUS OrderedListControl::HandlePopupKey(KeyAction code) {
@@ -135,13 +138,13 @@ EFI_STATUS OrderedListControl::HandlePopupKey(KeyAction code) {
     case KeyAction::kDown: selected_ = (selected_ + 1) % options_.size(); break;
     case KeyAction::kPageUp: selected_ = popup_.PageUp(selected_); break;
     case KeyAction::kPageDown: selected_ = popup_.PageDown(selected_, options_.size()); break;
-    case KeyAction::kPlus: (void)MoveOrderedOption(true); break;
-    case KeyAction::kMinus: (void)MoveOrderedOption(false); break;
+    case KeyAction::kPlus: IgnoreError(MoveOrderedOption(true)); break;    // None past the top.
+    case KeyAction::kMinus: IgnoreError(MoveOrderedOption(false)); break;  // Nor the bottom.
     case KeyAction::kEnter:
     case KeyAction::kEscape:
       popup_open_ = false;
       dragging_ = false;
-      (void)CommitOrderedList();
+      CommitOrderedList();
       return EFI_SUCCESS;
     default: return EFI_SUCCESS;  // The list holds every key while it is open.
   }
@@ -163,7 +166,8 @@ EFI_STATUS OrderedListControl::HandlePopupPointer(const engine::MouseEvent& mous
   if (!dragging_) {
     dragging_ = mouse.row == highlighted;
   } else if (mouse.row != highlighted) {
-    (void)MoveOrderedOption(mouse.row < highlighted);
+    // At either end the option stays where it is.
+    IgnoreError(MoveOrderedOption(mouse.row < highlighted));
     DrawPopup();
   }
   return EFI_SUCCESS;

@@ -30,7 +30,8 @@ class OrderedListControl : public QuestionControl {
   // Takes the options again, and puts those that the stored value lists in its order.
   void SyncOrderedListOrder();
   EFI_STATUS MoveOrderedOption(bool up);
-  EFI_STATUS CommitOrderedList();
+  // Stores the order and tells the driver; the user is told when it cannot be stored.
+  void CommitOrderedList();
   EFI_STATUS HandlePopupKey(KeyAction code);
   // Holding the button on the highlighted option and moving it up or down moves the option.
   EFI_STATUS HandlePopupPointer(const engine::MouseEvent& mouse);

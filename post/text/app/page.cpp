@@ -1,6 +1,7 @@
 #include "post/text/app/page.h"
 
 #include "engine/strings/hii_strings.h"
+#include "platform/base/assert.h"
 #include "post/text/app/control_factory.h"
 #include "post/text/app/frame_layout.h"
 #include "post/text/app/line_controls.h"
@@ -46,13 +47,14 @@ void Page::BuildFrameContents(Frame& frame, std::span<const FixedLine> fixed_lin
   const uint8_t attribute = AttributeOf(layout);
   auto text = [&](EFI_STRING_ID id, TextAlignment alignment) {
     auto memo = std::make_unique<Memo>(engine::OwnStrings(), id, attribute);
-    (void)memo->SetJustify(static_cast<uint8_t>(alignment));
+    const EFI_STATUS justified = memo->SetJustify(static_cast<uint8_t>(alignment));
+    VORN_ASSERT(justified == EFI_SUCCESS);
     frame.AddTextControl(std::move(memo));
   };
   switch (layout.type) {
     case FrameType::kQuestions:
       if (info_->page_id == kRootPage) return AddCallbackTextLines(frame, fixed_lines);
-      (void)AddPageControls(frame, *info_);
+      AddPageControls(frame, *info_);
       return;
     case FrameType::kFormSetTitle: return text(strings::kSetupTitle, TextAlignment::kCenter);
     case FrameType::kBottomLine: return text(strings::kVersionLine, TextAlignment::kCenter);
@@ -98,7 +100,8 @@ bool Page::PopupActive() const {
 }
 
 void Page::DrawFrames() {
-  for (const auto& frame : frames_) (void)frame->Draw();
+  // A frame's greyed-out or hidden controls are no error here; the page only draws.
+  for (const auto& frame : frames_) IgnoreError(frame->Draw());
 }
 
 EFI_STATUS Page::Draw() {

@@ -4,6 +4,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/callbacks.h"
 #include "engine/variables/conditions.h"
+#include "engine/variables/saving.h"
 #include "engine/variables/variable_cache.h"
 #include "post/text/text_layout.h"
 
@@ -82,9 +83,15 @@ EFI_STATUS QuestionControl::StoreValue(ByteSpan value) const {
   // The record is shared, so it outlives a driver that rebuilds its forms here; a package that went
   // away leaves it without a handle, and then there is no one left to tell.
   if (record_->flags.Has(ControlFlag::kInteractive) && record_->handle != nullptr) {
-    (void)engine::CallControlCallback(*record_, engine::EngineAction::kChange);
+    // A driver that refuses the change leaves the cache with the value it had, which is shown.
+    IgnoreError(engine::CallControlCallback(*record_, engine::EngineAction::kChange));
   }
   return EFI_SUCCESS;
+}
+
+EFI_STATUS QuestionControl::ReportIfLost(EFI_STATUS stored) {
+  if (IsError(stored)) engine::ReportSaveFailure(stored);
+  return stored;
 }
 
 }  // namespace vorn::post

@@ -42,6 +42,9 @@ class QuestionControl : public Control {
   static EFI_STATUS DrawResult(const Look& look);
   // Keeps the value for the driver's undo and stores it.
   EFI_STATUS StoreValue(ByteSpan value) const;
+  // A value the user committed that the cache refuses would be lost without a word, so the user
+  // is told. Passes the status on.
+  static EFI_STATUS ReportIfLost(EFI_STATUS stored);
 
   std::shared_ptr<const engine::ControlInfo> record_;
 };

@@ -93,15 +93,16 @@ EFI_STATUS StringControl::Store(std::u16string_view text) const {
   const size_t offset = engine::GetQuestionOffset(*record_);
   const SecretBytes before = FieldOf(Value(), MaxLength() * sizeof(char16_t));
   engine::SavePreviousValue(record_.get());
-  TRY(engine::SetVariableValue(record_->variable_index, offset,
-                               FieldOf(text, MaxLength() * sizeof(char16_t))));
+  TRY(ReportIfLost(engine::SetVariableValue(record_->variable_index, offset,
+                                            FieldOf(text, MaxLength() * sizeof(char16_t)))));
   if (record_->flags.Has(ControlFlag::kResetRequired))
     engine::Variables().defaults_loaded_flag = true;
   if (!record_->flags.Has(ControlFlag::kInteractive) || record_->handle == nullptr)
     return EFI_SUCCESS;
   const auto record = record_;  // The driver may rebuild its forms, and this control with them.
   if (IsError(engine::CallControlCallback(*record, engine::EngineAction::kChange))) {
-    (void)engine::SetVariableValue(record->variable_index, offset, before);
+    // The old text goes back where the new one was just taken; the refusal is what is returned.
+    IgnoreError(engine::SetVariableValue(record->variable_index, offset, before));
     return EFI_ABORTED;
   }
   return EFI_SUCCESS;
@@ -124,7 +125,7 @@ EFI_STATUS StringControl::HandleAction(const TextAction& action) {
   const std::u16string_view text(edited->data());
   const engine::Opcode opcode(record_->opcode);
   if (text.size() < engine::GetMinimumValue(opcode) || text.size() > MaxLength()) {
-    (void)RunMessageBox(engine::prompts::kInvalidInputRange, kOkBox);
+    RunMessageBox(engine::prompts::kInvalidInputRange, kOkBox);
     return EFI_ABORTED;
   }
   return Store(text);

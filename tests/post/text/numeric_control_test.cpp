@@ -5,6 +5,7 @@
 #include "post/text/app/refresh_handlers.h"
 #include "tests/engine/variables/knobs.h"
 #include "tests/post/text/question_fixture.h"
+#include "tools/forms/engine_variables.h"
 
 namespace vorn::post {
 namespace {
@@ -64,6 +65,33 @@ TEST_F(NumericControlTest, OutOfRangeIsToldAndTheOldTextComesBack) {
   EXPECT_EQ(control->text(), u"100");
   EXPECT_FALSE(control->PopupOpen());
   EXPECT_EQ(Value(u"A"), 100u);
+}
+
+// A value that the cache refuses, as it refuses a language the firmware does not offer, would be
+// lost without a word: the user is told.
+TEST_F(NumericControlTest, AValueThatCannotBeStoredIsReported) {
+  Open({Numeric{.prompt = "A", .storage = kKnobs[&Knobs::a], .maximum = 200},
+        Numeric{.prompt = "Language", .storage = FirstWordOf(VariableIndex::kLanguage)}},
+       {100, 0, 0, 0});
+  const struct {
+    const char* what;
+    const char16_t* prompt;
+    std::vector<std::u16string> boxes;
+  } cases[] = {
+      {"a value stored", u"A", {}},
+      {"a language not offered",
+       u"Language",
+       {u"ERROR: Some settings could not be saved (EFI_INVALID_PARAMETER). Your changes have been "
+        u"kept, so you can try again."}},
+  };
+  for (const auto& given : cases) {
+    Boxes().clear();
+    auto control = Make(given.prompt);
+    ASSERT_OK(control->Draw());
+    ASSERT_OK(Press(*control, u'7'));
+    ASSERT_OK(Press(*control, u'\r'));
+    EXPECT_EQ(Boxes(), given.boxes) << given.what;
+  }
 }
 
 // A double click on the field commits what was typed, a single one there is no key at all, one
