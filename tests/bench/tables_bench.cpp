@@ -5,6 +5,7 @@
 #include "tests/engine/support/sample_engine.h"
 #include "tests/engine/support/sample_forms.h"
 #include "tests/engine/support/test_driver.h"
+#include "tests/ports/idle_ports.h"
 
 namespace vorn::test {
 namespace {
@@ -23,6 +24,7 @@ double SecondsToBuild(size_t questions) {
 }
 
 void Measure() {
+  BindIdlePorts();
   const SampleEngine machine;
   const double few = SecondsToBuild(kFewQuestions);
   const double many = SecondsToBuild(kManyQuestions);
