@@ -199,8 +199,9 @@ void BootOverrideKeyHandler() {
 }
 
 void BootFromSetup(size_t entry) {
-  // A start that fails is reported by the launch itself, and setup comes back.
-  LendScreen([entry] { IgnoreError(post::BootNowByIndex(entry)); });
+  EFI_STATUS status = EFI_SUCCESS;
+  LendScreen([entry, &status] { status = post::BootNowByIndex(entry); });
+  post::ReportBootFailure(status);
 }
 
 void LaunchFrontPageShell() {

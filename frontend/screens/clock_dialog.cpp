@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/variables/saving.h"
 #include "frontend/menu/control_events.h"
 #include "frontend/menu/menu_tree.h"
 #include "frontend/menu/ports.h"
@@ -216,11 +217,14 @@ void BindField(MenuNode& dialog, ClockPart part) {
   };
 }
 
-// "Save" writes what the fields show.
+// "Save" writes what the fields show. A clock that refuses the time keeps its own: the user is
+// told, and the dialog stays open with the fields as they were, to try again or cancel.
 void DateTimeSave() {
   EFI_TIME time = ClockDialog().time;
-  // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
-  IgnoreError(uefi::Runtime().SetTime(&time));
+  if (const EFI_STATUS status = uefi::Runtime().SetTime(&time); IsError(status)) {
+    engine::ReportSaveFailure(status);
+    return;
+  }
   EndModal();
 }
 

@@ -423,8 +423,9 @@ bool HeldBack(bool& handled) {
 void BootFromSetup(size_t index) {
   bool handled = false;
   if (HeldBack(handled)) return;
-  // A start that fails is reported by the launch itself, and setup comes back.
-  RunOutsideSetup([index] { IgnoreError(post::BootNowByIndex(index)); });
+  EFI_STATUS status = EFI_SUCCESS;
+  RunOutsideSetup([index, &status] { status = post::BootNowByIndex(index); });
+  post::ReportBootFailure(status);
 }
 
 // The record's paths, each up to a '|'.

@@ -114,7 +114,12 @@ void TouchMedium(EFI_HANDLE volume) {
   }
 }
 
+struct ViolationBoxes {
+  size_t shown = 0;
+};
+
 void ShowViolationBox() {
+  ++Global<ViolationBoxes>().shown;
   // The box is drawn in whatever mode the console keeps.
   IgnoreError(SetTextMode());
   ClearScreen();
@@ -155,6 +160,8 @@ Result<EFI_HANDLE> FindUsbBootVolume(const DevicePath& path) {
   }
   return EFI_NOT_FOUND;
 }
+
+size_t SecureBootViolationsShown() { return Global<ViolationBoxes>().shown; }
 
 void ShowSecureBootViolation(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;

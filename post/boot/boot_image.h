@@ -13,6 +13,9 @@ Result<EFI_HANDLE> LoadBootImage(const uefi::DevicePath& path);
 // removable-media loader loads.
 Result<EFI_HANDLE> FindUsbBootVolume(const uefi::DevicePath& path);
 
+// How many times the Secure Boot box was shown: a boot that failed after it has been explained.
+size_t SecureBootViolationsShown();
+
 // These do nothing for a status that has another cause.
 void ShowSecureBootViolation(EFI_STATUS status);
 void ShowSecureBootViolationLegacy(EFI_STATUS status);

@@ -4,7 +4,10 @@
 
 #include "engine/core/flow_state.h"
 #include "engine/core/hooks.h"
+#include "engine/core/notice_box.h"
 #include "engine/flow/post_flow.h"
+#include "engine/strings/hii_strings.h"
+#include "platform/base/format.h"
 #include "platform/hardware/profile.h"
 #include "platform/protocols/board_post.h"
 #include "platform/uefi/abi/firmware_volume.h"
@@ -24,6 +27,8 @@
 #include "post/core/graphics_screen.h"
 #include "post/core/images.h"
 #include "post/text/text_screen.h"
+#include "resources/strings/post.h"
+#include "resources/strings/prompts.h"
 
 namespace vorn::post {
 namespace {
@@ -40,6 +45,11 @@ constexpr uint32_t kStartFailedCode = 0x03051003;
 constexpr std::array kShellProtocols = {"47C7B223-C42A-11D2-8E57-00A0C969723B"_guid,
                                         "6302D008-7F9B-4F30-87AC-60C9FEF5DA4E"_guid};
 constexpr size_t kShellTextMode = 3;
+
+// Whether the user has been told why the last boot of a chosen entry failed.
+struct ChosenBoot {
+  bool explained = false;
+};
 
 struct ShellWatch {
   std::array<uefi::Event, kShellProtocols.size()> events;
@@ -172,6 +182,19 @@ EFI_STATUS LaunchFromAny(const EFI_GUID& protocol, const DevicePath& file) {
   return status;
 }
 
+EFI_STATUS BootChosenEntry(size_t index) {
+  RunHook(engine::BootNowHook);
+  if (BootOptions().options.empty()) return EFI_NOT_FOUND;
+  const auto entry = FindBootEntry(index);
+  if (!entry) return EFI_OUT_OF_RESOURCES;
+  const BootOption& option = *entry->option;
+  if (option.IsLegacyGroup() && IsError(MoveLegacyDeviceFirst(option, entry->position))) {
+    return EFI_UNSUPPORTED;
+  }
+  const auto marker = uefi::Installation::Make(BootNowMarkerGuid, nullptr);
+  return LaunchAsBootCurrent(option);
+}
+
 }  // namespace
 
 EFI_STATUS LaunchLoadOption(const DevicePath& path, ByteSpan optional_data, ReportFailure report) {
@@ -202,16 +225,16 @@ EFI_STATUS LaunchBootOption(uint16_t number, std::span<const uint16_t> order) {
 }
 
 EFI_STATUS BootNowByIndex(size_t index) {
-  RunHook(engine::BootNowHook);
-  if (BootOptions().options.empty()) return EFI_NOT_FOUND;
-  const auto entry = FindBootEntry(index);
-  if (!entry) return EFI_OUT_OF_RESOURCES;
-  const BootOption& option = *entry->option;
-  if (option.IsLegacyGroup() && IsError(MoveLegacyDeviceFirst(option, entry->position))) {
-    return EFI_UNSUPPORTED;
-  }
-  const auto marker = uefi::Installation::Make(BootNowMarkerGuid, nullptr);
-  return LaunchAsBootCurrent(option);
+  const size_t boxes = SecureBootViolationsShown();
+  const EFI_STATUS status = BootChosenEntry(index);
+  Global<ChosenBoot>().explained = SecureBootViolationsShown() != boxes;
+  return status;
+}
+
+void ReportBootFailure(EFI_STATUS status) {
+  if (!IsError(status) || Global<ChosenBoot>().explained) return;
+  engine::ShowNoticeBox(engine::OwnText(strings::kErrorTitle),
+                        WideSPrint(engine::OwnText(strings::kBootFailedMessage), status));
 }
 
 EFI_STATUS LaunchFirmwareVolumeFile(const EFI_GUID& file) {

@@ -58,6 +58,7 @@ EFI_TIME RealTimeClock::Now() const {
 }
 
 EFI_STATUS RealTimeClock::Set(const EFI_TIME& time) {
+  if (IsError(set_failure)) return set_failure;
   at_power_on_ = TRY(Checked(time)) - SincePowerOn();
   return EFI_SUCCESS;
 }

@@ -18,6 +18,8 @@ class RealTimeClock {
 
   EFI_TIME wakeup_time{.Year = 2024, .Month = 1, .Day = 1};
   bool wakeup_enabled = false;
+  // What SetTime answers instead of setting the clock, unless it is success.
+  EFI_STATUS set_failure = EFI_SUCCESS;
 
  private:
   std::chrono::sys_time<std::chrono::nanoseconds> at_power_on_ =

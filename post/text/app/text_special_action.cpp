@@ -68,9 +68,11 @@ bool RunCommand(engine::ControlInfo& control, const ConditionVariableRecord& rec
       }
       if (BootingBlocked()) return true;
       GiveConsoleAway(requests);
-      // A boot that fails has reported its failure on the way, and setup comes back.
-      IgnoreError(BootNowByIndex(value));
-      TakeConsoleBack();
+      {
+        const EFI_STATUS status = BootNowByIndex(value);
+        TakeConsoleBack();
+        ReportBootFailure(status);
+      }
       return true;
     case SpecialKind::kExitAction: RunExitAction(value); return true;
     case SpecialKind::kDriverCallback:

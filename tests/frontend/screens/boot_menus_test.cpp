@@ -123,6 +123,54 @@ TEST_F(PostBootMenu, ThePopUpMapsAPickToItsEntryAndEscBootsNothing) {
   EXPECT_EQ(frontend::BootOverrideMenuCallback(names, 3), EFI_INVALID_PARAMETER);
 }
 
+// A pick that does not start is told once, with the firmware's status: a loader that is missing by
+// setup's own box, one that Secure Boot refuses by that box alone. One that ran and came back is
+// not told.
+struct RefusedPick {
+  const char* name;
+  EFI_STATUS refusal;
+  std::vector<std::string> boxes;  // A text of each box that is shown, in turn.
+};
+
+class APickThatDoesNotStart : public PostBootMenu,
+                              public testing::WithParamInterface<RefusedPick> {};
+
+TEST_P(APickThatDoesNotStart, IsToldOnce) {
+  const RefusedPick& pick = GetParam();
+  refused = {{2, pick.refusal}};
+  PutLoaderOptions({1, 2});
+  EnterSetup();
+  const frontend::MenuNode* window = frontend::AdvancedModeTree();
+  frontend::ShowBootOverrideMenu();
+  Settle();
+  Press(ScanKey(SCAN_DOWN));
+  Press(kEnterKey);
+  // Each box in turn, in setup's window or on the text console, answered with Enter; then setup's
+  // window is back with no further box.
+  for (const std::string& text : pick.boxes) {
+    ASSERT_TRUE(firmware.processor().RunUntil([&] {
+      return testing::Value(ShownTexts(), testing::Contains(text)) ||
+             firmware.console().Shows(Widen(text));
+    })) << text;
+    SaveScreenshot(firmware.display(), std::string("boot_pick_") + pick.name);
+    Press(kEnterKey);
+  }
+  ASSERT_TRUE(firmware.processor().RunUntil([window] { return frontend::IsShown(window); }));
+  Settle();
+  EXPECT_TRUE(frontend::IsShown(window));
+  EXPECT_FALSE(frontend::IsModalRunning());
+  EXPECT_EQ(launches.size(), pick.refusal == EFI_SUCCESS ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, APickThatDoesNotStart,
+    testing::Values(RefusedPick{"started", EFI_SUCCESS, {}},
+                    RefusedPick{"missing",
+                                EFI_NOT_FOUND,
+                                {"The boot entry could not be started (EFI_NOT_FOUND)."}},
+                    RefusedPick{"untrusted", EFI_SECURITY_VIOLATION, {"Secure Boot Violation"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // F8 opens the pop-up only over easy mode's page, and only where the board's item control lets it.
 TEST_F(PostBootMenu, F8OpensThePopUpOnlyOverEasyModeWhereTheBoardAllowsIt) {
   PutLoaderOptions({1, 2});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/base/byte_writer.h"
@@ -22,11 +23,13 @@ class LoadersOnBoard : public SetupOnBoard {
     MemoryVolume& disk = firmware.AttachVolume(SataDevicePath(0));
     for (const uint16_t number : order) {
       const std::u16string file = WideSPrint(u"loader%d.efi", number);
-      disk.Put(file, firmware.programs().Define([this, number](EFI_HANDLE) {
-        launches.push_back(number);
-        if (on_launch) on_launch(number);
-        return EFI_SUCCESS;
-      }));
+      disk.Put(file, firmware.programs().Define(
+                         [this, number](EFI_HANDLE) {
+                           launches.push_back(number);
+                           if (on_launch) on_launch(number);
+                           return EFI_SUCCESS;
+                         },
+                         refused.contains(number) ? refused.at(number) : EFI_SUCCESS));
       const uefi::DevicePath path = SataDevicePath(0).WithFile(u"\\" + file);
       ByteWriter value;
       value.Write(kActive).Write(static_cast<uint16_t>(path.bytes().size()));
@@ -43,6 +46,8 @@ class LoadersOnBoard : public SetupOnBoard {
     firmware.variables().Put({post::BootVariableName(number)}, option);
   }
 
+  // What LoadImage answers for a loader that is not to start.
+  std::map<uint16_t, EFI_STATUS> refused;
   std::vector<uint16_t> launches;
   // What each loader does besides, as a program that the user starts might.
   std::function<void(uint16_t)> on_launch;

@@ -28,7 +28,9 @@ namespace {
 using frontend::AdvancedModeTree;
 using frontend::EngineItem;
 using frontend::MenuNode;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
 constexpr frontend::ItemId kLastModified = 30770;
@@ -216,6 +218,18 @@ class ClockDialog : public SaveDialog {
     firmware.keyboard().Type(digits);
     Press(CharacterKey(CHAR_TAB));
   }
+
+  void ClickSave() {
+    MenuNode* save = nullptr;
+    ShownTree()->ForEachNode([&](MenuNode& node) {
+      const toolkit::Value text = node.item().GetDescriptorValue();
+      if (node.factory_type() == toolkit::FactoryType::kButton &&
+          std::get_if<std::u16string>(&text) && std::get<std::u16string>(text) == u"Save")
+        save = &node;
+    });
+    ASSERT_TRUE(save);
+    ASSERT_NO_FATAL_FAILURE(Click(save->id()));
+  }
 };
 
 TEST_F(ClockDialog, FollowsTheClockUntilAFieldIsEdited) {
@@ -259,15 +273,7 @@ TEST_F(ClockDialog, SavesTheFieldsAsShown) {
   EXPECT_EQ(Shown(kSecond), 30);
   SaveScreenshot(firmware.display(), "setup_clock_typed");
 
-  MenuNode* save = nullptr;
-  ShownTree()->ForEachNode([&](MenuNode& node) {
-    const toolkit::Value text = node.item().GetDescriptorValue();
-    if (node.factory_type() == toolkit::FactoryType::kButton &&
-        std::get_if<std::u16string>(&text) && std::get<std::u16string>(text) == u"Save")
-      save = &node;
-  });
-  ASSERT_TRUE(save);
-  ASSERT_NO_FATAL_FAILURE(Click(save->id()));
+  ASSERT_NO_FATAL_FAILURE(ClickSave());
   ASSERT_TRUE(frontend::IsShown(AdvancedModeTree()));
   const EFI_TIME now = firmware.real_time_clock().Now();
   EXPECT_EQ(now.Year, 2031);
@@ -276,6 +282,27 @@ TEST_F(ClockDialog, SavesTheFieldsAsShown) {
   EXPECT_EQ(now.Hour, 9);
   EXPECT_EQ(now.Minute, 41);
   EXPECT_THAT(now.Second, testing::AllOf(testing::Ge(30), testing::Le(31)));
+}
+
+// A clock that refuses the time is not left without a word: the user is told, and the dialog
+// stays with what was typed, so that Save can be tried again.
+TEST_F(ClockDialog, ARefusedTimeIsToldAndTheDialogKeepsTheFields) {
+  using enum frontend::ClockPart;
+  ASSERT_NO_FATAL_FAILURE(OpenClockDialog());
+  ASSERT_NO_FATAL_FAILURE(TypeInto(kYear, u"2031"));
+  firmware.real_time_clock().set_failure = EFI_DEVICE_ERROR;
+  ASSERT_NO_FATAL_FAILURE(ClickSave());
+  EXPECT_THAT(ShownTexts(), Contains(HasSubstr("could not be saved (EFI_DEVICE_ERROR)")));
+  SaveScreenshot(firmware.display(), "setup_clock_refused");
+  Press(kEnterKey);
+  EXPECT_FALSE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_EQ(Shown(kYear), 2031);
+  EXPECT_EQ(firmware.real_time_clock().Now().Year, 2024);
+
+  firmware.real_time_clock().set_failure = EFI_SUCCESS;
+  ASSERT_NO_FATAL_FAILURE(ClickSave());
+  EXPECT_TRUE(frontend::IsShown(AdvancedModeTree()));
+  EXPECT_EQ(firmware.real_time_clock().Now().Year, 2031);
 }
 
 // By keyboard alone: the focus starts on the month and the arrows walk the fields. Esc then

@@ -117,6 +117,15 @@ TEST_F(TextSpecialAction, BootingNowSavesFirstWhenAResetIsDueAndNotAtAllWhenRefu
   EXPECT_FALSE(requests.redraw);
 }
 
+// An entry that does not boot, here for want of any boot option, is told once, when the console is
+// back.
+TEST_F(TextSpecialAction, BootingAnEntryThatDoesNotStartIsToldOnce) {
+  EXPECT_TRUE(Run(u"Boot Second"));
+  EXPECT_TRUE(requests.redraw);
+  EXPECT_THAT(Boxes(),
+              testing::ElementsAre(u"ERROR: The boot entry could not be started (EFI_NOT_FOUND)."));
+}
+
 // No volume holds either path: the console was given away and is taken back, and a box says why a
 // program may not have started.
 TEST_F(TextSpecialAction, AProgramThatNoVolumeHoldsIsExplained) {
