@@ -31,7 +31,7 @@ using frontend::MenuNode;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-constexpr frontend::ItemId kLastModified = 30770;
+constexpr frontend::ItemId kLastModified = frontend::advanced::kLastModifiedTool;
 
 class SaveDialog : public LoadersOnBoard {
  protected:
