@@ -190,29 +190,7 @@ EFI_STATUS SavePinlist() {
 
 namespace {
 
-// The page: the forms' tabs across the top, the map of the chosen form on the left, the list on
-// the right, the keys' help and the buttons below.
-enum : ItemId {
-  kShade = 38912,
-  kTreeMapTitle = 38916,
-  kListTitle = 38917,
-  kTabBar = 38919,
-  kTab = 38920,
-  kMaps = 38921,
-  kMap = 38922,
-  kEntries = 38924,
-  kEntry = 38925,
-  kHelp = 38938,
-  kRecover = 38939,
-  kDeleteAll = 38940,
-  kExit = 38941,
-  kReference = 38942,
-  kQuestion = 38943,
-  kCard = 38944,
-  kScrollUp = 38928,
-  kScrollDown = 38929,
-  kExpandToggle = 38930,
-};
+using enum favourites::Item;
 
 constexpr int32_t kGrid = theme::kGrid;
 constexpr int32_t kCardWidth = 1024 - 4 * kGrid;

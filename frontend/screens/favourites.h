@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/menu/layout_record.h"
 #include "frontend/menu/page_lookup.h"
 #include "platform/uefi/variable.h"
 
@@ -48,5 +49,34 @@ void RecoverDefaultPinlist();
 
 // F3, from either mode's window.
 void PinlistHotKey();
+
+// The ids of the page's items, by which its tests find them.
+namespace favourites {
+
+// The page: the forms' tabs across the top, the map of the chosen form on the left, the list on
+// the right, the keys' help and the buttons below.
+enum Item : ItemId {
+  kShade = 38912,
+  kTreeMapTitle = 38916,
+  kListTitle = 38917,
+  kTabBar = 38919,
+  kTab = 38920,
+  kMaps = 38921,
+  kMap = 38922,
+  kEntries = 38924,
+  kEntry = 38925,
+  kHelp = 38938,
+  kRecover = 38939,
+  kDeleteAll = 38940,
+  kExit = 38941,
+  kReference = 38942,
+  kQuestion = 38943,
+  kCard = 38944,
+  kScrollUp = 38928,
+  kScrollDown = 38929,
+  kExpandToggle = 38930,
+};
+
+}  // namespace favourites
 
 }  // namespace vorn::frontend

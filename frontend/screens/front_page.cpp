@@ -29,18 +29,10 @@ using enum toolkit::FactoryType;
 using toolkit::Attribute;
 using toolkit::AttributeId;
 using toolkit::ItemOrder;
+using enum front_page::StartItem;
+using enum front_page::BootOrderItem;
+using enum front_page::BbsItem;
 
-enum : ItemId {
-  kFrontRoot = 40,
-  kFrontStrip = 42,
-  kFrontNotice,
-  kFrontStart,
-  kSetupTile,
-  kExitTile,
-  kShellTile,
-  kBootOrderTile,
-  kBbsMenuTile,
-};
 constexpr int32_t kTileWidth = 152;
 constexpr int32_t kTileHeight = 122;
 constexpr Attribute kTileLook[] = {{AttributeId::kWidth, kTileWidth},
@@ -117,15 +109,6 @@ bool IsTileNumber(uint16_t number) {
   return number >= kFirstTileNumber && number < kFirstTileNumber + kFrontPageOrderCount;
 }
 
-// The boot order page.
-enum : ItemId {
-  kBootRoot = 50,
-  kBootBack = 52,
-  kBootTitle,
-  kBootSide,
-  kBootSideItem,
-  kBootList,
-};
 // The two boot pages begin alike: a back button that asks first, and a title beside it.
 constexpr Place kBackPlace{40, 80, 0, 0};
 constexpr Place kTitlePlace{180, 80, 400, 40};
@@ -157,14 +140,6 @@ constexpr LayoutRecord kBootOrderLayout[] = {
 constexpr int32_t kEntryWidth = 530;
 constexpr int32_t kEntryHeight = 50;
 
-// The BBS menu.
-enum : ItemId {
-  kBbsRoot = 57,
-  kBbsBack = 59,
-  kBbsTitle,
-  kBbsList,
-  kFirstBbsEntry = 0x100,
-};
 constexpr void (*LeaveBbsMenu)() = AskBeforeLeaving<ExitAction::kLeaveBbsMenu>;
 constexpr LayoutRecord kBbsMenuLayout[] = {
     {kBbsRoot, kNoItem, kPage, kWholeScreen, theme::kScreen},

@@ -29,11 +29,41 @@ void ShowFrontPage(FrontPageShow how);
 // The order that the boot order page has arranged and not yet stored; taking it clears it.
 std::optional<std::vector<uint16_t>> TakePendingBootOrder();
 
-// The boot order page's first entry, by which its tests find the list. Each entry after it has
-// the next id.
+// The ids of the three pages' items, by which their tests find them.
 namespace front_page {
 
-inline constexpr ItemId kFirstBootEntry = 0x100;
+// The start page: the strip of tiles, from Setup to the BBS menu in their stored order.
+enum StartItem : ItemId {
+  kFrontRoot = 40,
+  kFrontStrip = 42,
+  kFrontNotice,
+  kFrontStart,
+  kSetupTile,
+  kExitTile,
+  kShellTile,
+  kBootOrderTile,
+  kBbsMenuTile,
+};
+
+// The boot order page. Each entry after the first has the next id.
+enum BootOrderItem : ItemId {
+  kBootRoot = 50,
+  kBootBack = 52,
+  kBootTitle,
+  kBootSide,
+  kBootSideItem,
+  kBootList,
+  kFirstBootEntry = 0x100,
+};
+
+// The BBS menu. Each entry after the first has the next id.
+enum BbsItem : ItemId {
+  kBbsRoot = 57,
+  kBbsBack = 59,
+  kBbsTitle,
+  kBbsList,
+  kFirstBbsEntry = 0x100,
+};
 
 }  // namespace front_page
 

@@ -24,6 +24,7 @@ using utilities::RaidLevel;
 using utilities::RaidPortSet;
 
 using enum raid_wizard::Item;
+using enum raid_wizard::PopupItem;
 
 constexpr ItemId kRaidPages[] = {kEnablePage,   kPortPage,       kStoragePage,
                                  kFunctionPage, kEasyBackupPage, kSuperSpeedPage};
@@ -124,20 +125,6 @@ constexpr LayoutRecord kRaidLayout[] = {
     BackButton(kSuperSpeedBack, kSuperSpeedPage),
     NextButton(kSuperSpeedNext, kSuperSpeedPage),
     CancelButton(kSuperSpeedCancel, kSuperSpeedPage),
-};
-
-// The pop-ups over the wizard: the two warnings, the result, and the list of volumes.
-enum : ItemId {
-  kPopupShade = 1,
-  kPopupCard,
-  kPopupTitle,
-  kPopupText,
-  kPopupListHeading,
-  kPopupList,
-  kPopupYes,
-  kPopupCancel,
-  kVolumeButtons,
-  kVolumeNote,
 };
 
 constexpr int32_t kPopupWidth = 80 * theme::kGrid;

@@ -71,4 +71,18 @@ enum Item : ItemId {
   kDiskRow = 0xD8D0,
 };
 
+// The pop-ups over the wizard: the two warnings, the result, and the list of volumes.
+enum PopupItem : ItemId {
+  kPopupShade = 1,
+  kPopupCard,
+  kPopupTitle,
+  kPopupText,
+  kPopupListHeading,
+  kPopupList,
+  kPopupYes,
+  kPopupCancel,
+  kVolumeButtons,
+  kVolumeNote,
+};
+
 }  // namespace vorn::frontend::raid_wizard

@@ -66,6 +66,20 @@ inline constexpr uint32_t kPlainHighlight = kWarning;  // Also a chart's curve a
 inline constexpr uint32_t kPlainVeil = 0x33FFFFFF;     // A fill, and a row under the pointer.
 inline constexpr uint32_t kPlainGreyedVeil = 0x0CFFFFFF;
 inline constexpr uint32_t kPlainFocusVeil = 0x55FFFFFF;  // A row with the focus.
+// A painted frame: a white veil edged in the plain ink.
+inline constexpr uint32_t kPlainFrameFill = 0x80FFFFFF;
+inline constexpr uint32_t kPlainFrameBorder = kPlainText;
+inline constexpr uint32_t kPlainMajorTick = 0xFFD06515;     // A dial's numbered ticks.
+inline constexpr uint32_t kPlainSampleLine = 0x77FFFFFF;    // A chart's line over its samples.
+inline constexpr uint32_t kPlainEmptyPicture = 0xFFEFEFEF;  // A window with nothing in it yet.
+
+// The inks that a string's colour escapes name, from code 30, dim then bright. Their red also
+// marks a status tag that asks for it.
+inline constexpr uint32_t kEscapeRed = 0xFFFF0037;
+inline constexpr uint32_t kEscapeInks[] = {
+    0xFF000000, kEscapeRed, 0xFF178918, 0xFFFFF100, 0xFF5BEBE5, 0xFFF421CC, 0xFF08E0E0, 0xFF9E9E9E,
+    0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, 0xFFFFFFFF,
+};
 
 // Nothing to see. In a control's state colours, 0 would mean "as in the state before".
 inline constexpr uint32_t kClear = 0x00FFFFFF;

@@ -2,13 +2,13 @@
 
 #include "graphics/canvas.h"
 #include "resources/theme/art.h"
+#include "resources/theme/palette.h"
 #include "toolkit/images/image_cache.h"
 
 namespace vorn::toolkit {
 namespace {
 
 constexpr float kCurveWidth = 2;
-constexpr graphics::Color kSampleLineColor = 0x77FFFFFF;
 
 graphics::Point At(int64_t x, int64_t y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
@@ -76,7 +76,8 @@ void CCurveChart::PaintSamples(graphics::Canvas& canvas) const {
     canvas.ClipPolygon(area);
     canvas.DrawBitmap(*fill, graphics::Rect::FromSize(0, 0, view().GetWidth(), view().GetHeight()));
   }
-  canvas.DrawPolyline(std::span(area).subspan(1, samples_.size()), {.color = kSampleLineColor});
+  canvas.DrawPolyline(std::span(area).subspan(1, samples_.size()),
+                      {.color = theme::kPlainSampleLine});
 }
 
 }  // namespace vorn::toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/controls/dial.h"
 
 #include "graphics/canvas.h"
+#include "resources/theme/palette.h"
 #include "toolkit/text/text_element.h"
 
 namespace vorn::toolkit {
@@ -21,7 +22,6 @@ struct Tick {
 
 constexpr Tick kMajorTick = {3, 8};
 constexpr Tick kMinorTick = {2, 5};
-constexpr graphics::Color kMajorTickColor = 0xFFD06515;
 constexpr float kScaleRatio = 0.8F;  // The scale's diameter, as a share of the height.
 
 constexpr int32_t kLabelSize = 10;
@@ -104,7 +104,7 @@ void CDial::PaintTick(graphics::Canvas& canvas, int32_t angle) const {
   const Tick tick = major ? kMajorTick : kMinorTick;
   canvas.DrawLine(
       inward(0), inward(tick.length),
-      {.color = major ? kMajorTickColor : style().text.normal, .stroke_width = tick.width});
+      {.color = major ? theme::kPlainMajorTick : style().text.normal, .stroke_width = tick.width});
 
   const int32_t arc = end_angle_ - start_angle_;
   const bool covers_first_label = arc == kFullTurn && along == arc;

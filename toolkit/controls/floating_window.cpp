@@ -9,7 +9,6 @@ namespace {
 
 using BltPixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 
-constexpr graphics::Color kEmptyPictureColor = 0xFFEFEFEF;
 constexpr int32_t kRim = 2;
 constexpr int32_t kPictureToTitle = 5;  // The ratio of their heights.
 
@@ -24,7 +23,7 @@ CFloatingWindow::CFloatingWindow(CView& parent, ConsoleRedirectProtocol* redirec
     : CControl(parent), redirect_(redirect), picture_(inner_frame().AddChild()) {
   view().SetBackground(theme::kAccent);
   view().SetFocusable(true);
-  picture_.SetBackground(kEmptyPictureColor);
+  picture_.SetBackground(theme::kPlainEmptyPicture);
   picture_.SetFocusable(true);
   picture_.SetPointerEnabled(true);
 }

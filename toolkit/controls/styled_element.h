@@ -1,6 +1,7 @@
 // An element with a painted frame, an inner view for its parts, and a choice of drag behaviours.
 #pragma once
 
+#include "resources/theme/palette.h"
 #include "toolkit/core/drag.h"
 #include "toolkit/core/element.h"
 
@@ -14,8 +15,8 @@ class CStyledElement : public CElement {
 
   // The view's Shadow, Border and Fill say which parts of the frame are painted.
   struct Frame {
-    graphics::Color fill = 0x80FFFFFF;
-    graphics::Color border = 0xFF404040;
+    graphics::Color fill = theme::kPlainFrameFill;
+    graphics::Color border = theme::kPlainFrameBorder;
     graphics::Color shadow = graphics::kBlack;
     int32_t corner_radius = 5;
     int32_t margin = 10;  // From the view's edges.

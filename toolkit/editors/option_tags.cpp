@@ -1,5 +1,7 @@
 #include "toolkit/editors/option_tags.h"
 
+#include "resources/theme/palette.h"
+
 namespace vorn::toolkit {
 namespace {
 
@@ -39,7 +41,6 @@ std::optional<StatusTag> ReadStatusTag(const OneOfList& list) {
   constexpr size_t kColorAt = 7;
   constexpr size_t kSize = 13;
   constexpr size_t kLongestText = 128;
-  constexpr graphics::Color kRed = 0xFFFF0037;
   if (list.options.size() != kOptions) return std::nullopt;
 
   const std::u16string_view option = list.options.back();
@@ -48,7 +49,7 @@ std::optional<StatusTag> ReadStatusTag(const OneOfList& list) {
   }
   return StatusTag{.active = option[kKindAt] != u'N',
                    .text = TextAfterTag(option, kSize).substr(0, kLongestText),
-                   .color = option[kColorAt] == u'R' ? kRed : graphics::kWhite};
+                   .color = option[kColorAt] == u'R' ? theme::kEscapeRed : graphics::kWhite};
 }
 
 }  // namespace vorn::toolkit

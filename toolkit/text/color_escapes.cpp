@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/base/text.h"
+#include "resources/theme/palette.h"
 
 namespace vorn::toolkit {
 namespace {
@@ -10,9 +11,6 @@ namespace {
 constexpr size_t kExaminedUnits = 8;
 
 constexpr size_t kFirstColorCode = 30;
-constexpr graphics::Color kTextColorTable[] = {
-    0xFF000000, 0xFFFF0037, 0xFF178918, 0xFFFFF100, 0xFF5BEBE5, 0xFFF421CC, 0xFF08E0E0, 0xFF9E9E9E,
-    0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, 0xFFFFFFFF};
 
 std::optional<graphics::Color> ColorOf(std::u16string_view parameters) {
   size_t number = 0;
@@ -22,7 +20,7 @@ std::optional<graphics::Color> ColorOf(std::u16string_view parameters) {
     if (unit != u';') continue;
     if (past_attribute) {
       const size_t index = number - kFirstColorCode;
-      return kTextColorTable[index < std::size(kTextColorTable) ? index : 0];
+      return theme::kEscapeInks[index < std::size(theme::kEscapeInks) ? index : 0];
     }
     past_attribute = true;
     number = 0;

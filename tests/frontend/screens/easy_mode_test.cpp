@@ -705,7 +705,7 @@ class Pinlist : public EasyMode {
 
   // As if the user had chosen that form's tab on the pin list's page.
   void ChooseTab(MenuNode& page, const engine::PageInfo& form) {
-    constexpr frontend::ItemId kTab = 38920;
+    constexpr frontend::ItemId kTab = frontend::favourites::kTab;
     page.ForEachNode([&](MenuNode& node) {
       if (node.id() == kTab && std::get<std::u16string>(node.descriptor().GetDescriptorValue()) ==
                                    frontend::GetPageTitle(form))
@@ -716,7 +716,7 @@ class Pinlist : public EasyMode {
 
   // Where the content of the map in sight stands in it.
   static std::optional<int32_t> MapTop(MenuNode& page) {
-    constexpr frontend::ItemId kMap = 38922;
+    constexpr frontend::ItemId kMap = frontend::favourites::kMap;
     std::optional<int32_t> top;
     page.ForEachNode([&](MenuNode& node) {
       if (node.id() != kMap || !node.view() || !node.view()->IsVisible()) return;
@@ -726,7 +726,7 @@ class Pinlist : public EasyMode {
   }
 
   static constexpr EFI_STRING_ID kDramFrequencyPrompt = 2016;
-  static constexpr frontend::ItemId kToggle = 38930;
+  static constexpr frontend::ItemId kToggle = frontend::favourites::kExpandToggle;
 };
 
 TEST_F(Pinlist, TheToggleOpensAndClosesEveryBranchOfTheMap) {
@@ -775,7 +775,7 @@ TEST_F(Pinlist, OnlyTheTabOfTheMapShownIsMarkedFromTheStart) {
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page);
   const auto marked_tabs = [&] {
-    constexpr frontend::ItemId kTab = 38920;
+    constexpr frontend::ItemId kTab = frontend::favourites::kTab;
     std::vector<std::u16string> marked;
     page->ForEachNode([&](MenuNode& node) {
       if (node.id() != kTab || !node.widget()) return;
@@ -792,8 +792,8 @@ TEST_F(Pinlist, OnlyTheTabOfTheMapShownIsMarkedFromTheStart) {
 
 // The buttons beside the toggle page through a map longer than its area, and stop at its top.
 TEST_F(Pinlist, TheScrollButtonsPageThroughTheMap) {
-  constexpr frontend::ItemId kScrollUp = 38928;
-  constexpr frontend::ItemId kScrollDown = 38929;
+  constexpr frontend::ItemId kScrollUp = frontend::favourites::kScrollUp;
+  constexpr frontend::ItemId kScrollDown = frontend::favourites::kScrollDown;
   EnterSetup();
   Press(ScanKey(SCAN_F3));
   MenuNode* page = frontend::Menus().shown_tree.get();
@@ -884,7 +884,7 @@ TEST_F(Pinlist, GoingToAPinnedQuestionFromEasyModeLeavesItAsF7Does) {
   ReverseBootList();
 
   Press(ScanKey(SCAN_F3));
-  constexpr frontend::ItemId kEntry = 38925;
+  constexpr frontend::ItemId kEntry = frontend::favourites::kEntry;
   MenuNode* entry = ShownNode(kEntry);
   ASSERT_TRUE(entry);
   entry->item().on_commit({toolkit::EventCode::kCommitted, uint64_t{toolkit::kValueButtonOpen}});
@@ -895,7 +895,7 @@ TEST_F(Pinlist, GoingToAPinnedQuestionFromEasyModeLeavesItAsF7Does) {
 }
 
 TEST_F(Pinlist, AfterARemovalTheFocusStaysWhereTheEntryStood) {
-  constexpr frontend::ItemId kEntry = 38925;
+  constexpr frontend::ItemId kEntry = frontend::favourites::kEntry;
   EnterSetup();
   Press(ScanKey(SCAN_F3));
   MenuNode* page = ShownTree();
@@ -981,7 +981,7 @@ TEST_F(Pinlist, AReferenceBackToAPageAboveItIsNotOpenedAgain) {
   MenuNode* page = frontend::Menus().shown_tree.get();
   ASSERT_TRUE(page && page != frontend::AdvancedModeTree());
   ChooseTab(*page, *main);
-  constexpr frontend::ItemId kReference = 38942;
+  constexpr frontend::ItemId kReference = frontend::favourites::kReference;
   const std::u16string prompt = frontend::GetControlPrompt(*down);
   const auto is_reference = [&](const MenuNode& node) {
     if (node.id() != kReference) return false;

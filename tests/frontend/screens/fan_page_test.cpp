@@ -7,6 +7,7 @@
 #include "board/fan_chip/fan_chip_model.h"
 #include "frontend/menu/layout_record.h"
 #include "frontend/menu/menu_tree.h"
+#include "frontend/screens/advanced_layout.h"
 #include "frontend/screens/boot_menus.h"
 #include "frontend/screens/fan_graph.h"
 #include "frontend/screens/tuning_wizard.h"
@@ -314,7 +315,7 @@ TEST_F(FanPage, F6OutsideTheWindowDoesNothingAndEscGoesBack) {
   Press(ScanKey(SCAN_ESC));
   EXPECT_TRUE(frontend::IsShown(frontend::AdvancedModeTree()));
 
-  constexpr frontend::ItemId kToolButton = 30741;
+  constexpr frontend::ItemId kToolButton = frontend::advanced::kFanTool;
   Click(*(*frontend::AdvancedModeTree())[kToolButton].view());
   EXPECT_EQ(ShownRoot(), kFanPageRoot) << "the top bar's button opens the page too";
 }

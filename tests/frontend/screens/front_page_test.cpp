@@ -26,11 +26,11 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 // The front page's records: the strip, then the five tiles from Setup to the BBS menu.
-constexpr frontend::ItemId kStrip = 42;
-constexpr frontend::ItemId kShellTile = 47;
-constexpr frontend::ItemId kBootOrderTile = 48;
-constexpr frontend::ItemId kBbsMenuTile = 49;
-constexpr frontend::ItemId kFirstBbsEntry = 0x100;
+constexpr frontend::ItemId kStrip = frontend::front_page::kFrontStrip;
+constexpr frontend::ItemId kShellTile = frontend::front_page::kShellTile;
+constexpr frontend::ItemId kBootOrderTile = frontend::front_page::kBootOrderTile;
+constexpr frontend::ItemId kBbsMenuTile = frontend::front_page::kBbsMenuTile;
+constexpr frontend::ItemId kFirstBbsEntry = frontend::front_page::kFirstBbsEntry;
 constexpr uint16_t kDisabledMarker = 0xFFFF;
 
 class FrontPage : public LoadersOnBoard {

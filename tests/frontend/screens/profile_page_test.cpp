@@ -26,11 +26,10 @@ using testing::Not;
 
 constexpr frontend::ItemId kProfileRoot = frontend::profile_page::kRoot;
 constexpr size_t kProfileSize = sizeof(board::UserProfileHeader) + kSetupVariableSize;
-constexpr size_t kFastBoot = 4;
+constexpr size_t kFastBoot = 4;  // A byte of `Setup` that nothing else changes meanwhile.
 constexpr frontend::ItemId kStickArt = frontend::profile_page::kStickArt;
 constexpr frontend::ItemId kPathLine = frontend::profile_page::kPathLine;
-constexpr frontend::ItemId kFolderList =
-    0xAB010;  // A byte of `Setup` that nothing else changes meanwhile.
+constexpr frontend::ItemId kFolderList = frontend::profile_page::kFolderList;
 
 class ProfilePage : public SetupOnBoard {
  protected:

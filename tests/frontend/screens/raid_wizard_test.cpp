@@ -41,9 +41,9 @@ constexpr frontend::ItemId kEasyBackupNext = frontend::raid_wizard::kEasyBackupN
 constexpr frontend::ItemId kRaid5 = frontend::raid_wizard::kRaid5;
 constexpr frontend::ItemId kSuperSpeedBack = frontend::raid_wizard::kSuperSpeedBack;
 // In the pop-ups over the wizard.
-constexpr frontend::ItemId kPopupText = 4;
-constexpr frontend::ItemId kPopupList = 6;
-constexpr frontend::ItemId kPopupYes = 7;
+constexpr frontend::ItemId kPopupText = frontend::raid_wizard::kPopupText;
+constexpr frontend::ItemId kPopupList = frontend::raid_wizard::kPopupList;
+constexpr frontend::ItemId kPopupYes = frontend::raid_wizard::kPopupYes;
 
 struct [[gnu::packed]] Volume {
   uint8_t level;  // 2: RAID 1.

@@ -33,7 +33,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-constexpr frontend::ItemId kLastModified = 30770;
+constexpr frontend::ItemId kLastModified = frontend::advanced::kLastModifiedTool;
 
 class SaveDialog : public LoadersOnBoard {
  protected:

@@ -287,7 +287,7 @@ class FlashStart : public FlashUtilityTest {
 // After a flash the utility comes first, once: leaving it shows the pages, and the way back to
 // them from the front page does not open it again.
 TEST_F(FlashStart, AFlashStartOpensTheUtilityOnlyOnce) {
-  constexpr frontend::ItemId kSetupTile = 45;
+  constexpr frontend::ItemId kSetupTile = frontend::front_page::kSetupTile;
   firmware.SetBootMode(BOOT_ON_FLASH_UPDATE);
   BootBoard();
   ASSERT_TRUE(firmware.processor().RunUntil([] {
