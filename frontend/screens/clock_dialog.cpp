@@ -220,7 +220,7 @@ void BindField(MenuNode& dialog, ClockPart part) {
 void DateTimeSave() {
   EFI_TIME time = ClockDialog().time;
   // A clock that refuses the time keeps its own; there is nothing to tell the user beyond that.
-  IgnoreError(uefi::Runtime().SetTime(&time));
+  IgnoreError(uefi::SetTime(time));
   EndModal();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/uefi/event.h"
 #include "platform/uefi/services.h"
 
 namespace vorn::frontend {
@@ -190,7 +191,7 @@ void KeyWaiting::AfterRead(EFI_STATUS status) {
 
 void KeyWaiting::SignalWhenReady() const {
   waiting_();
-  if (uefi::Boot().CheckEvent(real_) == EFI_SUCCESS) key_ready_.Signal();
+  if (uefi::CheckEvent(real_)) key_ready_.Signal();
 }
 
 EFI_STATUS LentInput::OnReadKeyStroke(EFI_INPUT_KEY* key) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/global.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "update/net/debug_log.h"
@@ -129,7 +130,7 @@ void PppoeLink::PPPOE_ReceiveNotify() {
   if (header) frame.assign(header, header + data->HeaderLength);
   if (payload) frame.insert(frame.end(), payload, payload + data->DataLength);
   // Signalling an event the driver gave us cannot fail.
-  if (data->RecycleEvent) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleEvent)));
+  if (data->RecycleEvent) VORN_ASSERT(!IsError(uefi::SignalEvent(data->RecycleEvent)));
   client_->Receive_PPPOE_Frame(frame);
   Settle();
   Flush();
