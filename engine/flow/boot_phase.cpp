@@ -16,7 +16,6 @@
 #include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/services.h"
 #include "resources/strings/post.h"
 
 namespace vorn::engine {

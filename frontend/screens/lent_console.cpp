@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/uefi/event.h"
-#include "platform/uefi/services.h"
 
 namespace vorn::frontend {
 namespace {

@@ -15,7 +15,6 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/services.h"
 #include "post/screen/post_screen.h"
 #include "post/security/drive_prompt.h"
 #include "post/text/added_strings.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/uefi/event.h"
-#include "platform/uefi/services.h"
 #include "update/net/debug_log.h"
 
 namespace vorn::net {
