@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/bytes.h"
 #include "platform/base/global.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
@@ -248,7 +249,7 @@ EFI_STATUS PppoeLink::Init_MnpConfig() {
                     .ether_type = ToUnderlying(EtherType::kPppoeSession),
                     .version_type = kVersionType,
                     .code = 0,
-                    .session_id = static_cast<uint16_t>(session >> 8 | session << 8),
+                    .session_id = SwapBytes(session),
                     .ppp_protocol = ToUnderlying(PppProtocol::kIpv4)};
   if (!published.installation) {
     auto installation = uefi::Install(published.data, agent_);
