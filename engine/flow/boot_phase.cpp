@@ -14,8 +14,8 @@
 #include "platform/protocols/load_options.h"
 #include "platform/protocols/password_variable.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/services.h"
 #include "resources/strings/post.h"
 
 namespace vorn::engine {
@@ -53,10 +53,8 @@ void PrintNoOptionAndWait() {
     output.Write(OwnText(strings::kNoOptionToBoot).c_str());
   }
   if (const auto input = uefi::TextInput::Console()) {
-    EFI_EVENT key_event = input.WaitEvent();
-    size_t index = 0;
     // Without a key to wait for the machine goes on at once.
-    IgnoreError(uefi::Boot().WaitForEvent(1, &key_event, &index));
+    IgnoreError(uefi::WaitFor(input.WaitEvent()));
   }
 }
 

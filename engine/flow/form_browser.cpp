@@ -15,6 +15,7 @@
 #include "platform/uefi/config_string.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/hii_config.h"
+#include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 
 namespace vorn::engine {
@@ -132,8 +133,8 @@ void UninstallOtherFormBrowser() {
   const std::vector<EFI_HANDLE> handles = uefi::HandlesWith<Browser>();
   if (handles.empty()) return;
   // The other browser stays, and ours is installed beside it.
-  IgnoreError(uefi::Boot().UninstallProtocolInterface(handles.front(), &Browser::kGuid,
-                                                      uefi::ProtocolOn<Browser>(handles.front())));
+  IgnoreError(uefi::UninstallInterface(handles.front(), Browser::kGuid,
+                                       uefi::ProtocolOn<Browser>(handles.front())));
 }
 
 }  // namespace vorn::engine

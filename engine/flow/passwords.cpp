@@ -10,6 +10,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/base/text.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/services.h"
 
 namespace vorn::engine {
@@ -34,9 +35,7 @@ SecretBytes StoredPassword(const ControlInfo& control) {
 [[noreturn]] void LockMachine() {
   while (true) {
     const auto keyboard = uefi::TextInput::Console();
-    EFI_EVENT key_event = keyboard ? keyboard.WaitEvent() : nullptr;
-    size_t index = 0;
-    if (!keyboard || IsError(uefi::Boot().WaitForEvent(1, &key_event, &index))) {
+    if (!keyboard || IsError(uefi::WaitFor(keyboard.WaitEvent()))) {
       uefi::Stall(kKeyRetryPause);
     }
     // The key is only taken out of the way; which key it was does not matter.

@@ -62,8 +62,7 @@ void PreparePost() {
   Port<PostScreenPort>().StopPostKeyTimer();
   CatchKeyBeforeFastBoot();
 
-  uefi::Boot().RaiseTPL(TPL_HIGH_LEVEL);
-  uefi::Boot().RestoreTPL(TPL_APPLICATION);
+  uefi::EnterApplicationTpl();
 
   Port<BootOptionsPort>().EnumerateLoadOptions();
   Port<PostScreenPort>().PrepareLanguages();

@@ -201,12 +201,10 @@ bool IsPasswordVariableControl(const ControlInfo& control) {
 }
 
 EFI_STATUS GetDateTimeValue(const ControlInfo& control, EFI_TIME& time) {
-  BOOLEAN enabled = false;
-  BOOLEAN pending = false;
   switch (DateTimeStorage(control)) {
     case EFI_QF_STORAGE_NORMAL: return GetCachedDateTime(control, time);
     case EFI_QF_STORAGE_TIME: time = TRY(uefi::GetTime()); return EFI_SUCCESS;
-    case EFI_QF_STORAGE_WAKEUP: return uefi::Runtime().GetWakeupTime(&enabled, &pending, &time);
+    case EFI_QF_STORAGE_WAKEUP: time = TRY(uefi::GetWakeupTime()); return EFI_SUCCESS;
     default: return EFI_UNSUPPORTED;
   }
 }
@@ -214,8 +212,8 @@ EFI_STATUS GetDateTimeValue(const ControlInfo& control, EFI_TIME& time) {
 EFI_STATUS SetDateTimeValue(const ControlInfo& control, const EFI_TIME& time) {
   switch (DateTimeStorage(control)) {
     case EFI_QF_STORAGE_NORMAL: return SetCachedDateTime(control, time);
-    case EFI_QF_STORAGE_TIME: return uefi::Runtime().SetTime(&time);
-    case EFI_QF_STORAGE_WAKEUP: return uefi::Runtime().SetWakeupTime(true, &time);
+    case EFI_QF_STORAGE_TIME: return uefi::SetTime(time);
+    case EFI_QF_STORAGE_WAKEUP: return uefi::SetWakeupTime(time);
     default: return EFI_UNSUPPORTED;
   }
 }

@@ -220,8 +220,7 @@ void BindField(MenuNode& dialog, ClockPart part) {
 // "Save" writes what the fields show. A clock that refuses the time keeps its own: the user is
 // told, and the dialog stays open with the fields as they were, to try again or cancel.
 void DateTimeSave() {
-  EFI_TIME time = ClockDialog().time;
-  if (const EFI_STATUS status = uefi::Runtime().SetTime(&time); IsError(status)) {
+  if (const EFI_STATUS status = uefi::SetTime(ClockDialog().time); IsError(status)) {
     engine::ReportSaveFailure(status);
     return;
   }

@@ -26,13 +26,7 @@ constexpr milliseconds kShowAfter{250};
 // While the window is open, what the driver writes shows at most this often.
 constexpr milliseconds kLiveInterval{40};
 
-void SealSystemTable() {
-  EFI_SYSTEM_TABLE& system = uefi::SystemTable();
-  system.Hdr.CRC32 = 0;
-  uint32_t crc = 0;
-  if (uefi::Boot().CalculateCrc32(&system, system.Hdr.HeaderSize, &crc) == EFI_SUCCESS)
-    system.Hdr.CRC32 = crc;
-}
+void SealSystemTable() { uefi::SealTable(uefi::SystemTable().Hdr); }
 
 // The consoles that stood before they were lent.
 struct RealConsoles {

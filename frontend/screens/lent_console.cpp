@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/uefi/services.h"
+#include "platform/uefi/event.h"
 
 namespace vorn::frontend {
 namespace {
@@ -190,7 +190,7 @@ void KeyWaiting::AfterRead(EFI_STATUS status) {
 
 void KeyWaiting::SignalWhenReady() const {
   waiting_();
-  if (uefi::Boot().CheckEvent(real_) == EFI_SUCCESS) key_ready_.Signal();
+  if (uefi::CheckEvent(real_)) key_ready_.Signal();
 }
 
 EFI_STATUS LentInput::OnReadKeyStroke(EFI_INPUT_KEY* key) {

@@ -30,9 +30,7 @@ class ByteWriter {
 
   template <std::unsigned_integral T>
   ByteWriter& WriteBigEndian(T value) {
-    const ByteSpan bytes = AsBytes(value);
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) bytes_.push_back(*byte);
-    return *this;
+    return Write(SwapBytes(value));
   }
 
   // Texts, with their terminator.

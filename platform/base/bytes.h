@@ -1,6 +1,7 @@
 // The vocabulary for raw bytes.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,6 +15,18 @@ using ByteSpan = std::span<const uint8_t>;
 using MutableByteSpan = std::span<uint8_t>;
 
 inline constexpr unsigned kBitsPerByte = 8;
+
+// The number with its bytes the other way round: a little-endian number in the order a network
+// carries it, or such a number read back.
+template <std::unsigned_integral T>
+constexpr T SwapBytes(T value) {
+  T swapped = 0;
+  for (size_t byte = 0; byte < sizeof(T); ++byte) {
+    swapped = static_cast<T>(swapped << kBitsPerByte | static_cast<uint8_t>(value));
+    value = static_cast<T>(value >> kBitsPerByte);
+  }
+  return swapped;
+}
 
 // A type whose bytes are its whole value: a number, an enum or a record of such.
 template <typename T>

@@ -66,10 +66,10 @@ Result<Event> Event::OnProtocol(const EFI_GUID& protocol, Notify notify, EFI_TPL
 EFI_EVENT Event::handle() const { return state_ ? state_->handle : nullptr; }
 
 void Event::Signal() const {
-  if (state_) IgnoreError(Boot().SignalEvent(handle()));  // Signalling a live event cannot fail.
+  if (state_) IgnoreError(SignalEvent(handle()));  // Signalling a live event cannot fail.
 }
 
-bool Event::Check() const { return state_ && Boot().CheckEvent(handle()) == EFI_SUCCESS; }
+bool Event::Check() const { return state_ && CheckEvent(handle()); }
 
 EFI_STATUS Event::SetTimer(EFI_TIMER_DELAY type, Duration time) const {
   return Boot().SetTimer(handle(), type, time.count());
@@ -83,6 +83,18 @@ EFI_HANDLE Event::NextNewHandle() const {
   IgnoreError(Boot().LocateHandle(ByRegisterNotify, nullptr, state_->registration, &size, &next));
   return next;
 }
+
+Result<size_t> WaitForAny(std::span<EFI_EVENT> events) {
+  size_t index = 0;
+  TRY(Boot().WaitForEvent(events.size(), events.data(), &index));
+  return index;
+}
+
+EFI_STATUS WaitFor(EFI_EVENT event) { return WaitForAny({&event, 1}).status(); }
+
+EFI_STATUS SignalEvent(EFI_EVENT event) { return Boot().SignalEvent(event); }
+
+bool CheckEvent(EFI_EVENT event) { return Boot().CheckEvent(event) == EFI_SUCCESS; }
 
 void SignalEventGroup(const EFI_GUID& group) {
   if (const auto member = Event::InGroup(group, [] {})) member->Signal();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "platform/base/result.h"
 #include "platform/uefi/abi/tables.h"
@@ -53,6 +54,14 @@ class Event {
 
   std::unique_ptr<State, Closer> state_;
 };
+
+// For events that are not ours, such as a console's or a driver's.
+// The index of the first one that is signalled.
+Result<size_t> WaitForAny(std::span<EFI_EVENT> events);
+EFI_STATUS WaitFor(EFI_EVENT event);
+EFI_STATUS SignalEvent(EFI_EVENT event);
+// Whether it was signalled since the last check.
+bool CheckEvent(EFI_EVENT event);
 
 // Runs the notify functions of every event in the group.
 void SignalEventGroup(const EFI_GUID& group);

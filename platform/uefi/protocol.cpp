@@ -26,6 +26,24 @@ void* InterfaceOn(EFI_HANDLE handle, const EFI_GUID& protocol) {
   return IsError(Boot().HandleProtocol(handle, &protocol, &interface)) ? nullptr : interface;
 }
 
+Result<void*> FindInterfaceOn(EFI_HANDLE handle, const EFI_GUID& protocol) {
+  void* interface = nullptr;
+  TRY(Boot().HandleProtocol(handle, &protocol, &interface));
+  return interface;
+}
+
+Result<void*> OpenProtocol(EFI_HANDLE handle, const EFI_GUID& protocol, EFI_HANDLE agent,
+                           EFI_HANDLE controller, uint32_t attributes) {
+  void* interface = nullptr;
+  TRY(Boot().OpenProtocol(handle, &protocol, &interface, agent, controller, attributes));
+  return interface;
+}
+
+EFI_STATUS CloseProtocol(EFI_HANDLE handle, const EFI_GUID& protocol, EFI_HANDLE agent,
+                         EFI_HANDLE controller) {
+  return Boot().CloseProtocol(handle, &protocol, agent, controller);
+}
+
 bool IsInstalled(const EFI_GUID& protocol) { return !HandlesWith(protocol).empty(); }
 
 std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& protocol) {
@@ -33,6 +51,13 @@ std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& protocol) {
 }
 
 std::vector<EFI_HANDLE> EveryHandle() { return FindHandles(AllHandles, nullptr); }
+
+Result<Buffer> HandleBufferWith(const EFI_GUID& protocol) {
+  size_t count = 0;
+  EFI_HANDLE* handles = nullptr;
+  TRY(Boot().LocateHandleBuffer(ByProtocol, &protocol, nullptr, &count, &handles));
+  return Buffer::Adopt(handles, count * sizeof(EFI_HANDLE));
+}
 
 std::vector<EFI_GUID> ProtocolsOn(EFI_HANDLE handle) {
   EFI_GUID** list = nullptr;
@@ -53,13 +78,37 @@ std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpeningsOf(EFI_HANDLE handle,
   return {entries, entries + count};
 }
 
+Result<EFI_HANDLE> InstallInterface(const EFI_GUID& protocol, const void* interface,
+                                    EFI_HANDLE handle) {
+  TRY(Boot().InstallProtocolInterface(&handle, &protocol, EFI_NATIVE_INTERFACE,
+                                      const_cast<void*>(interface)));
+  return handle;
+}
+
+EFI_STATUS ReinstallInterface(EFI_HANDLE handle, const EFI_GUID& protocol, const void* earlier,
+                              const void* interface) {
+  return Boot().ReinstallProtocolInterface(handle, &protocol, const_cast<void*>(earlier),
+                                           const_cast<void*>(interface));
+}
+
+EFI_STATUS UninstallInterface(EFI_HANDLE handle, const EFI_GUID& protocol, const void* interface) {
+  return Boot().UninstallProtocolInterface(handle, &protocol, const_cast<void*>(interface));
+}
+
+EFI_STATUS ConnectController(EFI_HANDLE controller) {
+  return Boot().ConnectController(controller, nullptr, nullptr, true);
+}
+
+EFI_STATUS DisconnectController(EFI_HANDLE controller) {
+  return Boot().DisconnectController(controller, nullptr, nullptr);
+}
+
 Result<Installation> Installation::Make(const EFI_GUID& protocol, const void* interface,
                                         EFI_HANDLE handle) {
   Installation made;
   made.protocol_ = protocol;
   made.interface_ = const_cast<void*>(interface);
-  TRY(Boot().InstallProtocolInterface(&handle, &protocol, EFI_NATIVE_INTERFACE, made.interface_));
-  made.handle_ = handle;
+  made.handle_ = TRY(InstallInterface(protocol, interface, handle));
   return made;
 }
 
@@ -74,7 +123,7 @@ Installation& Installation::operator=(Installation&& other) noexcept {
 void Installation::Withdraw() {
   if (const EFI_HANDLE handle = std::exchange(handle_, nullptr)) {
     // A protocol that another driver holds open stays installed; nothing else can be done.
-    IgnoreError(Boot().UninstallProtocolInterface(handle, &protocol_, interface_));
+    IgnoreError(UninstallInterface(handle, protocol_, interface_));
   }
 }
 

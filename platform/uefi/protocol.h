@@ -5,6 +5,7 @@
 
 #include "platform/base/result.h"
 #include "platform/uefi/abi/tables.h"
+#include "platform/uefi/pool.h"
 
 namespace vorn::uefi {
 
@@ -35,6 +36,15 @@ Result<Protocol*> RequireOn(EFI_HANDLE handle) {
   return EFI_UNSUPPORTED;
 }
 
+// The same with the firmware's failure, for a caller that passes it on.
+Result<void*> FindInterfaceOn(EFI_HANDLE handle, const EFI_GUID& protocol);
+
+// Opens the protocol of the handle for an agent and its controller; CloseProtocol ends that.
+Result<void*> OpenProtocol(EFI_HANDLE handle, const EFI_GUID& protocol, EFI_HANDLE agent,
+                           EFI_HANDLE controller, uint32_t attributes);
+EFI_STATUS CloseProtocol(EFI_HANDLE handle, const EFI_GUID& protocol, EFI_HANDLE agent,
+                         EFI_HANDLE controller);
+
 // Also true for a protocol that is only a marker, with a null interface.
 bool IsInstalled(const EFI_GUID& protocol);
 
@@ -47,10 +57,28 @@ std::vector<EFI_HANDLE> HandlesWith() {
   return HandlesWith(Protocol::kGuid);
 }
 
+// The handles with that protocol as the firmware's pool array of them, for a caller that hands
+// it on; the firmware's failure where there are none.
+Result<Buffer> HandleBufferWith(const EFI_GUID& protocol);
+
 std::vector<EFI_GUID> ProtocolsOn(EFI_HANDLE handle);
 // Who has that protocol of the handle open, and for what.
 std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpeningsOf(EFI_HANDLE handle,
                                                             const EFI_GUID& protocol);
+
+// Installs a protocol for good, or a marker with a null interface. A null handle asks for a new
+// one; the handle it went on is given.
+Result<EFI_HANDLE> InstallInterface(const EFI_GUID& protocol, const void* interface,
+                                    EFI_HANDLE handle = nullptr);
+// Puts `interface` in the place of `earlier`, telling those that watch the protocol.
+EFI_STATUS ReinstallInterface(EFI_HANDLE handle, const EFI_GUID& protocol, const void* earlier,
+                              const void* interface);
+EFI_STATUS UninstallInterface(EFI_HANDLE handle, const EFI_GUID& protocol, const void* interface);
+
+// Has the drivers that can manage the controller, and all below it, start on it.
+EFI_STATUS ConnectController(EFI_HANDLE controller);
+// Has every driver that manages the controller stop.
+EFI_STATUS DisconnectController(EFI_HANDLE controller);
 
 // An installed protocol, which is withdrawn when this object goes.
 class [[nodiscard]] Installation {

@@ -35,7 +35,36 @@ Result<EFI_TIME> GetTime() {
   return time;
 }
 
+EFI_STATUS SetTime(const EFI_TIME& time) { return Runtime().SetTime(&time); }
+
+Result<EFI_TIME> GetWakeupTime() {
+  BOOLEAN enabled = false;
+  BOOLEAN pending = false;
+  EFI_TIME time{};
+  TRY(Runtime().GetWakeupTime(&enabled, &pending, &time));
+  return time;
+}
+
+EFI_STATUS SetWakeupTime(const EFI_TIME& time) { return Runtime().SetWakeupTime(true, &time); }
+
 void ResetSystem(EFI_RESET_TYPE type) { Runtime().ResetSystem(type, EFI_SUCCESS, 0, nullptr); }
+
+Result<uint32_t> Crc32(ByteSpan bytes) {
+  uint32_t crc = 0;
+  TRY(Boot().CalculateCrc32(bytes.data(), bytes.size(), &crc));
+  return crc;
+}
+
+void SealTable(EFI_TABLE_HEADER& header) {
+  header.CRC32 = 0;
+  // A table whose CRC the firmware will not compute is left with 0.
+  header.CRC32 = Crc32({reinterpret_cast<const uint8_t*>(&header), header.HeaderSize}).ValueOr(0);
+}
+
+void EnterApplicationTpl() {
+  Boot().RaiseTPL(TPL_HIGH_LEVEL);
+  Boot().RestoreTPL(TPL_APPLICATION);
+}
 
 // The only way to learn the current level is to raise it to the top.
 RaisedTpl::RaisedTpl(EFI_TPL level) : earlier_(Boot().RaiseTPL(TPL_HIGH_LEVEL)) {

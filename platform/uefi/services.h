@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/base/bytes.h"
 #include "platform/base/result.h"
 #include "platform/base/scope.h"
 #include "platform/uefi/abi/tables.h"
@@ -25,7 +26,20 @@ void* FindConfigurationTable(const EFI_GUID& guid);
 
 void Stall(std::chrono::microseconds duration);
 Result<EFI_TIME> GetTime();
+EFI_STATUS SetTime(const EFI_TIME& time);
+// The time the machine is set to wake at, whether or not the alarm is armed.
+Result<EFI_TIME> GetWakeupTime();
+// Arms the alarm for that time.
+EFI_STATUS SetWakeupTime(const EFI_TIME& time);
 void ResetSystem(EFI_RESET_TYPE type);
+
+// The firmware refuses only an empty span.
+Result<uint32_t> Crc32(ByteSpan bytes);
+// Sets the CRC that a firmware table keeps over its header's HeaderSize bytes.
+void SealTable(EFI_TABLE_HEADER& header);
+
+// Drops to TPL_APPLICATION for good, so that every notify function still waiting runs now.
+void EnterApplicationTpl();
 
 // Keeps notify functions of that level and below away for as long as it lives.
 class [[nodiscard]] RaisedTpl : Pinned {

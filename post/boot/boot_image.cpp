@@ -3,13 +3,14 @@
 #include "engine/core/flow_state.h"
 #include "engine/flow/post_flow_protocol.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/base/scope.h"
 #include "platform/base/text.h"
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/abi/usb.h"
 #include "platform/uefi/block_io.h"
+#include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/services.h"
 #include "platform/uefi/usb_io.h"
 #include "post/boot/disks.h"
 #include "post/boot/launch.h"
@@ -24,15 +25,8 @@ namespace {
 
 using uefi::DevicePath;
 
-Result<EFI_HANDLE> LoadImage(const DevicePath& path) {
-  EFI_HANDLE image = nullptr;
-  const EFI_STATUS status =
-      uefi::Boot().LoadImage(true, uefi::ImageHandle(), path.get(), nullptr, 0, &image);
-  // An image that may not run is loaded all the same.
-  if (status == EFI_SECURITY_VIOLATION && image) IgnoreError(uefi::Boot().UnloadImage(image));
-  TRY(status);
-  return image;
-}
+// An image that may not run is loaded all the same, and unloaded by the wrapper.
+Result<EFI_HANDLE> LoadImage(const DevicePath& path) { return uefi::LoadImage(path.get()); }
 
 Result<EFI_HANDLE> LoadOrComplain(const DevicePath& path) {
   auto image = LoadImage(path);
@@ -93,7 +87,7 @@ bool HasLoader(EFI_HANDLE volume) {
   if (!uefi::ProtocolOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume)) return false;
   const auto image = LoadImage(LoaderOn(volume).ValueOr({}));
   // Only the loading was the question; an image that stays loaded does no harm.
-  if (image) IgnoreError(uefi::Boot().UnloadImage(*image));
+  if (image) IgnoreError(uefi::UnloadImage(*image));
   return static_cast<bool>(image);
 }
 

@@ -20,12 +20,8 @@ constexpr std::pair<KeyOptionFlag, uint32_t> kModifiers[] = {
 // 0 when there is no such option.
 uint32_t CrcOfBootOption(uint16_t number) {
   const auto option = uefi::GetVariableAlloc({BootVariableName(number)});
-  uint32_t crc = 0;
-  if (option) {
-    // The firmware refuses only an empty option, whose CRC then counts as 0.
-    IgnoreError(uefi::Boot().CalculateCrc32(option->data.data(), option->data.size(), &crc));
-  }
-  return crc;
+  // The firmware refuses only an empty option, whose CRC then counts as 0.
+  return option ? uefi::Crc32(option->data).ValueOr(0) : 0;
 }
 
 void AnnounceKeySupport() {

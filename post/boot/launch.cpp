@@ -15,6 +15,7 @@
 #include "platform/uefi/abi/storage.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/image.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "post/boot/boot_entries.h"
@@ -128,7 +129,7 @@ EFI_STATUS StartImage(EFI_HANDLE image, ByteSpan optional_data) {
   PrepareForImage();
   hardware::ProfileMark("loader starts");
   hardware::ReportProfileRate();
-  const EFI_STATUS status = uefi::Boot().StartImage(image, nullptr, nullptr);
+  const EFI_STATUS status = uefi::StartImage(image);
   CloseShellNotifications();
   RunHook(engine::AfterStartImageHook);
   uefi::PulseProtocolGuid(AfterLaunchEventGuid);

@@ -318,15 +318,15 @@ void ProcessDriverHealthItem(engine::ControlInfo& control, size_t node_index) {
     case Status::ReconnectRequired:
       if (!Confirm(strings::kReconnectQuestion)) return;
       // The connection below is what matters, and its result shows in the next status.
-      IgnoreError(uefi::Boot().DisconnectController(node.controller, nullptr, nullptr));
+      IgnoreError(uefi::DisconnectController(node.controller));
       // As above.
-      IgnoreError(uefi::Boot().ConnectController(node.controller, nullptr, nullptr, true));
+      IgnoreError(uefi::ConnectController(node.controller));
       return;
     case Status::RebootRequired:
       if (!Confirm(strings::kRebootQuestion)) return;
       RepairEveryNodeThatNeedsIt();
       state.nodes.clear();
-      uefi::Runtime().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+      uefi::ResetSystem(EfiResetCold);
       return;
   }
   if (!just_read && !read()) return;
@@ -338,9 +338,8 @@ void ProcessDriverHealthItem(engine::ControlInfo& control, size_t node_index) {
 bool IsHandleUnderHealthDriver(EFI_HANDLE handle) { return HealthDriverOf(handle) != nullptr; }
 
 EFI_STATUS RepairBootDeviceHealth(const uefi::DevicePath& path) {
-  const EFI_DEVICE_PATH_PROTOCOL* remaining = path.get();
-  EFI_HANDLE device = nullptr;
-  TRY(uefi::Boot().LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL::kGuid, &remaining, &device));
+  const EFI_HANDLE device =
+      TRY(uefi::LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::kGuid, path)).handle;
   const auto managed = FindManagedController(device);
   if (!managed) return EFI_UNSUPPORTED;
   auto* health = TRY(uefi::RequireOn<EFI_DRIVER_HEALTH_PROTOCOL>(managed->driver));

@@ -8,6 +8,7 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/file.h"
+#include "platform/uefi/image.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/variable.h"
@@ -52,9 +53,7 @@ bool IsFixedDisk(EFI_HANDLE handle) {
 Result<EFI_HANDLE> LoadFrom(EFI_HANDLE volume, std::u16string_view path) {
   TRY(TRY(uefi::File::OpenVolume(volume)).Open(path).status());
   const uefi::DevicePath file = TRY(uefi::DevicePath::Of(volume)).WithFile(path);
-  EFI_HANDLE image = nullptr;
-  TRY(uefi::Boot().LoadImage(true, uefi::ImageHandle(), file.get(), nullptr, 0, &image));
-  return image;
+  return uefi::LoadImage(file.get());
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ void LaunchOsBootManager() {
     if (!image) continue;
     uefi::PulseProtocolGuid(BeforeLaunchEventGuid);
     // Each disk's program is tried in turn; one that fails is no reason to stop.
-    IgnoreError(uefi::Boot().StartImage(*image, nullptr, nullptr));
+    IgnoreError(uefi::StartImage(*image));
   }
 }
 

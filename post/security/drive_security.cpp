@@ -15,7 +15,6 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/services.h"
 #include "post/screen/post_screen.h"
 #include "post/security/drive_prompt.h"
 #include "post/text/added_strings.h"
@@ -361,23 +360,19 @@ void ProcessHddSecurityNotify() {
   }
   for (const HddSecurityDevice& drive : state.drives) {
     // A drive that will not connect has no volumes to offer, which is all it costs.
-    IgnoreError(uefi::Boot().ConnectController(drive.handle, nullptr, nullptr, true));
+    IgnoreError(uefi::ConnectController(drive.handle));
   }
   for (EFI_HANDLE handle : notified) {
     // Only marks for the board's drivers, which wait on them: nothing of ours depends on them.
-    IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddHandleProcessedGuid,
-                                                      EFI_NATIVE_INTERFACE, nullptr));
+    IgnoreError(uefi::InstallInterface(kHddHandleProcessedGuid, nullptr, handle));
   }
   const std::vector<EFI_HANDLE> done = uefi::HandlesWith(kHddSecurityDoneGuid);
   if (done.empty()) {
-    EFI_HANDLE handle = nullptr;
     // As above.
-    IgnoreError(uefi::Boot().InstallProtocolInterface(&handle, &kHddSecurityDoneGuid,
-                                                      EFI_NATIVE_INTERFACE, nullptr));
+    IgnoreError(uefi::InstallInterface(kHddSecurityDoneGuid, nullptr));
   } else {
     // As above.
-    IgnoreError(uefi::Boot().ReinstallProtocolInterface(done.front(), &kHddSecurityDoneGuid,
-                                                        nullptr, nullptr));
+    IgnoreError(uefi::ReinstallInterface(done.front(), kHddSecurityDoneGuid, nullptr, nullptr));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/global.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 
@@ -119,9 +120,7 @@ EFI_STATUS ReadKeyWithTimeout(KeyRecord& key) {
   if (!keyboard) return EFI_NOT_FOUND;
   auto timer = TRY(uefi::Event::After(kKeyWait));
   EFI_EVENT events[] = {keyboard.WaitEvent(), timer.handle()};
-  size_t index = 0;
-  TRY(uefi::Boot().WaitForEvent(std::size(events), events, &index));
-  if (index != 0) return EFI_NOT_READY;
+  if (TRY(uefi::WaitForAny(events)) != 0) return EFI_NOT_READY;
 
   const EFI_STATUS status = keyboard.ReadWhole(key);
   KeyRecord dropped;

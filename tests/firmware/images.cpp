@@ -79,10 +79,14 @@ EFI_STATUS Images::Load(const EFI_DEVICE_PATH_PROTOCOL* path, ByteSpan source, E
     source = file;
   }
   const Programs::Program program = TRY(Firmware::Current().programs().Find(source));
-  TRY(program.load_status);
+  // An image that the security policy does not trust is loaded all the same, and the caller must
+  // unload it; any other refusal loads nothing.
+  if (IsError(program.load_status) && program.load_status != EFI_SECURITY_VIOLATION) {
+    return program.load_status;
+  }
   *handle = AddImage(device.handle, device.remaining);
   images_.at(*handle)->entry = program.entry;
-  return EFI_SUCCESS;
+  return program.load_status;
 }
 
 EFI_STATUS Images::Unload(EFI_HANDLE handle) {

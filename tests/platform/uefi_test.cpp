@@ -9,6 +9,7 @@
 #include "platform/uefi/event.h"
 #include "platform/uefi/graphics_output.h"
 #include "platform/uefi/hob.h"
+#include "platform/uefi/image.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "tests/firmware/firmware_test.h"
@@ -206,6 +207,23 @@ TEST_F(Uefi, TheGraphicsWrapperDrawsPartOfAnImageWhereItIsAsked) {
   ASSERT_OK(output.Fill({.Red = 1}, {.x = 11, .y = 21, .width = 1, .height = 1}));
   EXPECT_EQ(firmware.display().Pixel(11, 21), 0x010000);
   EXPECT_EQ(firmware.display().Pixel(10, 21), 9);
+}
+
+TEST_F(Uefi, AnImageThatFailsToLoadLeavesNothingLoaded) {
+  const auto loaded = [] { return HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>().size(); };
+  const size_t before = loaded();
+  for (const EFI_STATUS refusal : {EFI_SECURITY_VIOLATION, EFI_ACCESS_DENIED}) {
+    const Bytes image = firmware.programs().Define([](EFI_HANDLE) { return EFI_SUCCESS; }, refusal);
+    EXPECT_EQ(LoadImage(image).status(), refusal);
+    EXPECT_EQ(loaded(), before);
+  }
+  const Bytes image = firmware.programs().Define([](EFI_HANDLE) { return EFI_ABORTED; });
+  const auto started = LoadImage(image);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(loaded(), before + 1);
+  EXPECT_EQ(StartImage(*started), EFI_ABORTED);
+  EXPECT_EQ(UnloadImage(*started), EFI_SUCCESS);
+  EXPECT_EQ(loaded(), before);
 }
 
 TEST_F(Uefi, TheHobWalkStopsAtABlockWithoutLength) {

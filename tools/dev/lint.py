@@ -79,6 +79,14 @@ LITERAL = re.compile(r'"(?:\\.|[^"\\])*"' r"|(?<![\dA-Fa-f])'(?:\\.|[^'\\])+'")
 # nothing of why.
 VOID_CAST_CALL = re.compile(r"\(void\)\s*(?:[\w:]+(?:\[[^\]]*\])*(?:\.|->))*[\w:]+\s*\(")
 
+# A boot or runtime service reached through its table, `uefi::Boot().Fn(...)`, `Runtime()` kept in
+# a reference, or `SystemTable().BootServices->`: services are called through platform/uefi's
+# wrappers, which take spans and give Results, and only they and board/ name the tables.
+SERVICE_CALL = re.compile(r"\b(?:Boot|Runtime)\(\)|\b(?:BootServices|RuntimeServices)\b")
+
+# Files elsewhere that may name them, each with the reason.
+SERVICE_CALLS_ALLOWED = {}
+
 # The product's libraries, with the folder that each is built from.
 LIBRARIES = {
     "platform": "platform",
@@ -290,15 +298,20 @@ def check_dropped_errors():
 
 def check_protocol_calls():
     """The firmware's C interfaces are met once, in platform/'s wrappers: elsewhere code calls
-    the wrappers, which take spans and give Results."""
+    the wrappers, which take spans and give Results. That holds for the protocols and for the
+    boot and runtime services alike."""
     found = []
     for source in _product_sources():
-        if source.startswith(("platform/", "board/")) or source in RAW_CALLS_ALLOWED:
+        if source.startswith(("platform/", "board/")):
             continue
         text = (ROOT / source).read_text()
-        for call in RAW_CALL.finditer(text):
-            number = text.count("\n", 0, call.start()) + 1
-            found.append(f"{source}:{number}: {call[0]}")
+        for pattern, allowed in ((RAW_CALL, RAW_CALLS_ALLOWED),
+                                 (SERVICE_CALL, SERVICE_CALLS_ALLOWED)):
+            if source in allowed:
+                continue
+            for call in pattern.finditer(text):
+                number = text.count("\n", 0, call.start()) + 1
+                found.append(f"{source}:{number}: {call[0]}")
     _refuse(found, "call the firmware through a wrapper in platform/uefi, or write one there")
 
 

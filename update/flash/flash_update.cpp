@@ -13,6 +13,7 @@
 #include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/hob.h"
+#include "platform/uefi/image.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "post/boot/update_capsule.h"
@@ -86,7 +87,7 @@ void RemoveFlashProtocols() {
   if (!earlier) return;
   for (EFI_HANDLE handle : uefi::HandlesWith<FlashProtocol>()) {
     // What will not be withdrawn stays beside the new driver's own; loading goes on.
-    IgnoreError(uefi::Boot().UninstallProtocolInterface(handle, &FlashProtocol::kGuid, earlier));
+    IgnoreError(uefi::UninstallInterface(handle, FlashProtocol::kGuid, earlier));
   }
 }
 
@@ -111,16 +112,8 @@ EFI_STATUS LoadFlashDriver(BiosImageFile image) {
   const FoundItem section = TRY(search.FindFfsSection(kFlashDriverFileGuid, EFI_SECTION_PE32));
   RemoveFlashProtocols();
   const ByteSpan driver = section.body();
-  EFI_HANDLE handle = nullptr;
-  const EFI_STATUS loaded = uefi::Boot().LoadImage(false, uefi::ImageHandle(), nullptr,
-                                                   driver.data(), driver.size(), &handle);
-  if (loaded != EFI_SUCCESS) {
-    // A driver that failed verification is loaded all the same, and must be unloaded.
-    // The load's own failure is what the caller hears.
-    if (handle) IgnoreError(uefi::Boot().UnloadImage(handle));
-    return loaded;
-  }
-  return uefi::Boot().StartImage(handle, nullptr, nullptr);
+  // A driver that failed verification is loaded all the same; the wrapper unloads it.
+  return uefi::StartImage(TRY(uefi::LoadImage(driver)));
 }
 
 EFI_STATUS CheckFlashImage(BiosImageFile image, EFI_STATUS status, FlashProtocol& flash) {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/base/bytes.h"
 #include "platform/base/global.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "update/net/debug_log.h"
@@ -129,7 +131,7 @@ void PppoeLink::PPPOE_ReceiveNotify() {
   if (header) frame.assign(header, header + data->HeaderLength);
   if (payload) frame.insert(frame.end(), payload, payload + data->DataLength);
   // Signalling an event the driver gave us cannot fail.
-  if (data->RecycleEvent) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleEvent)));
+  if (data->RecycleEvent) VORN_ASSERT(!IsError(uefi::SignalEvent(data->RecycleEvent)));
   client_->Receive_PPPOE_Frame(frame);
   Settle();
   Flush();
@@ -247,7 +249,7 @@ EFI_STATUS PppoeLink::Init_MnpConfig() {
                     .ether_type = ToUnderlying(EtherType::kPppoeSession),
                     .version_type = kVersionType,
                     .code = 0,
-                    .session_id = static_cast<uint16_t>(session >> 8 | session << 8),
+                    .session_id = SwapBytes(session),
                     .ppp_protocol = ToUnderlying(PppProtocol::kIpv4)};
   if (!published.installation) {
     auto installation = uefi::Install(published.data, agent_);

@@ -69,10 +69,14 @@ std::optional<Ipv4Config> ConfigOf(const Ip4ConfigData* data) {
 EFI_STATUS ListHandles(const EFI_GUID& binding, size_t* count, EFI_HANDLE** handles,
                        std::string_view failure) {
   if (!count || !handles) return EFI_INVALID_PARAMETER;
-  const EFI_STATUS status =
-      uefi::Boot().LocateHandleBuffer(ByProtocol, &binding, nullptr, count, handles);
-  if (IsError(status)) DebugPrint("%a = %r", failure, status);
-  return status;
+  auto found = uefi::HandleBufferWith(binding);
+  if (!found) {
+    DebugPrint("%a = %r", failure, found.status());
+    return found.status();
+  }
+  *count = found->size() / sizeof(EFI_HANDLE);
+  *handles = static_cast<EFI_HANDLE*>(found->Release());
+  return EFI_SUCCESS;
 }
 
 std::string_view AsciiOrEmpty(const char* text) {

@@ -1,5 +1,6 @@
 #include "update/net/service_child.h"
 
+#include "platform/uefi/protocol.h"
 #include "platform/uefi/services.h"
 #include "update/net/debug_log.h"
 
@@ -47,33 +48,32 @@ Result<ServiceChild> ServiceChild::Make(EFI_HANDLE controller, const EFI_GUID& b
   ServiceChild child;
   child.protocol_ = protocol;
   child.agent_ = agent;
-  void* service = nullptr;
-  if (const EFI_STATUS status = uefi::Boot().HandleProtocol(controller, &binding, &service);
-      IsError(status) || !service) {
-    DebugPrint("Locate Binding Protocol Fail = %r", status);
-    return IsError(status) ? status : EFI_UNSUPPORTED;
+  const Result<void*> service = uefi::FindInterfaceOn(controller, binding);
+  if (!service || !*service) {
+    DebugPrint("Locate Binding Protocol Fail = %r", service.status());
+    return service ? EFI_UNSUPPORTED : service.status();
   }
-  child.binding_ = uefi::ServiceBinding(static_cast<EFI_SERVICE_BINDING_PROTOCOL*>(service));
+  child.binding_ = uefi::ServiceBinding(static_cast<EFI_SERVICE_BINDING_PROTOCOL*>(*service));
   const auto created = child.binding_.CreateChild();
   if (!created || !*created) {
     DebugPrint("Create Child Fail = %r", created.status());
     return created ? EFI_LOAD_ERROR : created.status();
   }
   child.child_ = *created;
-  if (const EFI_STATUS status = uefi::Boot().OpenProtocol(
-          child.child_, &protocol, &child.interface_, agent, agent, EFI_OPEN_PROTOCOL_BY_DRIVER);
-      IsError(status) || !child.interface_) {
-    DebugPrint("Open Protocol Fail Status = %r", status);
-    child.interface_ = nullptr;
-    return IsError(status) ? status : EFI_LOAD_ERROR;
+  const Result<void*> opened =
+      uefi::OpenProtocol(child.child_, protocol, agent, agent, EFI_OPEN_PROTOCOL_BY_DRIVER);
+  if (!opened || !*opened) {
+    DebugPrint("Open Protocol Fail Status = %r", opened.status());
+    return opened ? EFI_LOAD_ERROR : opened.status();
   }
+  child.interface_ = *opened;
   return child;
 }
 
 void ServiceChild::Release() {
   if (!child_) return;
   if (interface_) {
-    if (const EFI_STATUS status = uefi::Boot().CloseProtocol(child_, &protocol_, agent_, agent_);
+    if (const EFI_STATUS status = uefi::CloseProtocol(child_, protocol_, agent_, agent_);
         IsError(status)) {
       DebugPrint("gBS->CloseProtocol = %r", status);
     }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/uefi/services.h"
+#include "platform/uefi/event.h"
 #include "update/net/debug_log.h"
 
 namespace vorn::net {
@@ -140,7 +140,7 @@ Result<Bytes> Udp4pack::UDPReceive() {
     datagram.insert(datagram.end(), fragment, fragment + data->FragmentTable[i].FragmentLength);
   }
   // Signalling an event the driver gave us cannot fail.
-  if (data->RecycleSignal) VORN_ASSERT(!IsError(uefi::Boot().SignalEvent(data->RecycleSignal)));
+  if (data->RecycleSignal) VORN_ASSERT(!IsError(uefi::SignalEvent(data->RecycleSignal)));
   LogBytes("RxData", datagram);
   return datagram;
 }
